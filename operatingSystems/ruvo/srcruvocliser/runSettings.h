@@ -1,0 +1,21 @@
+#pragma once
+// Settings that let the programs run isolated (side by side under test).
+// Each is read once from the environment; when absent the programs behave
+// exactly as on the target. README.md lists them.
+
+#include <string>
+
+// OSEL_ROOT prefixed to a fixed absolute product path ("/home/orbalin/...",
+// "/run/...", "/home/ruvo/...", "/proc/device-tree/model", ...). Every fixed
+// path a program opens itself is built here and nowhere else.
+std::string runsettings__productPath(const char* absolutePath);
+
+// OSEL_NO_RT=1: skip SCHED_FIFO calls and go on as if they had succeeded.
+bool runsettings__noRealTime();
+
+// OSEL_SYSLOG_FILE=path: every system-log line is also appended there;
+// empty when not set.
+const std::string& runsettings__syslogCopyFile();
+
+// OSEL_NO_CLOCK_SET=1: setting the clock reports EPERM and changes nothing.
+bool runsettings__noClockSet();
