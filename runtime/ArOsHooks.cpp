@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <sys/time.h>
 
@@ -64,4 +65,13 @@ void arLibResetOsHooks()
 ArOsHooks const& arLibOsHooks()
 {
     return installed;
+}
+
+void arLibRamlogCallError(char const* call, int error)
+{
+    char text[64];
+    char line[256];
+    std::snprintf(line, sizeof line, "ERROR - %s: %d (%s)", call, error,
+                  strerror_r(error, text, sizeof text));
+    installed.ramlogWrite(line);
 }

@@ -21,3 +21,6 @@ struct ArOsHooks {
 void arLibSetOsHooks(ArOsHooks const& hooks);
 void arLibResetOsHooks();
 ArOsHooks const& arLibOsHooks();
+
+// Writes "ERROR - <call>: <error> (<error text>)" to the ramlog.
+void arLibRamlogCallError(char const* call, int error);
