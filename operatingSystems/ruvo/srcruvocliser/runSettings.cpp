@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +32,19 @@ bool runsettings__noRealTime() {
 const std::string& runsettings__syslogCopyFile() {
   static const std::string path = envText("OSEL_SYSLOG_FILE");
   return path;
+}
+
+void runsettings__copySyslogLine(const char* line) {
+  const std::string& path = runsettings__syslogCopyFile();
+  if (path.empty()) return;
+  std::string text(line);
+  if (text.empty() || text.back() != '\n') text += '\n';
+  // One write on an O_APPEND descriptor keeps lines of parallel writers whole.
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const ssize_t written = write(fd, text.data(), text.size());
+  (void)written;
+  close(fd);
 }
 
 bool runsettings__noClockSet() {

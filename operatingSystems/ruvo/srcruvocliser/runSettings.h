@@ -16,6 +16,9 @@ bool runsettings__noRealTime();
 // OSEL_SYSLOG_FILE=path: every system-log line is also appended there;
 // empty when not set.
 const std::string& runsettings__syslogCopyFile();
+// Appends one system-log line (a newline added when missing) to the
+// OSEL_SYSLOG_FILE copy; nothing when the setting is absent.
+void runsettings__copySyslogLine(const char* line);
 
 // OSEL_NO_CLOCK_SET=1: setting the clock reports EPERM and changes nothing.
 bool runsettings__noClockSet();

@@ -60,6 +60,9 @@ ruvocliserprint__Func ruvocliserprint__channelFunc(int channel);
     if (printFunc_) printFunc_((channel), __FILE_NAME__, __LINE__, __VA_ARGS__);  \
   } while (0)
 
+// Gives every channel whose flags' low byte is not 0 the print function.
+void ruvocliserprint__setFunctions(ruvocliserprint__Data* printData);
+
 // Start-up settings, given to the first thread of a process.
 void ruvocliserprint__initForServer();
 void ruvocliserprint__initForClient();

@@ -58,6 +58,8 @@ void ruvocliserthread__close();
 
 // Sets the process's module name and tag, once per process.
 void ruvocliserthread__setModuleName(const char* name);
+// The process's module name ("wxyz1234" before it is set or registered).
+const char* ruvocliserthread__moduleName();
 
 // Elapsed-time update done at the start of each kernel-library call; takes
 // over pending print data. An unregistered caller ends the program.
