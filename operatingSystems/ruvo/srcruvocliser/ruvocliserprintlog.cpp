@@ -54,6 +54,7 @@ void ruvocliserprintlog__write(ruvocliserthread__Data* data, const char* line) {
   if (!log->file) return;
   const uint32_t written = uint32_t(std::strlen(line)) + 1;
   std::fprintf(log->file, "%s\n", line);
+  std::fflush(log->file);  // readers and a sudden end see whole lines
   log->totalCount += written;
   log->reopenCount += written;
   if (log->reopenCount > reopenEvery) {
