@@ -1,4 +1,5 @@
 #include "HeapStr.h"
+#include "ConstStr.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ bool widenToUtf8(String const& in, HeapStr& out, unsigned int (*codePoint)(unsig
         char bytes[3];
         unsigned int n = encodeUtf8(cp, bytes);
         unsigned int rest = len - i - 1;
-        if (out.currLen() + n + rest > String::maxLen || !out.append(bytes, n)) {
-            out.append(text + i, rest + 1);
+        if (out.currLen() + n + rest > String::maxLen || !out.append(ConstStr(n, bytes))) {
+            out.append(ConstStr(rest + 1, text + i));
             return false;
         }
     }
@@ -147,7 +148,7 @@ bool narrowFromUtf8(String const& in, HeapStr& out, Decoded (*decode)(unsigned c
     while (read < len) {
         Decoded d = decode(text + read, len - read);
         if (d.step == Step::stop) {
-            out.append(in.cstr() + read, len - read);
+            out.append(ConstStr(len - read, in.cstr() + read));
             return false;
         }
         if (d.step == Step::emit) out += static_cast<char>(d.byte);
