@@ -1,0 +1,16 @@
+#pragma once
+// Port reference of a terminal; 0 is undefined but valid.
+
+#include "ArIdentifierT.h"
+
+class SmPortReferenceC : public ArIdentifierT<SmPortReferenceC, unsigned short, 4095> {
+public:
+    static constexpr unsigned short Undef = 0;
+
+    constexpr SmPortReferenceC() : ArIdentifierT(Undef) {}
+    constexpr SmPortReferenceC(unsigned short value) : ArIdentifierT(value) {}
+
+    static constexpr bool isValid(unsigned short value) { return value <= 4095; }
+    bool isUndef() const { return value_ == Undef; }
+    void setUndef() { value_ = Undef; }
+};
