@@ -1,5 +1,7 @@
 #include "ArLibCrc.h"
 
+#include "String.h"
+
 #include <array>
 
 namespace {
@@ -31,6 +33,22 @@ constexpr std::array<unsigned, 256> makeCrc32Table()
 constexpr std::array<unsigned short, 256> crc16Table = makeCrc16Table();
 constexpr std::array<unsigned, 256> crc32Table = makeCrc32Table();
 
+unsigned short crc16Step(unsigned short crc, unsigned char byte)
+{
+    return static_cast<unsigned short>((crc << 8) ^ crc16Table[((crc >> 8) ^ byte) & 0xFF]);
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 unsigned char byteSum(const unsigned char* buf, unsigned length)
 {
     unsigned char sum = 0;
@@ -45,7 +63,23 @@ unsigned short arLibBlockCRC16(const unsigned char* data, unsigned short length)
 {
     unsigned short crc = 0;
     for (unsigned i = 0; data && i < length; ++i)
-        crc = static_cast<unsigned short>((crc << 8) ^ crc16Table[((crc >> 8) ^ data[i]) & 0xFF]);
+        crc = crc16Step(crc, data[i]);
+    return crc;
+}
+
+unsigned short arLibBlockCRC16(const String& hex)
+{
+    unsigned short crc = 0;
+    for (unsigned pos = 0; pos < hex.currLen(); pos += 2) {
+        int byte = hexDigit(hex[static_cast<unsigned short>(pos)]);
+        if (pos + 1 < hex.currLen()) {
+            int const low = hexDigit(hex[static_cast<unsigned short>(pos + 1)]);
+            byte = byte < 0 || low < 0 ? -1 : byte * 16 + low;
+        }
+        if (byte < 0)
+            return 0;
+        crc = crc16Step(crc, static_cast<unsigned char>(byte));
+    }
     return crc;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // Block checksums: CRC-16/XMODEM, CRC-32 of IEEE 802.3 and a one-byte sum.
 
+class String;
+
 // Polynomial 0x1021, start 0, not reflected, no final inversion.
 unsigned short arLibBlockCRC16(const unsigned char* data, unsigned short length);
+
+// The same over the bytes the text spells in hexadecimal, two digits a byte
+// (a last single digit is a byte by itself); 0 when a pair is not hexadecimal.
+unsigned short arLibBlockCRC16(const String& hex);
 
 // Continues from start: 0 for a new checksum, else the result over the
 // preceding bytes. A null data pointer gives 0.

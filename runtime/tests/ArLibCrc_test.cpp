@@ -1,5 +1,7 @@
 #include "ArLibCrc.h"
 
+#include "ConstStr.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,6 +12,16 @@ TEST(ArLibCrc, Crc16XmodemCheckValue)
 {
     EXPECT_EQ(arLibBlockCRC16(digits, 9), 0x31C3);
     EXPECT_EQ(arLibBlockCRC16(digits, 0), 0);
+}
+
+TEST(ArLibCrc, Crc16OfHexText)
+{
+    EXPECT_EQ(arLibBlockCRC16(ConstStr("313233343536373839")), 0x31C3);
+    EXPECT_EQ(arLibBlockCRC16(ConstStr("31323334353637383")), arLibBlockCRC16(ConstStr("313233343536373803")))
+        << "a last single digit is a byte of its own";
+    EXPECT_EQ(arLibBlockCRC16(ConstStr("")), 0);
+    EXPECT_EQ(arLibBlockCRC16(ConstStr("3132zz34")), 0);
+    EXPECT_EQ(arLibBlockCRC16(ConstStr("31 2")), 0);
 }
 
 TEST(ArLibCrc, Crc32CheckValueWholeAndInPieces)
