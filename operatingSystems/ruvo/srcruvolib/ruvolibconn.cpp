@@ -1,0 +1,366 @@
+#include "ruvolibconn.h"
+
+#include "ruvolibbuffer.h"
+#include "ruvolibmodule.h"
+#include "ruvolibprint.h"
+#include "ruvolibthread.h"
+#include "ruvoCliSerConfig.h"
+#include "ruvOCsdBase.h"
+#include "ruvoProtocol.h"
+#include "ruvocliserprint.h"
+#include "ruvocliserthread.h"
+#include "ruvoclisermemory.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const int connectTries = 20;
+const useconds_t connectPauseUs = 500000;
+const uint32_t silenceBeforeEnv = 24;
+
+const char* noIfName() { return ""; }
+
+std::atomic<ruvolibconn__IfNameFunc> ifNameFunc{noIfName};
+pthread_mutex_t send2server_mutex;
+// Written under the send mutex; the reader reads its module's without it.
+std::atomic<int> sockets[ruvolibmodule__count];
+fd_set readSet;
+std::atomic<int> recv_sc_env{0};
+
+std::string withoutBlanks(const char* text) {
+  std::string result;
+  for (; *text != '\0'; ++text) {
+    if (*text != ' ') result += *text;
+  }
+  return result;
+}
+
+std::string registryModuleName() {
+  return withoutBlanks(ruvocliserthread__dataPtr != nullptr ? ruvocliserthread__dataPtr->process->moduleName : "");
+}
+
+void setBlocking(int sd, bool blocking) {
+  const int flags = fcntl(sd, F_GETFL, 0);
+  fcntl(sd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+}
+
+// One connect try; the socket or -1 with errno.
+int tryConnect() {
+  const bool tcp = ruvoCliSerConfig__ClientConnectToIpV4Addr != nullptr;
+  FD_ZERO(&readSet);
+  int sd = ruvOCsd_Base__socket(__FILE_NAME__, __LINE__, tcp ? AF_INET : AF_UNIX, SOCK_STREAM, 0);
+  if (sd < 0) return -1;
+  FD_SET(sd, &readSet);
+  setBlocking(sd, true);
+  RUVOCLISERPRINT('C', "%-8s: to RUVO-server waiting ...", "connect");
+  int result;
+  if (tcp) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(ruvoCliSerConfig__ClientConnectToPortNo);
+    address.sin_addr.s_addr = inet_addr(ruvoCliSerConfig__ClientConnectToIpV4Addr);
+    result = connect(sd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  } else {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const char* path = ruvoCliSerConfig__UdsFileName != nullptr ? ruvoCliSerConfig__UdsFileName : "";
+    if (std::strlen(path) >= sizeof(address.sun_path)) {
+      errno = ENAMETOOLONG;
+      result = -1;
+    } else {
+      std::strcpy(address.sun_path, path);
+      result = connect(sd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    }
+  }
+  const int connectErrno = errno;
+  if (result != 0) RUVOCLISERPRINT(0xFE, "%-8s: to RUVO-server  retInt=%i  errno=%i", "connect", result, connectErrno);
+  setBlocking(sd, false);
+  if (result == 0) return sd;
+  ruvOCsd_Base__free(__FILE_NAME__, __LINE__, &sd);
+  errno = connectErrno;
+  return -1;
+}
+
+// Address (SIOCGIFADDR) or netmask (SIOCGIFNETMASK) of an interface, network
+// byte order; 0 when the query fails.
+uint32_t interfaceAddress(int sd, const char* ifName, unsigned long request) {
+  ifreq query{};
+  std::strncpy(query.ifr_name, ifName, IFNAMSIZ - 1);
+  if (ioctl(sd, request, &query) != 0) return 0;
+  return reinterpret_cast<sockaddr_in*>(&query.ifr_addr)->sin_addr.s_addr;
+}
+
+int sendInit(int* error, int module, int32_t pid) {
+  const char* ifName = ifNameFunc.load()();
+  uint32_t ipv4 = 0;
+  uint32_t netmask = 0;
+  if (ifName != nullptr && ifName[0] != '\0') {
+    const int sd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (sd >= 0) {
+      ipv4 = interfaceAddress(sd, ifName, SIOCGIFADDR);
+      netmask = interfaceAddress(sd, ifName, SIOCGIFNETMASK);
+      close(sd);
+    }
+  }
+  const std::vector<uint8_t> init = ruvoProtocol__csInit(pid, ipv4, netmask, ruvolibmodule__slot(module)->name);
+  return ruvolibconn__send2Server(error, init.data());
+}
+
+// Writes length bytes; false when the write ended early (errno set).
+bool writeAll(int sd, const uint8_t* bytes, uint32_t length) {
+  while (length > 0) {
+    const ssize_t written = send(sd, bytes, length, MSG_NOSIGNAL);
+    if (written > 0) {
+      bytes += written;
+      length -= static_cast<uint32_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN) return false;
+    fd_set writeSet;
+    FD_ZERO(&writeSet);
+    FD_SET(sd, &writeSet);
+    timeval limit{1, 0};
+    if (select(sd + 1, nullptr, &writeSet, nullptr, &limit) != 1) {
+      if (errno == 0 || errno == EAGAIN) errno = ETIMEDOUT;
+      return false;
+    }
+  }
+  return true;
+}
+
+enum class ReadResult { done, endOfStream, failed };
+
+// Waits for and reads length bytes; silence longer than the limit takes the
+// server down (and keeps waiting).
+ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
+  const int sd = sockets[module];
+  if (sd < 0) return ReadResult::endOfStream;
+  const uint32_t limit = recv_sc_env ? ruvoCliSerConfig__ClientConnectTimeOut : silenceBeforeEnv;
+  uint32_t silence = limit;
+  while (length > 0) {
+    fd_set ready = readSet;
+    timeval wait{1, 0};
+    const int selected = select(sd + 1, &ready, nullptr, nullptr, &wait);
+    ruvocliserthread__stamp();
+    ruvolibthread__serverDownCheck(module);
+    if (selected < 0 && errno == EINTR) continue;
+    if (selected < 0 || (selected > 0 && !FD_ISSET(sd, &ready))) return ReadResult::failed;
+    if (selected == 0) {
+      if (silence != 0) {
+        --silence;
+      } else {
+        RUVOCLISERPRINT('C', "%-8s: client wait for messages - timeout after %u seconds", "timeout",
+                        ruvoCliSerConfig__ClientConnectTimeOut);
+        ruvolib__ServerDownDetect(ETIMEDOUT, module);
+        ruvolibthread__serverDownCheck(module);
+      }
+      continue;
+    }
+    silence = limit;
+    const ssize_t got = recv(sd, bytes, length, 0);
+    if (got == 0) return ReadResult::endOfStream;
+    if (got < 0) {
+      if (errno == ECONNRESET) return ReadResult::failed;
+      continue;
+    }
+    bytes += got;
+    length -= static_cast<uint32_t>(got);
+  }
+  return ReadResult::done;
+}
+
+// Ends a read: the end of the stream, a length the pools cannot hold, or a failure.
+int endRead(int* error, int module, ReadResult result, int step, int* endOfStream) {
+  if (result == ReadResult::endOfStream) {
+    *endOfStream = 1;
+    return 0;
+  }
+  if (error != nullptr) *error = errno;
+  ruvolib__ServerDownDetect(errno, module);
+  return step;
+}
+
+int refuseLength(int module, uint32_t length, int* endOfStream) {
+  RUVOLIB_ERROR("length from server", static_cast<int>(length));
+  ruvolib__ServerDownDetect(EPROTO, module);
+  *endOfStream = 1;
+  return 0;
+}
+
+void killSelf(int sig, const char* sigName, int errorNumber, int module) {
+  sync();
+  sleep(1);
+  if (ruvocliserprint__withSyslog) {
+    ruvocliserprint__Syslog(__FILE_NAME__, __LINE__, "ruvolib__ServerDownDetect( errNo=%i, moduleNo=%i )",
+                            errorNumber, module);
+    ruvocliserprint__Syslog(__FILE_NAME__, __LINE__, "kill( pid=%i, %s )", static_cast<int>(getpid()), sigName);
+  }
+  if (kill(getpid(), sig) != 0) ruvolib__mayNotBeHappen(__LINE__);
+}
+
+}  // namespace
+
+void ruvolibconn__setIpV4DefaultIfNameFunc(ruvolibconn__IfNameFunc func) {
+  ifNameFunc = func != nullptr ? func : noIfName;
+}
+
+int ruvolibconn__onceInit(int* error) {
+  const int result = pthread_mutex_init(&send2server_mutex, nullptr);
+  if (result != 0) {
+    if (error != nullptr) *error = result;
+    return 1026;
+  }
+  for (std::atomic<int>& sd : sockets) sd = -1;
+  return 0;
+}
+
+int ruvolibconn__init(int* error, int module) {
+  int32_t pid = 0;
+  ruvolibmodule__getProcPid(error, module, &pid);
+  if (ruvoCliSerConfig__ClientConnectToIpV4Addr != nullptr) {
+    RUVOCLISERPRINT('C', "%-8s: ruvolibconn() IpV4 => %s", "init", ruvoCliSerConfig__ClientConnectToIpV4Addr);
+  } else {
+    RUVOCLISERPRINT('C', "%-8s: ruvolibconn()  UDS => %s", "init", ruvoCliSerConfig__UdsFileName);
+  }
+  recv_sc_env = 0;
+  for (int attempt = 1; attempt <= connectTries; ++attempt) {
+    const int sd = tryConnect();
+    if (sd >= 0) {
+      sockets[module] = sd;
+      RUVOCLISERPRINT(0xFE, "success: connect to RUVO-server. >%s<", registryModuleName().c_str());
+      sendInit(error, module, pid);
+      return 0;
+    }
+    const int connectErrno = errno;
+    if (error != nullptr) *error = connectErrno;
+    RUVOCLISERPRINT('C', "%-8s: connect to RUVO-server try=%4i errno=%i", "failed", attempt, connectErrno);
+    if (connectErrno != ECONNREFUSED) {
+      RUVOCLISERPRINT('C', "%-8s: connect(blocked) to RUVO-server try=%4i errno=%i", "failed", attempt,
+                      connectErrno);
+    }
+    usleep(connectPauseUs);
+  }
+  FD_ZERO(&readSet);
+  ruvolib__ServerDownDetect(0, module);
+  return 0;
+}
+
+int ruvolibconn__send2Server(int* error, const void* message) {
+  RuvoLibEndpoint* endpoint = ruvolib__threadPtr;
+  if (endpoint == nullptr) {
+    if (error != nullptr) *error = EFAULT;
+    return -1;
+  }
+  const int module = endpoint->module;
+  if (pthread_mutex_lock(&send2server_mutex) != 0) return 619;
+  const int sd = sockets[module];
+  int result = 0;
+  ruvoProtocol__Header header;
+  std::memcpy(&header, message, sizeof(header));
+  if (sd < 0) {
+    result = 625;
+  } else if (!writeAll(sd, static_cast<const uint8_t*>(message),
+                       ruvoProtocol__totalLength(header.lengthAndType))) {
+    result = 635;
+  } else if (header.appendedLength != 0 &&
+             !writeAll(sd, reinterpret_cast<const uint8_t*>(header.appendedAddr), header.appendedLength)) {
+    result = 647;
+  }
+  const int writeErrno = errno;
+  if (result == 635 || result == 647) {
+    if (error != nullptr) *error = writeErrno;
+    ruvolib__ServerDownDetect(writeErrno, module);
+  }
+  if (pthread_mutex_unlock(&send2server_mutex) != 0) {
+    if (error != nullptr) *error = errno;
+    return 660;
+  }
+  return result;
+}
+
+int ruvolibconn__recvFromServer(int* error, int module, int* endOfStream, uint32_t* bufferSize, uint8_t** message) {
+  *endOfStream = 0;
+  uint32_t word0 = 0;
+  ReadResult result = readAll(module, reinterpret_cast<uint8_t*>(&word0), sizeof(word0));
+  if (result != ReadResult::done) return endRead(error, module, result, 803, endOfStream);
+  const uint32_t total = ruvoProtocol__totalLength(word0);
+  if (!ruvoProtocol__totalLengthValid(total)) return refuseLength(module, total, endOfStream);
+  if (*message == nullptr || *bufferSize < total) {
+    ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(message));
+    *message = static_cast<uint8_t*>(ruvoclisermemory__malloc(__FILE_NAME__, __LINE__, ruvolib__module, total));
+    *bufferSize = total;
+  }
+  result = readAll(module, *message + sizeof(word0), total - sizeof(word0));
+  if (result != ReadResult::done) return endRead(error, module, result, 840, endOfStream);
+  std::memcpy(*message, &word0, sizeof(word0));
+  ruvoProtocol__Header header;
+  std::memcpy(&header, *message, sizeof(header));
+  if (header.appendedLength == 0) return 0;
+  if (header.appendedLength < ruvolibbuffer__minSize || !ruvoProtocol__appendedLengthValid(header.appendedLength)) {
+    return refuseLength(module, header.appendedLength, endOfStream);
+  }
+  void* signal = ruvo__allocFL(__FILE_NAME__, __LINE__, ruvolib__threadPtr, header.appendedLength, 0);
+  result = readAll(module, static_cast<uint8_t*>(signal), header.appendedLength);
+  if (result != ReadResult::done) {
+    ruvo__free_bufFL(__FILE_NAME__, __LINE__, ruvolib__threadPtr, &signal);
+    return endRead(error, module, result, 876, endOfStream);
+  }
+  header.appendedAddr = reinterpret_cast<uint64_t>(signal);
+  std::memcpy(*message, &header, sizeof(header));
+  return 0;
+}
+
+void ruvolibconn__sc_env() { recv_sc_env = 1; }
+
+void ruvolibconn__exit(int module) {
+  if (sockets[module] < 0) return;
+  pthread_mutex_lock(&send2server_mutex);
+  int sd = sockets[module];
+  sockets[module] = -1;
+  ruvOCsd_Base__free(__FILE_NAME__, __LINE__, &sd);
+  pthread_mutex_unlock(&send2server_mutex);
+}
+
+void ruvolib__ServerDownDetect(int errorNumber, int module) {
+  ruvolibmodule__Slot* slot = ruvolibmodule__slot(module);
+  if (slot != nullptr) slot->serverDown = 1;
+  switch (ruvoCliSerConfig__ClientConnectIfDownAction) {
+    case 0:
+      RUVOCLISERPRINT('C', "Server down: action NONE   : errno=%i  mNo=%i", errorNumber, module);
+      return;
+    case 1:
+      RUVOCLISERPRINT('C', " Server down: action ABORT  : errno=%i  mNo=%i", errorNumber, module);
+      if (ruvocliserprint__withSyslog) ruvocliserprint__Syslog(__FILE_NAME__, __LINE__, "abort()");
+      abort();
+    case 2:
+      RUVOCLISERPRINT('C', "Server down: action EXIT   : errno=%i  mNo=%i", errorNumber, module);
+      sync();
+      exit(100);
+    case 3:
+      RUVOCLISERPRINT('C', "Server down: action SIGTERM : errno=%i  mNo=%i", errorNumber, module);
+      killSelf(SIGTERM, "SIGTERM", errorNumber, module);
+      return;
+    case 4:
+      RUVOCLISERPRINT('C', "Server down: action SIGKILL : errno=%i  mNo=%i", errorNumber, module);
+      killSelf(SIGKILL, "SIGKILL", errorNumber, module);
+      return;
+    default:
+      ruvolib__mayNotBeHappen(__LINE__);
+  }
+}

@@ -1,0 +1,98 @@
+#include "ruvolibendpoint.h"
+
+#include "ruvolibconn.h"
+#include "ruvolibmodule.h"
+#include "ruvoclisermemory.h"
+
+#include <cerrno>
+#include <cstring>
+
+thread_local RuvoLibEndpoint* ruvolib__threadPtr = nullptr;
+
+namespace {
+
+// The stream ended under the library: the next request finds the
+// connection broken and takes the configured action.
+bool serverGone(const ruvolibmodule__Slot& slot, int module) {
+  if (slot.serverDown) return true;
+  if (!slot.streamEnded) return false;
+  ruvolib__ServerDownDetect(EPIPE, module);
+  return true;
+}
+
+}  // namespace
+
+RuvoLibEndpoint* ruvolibendpoint__new(int32_t module, uint32_t readerFlag) {
+  RuvoLibEndpoint* endpoint = static_cast<RuvoLibEndpoint*>(
+      ruvoclisermemory__calloc(__FILE_NAME__, __LINE__, ruvolib__module, 1, sizeof(RuvoLibEndpoint)));
+  endpoint->module = module;
+  endpoint->readerFlag = readerFlag;
+  endpoint->owner = ruvolibmodule__gettid();
+  pthread_mutex_init(&endpoint->mutex, nullptr);
+  pthread_cond_init(&endpoint->cond, nullptr);
+  return endpoint;
+}
+
+void ruvolibendpoint__delete(RuvoLibEndpoint* endpoint) {
+  pthread_mutex_destroy(&endpoint->mutex);
+  pthread_cond_destroy(&endpoint->cond);
+  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&endpoint->name));
+  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module,
+                         reinterpret_cast<void**>(&endpoint->connectionName));
+  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&endpoint->dbList));
+  if (endpoint->printfBuffer != nullptr) ruvoclisermemory__csFree(__FILE_NAME__, __LINE__, 0, endpoint->printfBuffer);
+  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&endpoint));
+}
+
+int ruvolib__sendAndWait(RuvoLibEndpoint* endpoint, const void* request, ruvolib__WaitKind kind) {
+  const ruvolibmodule__Slot& slot = *ruvolibmodule__slot(endpoint->module);
+  if (slot.serverDown) return ruvolib__serverDownResult;
+  if (pthread_mutex_lock(&endpoint->mutex) != 0) return __LINE__;
+  if (serverGone(slot, endpoint->module)) {
+    pthread_mutex_unlock(&endpoint->mutex);
+    return ruvolib__serverDownResult;
+  }
+  endpoint->serverDownWake = 0;
+  endpoint->waiting[kind] = 1;
+  int error = 0;
+  const int written = ruvolibconn__send2Server(&error, request);
+  if (written != 0) {
+    endpoint->waiting[kind] = 0;
+    pthread_mutex_unlock(&endpoint->mutex);
+    return slot.serverDown ? static_cast<int>(ruvolib__serverDownResult) : written;
+  }
+  int result = 0;
+  while (endpoint->waiting[kind] == 1 && result == 0) result = pthread_cond_wait(&endpoint->cond, &endpoint->mutex);
+  const bool down = endpoint->serverDownWake != 0;
+  pthread_mutex_unlock(&endpoint->mutex);
+  if (result != 0) return __LINE__;
+  return down ? static_cast<int>(ruvolib__serverDownResult) : 0;
+}
+
+int ruvolib__sendNoWait(RuvoLibEndpoint* endpoint, const void* request) {
+  const ruvolibmodule__Slot& slot = *ruvolibmodule__slot(endpoint->module);
+  if (slot.serverDown) return ruvolib__serverDownResult;
+  if (pthread_mutex_lock(&endpoint->mutex) != 0) return __LINE__;
+  int result = ruvolib__serverDownResult;
+  if (!serverGone(slot, endpoint->module)) {
+    int error = 0;
+    result = ruvolibconn__send2Server(&error, request);
+    if (result != 0 && slot.serverDown) result = ruvolib__serverDownResult;
+  }
+  pthread_mutex_unlock(&endpoint->mutex);
+  return result;
+}
+
+void ruvolibendpoint__wakeServerDown(RuvoLibEndpoint* endpoint) {
+  pthread_mutex_lock(&endpoint->mutex);
+  bool waited = false;
+  for (uint32_t& flag : endpoint->waiting) {
+    waited = waited || flag != 0;
+    flag = 0;
+  }
+  if (waited) {
+    endpoint->serverDownWake = 1;
+    pthread_cond_signal(&endpoint->cond);
+  }
+  pthread_mutex_unlock(&endpoint->mutex);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The reader thread of a library module: the only reader of the connection.
+// It hands each answer to the endpoint that waits for it, feeds the local
+// process database and runs the jobs the server asks for.
+
+#include "ruvolibmodule.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Spid of the server's own process, from the first SC_OPEN.
+extern std::atomic<uint32_t> ruvolibthread__spidServer;
+
+// Starts the module's reader thread and waits until it is connected.
+// Returns 0 or the failing step (978 to 1080) with errno in error.
+int ruvolibthread__init(int* error, int* module);
+int ruvolibthread__start(int* error, int module);
+
+// After the module's connection was closed: waits for its reader thread to
+// end and frees the spid table.
+void ruvolibthread__stop(int module);
+
+// 1 when spid is an endpoint of this module's connection, else 0.
+int ruvolibthread__checkSpidIfInSameModule(int module, uint32_t spid);
+
+// Drops the endpoint's spid table entry; under the slot's mutex.
+void ruvolibthread__forgetEndpoint(ruvolibmodule__Slot& slot, RuvoLibEndpoint* endpoint);
+
+// Once the module's server is down, wakes every waiting endpoint with 502.
+void ruvolibthread__serverDownCheck(int module);
