@@ -51,3 +51,8 @@ bool runsettings__noClockSet() {
   static const bool set = envFlag("OSEL_NO_CLOCK_SET");
   return set;
 }
+
+const std::string& runsettings__curlCaInfo() {
+  static const std::string path = envText("OSEL_CURL_CAINFO");
+  return path;
+}

@@ -22,3 +22,7 @@ void runsettings__copySyslogLine(const char* line);
 
 // OSEL_NO_CLOCK_SET=1: setting the clock reports EPERM and changes nothing.
 bool runsettings__noClockSet();
+
+// OSEL_CURL_CAINFO=path: CA file for https transfers (a local server with
+// its own certificate); empty when not set (the system's CA store).
+const std::string& runsettings__curlCaInfo();

@@ -1,0 +1,3 @@
+#include "oseltrace.h"
+
+void oselTrace__Printf(const char*, int, const char*, ...) {}
