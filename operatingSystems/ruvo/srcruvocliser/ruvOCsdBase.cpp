@@ -1,5 +1,6 @@
 #include "ruvOCsdBase.h"
 
+#include "ruvocliserconsole.h"
 #include "ruvocliserprint.h"
 #include "ruvocliserthread.h"
 
@@ -29,6 +30,16 @@ void prepareRing() {
   for (int& slot : ring) slot = -1;
   firstUse = false;
 }
+
+void showRing() {
+  ruvoc_con__outgoing(ruvoc_con__answerOpen, "%s", "");
+  for (int slot = 0; slot < ringSlots; ++slot) {
+    if (ring[slot] != -1) ruvoc_con__outgoing(ruvoc_con__answerLine, "to be freed = %s ", ruvOCsd_Base__sdText(ring[slot]));
+  }
+  ruvoc_con__outgoing(ruvoc_con__answerClose, "%s", "");
+}
+
+void noHelp() {}
 
 }  // namespace
 
@@ -76,4 +87,10 @@ void ruvOCsd_Base__addSeconds(unsigned seconds) {
   countdown = closeEverySeconds;
   closeSlot(insertIndex);
   insertIndex = (insertIndex + 1) % ringSlots;
+}
+
+void ruvOCsd_Base__conInit(const char* token) {
+  prepareRing();
+  ruvoc_con__Node* node = ruvoc_con__setLevel(nullptr, token, showRing, noHelp);
+  if (node) ruvoc_con__setLevel(node, "show", showRing, noHelp);
 }
