@@ -1,5 +1,7 @@
 #include "ArLibRandom.h"
 
+#include "ArMedCryptoEntry.h"
+
 #include "ArOsHooks.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +54,18 @@ TEST(ArLibRandom, FailingSourceIsAnsweredAndLogged)
     randomSourceFails = false;
     arLibResetOsHooks();
     EXPECT_EQ(ramlogLine, "ERROR - getrandom: 38 (Function not implemented)");
+}
+
+TEST(ArLibRandom, NoKeyIsMadeWhenTheSourceFails)
+{
+    arLibSetOsHooks(ArOsHooks{nullptr, nullptr, nullptr, nullptr, &recordRamlog});
+    ArMedCryptoEntry entry;
+    ASSERT_TRUE(entry.generateKey(10));
+    randomSourceFails = true;
+    EXPECT_FALSE(entry.generateKey(4));
+    randomSourceFails = false;
+    arLibResetOsHooks();
+    EXPECT_STREQ(entry.getKey(), "");
+    EXPECT_TRUE(entry.isEmpty());
+    EXPECT_EQ(entry.encodeToStr().currLen(), 0);
 }
