@@ -1,0 +1,13 @@
+#pragma once
+// Separate programs for tests: a forked child runs a body and ends with its
+// result as exit status. Fork before this process uses the kernel library
+// itself (the child must start with a fresh library).
+
+#include <functional>
+#include <sys/types.h>
+
+pid_t testpeers__forkChild(const std::function<int()>& body);
+
+// Waits at most limitMs for the child; its wait status, or -1 when it was
+// still running (it is then killed).
+int testpeers__waitChild(pid_t pid, int limitMs);

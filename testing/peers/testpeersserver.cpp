@@ -1,0 +1,145 @@
+#include "testpeersserver.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int startLimitMs = 10000;
+
+void writeValue(const std::string& configDir, const char* key, const std::string& value) {
+  std::ofstream(configDir + "/" + key) << value << "\n";
+}
+
+std::string serverBinary() {
+  const char* dir = std::getenv("TEST_BINARY_DIR");
+  return dir != nullptr ? std::string(dir) + "/operatingSystems/ruvo/server/ruvo" : std::string();
+}
+
+}  // namespace
+
+uint16_t testpeers__freePort() {
+  const int sd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  uint16_t port = 0;
+  if (bind(sd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(sd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(sd);
+  return port;
+}
+
+TestPeerConfigC::TestPeerConfigC(const TestPeerConfigS& config) {
+  char pattern[] = "/tmp/rvXXXXXX";
+  dir_ = mkdtemp(pattern) != nullptr ? pattern : "";
+  const std::string configDir = dir_ + "/config";
+  mkdir(configDir.c_str(), 0755);
+  clientPort_ = testpeers__freePort();
+  writeValue(configDir, "udsFileName.txt", udsPath());
+  writeValue(configDir, "ClientConnectToPortNo.txt", std::to_string(clientPort_));
+  writeValue(configDir, "SerLinxBindToPortNo.txt", std::to_string(testpeers__freePort()));
+  writeValue(configDir, "SerLinxBindToIpV4Addr.txt", "127.0.0.1");
+  writeValue(configDir, "ClientConnectTimeOut.txt", std::to_string(config.clientTimeOutSec));
+  writeValue(configDir, "ClientConnectIfDownAction.txt", std::to_string(config.downAction));
+  if (config.tcp) {
+    writeValue(configDir, "ServerBindToIpV4Addr.txt", "127.0.0.1");
+    writeValue(configDir, "ClientConnectToIpV4Addr.txt", "127.0.0.1");
+  }
+}
+
+TestPeerConfigC::~TestPeerConfigC() {
+  std::error_code ignored;
+  if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+}
+
+void TestPeerConfigC::useInThisProcess() const { setenv("RUVO_WORKINGDIR", dir_.c_str(), 1); }
+
+TestPeerServerC::TestPeerServerC(const TestPeerConfigS& config) : config_(config) {}
+
+TestPeerServerC::~TestPeerServerC() { stop(); }
+
+bool TestPeerServerC::start() {
+  const std::string binary = serverBinary();
+  if (binary.empty() || access(binary.c_str(), X_OK) != 0) return false;
+  config_.useInThisProcess();
+  // Everything the child needs is made before fork: between fork and exec
+  // only async-signal-safe calls.
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "RUVO_WORKINGDIR=", 16) != 0 && std::strncmp(*entry, "OSEL_ROOT=", 10) != 0) {
+      environment.emplace_back(*entry);
+    }
+  }
+  environment.push_back("RUVO_WORKINGDIR=" + config_.workingDir());
+  environment.push_back("OSEL_ROOT=" + config_.workingDir());
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const std::string outputPath = config_.workingDir() + "/ruvo.out";
+  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+      dup2(out, 1);
+      dup2(out, 2);
+    }
+    chdir(config_.workingDir().c_str());
+    execve(binary.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  if (pid_ < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startLimitMs);
+  struct stat info;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (stat(config_.udsPath().c_str(), &info) == 0) return true;
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stop();
+  return false;
+}
+
+void TestPeerServerC::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+void TestPeerServerC::pause() {
+  if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void TestPeerServerC::resume() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
+std::string TestPeerServerC::output() const {
+  std::ifstream in(config_.workingDir() + "/ruvo.out");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
