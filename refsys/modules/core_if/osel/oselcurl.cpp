@@ -321,13 +321,20 @@ int urlStat(const char* url, struct stat* buffer, CURLcode* code) {
   if (result == CURLE_OK) result = curl_easy_setopt(handle, CURLOPT_FILETIME, 1L);
   if (result == CURLE_OK) result = curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, throwAway);
   if (result == CURLE_OK) result = curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
+  bool directory = false;
   if (result == CURLE_OK) {
     result = curl_easy_perform(handle);
     if (result != CURLE_COULDNT_CONNECT) {
-      buffer->st_mode = result == CURLE_OK ? S_IFDIR : S_IFREG;
+      directory = result == CURLE_OK;
+      buffer->st_mode = directory ? S_IFDIR : S_IFREG;
       result = curl_easy_setopt(handle, CURLOPT_URL, url);
       if (result == CURLE_OK) result = curl_easy_perform(handle);
     }
+  }
+  // A server may refuse the size of a directory it has just accepted.
+  if (result != CURLE_OK && directory) {
+    curl_easy_cleanup(handle);
+    return 0;
   }
   if (result != CURLE_OK) {
     *code = result;
@@ -335,7 +342,7 @@ int urlStat(const char* url, struct stat* buffer, CURLcode* code) {
     curl_easy_cleanup(handle);
     return -1;
   }
-  int answer = -1;
+  int answer = directory ? 0 : -1;
   curl_off_t fileTime = -1;
   curl_off_t length = -1;
   if (curl_easy_getinfo(handle, CURLINFO_FILETIME_T, &fileTime) == CURLE_OK && fileTime >= 0) {

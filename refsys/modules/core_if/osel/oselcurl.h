@@ -29,5 +29,6 @@ long urlFerror(const UrlStream* stream, CURLcode* code);
 int urlFclose(UrlStream* stream);
 
 // Directory when the server accepts the name as one; size and modification
-// time as the server reports them. 0, or -1 when neither is known.
+// time as the server reports them. 0, or -1 when a file's server reports
+// neither.
 int urlStat(const char* url, struct stat* buffer, CURLcode* code);

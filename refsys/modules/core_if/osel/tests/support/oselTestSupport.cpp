@@ -1,0 +1,218 @@
+#include "support/oselTestSupport.h"
+
+#include "oselappname.h"
+#include "oselcommand.h"
+#include "oselerroroutput.h"
+#include "oselramlog.h"
+#include "oselwrap.h"
+#include "oselwrapmount.h"
+
+#include <arpa/inet.h>
+#include <cstdarg>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::mutex linesMutex;
+std::vector<std::string> errorLines;
+std::vector<std::string> ramlogLines;
+
+int captureError(const char* format, ...) {
+  char text[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  int length = vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  std::lock_guard<std::mutex> lock(linesMutex);
+  errorLines.push_back(text);
+  return length;
+}
+
+int captureRamlog(const char* text) {
+  std::lock_guard<std::mutex> lock(linesMutex);
+  ramlogLines.push_back(text);
+  return 0;
+}
+
+std::string supportDirectory() { return std::filesystem::path(__FILE__).parent_path(); }
+
+}  // namespace
+
+void OselRootTest::SetUp() {
+  char pattern[] = "/tmp/oseltest.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  root_ = pattern;
+  std::filesystem::create_directories(root_ + "/run/ziptmp");
+  setenv("OSEL_ROOT", root_.c_str(), 1);
+  osel_setApplicationName("brol");
+  osel_setErrorReportFunction(captureError);
+  oselramlog__setWriter(captureRamlog);
+  oselwrap_doStaticInitialisaion();
+}
+
+void OselRootTest::TearDown() {
+  osel_setErrorReportFunction(nullptr);
+  oselramlog__setWriter(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string OselRootTest::mountDirectory(unsigned index) const {
+  return oselwrapmount__mountDirectory(index);
+}
+
+std::vector<std::string> oseltest__errorLines() {
+  std::lock_guard<std::mutex> lock(linesMutex);
+  return errorLines;
+}
+
+std::vector<std::string> oseltest__ramlogLines() {
+  std::lock_guard<std::mutex> lock(linesMutex);
+  return ramlogLines;
+}
+
+bool oseltest__logged(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& line : lines) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void oseltest__writeFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string oseltest__readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+bool oseltest__exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
+}
+
+bool oseltest__writeThroughWrappers(const std::string& path, const std::string& content,
+                                    const char* mode) {
+  FILE* file = fopen(path.c_str(), mode);
+  if (!file) return false;
+  size_t written = fwrite(content.data(), 1, content.size(), file);
+  return fclose(file) == 0 && written == content.size();
+}
+
+bool oseltest__readThroughWrappers(const std::string& path, std::string* content, const char* mode) {
+  FILE* file = fopen(path.c_str(), mode);
+  if (!file) return false;
+  content->clear();
+  char piece[100];
+  while (!feof(file)) {
+    size_t got = fread(piece, 1, sizeof piece, file);
+    if (got == 0 && ferror(file)) break;
+    content->append(piece, got);
+  }
+  bool failed = ferror(file) != 0;
+  return fclose(file) == 0 && !failed;
+}
+
+int oseltest__runTool(const std::vector<std::string>& arguments, std::string* output,
+                      const char* inputFile) {
+  char pattern[] = "/tmp/oseltool.XXXXXX";
+  int fd = mkstemp(pattern);
+  close(fd);
+  OselCommandIo io;
+  io.outputFile = pattern;
+  io.inputFile = inputFile;
+  int status = oselcommand__run(arguments, io);
+  if (output) *output = oseltest__readFile(pattern);
+  unlink(pattern);
+  return status;
+}
+
+void oseltest__makeZip(const std::string& archive,
+                       const std::vector<std::pair<std::string, std::string>>& files) {
+  char pattern[] = "/tmp/oselzipsource.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::vector<std::string> arguments = {"zip", "-q", "-r", "-y", archive, "--"};
+  for (const auto& [name, content] : files) {
+    std::filesystem::path file = std::string(pattern) + "/" + name;
+    std::filesystem::create_directories(file.parent_path());
+    oseltest__writeFile(file, content);
+    arguments.push_back(name);
+  }
+  OselCommandIo io;
+  io.workDirectory = pattern;
+  EXPECT_EQ(oselcommand__run(arguments, io), 0);
+  std::filesystem::remove_all(pattern);
+}
+
+std::string oseltest__zipListing(const std::string& archive) {
+  std::string listing;
+  EXPECT_EQ(oseltest__runTool({"unzip", "-l", "/dev/stdin"}, &listing, archive.c_str()), 0);
+  return listing;
+}
+
+std::vector<std::string> oseltest__entries(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
+    names.push_back(entry.path().filename());
+  }
+  return names;
+}
+
+OselTestServer::OselTestServer(const std::string& kind, const std::string& root,
+                               const std::vector<std::string>& extra) {
+  std::vector<std::string> arguments = {"/usr/bin/python3", supportDirectory() + "/testservers.py", kind, root};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  if (pipe(out) != 0) return;
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, out[1], 1);
+  posix_spawn_file_actions_addclose(&files, out[0]);
+  if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&files);
+  close(out[1]);
+  // The server prints its port once it listens.
+  char text[16] = {};
+  size_t length = 0;
+  while (length < sizeof text - 1 && read(out[0], text + length, 1) == 1 && text[length] != '\n') ++length;
+  close(out[0]);
+  port_ = atoi(text);
+}
+
+OselTestServer::~OselTestServer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+OselClosedPort::OselClosedPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+}
+
+OselClosedPort::~OselClosedPort() { close(fd_); }
