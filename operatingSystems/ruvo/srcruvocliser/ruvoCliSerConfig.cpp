@@ -25,10 +25,7 @@ const char* ruvoCliSerConfig__LibStatDir = nullptr;
 const char* ruvoCliSerConfig__CliSerPrint = nullptr;
 const char* ruvoCliSerConfig__CliSerPrintOutputFile = nullptr;
 const char* ruvoCliSerConfig__CliSerPrintOutputFile2 = nullptr;
-const char* ruvoCliSerConfig__CliSerPrintOutputFileThreadInfos = [] {
-  static const std::string path = runsettings__productPath("/home/ruvo/threads.c");
-  return path.c_str();
-}();
+const char* ruvoCliSerConfig__CliSerPrintOutputFileThreadInfos = nullptr;
 int32_t ruvoCliSerConfig__callersUid = -1;
 
 const char* ruvoCliSerConfig__ServerBindToIpV4Addr = nullptr;
@@ -54,6 +51,8 @@ const char* join(std::initializer_list<const char*> parts) {
   list.push_back(nullptr);
   return ruvoCliSerStr__Adder(list.data());
 }
+
+const char* productPath(const char* path) { return ruvoCliSerStr__Add(runsettings__productPath(path).c_str(), ""); }
 
 const char* threadName() {
   char name[16];
@@ -132,7 +131,9 @@ int ruvoCliSerConfig__init(int32_t iAmServer, const char* name, void (*func)()) 
     ruvoCliSerConfig__WhoAmI = threadName();
   }
 
-  if (const char* dir = std::getenv("RUVO_WORKINGDIR")) ruvoCliSerFs__workingDir = ruvoCliSerStr__Add(dir, "");
+  ruvoCliSerConfig__CliSerPrintOutputFileThreadInfos = productPath("/home/ruvo/threads.c");
+  const char* dir = std::getenv("RUVO_WORKINGDIR");
+  ruvoCliSerFs__workingDir = dir ? ruvoCliSerStr__Add(dir, "") : productPath("/home/ruvo");
   ruvoCliSerFs__MkDir(ruvoCliSerFs__workingDir);
   if (iAmServer) {
     if (chdir(ruvoCliSerFs__workingDir) != 0) return cannotEnterWorkingDir;

@@ -2,7 +2,7 @@
 // Kernel configuration: the working directory and its subdirectories, the
 // one-value files of the configuration directory with their example twins,
 // the configuration log and the derived file names. Text values are null
-// when unset.
+// when unset; the names are formed by ruvoCliSerConfig__init.
 
 #include <cstdint>
 

@@ -1,7 +1,6 @@
 #include "ruvoCliSerFs.h"
 
 #include "ruvocliserprint.h"
-#include "runSettings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,11 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char* builtInWorkingDir() {
-  static const std::string dir = runsettings__productPath("/home/ruvo");
-  return dir.c_str();
-}
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
   remove(path);
@@ -30,7 +24,7 @@ std::string numberedName(const char* dir, const char* name, int number) {
 
 }  // namespace
 
-const char* ruvoCliSerFs__workingDir = builtInWorkingDir();
+const char* ruvoCliSerFs__workingDir = nullptr;
 
 int ruvoCliSerFs__MkDir(const char* dir) {
   RUVOCLISERPRINT(ruvocliserprint__channelNotice, "mkdir %s", dir);

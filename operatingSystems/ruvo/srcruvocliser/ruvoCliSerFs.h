@@ -1,7 +1,8 @@
 #pragma once
 // File-system functions of the kernel libraries; errors are ignored.
 
-// Kernel working directory: "/home/ruvo" or RUVO_WORKINGDIR (set by ruvoCliSerConfig__init).
+// Kernel working directory: RUVO_WORKINGDIR, else "/home/ruvo"; null until
+// ruvoCliSerConfig__init has run.
 extern const char* ruvoCliSerFs__workingDir;
 
 // One level; the parent must exist.

@@ -168,6 +168,16 @@ TEST_F(KernelConfig, FilledLastLogsKeepsTheLogsWhereTheyAre) {
   EXPECT_EQ(readFile(dir / "last_logs/older.log"), "older");
 }
 
+TEST_F(KernelConfig, BuiltInWorkingDirectoryLiesBelowOselRoot) {
+  unsetenv("RUVO_WORKINGDIR");
+  setenv("OSEL_ROOT", dir.path().c_str(), 1);
+  ruvoCliSerFs__MkDir((dir / "home").c_str());
+  ASSERT_EQ(ruvoCliSerConfig__init(0, "tester", nullptr), 0);
+  EXPECT_STREQ(ruvoCliSerFs__workingDir, (dir / "home/ruvo").c_str());
+  EXPECT_TRUE(fileExists(dir / "home/ruvo/config/udsFileName.example.txt"));
+  EXPECT_STREQ(ruvoCliSerConfig__CliSerPrintOutputFileThreadInfos, (dir / "home/ruvo/threads.c").c_str());
+}
+
 TEST_F(KernelConfig, ServerWithoutWorkingDirectoryFails) {
   setenv("RUVO_WORKINGDIR", (dir / "missing/ruvo").c_str(), 1);
   EXPECT_EQ(ruvoCliSerConfig__init(1, "Server", nullptr), 2);
