@@ -68,7 +68,7 @@ HeapStr& HeapStr::operator=(long long v) { set(v); return *this; }
 HeapStr& HeapStr::operator=(char c) { set(c, 1); return *this; }
 HeapStr& HeapStr::operator=(bool b) { set(b); return *this; }
 
-void HeapStr::takeBlockOf(HeapStr& other)
+bool HeapStr::adoptResult(HeapStr& other, bool whole)
 {
     freeBlock();
     chars_ = other.chars_;
@@ -77,4 +77,5 @@ void HeapStr::takeBlockOf(HeapStr& other)
     other.chars_ = nullptr;
     other.len_ = 0;
     other.cap_ = 0;
+    return whole;
 }

@@ -50,5 +50,6 @@ public:
     bool utf8ToCp1251();
 
 private:
-    void takeBlockOf(HeapStr& other);
+    // Takes over the block of a converted copy; answers `whole`.
+    bool adoptResult(HeapStr& other, bool whole);
 };

@@ -162,31 +162,23 @@ bool narrowFromUtf8(String const& in, HeapStr& out, Decoded (*decode)(unsigned c
 bool HeapStr::latinToUtf8()
 {
     HeapStr out;
-    bool whole = widenToUtf8(*this, out, latin1CodePoint);
-    takeBlockOf(out);
-    return whole;
+    return adoptResult(out, widenToUtf8(*this, out, latin1CodePoint));
 }
 
 bool HeapStr::cp1251ToUtf8()
 {
     HeapStr out;
-    bool whole = widenToUtf8(*this, out, cp1251CodePoint);
-    takeBlockOf(out);
-    return whole;
+    return adoptResult(out, widenToUtf8(*this, out, cp1251CodePoint));
 }
 
 bool HeapStr::utf8ToLatin()
 {
     HeapStr out;
-    bool whole = narrowFromUtf8(*this, out, decodeForLatin1);
-    takeBlockOf(out);
-    return whole;
+    return adoptResult(out, narrowFromUtf8(*this, out, decodeForLatin1));
 }
 
 bool HeapStr::utf8ToCp1251()
 {
     HeapStr out;
-    bool whole = narrowFromUtf8(*this, out, decodeForCp1251);
-    takeBlockOf(out);
-    return whole;
+    return adoptResult(out, narrowFromUtf8(*this, out, decodeForCp1251));
 }

@@ -38,6 +38,14 @@ constexpr unsigned char gsmLow[32] = {
     ' ',  '_',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  ' ',  0xC6, 0xE6, 0xDF, 0xC9,
 };
 
+struct GsmSign {
+    unsigned char code, latin1;
+};
+constexpr GsmSign gsmHigh[] = {
+    {0x24, 0xA4}, {0x40, 0xA1}, {0x5B, 0xC4}, {0x5C, 0xD6}, {0x5D, 0xD1}, {0x5E, 0xDC}, {0x5F, 0xA7},
+    {0x60, 0xBF}, {0x7B, 0xE4}, {0x7C, 0xF6}, {0x7D, 0xF1}, {0x7E, 0xFC}, {0x7F, 0xE0},
+};
+
 }  // namespace
 
 void String::toUpperChar(char& c)
@@ -112,20 +120,13 @@ void String::greekToLatinChar(char& c)
 void String::gsm7BitToLatin1(char& c)
 {
     unsigned char x = byteOf(c);
-    if (x < 0x20) c = static_cast<char>(gsmLow[x]);
-    else if (x == 0x24) c = static_cast<char>(0xA4);
-    else if (x == 0x40) c = static_cast<char>(0xA1);
-    else if (x == 0x5B) c = static_cast<char>(0xC4);
-    else if (x == 0x5C) c = static_cast<char>(0xD6);
-    else if (x == 0x5D) c = static_cast<char>(0xD1);
-    else if (x == 0x5E) c = static_cast<char>(0xDC);
-    else if (x == 0x5F) c = static_cast<char>(0xA7);
-    else if (x == 0x60) c = static_cast<char>(0xBF);
-    else if (x == 0x7B) c = static_cast<char>(0xE4);
-    else if (x == 0x7C) c = static_cast<char>(0xF6);
-    else if (x == 0x7D) c = static_cast<char>(0xF1);
-    else if (x == 0x7E) c = static_cast<char>(0xFC);
-    else if (x == 0x7F) c = static_cast<char>(0xE0);
+    if (x < 0x20) {
+        c = static_cast<char>(gsmLow[x]);
+        return;
+    }
+    for (GsmSign const& sign : gsmHigh) {
+        if (sign.code == x) c = static_cast<char>(sign.latin1);
+    }
 }
 
 unsigned char String::matchForm(char c, MatchEnu mode)

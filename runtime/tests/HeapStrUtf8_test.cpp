@@ -105,25 +105,6 @@ TEST(Latin1Utf8, byteThatCannotStartACharacterStopsTheConversion)
     }
 }
 
-TEST(Latin1Utf8, sequenceCutOffByTheEndNeverReadsPastIt)
-{
-    // The bytes behind the string's length look like continuation bytes.
-    char const buffer[] = "ab\xC3\xA9\xE0\xA9\xA9";
-    struct Case {
-        unsigned short len;
-        std::string out;
-    } const cases[] = {
-        {3, "ab"},    // 0xC3 alone at the end is dropped
-        {5, "ab\xE9 "},  // 0xE0 with no bytes behind it is one blank
-        {6, "ab\xE9 "},
-    };
-    for (Case const& c : cases) {
-        HeapStr s(c.len, buffer);
-        EXPECT_TRUE(s.utf8ToLatin());
-        EXPECT_EQ(bytesOf(s), c.out) << c.len;
-    }
-}
-
 TEST(Latin1Utf8, growthStopsAtTheLengthLimitLeavingTheRest)
 {
     std::string text(40000, '\xE9');
@@ -211,23 +192,30 @@ TEST(Cp1251Utf8, otherLeadBytesAndTheStop)
     }
 }
 
-TEST(Cp1251Utf8, sequenceCutOffByTheEndNeverReadsPastIt)
+TEST(Utf8ToSingleByte, sequenceCutOffByTheEndNeverReadsPastIt)
 {
-    char const buffer[] = "a\xD0\x90\xE2\x84\x96\xF0\x9F\x98";
+    // The bytes behind each string's length look like the missing bytes.
+    char const latin[] = "ab\xC3\xA9\xE0\xA9\xA9";
+    char const cyrillic[] = "a\xD0\x90\xE2\x84\x96\xF0\x9F\x98";
     struct Case {
+        bool (HeapStr::*convert)();
+        char const* buffer;
         unsigned short len;
         std::string out;
     } const cases[] = {
-        {2, "a"},           // 0xD0 without its second byte is dropped
-        {4, "a\xC0"},       // 0xE2 alone
-        {5, "a\xC0"},       // 0xE2 with one of two bytes
-        {7, "a\xC0\xB9 "},  // four-byte lead at the very end: one blank
-        {8, "a\xC0\xB9 "},
+        {&HeapStr::utf8ToLatin, latin, 3, "ab"},          // a two-byte lead alone is dropped
+        {&HeapStr::utf8ToLatin, latin, 5, "ab\xE9 "},     // a three-byte lead alone is one blank
+        {&HeapStr::utf8ToLatin, latin, 6, "ab\xE9 "},
+        {&HeapStr::utf8ToCp1251, cyrillic, 2, "a"},
+        {&HeapStr::utf8ToCp1251, cyrillic, 4, "a\xC0"},   // 0xE2 alone
+        {&HeapStr::utf8ToCp1251, cyrillic, 5, "a\xC0"},   // 0xE2 with one of its two bytes
+        {&HeapStr::utf8ToCp1251, cyrillic, 7, "a\xC0\xB9 "},
+        {&HeapStr::utf8ToCp1251, cyrillic, 8, "a\xC0\xB9 "},
     };
     for (Case const& c : cases) {
-        HeapStr s(c.len, buffer);
-        EXPECT_TRUE(s.utf8ToCp1251());
-        EXPECT_EQ(bytesOf(s), c.out) << c.len;
+        HeapStr s(c.len, c.buffer);
+        EXPECT_TRUE((s.*c.convert)());
+        EXPECT_EQ(bytesOf(s), c.out) << c.buffer << " " << c.len;
     }
 }
 
