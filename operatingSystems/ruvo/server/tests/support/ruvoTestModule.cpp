@@ -1,0 +1,23 @@
+#include "ruvoTestModule.h"
+
+std::unique_ptr<RuvoRawClientC> ruvoTest__module(const RuvoServerProcessC& server, const char* name) {
+  std::unique_ptr<RuvoRawClientC> client = server.connect();
+  if (!client || client->handshake(name) == 0) return nullptr;
+  return client;
+}
+
+bool ruvoTest__receive(RuvoRawClientC& client, uint32_t spid, RuvoTestSignalS& out, int32_t timeLimitMs,
+                       const std::vector<uint32_t>& filter, uint32_t sender, int waitMs) {
+  if (!client.receiveRequest(spid, timeLimitMs, filter, sender)) return false;
+  for (;;) {
+    RuvoRawMessageS message;
+    if (client.receive(message, waitMs) != RuvoRawResultE::ok) return false;
+    if (message.type() == SC_RECEIVE_TMO) return false;
+    if (message.type() != SC_RECEIVE) continue;
+    if (!message.as(out.rec)) return false;
+    out.sigNo = out.rec.sig.sigNo;
+    out.from = out.rec.spidFrom;
+    out.bytes = message.appended;
+    return true;
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A connected module of a test server, and the answers it waits for.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ruvoServerProcess.h"
+#include "ruvorawclient.h"
+
+// Connects and runs CS_INIT / SC_ENV; null on failure.
+std::unique_ptr<RuvoRawClientC> ruvoTest__module(const RuvoServerProcessC& server, const char* name);
+
+// Waits for the next message of the type (others are skipped) and reads its
+// fixed record; false on time-out or a short message.
+template <class T>
+bool ruvoTest__await(RuvoRawClientC& client, uint32_t type, T& rec, int timeoutMs = 2000,
+                     RuvoRawMessageS* message = nullptr) {
+  RuvoRawMessageS received;
+  if (client.waitFor(type, received, timeoutMs) != RuvoRawResultE::ok) return false;
+  if (message) *message = received;
+  return received.as(rec);
+}
+
+// A copied signal's number and bytes as the receiver gets them in SC_RECEIVE.
+struct RuvoTestSignalS {
+  uint32_t sigNo = 0;
+  uint32_t from = 0;
+  std::vector<uint8_t> bytes;  // the appended part
+  ruvoScSigAnswerRec rec{};
+};
+
+// Sends a receive request and waits for SC_RECEIVE (or SC_RECEIVE_TMO: false).
+bool ruvoTest__receive(RuvoRawClientC& client, uint32_t spid, RuvoTestSignalS& out, int32_t timeLimitMs = -1,
+                       const std::vector<uint32_t>& filter = {}, uint32_t sender = 0, int waitMs = 3000);
