@@ -52,7 +52,9 @@ int ruvo__get_name(RuvoLibEndpoint* handle, uint32_t spid, char** name) {
   std::memcpy(&word0, message, sizeof(word0));
   const bool valid = ruvoProtocol__readScGetName(message, ruvoProtocol__totalLength(word0), answer, text);
   const uint16_t length = valid ? answer.nameLength : 0;
-  void* buffer = ruvo__allocFL(__FILE_NAME__, __LINE__, handle, length + 4u, ruvoProtocol__sigName);
+  // Room for the NUL of an empty name too.
+  void* buffer = ruvo__allocFL(__FILE_NAME__, __LINE__, handle, (length != 0 ? length : 1u) + 4u,
+                               ruvoProtocol__sigName);
   if (buffer == nullptr) {
     ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&message));
     errno = ENOMEM;

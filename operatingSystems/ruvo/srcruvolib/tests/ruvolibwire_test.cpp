@@ -1,0 +1,482 @@
+// The library against a scripted server: the bytes it writes, how it routes
+// answers, and how it treats a server that misbehaves, ends or falls silent.
+
+#include "ruvolib.h"
+
+#include "support/fakeserver.h"
+#include "testpeersserver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <future>
+#include <string>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const uint32_t moduleRef = 0x77;
+const uint32_t spidA = 0x00020005;
+const uint32_t spidB = 0x00010006;
+const uint32_t foreignSpid = 0x00030009;
+
+using Clock = std::chrono::steady_clock;
+
+class Wire : public ::testing::Test {
+ protected:
+  explicit Wire(uint32_t timeOutSec = 6) : config_(TestPeerConfigS{false, timeOutSec, 0}), server_(config_.udsPath()) {
+    config_.useInThisProcess();
+  }
+
+  // Runs body on a new thread, which opens process name (answered with spid)
+  // first; the test scripts the server meanwhile.
+  template <class F>
+  std::future<void> client(const char* name, uint32_t spid, F body, bool handshake = true) {
+    auto done = std::async(std::launch::async, [name, body] {
+      RuvoLibEndpoint* me = ruvo__open(name, 0, 0);
+      ASSERT_NE(me, nullptr);
+      body(me);
+    });
+    FakeMessageS message;
+    if (handshake) {
+      EXPECT_TRUE(server_.handshake(moduleRef, message));
+    }
+    EXPECT_TRUE(server_.answerOpen(spid, message));
+    return done;
+  }
+
+  static ruvoScSigAnswerRec receiveAnswer(uint32_t spid, uint32_t from, const ifSignal& sig, uint32_t appended) {
+    ruvoScSigAnswerRec answer = ruvoProtocol__serverMsg<ruvoScSigAnswerRec>(SC_RECEIVE);
+    answer.spid = spid;
+    answer.spidFrom = from;
+    answer.sig = sig;
+    answer.sig.flags = ruvoProtocol__flagDelivered;
+    answer.hdr.appendedLength = appended;
+    return answer;
+  }
+
+  TestPeerConfigC config_;
+  FakeServerC server_;
+};
+
+class SilentWire : public Wire {
+ protected:
+  SilentWire() : Wire(1) {}
+};
+
+std::string threadNames() {
+  std::string names;
+  DIR* tasks = opendir("/proc/self/task");
+  while (dirent* entry = readdir(tasks)) {
+    std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+    std::string name;
+    if (std::getline(comm, name)) names += name + ",";
+  }
+  closedir(tasks);
+  return names;
+}
+
+TEST_F(Wire, OpenAnnouncesTheProgramAndRegistersTheProcess) {
+  std::atomic<int32_t> tid{0};
+  std::promise<void> closing;
+  auto done = std::async(std::launch::async, [&] {
+    tid = static_cast<int32_t>(syscall(SYS_gettid));
+    RuvoLibEndpoint* me = ruvo__open("wireProc", 0x55, 0);
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(ruvo__get_spid(me), spidA);
+    errno = 0;
+    EXPECT_EQ(ruvo__open("again", 0, 0), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_NE(threadNames().find("LR_wireProc,"), std::string::npos) << threadNames();
+    closing.get_future().wait();
+    EXPECT_EQ(ruvo__close(me), 0);
+  });
+  FakeMessageS init;
+  ASSERT_TRUE(server_.handshake(moduleRef, init));
+  ruvoCsInitRec initRec;
+  ASSERT_TRUE(init.as(initRec));
+  EXPECT_EQ(init.bytes.size(), 94u + 9u);
+  EXPECT_EQ(initRec.pid, tid.load());
+  EXPECT_EQ(initRec.major, 1u);
+  EXPECT_EQ(initRec.minor, 2u);
+  EXPECT_EQ(initRec.patch, 8u);
+  EXPECT_EQ(initRec.ipv4, 0u) << "no default interface without the OS facade";
+  EXPECT_EQ(initRec.nameLength, 9u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(init.bytes.data() + 88), "wireProc");
+
+  FakeMessageS open;
+  ASSERT_TRUE(server_.answerOpen(spidA, open));
+  ruvoCsOpenRec openRec;
+  ASSERT_TRUE(open.as(openRec));
+  EXPECT_EQ(open.bytes.size(), 104u + 9u);
+  EXPECT_EQ(openRec.owner, tid.load());
+  EXPECT_EQ(openRec.option, 0x55u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(open.bytes.data() + 98), "wireProc");
+
+  closing.set_value();
+  FakeMessageS close;
+  ASSERT_TRUE(server_.nextOf(CS_CLOSE, close, 5000));
+  ruvoCsSpidValueRec closeRec;
+  ASSERT_TRUE(close.as(closeRec));
+  EXPECT_EQ(closeRec.spid, spidA);
+  ruvoScCloseRec answer = ruvoProtocol__serverMsg<ruvoScCloseRec>(SC_CLOSE);
+  answer.spid = spidA;
+  ASSERT_TRUE(server_.sendRecord(answer));
+  done.get();
+  FakeMessageS after;
+  EXPECT_FALSE(server_.next(after, 2000)) << "the last close ends the connection";
+  EXPECT_EQ(threadNames().find("LR_"), std::string::npos) << "the reader thread ended";
+}
+
+TEST_F(Wire, SignalsToOwnEndpointsTravelByReferenceOthersAreCopied) {
+  std::promise<uint64_t> sentAddress;
+  std::promise<void> sent;
+  std::atomic<bool> bReady{false};
+  auto a = client("procA", spidA, [&](RuvoLibEndpoint* me) {
+    while (!bReady) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    void* byRef = ruvo__allocFL(__FILE__, __LINE__, me, 64, 0x100);
+    sentAddress.set_value(reinterpret_cast<uint64_t>(byRef));
+    EXPECT_EQ(ruvo__send(me, &byRef, spidB), 0);
+    EXPECT_EQ(byRef, nullptr);
+    void* copied = ruvo__allocFL(__FILE__, __LINE__, me, 10, 0x101);
+    std::memcpy(static_cast<char*>(copied) + 4, "abcdef", 6);
+    const uint32_t id = ruvolibbuffer__header(copied)->bufferId;
+    const uint64_t address = reinterpret_cast<uint64_t>(copied);
+    EXPECT_EQ(ruvo__send_w_s(me, &copied, 0x4444, foreignSpid), 0);
+    EXPECT_EQ(ruvolibbuffer__byId(id, address), nullptr) << "a copied signal's buffer is freed";
+    sent.set_value();
+  });
+  auto b = client(
+      "procB", spidB,
+      [&](RuvoLibEndpoint* me) {
+        bReady = true;
+        sent.get_future().wait();
+        void* signal = nullptr;
+        ASSERT_EQ(ruvo__receive(me, &signal, nullptr), 64);
+        EXPECT_EQ(reinterpret_cast<uint64_t>(signal), sentAddress.get_future().get()) << "the very same buffer";
+        EXPECT_EQ(ruvo__sender(me, &signal), spidA);
+        ruvo__free_bufFL(__FILE__, __LINE__, me, &signal);
+      },
+      false);
+
+  FakeMessageS byRef;
+  ASSERT_TRUE(server_.nextOf(CS_SEND_NOWAIT, byRef, 5000));
+  ruvoCsSendRec sendRec;
+  ASSERT_TRUE(byRef.as(sendRec));
+  EXPECT_EQ(byRef.bytes.size(), 104u);
+  EXPECT_EQ(sendRec.spid, spidA);
+  EXPECT_EQ(sendRec.mode, 1u);
+  EXPECT_EQ(sendRec.destSpid, spidB);
+  EXPECT_NE(sendRec.sig.userAddr, 0u);
+  EXPECT_NE(sendRec.sig.bufferId, 0u);
+  EXPECT_EQ(sendRec.sig.sigNo, 0x100u);
+  EXPECT_EQ(sendRec.sig.sigSize, 64u);
+  EXPECT_EQ(sendRec.sig.moduleRef, moduleRef);
+  EXPECT_EQ(sendRec.marker, 0xEE);
+  EXPECT_EQ(sendRec.hdr.appendedLength, 0u);
+
+  FakeMessageS copied;
+  ASSERT_TRUE(server_.nextOf(CS_SEND_NOWAIT, copied, 5000));
+  ruvoCsSendRec copiedRec;
+  ASSERT_TRUE(copied.as(copiedRec));
+  EXPECT_EQ(copiedRec.mode, 2u);
+  EXPECT_EQ(copiedRec.namedSender, 0x4444u);
+  EXPECT_EQ(copiedRec.sig.userAddr, 0u);
+  EXPECT_EQ(copiedRec.sig.bufferId, 0u);
+  EXPECT_EQ(copiedRec.sig.sigSize, 10u);
+  ASSERT_EQ(copied.appended.size(), 10u);
+  EXPECT_EQ(std::memcmp(copied.appended.data() + 4, "abcdef", 6), 0);
+
+  FakeMessageS receive;
+  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, receive, 5000));
+  ASSERT_TRUE(server_.sendRecord(receiveAnswer(spidB, spidA, sendRec.sig, 0)));
+  a.get();
+  b.get();
+}
+
+TEST_F(Wire, ReceiveWritesModeLimitAndFilterAndTakesEachKindOfAnswer) {
+  auto done = client("recv", spidA, [](RuvoLibEndpoint* me) {
+    void* signal = reinterpret_cast<void*>(1);
+    const uint32_t filter[] = {3, 0x10, 0x20, 0x30};
+    ASSERT_EQ(ruvo__receive_w_tmo(me, &signal, 250, filter), 12);
+    EXPECT_EQ(std::memcmp(static_cast<char*>(signal) + 4, "payload!", 8), 0);
+    EXPECT_EQ(ruvo__sender(me, &signal), foreignSpid);
+    ruvo__free_bufFL(__FILE__, __LINE__, me, &signal);
+    EXPECT_EQ(ruvo__receive_w_tmo(me, &signal, 0, nullptr), 0);
+    EXPECT_EQ(signal, nullptr);
+    errno = 0;
+    EXPECT_EQ(ruvo__receive(me, &signal, nullptr), -1) << "refused by the server";
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  ruvoCsReceiveRec rec;
+  ASSERT_TRUE(request.as(rec));
+  EXPECT_EQ(request.bytes.size(), 84u);
+  EXPECT_EQ(rec.mode, 2u);
+  EXPECT_EQ(rec.timeLimitMs, 250);
+  EXPECT_EQ(rec.filterCount, 3u);
+  uint32_t third;
+  std::memcpy(&third, request.bytes.data() + 76, 4);
+  EXPECT_EQ(third, 0x30u);
+  ifSignal copied{};
+  copied.sigNo = 0x20;
+  copied.sigSize = 12;
+  uint8_t bytes[12] = {0x20, 0, 0, 0, 'p', 'a', 'y', 'l', 'o', 'a', 'd', '!'};
+  ASSERT_TRUE(server_.send(ruvoProtocol__bytes(receiveAnswer(spidA, foreignSpid, copied, 12)), bytes, 12));
+
+  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  ASSERT_TRUE(request.as(rec));
+  EXPECT_EQ(request.bytes.size(), 72u);
+  ruvoScSigAnswerRec timeout = ruvoProtocol__serverMsg<ruvoScSigAnswerRec>(SC_RECEIVE_TMO);
+  timeout.spid = spidA;
+  timeout.sig.flags = ruvoProtocol__flagPollEmpty;
+  ASSERT_TRUE(server_.sendRecord(timeout));
+
+  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  ASSERT_TRUE(request.as(rec));
+  EXPECT_EQ(rec.mode, 1u);
+  EXPECT_EQ(rec.timeLimitMs, -1);
+  ruvoScSigAnswerRec refused = ruvoProtocol__serverMsg<ruvoScSigAnswerRec>(SC_RECEIVE);
+  refused.spid = spidA;
+  refused.result = 1124;
+  ASSERT_TRUE(server_.sendRecord(refused));
+  done.get();
+}
+
+TEST_F(Wire, ByReferenceDescriptorMustNameALiveBufferOfThisProgram) {
+  std::atomic<uint64_t> freedAddress{0};
+  std::atomic<uint32_t> freedId{0};
+  auto done = client("stale", spidA, [&](RuvoLibEndpoint* me) {
+    void* mine = ruvo__allocFL(__FILE__, __LINE__, me, 16, 0x99);
+    freedAddress = reinterpret_cast<uint64_t>(mine);
+    freedId = ruvolibbuffer__header(mine)->bufferId;
+    ruvo__free_bufFL(__FILE__, __LINE__, me, &mine);
+    void* signal = nullptr;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ruvo__receive(me, &signal, nullptr), -1) << i;
+    EXPECT_EQ(signal, nullptr);
+  });
+  struct Case {
+    uint64_t address;
+    uint32_t bufferId;
+    uint32_t moduleRef;
+  };
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  const Case cases[] = {
+      {freedAddress, freedId, moduleRef},    // freed buffer
+      {0xdeadbeef, 0x00070003, moduleRef},   // never given out
+      {freedAddress, freedId, 0x55},         // another connection's
+  };
+  for (const Case& c : cases) {
+    if (&c != cases) {
+      ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+    }
+    ifSignal sig{};
+    sig.userAddr = c.address;
+    sig.bufferId = c.bufferId;
+    sig.sigNo = 0x99;
+    sig.sigSize = 16;
+    sig.moduleRef = c.moduleRef;
+    ASSERT_TRUE(server_.sendRecord(receiveAnswer(spidA, foreignSpid, sig, 0)));
+  }
+  done.get();
+}
+
+TEST_F(Wire, LengthsBeyondThePoolsTakeTheServerDown) {
+  auto done = client("lengths", spidA, [](RuvoLibEndpoint* me) {
+    void* signal = nullptr;
+    errno = 0;
+    EXPECT_EQ(ruvo__receive(me, &signal, nullptr), -1);
+    EXPECT_EQ(errno, 502);
+    void* next = ruvo__allocFL(__FILE__, __LINE__, me, 8, 1);
+    errno = 0;
+    EXPECT_EQ(ruvo__send(me, &next, foreignSpid), -1);
+    EXPECT_EQ(errno, 502);
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  ruvoScSigAnswerRec huge = receiveAnswer(spidA, foreignSpid, ifSignal{}, 64001);
+  ASSERT_TRUE(server_.sendRecord(huge));
+  done.get();
+}
+
+TEST_F(Wire, EndOfStreamWakesWaitingThreadsWithServerDown) {
+  auto done = client("eof", spidA, [](RuvoLibEndpoint* me) {
+    void* signal = nullptr;
+    const auto start = Clock::now();
+    errno = 0;
+    EXPECT_EQ(ruvo__receive(me, &signal, nullptr), -1);
+    EXPECT_EQ(errno, 502);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    errno = 0;
+    EXPECT_EQ(ruvo__getSpidType(me, spidA), -1) << "later requests fail at once";
+    EXPECT_EQ(errno, 502);
+    EXPECT_EQ(ruvo__close(me), 0) << "close still frees the endpoint";
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  server_.closeClient();
+  done.get();
+}
+
+TEST_F(SilentWire, SilenceOfTheLimitPlusOneSecondTakesTheServerDown) {
+  auto done = client("silent", spidA, [](RuvoLibEndpoint* me) {
+    const auto start = Clock::now();
+    void* signal = nullptr;
+    errno = 0;
+    EXPECT_EQ(ruvo__receive(me, &signal, nullptr), -1);
+    EXPECT_EQ(errno, 502);
+    const auto waited = Clock::now() - start;
+    EXPECT_GT(waited, std::chrono::milliseconds(1500));
+    EXPECT_LT(waited, std::chrono::milliseconds(3500));
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  done.get();
+}
+
+TEST_F(Wire, HuntWritesTheNameAndRefusesLongOnes) {
+  auto done = client("hunter", spidA, [](RuvoLibEndpoint* me) {
+    EXPECT_EQ(ruvo__hunt(me, "abcdefghij", nullptr), 0);
+    std::string tooLong(513, 'x');
+    errno = 0;
+    EXPECT_EQ(ruvo__hunt(me, tooLong.c_str(), nullptr), -1);
+    EXPECT_EQ(errno, ENOMEM);
+    EXPECT_EQ(ruvo__hunt_from(me, std::string(512, 'y').c_str(), nullptr, spidB), 0);
+  });
+  FakeMessageS hunt;
+  ASSERT_TRUE(server_.nextOf(CS_HUNT_NOWAIT, hunt, 5000));
+  ruvoCsHuntRec rec;
+  ASSERT_TRUE(hunt.as(rec));
+  EXPECT_EQ(hunt.bytes.size(), 115u);
+  EXPECT_EQ(rec.mode, 1u);
+  EXPECT_EQ(rec.nameLength, 11u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(hunt.bytes.data() + 98), "abcdefghij");
+  EXPECT_EQ(rec.sig.sigNo, 251u);
+  EXPECT_EQ(rec.sig.sigSize, 4u);
+  EXPECT_NE(rec.sig.bufferId, 0u);
+  ASSERT_TRUE(server_.nextOf(CS_HUNT_NOWAIT, hunt, 5000));
+  ASSERT_TRUE(hunt.as(rec));
+  EXPECT_EQ(rec.mode, 2u);
+  EXPECT_EQ(rec.otherSpid, spidB);
+  EXPECT_EQ(rec.nameLength, 513u);
+  done.get();
+}
+
+TEST_F(Wire, HuntCacheAnswersOwnProcessesAtOnceOthersFromTheThirdLookup) {
+  std::promise<void> infoSent;
+  std::promise<void> looked;
+  std::promise<void> closed;
+  auto done = client("cacher", spidA, [&](RuvoLibEndpoint* me) {
+    infoSent.get_future().wait();
+    uint32_t spid = 1;
+    EXPECT_EQ(ruvo__huntCache(me, "cacher", &spid), 0);
+    EXPECT_EQ(spid, spidA);
+    for (uint32_t expected : {0u, 0u, foreignSpid, foreignSpid}) {
+      ruvo__huntCache(me, "elsewhere", &spid);
+      EXPECT_EQ(spid, expected);
+    }
+    ruvo__huntCache(me, "nobody", &spid);
+    EXPECT_EQ(spid, 0u);
+    EXPECT_EQ(ruvo__huntCache(me, "x", nullptr), -1);
+    EXPECT_EQ(ruvo__huntSetSpids(me, 0, spidA), -1);
+    EXPECT_EQ(ruvo__huntSetSpids(me, spidA, spidA), -1);
+    EXPECT_EQ(ruvo__huntSetSpids(me, spidA, foreignSpid), 0);
+    looked.set_value();
+    closed.get_future().wait();
+    ruvo__huntCache(me, "elsewhere", &spid);
+    EXPECT_EQ(spid, 0u) << "a closed process leaves the cache";
+  });
+  ASSERT_TRUE(server_.send(ruvoProtocol__scInfoOpen(foreignSpid, 0x55, "elsewhere")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  infoSent.set_value();
+  ruvoScInfoCloseRec close = ruvoProtocol__serverMsg<ruvoScInfoCloseRec>(SC_INFO_CLOSE);
+  close.spid = foreignSpid;
+  close.moduleRef = 0x55;
+  looked.get_future().wait();
+  ASSERT_TRUE(server_.sendRecord(close));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  closed.set_value();
+  done.get();
+}
+
+TEST_F(Wire, SignalsGivenBackByDetachAndCancelAreFreed) {
+  std::atomic<uint32_t> attachId{0};
+  auto done = client("giver", spidA, [&](RuvoLibEndpoint* me) {
+    uint32_t reference = ruvo__attach(me, nullptr, spidB);
+    EXPECT_EQ(reference, 0x1234u);
+    EXPECT_EQ(ruvo__detach(me, &reference), 0);
+    EXPECT_EQ(reference, 0u);
+    EXPECT_EQ(ruvolibbuffer__byId(attachId, 0), nullptr);
+    uint32_t timeout = ruvo__request_tmo(me, 500, nullptr);
+    EXPECT_EQ(timeout, 0u) << "refused";
+    errno = 0;
+    EXPECT_EQ(ruvo__detach(me, nullptr), -1);
+    EXPECT_EQ(errno, EFAULT);
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_ATTACH, request, 5000));
+  ruvoCsSpidSigRec attach;
+  ASSERT_TRUE(request.as(attach));
+  EXPECT_EQ(request.bytes.size(), 88u);
+  EXPECT_EQ(attach.value, spidB);
+  EXPECT_EQ(attach.sig.sigNo, 252u);
+  attachId = attach.sig.bufferId;
+  ruvoScAnswerRec attached = ruvoProtocol__serverMsg<ruvoScAnswerRec>(SC_ATTACH);
+  attached.spid = spidA;
+  attached.value = 0x1234;
+  ASSERT_TRUE(server_.sendRecord(attached));
+
+  ASSERT_TRUE(server_.nextOf(CS_DETACH, request, 5000));
+  ruvoCsSpidValueRec detach;
+  ASSERT_TRUE(request.as(detach));
+  EXPECT_EQ(detach.value, 0x1234u);
+  ruvoScSigAnswerRec detached = ruvoProtocol__serverMsg<ruvoScSigAnswerRec>(SC_DETACH);
+  detached.spid = spidA;
+  detached.sig = attach.sig;
+  ASSERT_TRUE(server_.sendRecord(detached));
+
+  ASSERT_TRUE(server_.nextOf(CS_TMO_REQUEST, request, 5000));
+  ruvoCsSpidSigRec tmo;
+  ASSERT_TRUE(request.as(tmo));
+  EXPECT_EQ(tmo.value, 500u);
+  EXPECT_EQ(tmo.sig.sigNo, 249u);
+  ruvoScAnswerRec refused = ruvoProtocol__serverMsg<ruvoScAnswerRec>(SC_TMO_REQUEST);
+  refused.spid = spidA;
+  refused.result = 1427;
+  ASSERT_TRUE(server_.sendRecord(refused));
+  done.get();
+}
+
+TEST_F(Wire, NameOfAnUnknownSpidIsEmptyAndDbListServesOnlyRlnh) {
+  auto done = client("namer", spidA, [](RuvoLibEndpoint* me) {
+    char* name = nullptr;
+    EXPECT_EQ(ruvo__get_name(me, foreignSpid, &name), 1698);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name, "");
+    uint32_t number;
+    std::memcpy(&number, name - 4, 4);
+    EXPECT_EQ(number, 241u);
+    EXPECT_EQ(ruvo__free_name(me, &name), 0);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(ruvo__free_name(me, &name), -1);
+    char* list = nullptr;
+    EXPECT_EQ(ruvo__db_list("other", 1, &list), 22);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list, "");
+    EXPECT_EQ(ruvo__get_name(me, 0, &name), -1);
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_GET_NAME, request, 5000));
+  ASSERT_TRUE(server_.send(ruvoProtocol__scGetName(spidA, 1698, 0, nullptr)));
+  done.get();
+}
+
+}  // namespace
