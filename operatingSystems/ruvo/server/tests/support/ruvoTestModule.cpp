@@ -21,3 +21,20 @@ bool ruvoTest__receive(RuvoRawClientC& client, uint32_t spid, RuvoTestSignalS& o
     return true;
   }
 }
+
+void RuvoTwoModulesTest::SetUp() {
+  ASSERT_TRUE(server.start());
+  a = ruvoTest__module(server, "modA");
+  b = ruvoTest__module(server, "modB");
+  ASSERT_TRUE(a && b);
+  pa = a->openProcess("pa");
+  pb = b->openProcess("pb");
+  ASSERT_TRUE(pa && pb);
+}
+
+uint32_t RuvoTwoModulesTest::timedOut(RuvoRawClientC& client, uint32_t spid, int32_t limitMs, int waitMs) {
+  EXPECT_TRUE(client.receiveRequest(spid, limitMs));
+  auto rec = answer<ruvoScSigAnswerRec>(client, SC_RECEIVE_TMO, waitMs);
+  EXPECT_EQ(spid, rec.spid);
+  return rec.sig.flags;
+}

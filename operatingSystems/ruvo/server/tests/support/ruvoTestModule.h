@@ -33,3 +33,26 @@ struct RuvoTestSignalS {
 // Sends a receive request and waits for SC_RECEIVE (or SC_RECEIVE_TMO: false).
 bool ruvoTest__receive(RuvoRawClientC& client, uint32_t spid, RuvoTestSignalS& out, int32_t timeLimitMs = -1,
                        const std::vector<uint32_t>& filter = {}, uint32_t sender = 0, int waitMs = 3000);
+
+#include <gtest/gtest.h>
+
+// A test server with two modules "modA" and "modB", each with one process
+// ("pa", "pb").
+class RuvoTwoModulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // The fixed record of the next answer of the type.
+  template <class T>
+  T answer(RuvoRawClientC& client, uint32_t type, int timeoutMs = 2000) {
+    T rec{};
+    EXPECT_TRUE(ruvoTest__await(client, type, rec, timeoutMs)) << "type 0x" << std::hex << type;
+    return rec;
+  }
+  // A receive that must end in SC_RECEIVE_TMO; its flags.
+  uint32_t timedOut(RuvoRawClientC& client, uint32_t spid, int32_t limitMs, int waitMs = 2000);
+
+  RuvoServerProcessC server;
+  std::unique_ptr<RuvoRawClientC> a, b;
+  uint32_t pa = 0, pb = 0;
+};
