@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 // Each test runs in its own process, so the settings are read afresh here.
 TEST(RunSettings, ProductPathIsPrefixedWithOselRoot) {
@@ -20,4 +24,19 @@ TEST(RunSettings, FlagsNeedTheValueOne) {
   setenv("OSEL_NO_CLOCK_SET", "1", 1);
   EXPECT_FALSE(runsettings__noRealTime());
   EXPECT_TRUE(runsettings__noClockSet());
+}
+
+TEST(RunSettings, SyslogLinesAreCopiedOneLineEach) {
+  char dir[] = "/tmp/runSettingsXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string copy = std::string(dir) + "/syslog";
+  setenv("OSEL_SYSLOG_FILE", copy.c_str(), 1);
+  runsettings__copySyslogLine("first");
+  runsettings__copySyslogLine("second\n");
+  std::ifstream in(copy);
+  std::stringstream content;
+  content << in.rdbuf();
+  EXPECT_EQ(content.str(), "first\nsecond\n");
+  std::remove(copy.c_str());
+  rmdir(dir);
 }
