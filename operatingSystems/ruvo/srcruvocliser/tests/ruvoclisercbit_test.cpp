@@ -1,5 +1,8 @@
 #include "ruvoclisercbit.h"
 
+#include "support/cliserTestSupport.h"
+#include "ruvocliserthread.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -180,6 +183,33 @@ TEST(RuvoCliSerCbit, Type2NameCollectsIdentifiers) {
   EXPECT_EQ(ids(tree->root), (std::vector<uint64_t>{9}));
   ruvoclisercbit__removeType2(tree, 9, sizeof name, "crSwiContProc");
   EXPECT_EQ(tree->root, nullptr);
+}
+
+TEST(RuvoCliSerCbit, ListingShowsDepthsInOrder) {
+  ruvocliserthread__client_open();
+  captureHookLines();
+  ruvocliserthread__dataPtr->printData.flags[ruvocliserprint__channelTree] = ruvocliserprint__flagFunc;
+  ruvocliserthread__dataPtr->printData.func[ruvocliserprint__channelTree] = ruvocliserprint__func;
+
+  ruvoclisercbit__Tree* names = newTree(ruvoclisercbit__type2);
+  ruvoclisercbit__insertType2(names, 1, 3, "ab");
+  ruvoclisercbit__insertType2(names, 2, 3, "ab");
+  ruvoclisercbit__insertType2(names, 5, 4, "abc");
+  ruvoclisercbit__Tree* keys = newTree(ruvoclisercbit__type1);
+  const uint32_t record = 4711;
+  ruvoclisercbit__KeyRecord rec{0xABCDEF012ULL, reinterpret_cast<uint64_t>(&record), 0};
+  ruvoclisercbit__insert(keys, &rec);
+  const size_t before = hookLines().size();
+  ruvoclisercbit__stat(names);
+  ruvoclisercbit__stat(keys);
+
+  const std::vector<std::string> expected = {"", "level= 0     2 ab", "level= 1     1 abc", "",
+                                             "", "level= 0  4711 0xABCDEF012", ""};
+  ASSERT_EQ(hookLines().size(), before + expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string& line = hookLines()[before + i];
+    EXPECT_EQ(line.substr(line.size() - expected[i].size()), expected[i]) << line;
+  }
 }
 
 TEST(RuvoCliSerCbitDeathTest, FaultsOfUseEndTheProgram) {
