@@ -85,6 +85,7 @@ void run(const std::string& argument) {
 
 void ruvocliserprint__SyslogCliInit(const char* name) {
   ruvocliserprint__withSyslogCliInit = 0;
+  if (!name) name = "";
   if (std::strcmp(name, "ruvoStat") == 0) name = "stat";
   const size_t length = strnlen(name, 4);
   std::memcpy(tag, name, length);

@@ -63,10 +63,21 @@ TEST(ThreadRegistry, CloseFreesTheSlotAndRegisteringTwiceKeepsOne) {
   }
 }
 
-TEST(ThreadRegistryDeathTest, ServerTableHoldsFourThreads) {
-  ruvocliserthread__server_open();
-  for (int i = 0; i < 3; ++i) std::thread(ruvocliserthread__server_open).join();
-  EXPECT_DEATH(std::thread(ruvocliserthread__server_open).join(), "");
+TEST(ThreadRegistryDeathTest, FullTableEndsTheProgram) {
+  const struct {
+    void (*open)();
+    uint32_t slots;
+  } kinds[] = {{ruvocliserthread__server_open, 4}, {ruvocliserthread__client_open, 1024}};
+  for (const auto& kind : kinds) {
+    EXPECT_DEATH(
+        {
+          // Threads that end without closing keep their slots.
+          for (uint32_t i = 0; i < kind.slots; ++i) std::thread(kind.open).join();
+          std::fprintf(stderr, "table full\n");
+          std::thread(kind.open).join();
+        },
+        "table full");
+  }
 }
 
 TEST(ThreadRegistryDeathTest, UnregisteredStampEndsTheProgram) { EXPECT_DEATH(ruvocliserthread__stamp(), ""); }
