@@ -25,9 +25,18 @@ void writeValue(const std::string& configDir, const char* key, const std::string
   std::ofstream(configDir + "/" + key) << value << "\n";
 }
 
+const char* const serverInBuild = "operatingSystems/ruvo/server/ruvo";
+
+// TEST_BINARY_DIR names the build directory; without it the build directory
+// is the nearest one above the test program that holds the server.
 std::string serverBinary() {
-  const char* dir = std::getenv("TEST_BINARY_DIR");
-  return dir != nullptr ? std::string(dir) + "/operatingSystems/ruvo/server/ruvo" : std::string();
+  if (const char* dir = std::getenv("TEST_BINARY_DIR")) return std::string(dir) + "/" + serverInBuild;
+  std::error_code ignored;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
+  for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    if (std::filesystem::exists(dir / serverInBuild, ignored)) return (dir / serverInBuild).string();
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -84,12 +93,14 @@ bool TestPeerServerC::start() {
   // only async-signal-safe calls.
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "RUVO_WORKINGDIR=", 16) != 0 && std::strncmp(*entry, "OSEL_ROOT=", 10) != 0) {
+    if (std::strncmp(*entry, "RUVO_WORKINGDIR=", 16) != 0 && std::strncmp(*entry, "OSEL_ROOT=", 10) != 0 &&
+        std::strncmp(*entry, "OSEL_NO_RT=", 11) != 0) {
       environment.emplace_back(*entry);
     }
   }
   environment.push_back("RUVO_WORKINGDIR=" + config_.workingDir());
   environment.push_back("OSEL_ROOT=" + config_.workingDir());
+  environment.push_back("OSEL_NO_RT=1");
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
