@@ -13,16 +13,7 @@ namespace {
 void expectOneViolation(ArReportRecorder const& recorder, unsigned functionCode,
                         unsigned long long dmax, unsigned long long third)
 {
-    ASSERT_EQ(recorder.reports().size(), 1u);
-    ArRecordedReport const& report = recorder.reports()[0];
-    EXPECT_EQ(report.severity, 'W');
-    EXPECT_EQ(report.code, 62);
-    EXPECT_EQ(report.arg, 0);
-    EXPECT_EQ(report.p1, functionCode);
-    EXPECT_EQ(report.p2, dmax);
-    EXPECT_EQ(report.p3, third);
-    EXPECT_EQ(report.node, 0xFFFF);
-    EXPECT_FALSE(report.withData) << "the report carries the caller's call chain";
+    recorder.expectOnly({'W', 62, 0, functionCode, dmax, third, 0xFFFF, false});
 }
 
 }  // namespace

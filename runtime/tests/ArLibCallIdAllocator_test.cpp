@@ -54,15 +54,6 @@ TEST(ArLibCallIdAllocator, DoubleFreeIsReportedOnce)
     allocator.free(2);
     allocator.free(2);
     allocator.free(7);  // outside the range: ignored
-    ASSERT_EQ(recorder.reports().size(), 1u);
-    ArRecordedReport const& report = recorder.reports()[0];
-    EXPECT_EQ(report.severity, 'W');
-    EXPECT_EQ(report.code, 51);
-    EXPECT_EQ(report.arg, 1);
-    EXPECT_EQ(report.p1, 2u);
-    EXPECT_EQ(report.p2, 0u);
-    EXPECT_EQ(report.p3, 0u);
-    EXPECT_EQ(report.node, 0xFFFF);
-    EXPECT_TRUE(report.withData) << "no call chain";
+    recorder.expectOnly({'W', 51, 1, 2, 0, 0, 0xFFFF, true});  // no call chain
     EXPECT_EQ(allocator.allocate(), 3);
 }

@@ -47,21 +47,6 @@ protected:
 using BufferKinds = ::testing::Types<SignalBufferKind, HeapBufferKind>;
 TYPED_TEST_SUITE(ArTypDataBoth, BufferKinds);
 
-void expectBoundsReport(ArReportRecorder const& recorder, unsigned long long p1,
-                        unsigned long long p2, unsigned long long p3)
-{
-    ASSERT_EQ(recorder.reports().size(), 1u);
-    ArRecordedReport const& report = recorder.reports()[0];
-    EXPECT_EQ(report.severity, 'W');
-    EXPECT_EQ(report.code, 50);
-    EXPECT_EQ(report.arg, 0);
-    EXPECT_EQ(report.p1, p1);
-    EXPECT_EQ(report.p2, p2);
-    EXPECT_EQ(report.p3, p3);
-    EXPECT_EQ(report.node, 0xFFFF);
-    EXPECT_FALSE(report.withData);
-}
-
 }  // namespace
 
 TYPED_TEST(ArTypDataBoth, ConsumeAndGiveBack)
@@ -124,7 +109,7 @@ TYPED_TEST(ArTypDataBoth, EveryFailedCheckReportsAndChangesNothing)
         SCOPED_TRACE(c.name);
         ArReportRecorder recorder;
         c.call(this->buf);
-        expectBoundsReport(recorder, lengths, c.p2, this->address());
+        recorder.expectOnly({'W', 50, 0, lengths, c.p2, this->address(), 0xFFFF, false});
         EXPECT_EQ(this->buf->getDataLen(), 3u);
         EXPECT_EQ(this->buf->getMaxLen(), 10u);
         EXPECT_EQ(*this->buf->getData(), 'c');

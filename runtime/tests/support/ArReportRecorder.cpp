@@ -2,6 +2,8 @@
 
 #include "ArReportHook.h"
 
+#include <gtest/gtest.h>
+
 #include <mutex>
 
 namespace {
@@ -40,4 +42,18 @@ void ArReportRecorder::clear()
 {
     std::lock_guard<std::mutex> lock(recordedMutex);
     recorded.clear();
+}
+
+void ArReportRecorder::expectOnly(ArRecordedReport const& expected) const
+{
+    ASSERT_EQ(recorded.size(), 1u);
+    ArRecordedReport const& report = recorded[0];
+    EXPECT_EQ(report.severity, expected.severity);
+    EXPECT_EQ(report.code, expected.code);
+    EXPECT_EQ(report.arg, expected.arg);
+    EXPECT_EQ(report.p1, expected.p1);
+    EXPECT_EQ(report.p2, expected.p2);
+    EXPECT_EQ(report.p3, expected.p3);
+    EXPECT_EQ(report.node, expected.node);
+    EXPECT_EQ(report.withData, expected.withData) << "withData false: the call chain is attached";
 }

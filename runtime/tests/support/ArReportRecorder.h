@@ -22,4 +22,7 @@ public:
 
     std::vector<ArRecordedReport> const& reports() const;
     void clear();
+
+    // Checks that exactly one report was sent, with these fields.
+    void expectOnly(ArRecordedReport const& expected) const;
 };
