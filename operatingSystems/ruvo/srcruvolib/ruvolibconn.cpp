@@ -185,9 +185,11 @@ ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
   return ReadResult::done;
 }
 
-// Ends a read: the end of the stream, a length the pools cannot hold, or a failure.
+// Ends a read: the end of the stream, a length the pools cannot hold, or a
+// failure. After the library closed the connection itself, any failure is
+// just the end of the stream.
 int endRead(int* error, int module, ReadResult result, int step, int* endOfStream) {
-  if (result == ReadResult::endOfStream) {
+  if (result == ReadResult::endOfStream || sockets[module] < 0) {
     *endOfStream = 1;
     return 0;
   }
