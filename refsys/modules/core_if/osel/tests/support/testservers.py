@@ -16,6 +16,7 @@ def ftp(root):
     authorizer.add_user("user", "secret", root, perm="elradfmwMT")
     handler = FTPHandler
     handler.authorizer = authorizer
+    handler.auth_failed_timeout = 0
     server = FTPServer(("127.0.0.1", 0), handler)
     print(server.socket.getsockname()[1], flush=True)
     server.serve_forever()

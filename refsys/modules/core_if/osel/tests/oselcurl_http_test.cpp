@@ -1,0 +1,131 @@
+#include "support/oselTestSupport.h"
+
+#include "oselcommand.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+class HttpVolume : public OselRootTest {
+ protected:
+  void SetUp() override {
+    OselRootTest::SetUp();
+    served_ = rooted("/served");
+    mkdir(served_.c_str(), 0755);
+    mkdir((served_ + "/dir").c_str(), 0755);
+    oseltest__writeFile(served_ + "/f.txt", "served over http");
+  }
+  void TearDown() override {
+    server_.reset();
+    OselRootTest::TearDown();
+  }
+  void start(const char* kind, const std::vector<std::string>& extra = {}) {
+    server_ = std::make_unique<OselTestServer>(kind, served_, extra);
+    ASSERT_GT(server_->port(), 0);
+    prefix_ = std::string("/") + kind + "/127.0.0.1:" + std::to_string(server_->port()) + "/";
+  }
+  // A self-signed certificate for 127.0.0.1; answers certificate and key.
+  std::vector<std::string> makeCertificate() const {
+    const std::string certificate = rooted("/cert.pem");
+    const std::string key = rooted("/key.pem");
+    EXPECT_EQ(oseltest__runTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                                 "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                                 "subjectAltName=IP:127.0.0.1"}),
+              0);
+    return {certificate, key};
+  }
+  std::string served_;
+  std::string prefix_;
+  std::unique_ptr<OselTestServer> server_;
+};
+
+TEST_F(HttpVolume, DownloadsAFileWithTheUsualReadLoop) {
+  const std::string large(200000, 'L');
+  oseltest__writeFile(served_ + "/large.bin", large);
+  start("http");
+  std::string content;
+  ASSERT_TRUE(oseltest__readThroughWrappers(prefix_ + "f.txt", &content));
+  EXPECT_EQ(content, "served over http");
+  ASSERT_TRUE(oseltest__readThroughWrappers(prefix_ + "large.bin", &content));
+  EXPECT_EQ(content, large);
+}
+
+TEST_F(HttpVolume, ReadsCountWholeItems) {
+  struct Case {
+    size_t fileSize;
+    size_t items;
+  };
+  start("http");
+  for (Case c : {Case{100, 3}, Case{50, 1}}) {
+    oseltest__writeFile(served_ + "/items.bin", std::string(c.fileSize, 'i'));
+    FILE* file = fopen((prefix_ + "items.bin").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(feof(file));
+    char buffer[90];
+    EXPECT_EQ(fread(buffer, 30, 3, file), c.items) << c.fileSize;
+    EXPECT_EQ(feof(file) != 0, c.fileSize <= 90) << c.fileSize;
+    EXPECT_EQ(fclose(file), 0);
+  }
+}
+
+TEST_F(HttpVolume, AnErrorStatusIsAFailedOpenNotFileContent) {
+  start("http");
+  errno = 0;
+  EXPECT_EQ(fopen((prefix_ + "missing.txt").c_str(), "r"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_TRUE(oseltest__logged(oseltest__errorLines(), "[CURL ERROR] urlFopen failed with CURLcode '"));
+}
+
+TEST_F(HttpVolume, ANameIsADirectoryOnlyWhenTheServerSaysSo) {
+  start("http");
+  struct stat status;
+  ASSERT_EQ(stat((prefix_ + "dir").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  ASSERT_EQ(stat((prefix_ + "f.txt").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(status.st_size, 16);
+  EXPECT_EQ(stat((prefix_ + "missing.txt").c_str(), &status), -1);
+}
+
+TEST_F(HttpVolume, HttpsWithTheCertificateGivenInTheSettings) {
+  std::vector<std::string> certificate = makeCertificate();
+  setenv("OSEL_CURL_CAINFO", certificate[0].c_str(), 1);
+  start("https", certificate);
+  std::string content;
+  ASSERT_TRUE(oseltest__readThroughWrappers(prefix_ + "f.txt", &content));
+  EXPECT_EQ(content, "served over http");
+  errno = 0;
+  EXPECT_EQ(fopen((prefix_ + "missing.txt").c_str(), "r"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(HttpVolume, HttpsRefusesAnUnknownCertificate) {
+  unsetenv("OSEL_CURL_CAINFO");
+  start("https", makeCertificate());
+  std::string content;
+  EXPECT_FALSE(oseltest__readThroughWrappers(prefix_ + "f.txt", &content));
+  EXPECT_TRUE(content.empty());
+}
+
+class UnreachableServer : public OselRootTest {};
+
+TEST_F(UnreachableServer, OpenAndStatFailWithHostUnreachable) {
+  OselClosedPort closed;
+  for (const char* volume : {"/ftp", "/http", "/https"}) {
+    const std::string path = std::string(volume) + "/127.0.0.1:" + std::to_string(closed.port()) + "/f.txt";
+    for (const char* mode : {"r", "w"}) {
+      errno = 0;
+      EXPECT_EQ(fopen(path.c_str(), mode), nullptr) << path << " " << mode;
+      EXPECT_EQ(errno, EHOSTUNREACH) << path << " " << mode;
+    }
+    struct stat status;
+    errno = 0;
+    EXPECT_EQ(stat(path.c_str(), &status), -1);
+    EXPECT_EQ(errno, EHOSTUNREACH);
+  }
+}
+
+}  // namespace
