@@ -1,0 +1,117 @@
+#include "ruvoidarray.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ruvomemory.h"
+
+namespace {
+
+class RuvoIdArrayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ruvomemory__init(); }
+
+  uint32_t take(ruvoSidarray& array, void** data = nullptr) {
+    int error = -1;
+    uint32_t reference = 0;
+    void* block = nullptr;
+    EXPECT_EQ(0, ruvoidarray__getIndexAndDataPtr(array, &error, &reference, &block, 16));
+    EXPECT_EQ(0, error);
+    if (data) *data = block;
+    return reference;
+  }
+
+  void give(ruvoSidarray& array, uint32_t reference) {
+    int error = -1;
+    void* data = nullptr;
+    ASSERT_EQ(0, ruvoidarray__getDataPtr(array, &error, nullptr, reference, &data));
+    ASSERT_EQ(0, ruvoidarray__retIndexAndData(array, &error, nullptr, &reference, &data));
+    EXPECT_EQ(0u, reference);
+    EXPECT_EQ(nullptr, data);
+  }
+};
+
+TEST_F(RuvoIdArrayTest, ArraysStartAtGrowingGenerationBasesAndReuseIndexesFirstInFirstOut) {
+  ruvoSidarray first{"first", nullptr};
+  ruvoSidarray second{"second", nullptr};
+  uint32_t a = take(first);
+  EXPECT_EQ(0x04010001u, a);
+  EXPECT_EQ(0x08010001u, take(second));
+
+  give(first, a);
+  // The freed index waits behind the never-used ones of the array.
+  EXPECT_EQ(0x04010002u, take(first));
+  for (int i = 3; i <= 32; ++i) take(first);
+  EXPECT_EQ(0x04030001u, take(first));
+}
+
+TEST_F(RuvoIdArrayTest, StaleReferencesAreRefusedEvenWhenTheirIndexIsReused) {
+  ruvoSidarray array{"stale", nullptr};
+  uint32_t old = take(array);
+  give(array, old);
+  for (int i = 0; i < 32; ++i) take(array);  // the index is in use again, with a newer generation
+
+  int error = 0;
+  void* data = reinterpret_cast<void*>(1);
+  EXPECT_EQ(364, ruvoidarray__getDataPtr(array, &error, nullptr, old, &data));
+  EXPECT_EQ(14, error);
+  EXPECT_EQ(nullptr, data);
+
+  int wasFree = 0;
+  EXPECT_EQ(0, ruvoidarray__getDataPtr(array, &error, &wasFree, old, &data));
+  EXPECT_EQ(1, wasFree);
+  EXPECT_EQ(nullptr, data);
+
+  uint32_t reference = old;
+  EXPECT_EQ(280, ruvoidarray__retIndexAndData(array, &error, nullptr, &reference, &data));
+  EXPECT_EQ(old, reference);
+}
+
+TEST_F(RuvoIdArrayTest, GrowingKeepsEveryReferenceAndItsData) {
+  ruvoSidarray array{"grow", nullptr};
+  std::vector<std::pair<uint32_t, void*>> taken;
+  for (uint32_t i = 0; i < 33; ++i) {
+    void* data = nullptr;
+    uint32_t reference = take(array, &data);
+    *static_cast<uint32_t*>(data) = i;
+    taken.emplace_back(reference, data);
+  }
+  EXPECT_EQ(64, ruvoidarray__capacity(array));
+  for (uint32_t i = 0; i < taken.size(); ++i) {
+    int error = 0;
+    void* data = nullptr;
+    ASSERT_EQ(0, ruvoidarray__getDataPtr(array, &error, nullptr, taken[i].first, &data));
+    EXPECT_EQ(i, *static_cast<uint32_t*>(data));
+  }
+}
+
+TEST_F(RuvoIdArrayTest, RefusedCallsLeaveTheArrayAsItWas) {
+  ruvoSidarray array{"refuse", nullptr};
+  void* data = nullptr;
+  uint32_t reference = take(array, &data);
+  int error = 0;
+  uint32_t other = 0;
+  void* otherData = nullptr;
+  struct Case {
+    uint32_t size;
+    int result;
+  };
+  for (Case c : {Case{0, 140}, Case{1025, 145}}) {
+    EXPECT_EQ(c.result, ruvoidarray__getIndexAndDataPtr(array, &error, &other, &otherData, c.size));
+  }
+
+  void* wrong = &error;
+  uint32_t kept = reference;
+  EXPECT_EQ(297, ruvoidarray__retIndexAndData(array, &error, nullptr, &kept, &wrong));
+  EXPECT_EQ(reference, kept);
+  void* found = nullptr;
+  EXPECT_EQ(0, ruvoidarray__getDataPtr(array, &error, nullptr, reference, &found));
+  EXPECT_EQ(data, found);
+
+  // Reference 0 means "none".
+  EXPECT_EQ(0, ruvoidarray__getDataPtr(array, &error, nullptr, 0, &found));
+  EXPECT_EQ(nullptr, found);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "ruvoServerProcess.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+uint16_t freeLoopbackPort() {
+  int sd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(sd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(sd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(sd);
+  return ntohs(address.sin_port);
+}
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string binaryPath() {
+  const char* dir = std::getenv("TEST_BINARY_DIR");
+  return std::string(dir ? dir : ".") + "/operatingSystems/ruvo/server/ruvo";
+}
+
+}  // namespace
+
+std::string ruvoTest__readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+RuvoServerProcessC::RuvoServerProcessC(RuvoServerOptionsS options) : options_(std::move(options)) {
+  char pattern[] = "/tmp/ruvoXXXXXX";  // short: the socket path must fit in 108 bytes
+  dir_ = mkdtemp(pattern);
+  chmod(dir_.c_str(), 0777);
+  mkdir(workingDir().c_str(), 0777);
+  mkdir((workingDir() + "/config").c_str(), 0777);
+  mkdir(productRoot().c_str(), 0777);
+  mkdir((productRoot() + "/home").c_str(), 0777);
+  writeFile(workingDir() + "/config/udsFileName.txt", udsPath() + "\n");
+  if (options_.tcp) {
+    tcpPort_ = freeLoopbackPort();
+    writeFile(workingDir() + "/config/ServerBindToIpV4Addr.txt", "127.0.0.1\n");
+    writeFile(workingDir() + "/config/ClientConnectToPortNo.txt", std::to_string(tcpPort_) + "\n");
+  }
+  if (!options_.printChannels.empty()) {
+    writeFile(workingDir() + "/config/_Server_CliSerPrint.txt", options_.printChannels);
+  }
+}
+
+RuvoServerProcessC::~RuvoServerProcessC() {
+  if (alive()) stop(SIGKILL);
+  std::string command = "rm -rf '" + dir_ + "'";
+  if (system(command.c_str()) != 0) return;
+}
+
+void RuvoServerProcessC::spawn() {
+  std::string binary = binaryPath();
+  pid_ = fork();
+  if (pid_ != 0) return;
+  setenv("RUVO_WORKINGDIR", workingDir().c_str(), 1);
+  setenv("OSEL_ROOT", productRoot().c_str(), 1);
+  setenv("OSEL_NO_RT", "1", 1);
+  setenv("OSEL_SYSLOG_FILE", (dir_ + "/syslog.txt").c_str(), 1);
+  if (options_.fileLimit) {
+    rlimit limit{options_.fileLimit, options_.fileLimit};
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (options_.runAsUid && (setgid(options_.runAsUid) != 0 || setuid(options_.runAsUid) != 0)) _exit(126);
+  execl(binary.c_str(), "ruvo", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+bool RuvoServerProcessC::start() {
+  spawn();
+  for (int i = 0; i < 500 && alive(); ++i) {
+    if (connect()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int RuvoServerProcessC::runToEnd(int timeoutMs) {
+  spawn();
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+bool RuvoServerProcessC::alive() const { return pid_ > 0 && kill(pid_, 0) == 0; }
+
+int RuvoServerProcessC::stop(int signal, int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, signal);
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  return -1;
+}
+
+std::unique_ptr<RuvoRawClientC> RuvoServerProcessC::connect() const { return RuvoRawClientC::connectUds(udsPath()); }
+
+std::unique_ptr<RuvoRawClientC> RuvoServerProcessC::connectTcp() const {
+  return RuvoRawClientC::connectTcp("127.0.0.1", tcpPort_);
+}
+
+std::string RuvoServerProcessC::syslogText() const { return ruvoTest__readFile(dir_ + "/syslog.txt"); }

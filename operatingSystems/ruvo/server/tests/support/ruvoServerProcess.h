@@ -1,0 +1,55 @@
+#pragma once
+// The real `ruvo` binary in a private working directory for one test: its own
+// socket path, its own product root (OSEL_ROOT), a copy of its system-log
+// lines, and optionally a TCP listener on a free loopback port.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+#include "ruvorawclient.h"
+
+struct RuvoServerOptionsS {
+  bool tcp = false;              // writes ServerBindToIpV4Addr and ClientConnectToPortNo
+  int runAsUid = 0;              // started under this user id when not 0
+  unsigned long fileLimit = 0;   // RLIMIT_NOFILE of the server when not 0
+  std::string printChannels;     // content of the print-channel file when not empty
+};
+
+class RuvoServerProcessC {
+ public:
+  // Makes the directories; start() runs the binary.
+  explicit RuvoServerProcessC(RuvoServerOptionsS options = {});
+  ~RuvoServerProcessC();
+
+  // Starts the server and waits until its socket takes connections.
+  bool start();
+  // Starts the server and waits for its end; the exit status, or -1.
+  int runToEnd(int timeoutMs);
+  // Sends the signal and waits for the end; the wait status, or -1.
+  int stop(int signal, int timeoutMs = 10000);
+  bool alive() const;
+  pid_t pid() const { return pid_; }
+
+  std::unique_ptr<RuvoRawClientC> connect() const;
+  std::unique_ptr<RuvoRawClientC> connectTcp() const;
+
+  const std::string& dir() const { return dir_; }
+  std::string workingDir() const { return dir_ + "/wd"; }
+  std::string productRoot() const { return dir_ + "/root"; }
+  std::string udsPath() const { return dir_ + "/s.uds"; }
+  std::string syslogText() const;
+  uint16_t tcpPort() const { return tcpPort_; }
+
+ private:
+  void spawn();
+
+  RuvoServerOptionsS options_;
+  std::string dir_;
+  uint16_t tcpPort_ = 0;
+  pid_t pid_ = -1;
+};
+
+// The whole content of a file ("" when it cannot be read).
+std::string ruvoTest__readFile(const std::string& path);
