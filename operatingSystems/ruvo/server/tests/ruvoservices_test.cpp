@@ -1,0 +1,112 @@
+// The services inside one server process: a process that closes with
+// signals queued, timers running and expired, attaches and hunts pending
+// leaves no record behind.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ruvoatta.h"
+#include "ruvohunt.h"
+#include "ruvomemory.h"
+#include "ruvorecv.h"
+#include "ruvosend.h"
+#include "ruvosig.h"
+#include "ruvothreads.h"
+#include "ruvotimo.h"
+
+namespace {
+
+constexpr uint64_t kMs = 1000000;
+constexpr int kSocket = 7;  // no module behind it: answers go nowhere
+
+class RuvoServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruvomemory__init();
+    ruvothreads__ModuleInit(RUVOTHREADS__SLOT_RECORDS);
+    ruvohunt__init();
+    ruvothreads__openOwnProcess();
+  }
+
+  RuvoThreadData* open(const char* name) {
+    RuvoThreadData* td = ruvothreads__create(ruvothreads__typeLocal, kSocket, 0, 0, 0, name);
+    EXPECT_NE(nullptr, td);
+    return td;
+  }
+
+  void sendCopied(RuvoThreadData* from, RuvoThreadData* to, uint32_t sigNo) {
+    auto* bytes = static_cast<uint8_t*>(ruvoclisermemory__malloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, 16));
+    std::memcpy(bytes, &sigNo, sizeof sigNo);
+    ifSignal sig{0, 0, sigNo, 16, 0, 0, 0};
+    int err = 0;
+    EXPECT_EQ(0, ruvosend__task(&err, from, to, nullptr, sig, &bytes));
+    EXPECT_EQ(nullptr, bytes);
+  }
+
+  static ifSignal refSig(uint32_t sigNo) { return ifSignal{0x1000, 1, sigNo, 4, 0, 0, 0}; }
+
+  void expectNothingLeft() {
+    EXPECT_EQ(0u, ruvosig__inUse());
+    EXPECT_EQ(0u, ruvotimo__inUse());
+    EXPECT_EQ(0u, ruvoatta__inUse());
+    EXPECT_EQ(0u, ruvohunt__inUse());
+  }
+};
+
+TEST_F(RuvoServicesTest, CloseWithEverythingPendingLeavesNoRecord) {
+  RuvoThreadData* x = open("x");
+  RuvoThreadData* y = open("y");
+  uint32_t xSpid = x->spid;
+  int err = 0;
+  uint32_t ref = 0;
+  for (uint32_t sigNo : {0x10u, 0x11u, 0x12u}) sendCopied(y, x, sigNo);
+  ASSERT_EQ(0, ruvotimo__requ(&err, x, refSig(249), 5, &ref));
+  ASSERT_EQ(0, ruvotimo__requ(&err, x, refSig(249), 60000, &ref));
+  ruvotimo__update(10 * kMs);  // the first expires into x's queue
+  ASSERT_EQ(0, ruvoatta__attach(&err, x, y, refSig(252), &ref));
+  ASSERT_EQ(0, ruvoatta__attach(&err, y, x, refSig(252), &ref));
+  ASSERT_EQ(0, ruvoatta__attachGone(&err, x, 0x01230005, refSig(252), &ref));
+  ASSERT_EQ(0, ruvohunt__task(&err, x, nullptr, 1, refSig(251), 7, "nobody"));
+  ASSERT_EQ(0, ruvohunt__task(&err, x, nullptr, 1, refSig(251), 2, "y"));
+  ASSERT_EQ(0, ruvohunt__task(&err, y, x, 2, refSig(251), 7, "later"));
+  EXPECT_EQ(6u, ruvorecv__queued(x));
+
+  ruvothreads__closeProcess(x);
+  EXPECT_EQ(nullptr, ruvothreads__find(xSpid));
+  EXPECT_EQ(1u, ruvorecv__queued(y));  // x's end, told by y's attach
+  EXPECT_EQ(1u, ruvosig__inUse());
+  EXPECT_EQ(1u, ruvoatta__inUse());
+  EXPECT_EQ(0u, ruvohunt__inUse());
+
+  // A receive waiting with its time limit goes with its process too.
+  ASSERT_EQ(0, ruvorecv__task(&err, y, ruvoProtocol__recvLimit, nullptr, 1000, 1, &ref));
+  EXPECT_EQ(1u, ruvotimo__inUse());
+  ruvothreads__closeProcess(y);
+  expectNothingLeft();
+}
+
+TEST_F(RuvoServicesTest, DeliveredAndExpiredRecordsAreFreedAsTheyGo) {
+  RuvoThreadData* x = open("x");
+  RuvoThreadData* y = open("y");
+  int err = 0;
+  uint32_t ref = 0;
+  ASSERT_EQ(0, ruvotimo__requ(&err, x, refSig(249), 5, &ref));
+  ASSERT_EQ(0, ruvoatta__attach(&err, x, y, refSig(252), &ref));
+  sendCopied(y, x, 0x20);
+  ruvothreads__closeProcess(y);
+  ruvotimo__update(10 * kMs);
+  EXPECT_EQ(3u, ruvorecv__queued(x));
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(0, ruvorecv__task(&err, x, ruvoProtocol__recvNoLimit, nullptr, 0, 0, nullptr));
+  EXPECT_EQ(0u, ruvorecv__queued(x));
+  // A receive limit that runs out frees its timer.
+  ASSERT_EQ(0, ruvorecv__task(&err, x, ruvoProtocol__recvLimit, nullptr, 20, 0, nullptr));
+  EXPECT_TRUE(ruvorecv__waiting(x));
+  ruvotimo__update(30 * kMs);
+  EXPECT_FALSE(ruvorecv__waiting(x));
+  expectNothingLeft();
+  ruvothreads__closeProcess(x);
+  expectNothingLeft();
+}
+
+}  // namespace
