@@ -3,6 +3,7 @@
 // byte 48), count the request, check that it came on the caller's own
 // connection, and answer.
 
+#include <cerrno>
 #include <cstdint>
 
 #include "ruvoProtocol.h"
@@ -62,3 +63,18 @@ void ruvothreads__answer(const RuvoRequest& request, uint32_t type, uint32_t res
 // An answer carrying a signal descriptor at bytes 64..95.
 void ruvothreads__answerSig(const RuvoRequest& request, uint32_t type, uint32_t result, int errNo,
                             const ifSignal& sig);
+
+// The course of a request with a fixed record: a short message is refused
+// (EINVAL), a caller of another connection gets otherConn, else the service
+// runs with the record and gives the result.
+template <class Rec, class Service>
+uint32_t ruvothreads__serve(const RuvoRequest& request, uint32_t otherConn, int* err, Service service) {
+  *err = 0;
+  Rec rec;
+  if (!ruvoProtocol__read(request.message, request.length, rec)) {
+    *err = EINVAL;
+    return __LINE__;
+  }
+  if (!request.callerHere) return otherConn;
+  return uint32_t(service(rec));
+}

@@ -38,21 +38,16 @@ int ruvothreads__hunt(int socket, uint8_t* message, uint32_t length) {
 int ruvothreads__attach(int socket, uint8_t* message, uint32_t length) {
   RuvoRequest request;
   if (!ruvothreads__takeRequest(request, socket, message, length, ruvothreads__cntAttach)) return 0;
-  ruvoCsSpidSigRec rec;
-  uint32_t result = 0;
   int err = 0;
   uint32_t attaRef = 0;
-  if (!ruvoProtocol__read(message, length, rec)) {
-    result = __LINE__;
-    err = EINVAL;
-  } else if (!request.callerHere) {
-    result = ruvothreads__otherConnAttach;
-  } else if (RuvoThreadData* target = ruvothreads__find(rec.value)) {
-    result = uint32_t(ruvoatta__attach(&err, request.caller, target, rec.sig, &attaRef));
-  } else if (rec.value != 0) {
-    // The watched process has ended already: the caller learns it at once.
-    result = uint32_t(ruvoatta__attachGone(&err, request.caller, rec.value, rec.sig, &attaRef));
-  }
+  uint32_t result = ruvothreads__serve<ruvoCsSpidSigRec>(
+      request, ruvothreads__otherConnAttach, &err, [&](const ruvoCsSpidSigRec& rec) {
+        if (RuvoThreadData* target = ruvothreads__find(rec.value)) {
+          return ruvoatta__attach(&err, request.caller, target, rec.sig, &attaRef);
+        }
+        // The watched process has ended already: the caller learns it at once.
+        return rec.value ? ruvoatta__attachGone(&err, request.caller, rec.value, rec.sig, &attaRef) : 0;
+      });
   ruvothreads__answer(request, SC_ATTACH, result, err, attaRef);
   return int(result);
 }
@@ -60,18 +55,11 @@ int ruvothreads__attach(int socket, uint8_t* message, uint32_t length) {
 int ruvothreads__detach(int socket, uint8_t* message, uint32_t length) {
   RuvoRequest request;
   if (!ruvothreads__takeRequest(request, socket, message, length, ruvothreads__cntDetach)) return 0;
-  ruvoCsSpidValueRec rec;
-  uint32_t result = 0;
   int err = 0;
   ifSignal sig{};
-  if (!ruvoProtocol__read(message, length, rec)) {
-    result = __LINE__;
-    err = EINVAL;
-  } else if (!request.callerHere) {
-    result = ruvothreads__otherConnDetach;
-  } else {
-    result = uint32_t(ruvoatta__detach(&err, request.caller, rec.value, &sig));
-  }
+  uint32_t result = ruvothreads__serve<ruvoCsSpidValueRec>(
+      request, ruvothreads__otherConnDetach, &err,
+      [&](const ruvoCsSpidValueRec& rec) { return ruvoatta__detach(&err, request.caller, rec.value, &sig); });
   ruvothreads__answerSig(request, SC_DETACH, result, err, sig);
   return int(result);
 }
@@ -79,18 +67,11 @@ int ruvothreads__detach(int socket, uint8_t* message, uint32_t length) {
 int ruvothreads__tmoR(int socket, uint8_t* message, uint32_t length) {
   RuvoRequest request;
   if (!ruvothreads__takeRequest(request, socket, message, length, ruvothreads__cntTmoRequest)) return 0;
-  ruvoCsSpidSigRec rec;
-  uint32_t result = 0;
   int err = 0;
   uint32_t tmoRef = 0;
-  if (!ruvoProtocol__read(message, length, rec)) {
-    result = __LINE__;
-    err = EINVAL;
-  } else if (!request.callerHere) {
-    result = ruvothreads__otherConnTmoRequest;
-  } else {
-    result = uint32_t(ruvotimo__requ(&err, request.caller, rec.sig, rec.value, &tmoRef));
-  }
+  uint32_t result = ruvothreads__serve<ruvoCsSpidSigRec>(
+      request, ruvothreads__otherConnTmoRequest, &err,
+      [&](const ruvoCsSpidSigRec& rec) { return ruvotimo__requ(&err, request.caller, rec.sig, rec.value, &tmoRef); });
   ruvothreads__answer(request, SC_TMO_REQUEST, result, err, tmoRef);
   return int(result);
 }
@@ -98,18 +79,11 @@ int ruvothreads__tmoR(int socket, uint8_t* message, uint32_t length) {
 int ruvothreads__tmoC(int socket, uint8_t* message, uint32_t length) {
   RuvoRequest request;
   if (!ruvothreads__takeRequest(request, socket, message, length, ruvothreads__cntTmoCancel)) return 0;
-  ruvoCsSpidValueRec rec;
-  uint32_t result = 0;
   int err = 0;
   ifSignal sig{};
-  if (!ruvoProtocol__read(message, length, rec)) {
-    result = __LINE__;
-    err = EINVAL;
-  } else if (!request.callerHere) {
-    result = ruvothreads__otherConnTmoCancel;
-  } else {
-    result = uint32_t(ruvotimo__canc(&err, request.caller, rec.value, &sig));
-  }
+  uint32_t result = ruvothreads__serve<ruvoCsSpidValueRec>(
+      request, ruvothreads__otherConnTmoCancel, &err,
+      [&](const ruvoCsSpidValueRec& rec) { return ruvotimo__canc(&err, request.caller, rec.value, &sig); });
   ruvothreads__answerSig(request, SC_TMO_CANCEL, result, err, sig);
   return int(result);
 }
@@ -117,17 +91,10 @@ int ruvothreads__tmoC(int socket, uint8_t* message, uint32_t length) {
 int ruvothreads__tmoM(int socket, uint8_t* message, uint32_t length) {
   RuvoRequest request;
   if (!ruvothreads__takeRequest(request, socket, message, length, ruvothreads__cntTmoModify)) return 0;
-  ruvoCsTmoModifyRec rec;
-  uint32_t result = 0;
   int err = 0;
-  if (!ruvoProtocol__read(message, length, rec)) {
-    result = __LINE__;
-    err = EINVAL;
-  } else if (!request.callerHere) {
-    result = ruvothreads__otherConnTmoModify;
-  } else {
-    result = uint32_t(ruvotimo__modi(&err, request.caller, rec.tmoId, rec.ms));
-  }
+  uint32_t result = ruvothreads__serve<ruvoCsTmoModifyRec>(
+      request, ruvothreads__otherConnTmoModify, &err,
+      [&](const ruvoCsTmoModifyRec& rec) { return ruvotimo__modi(&err, request.caller, rec.tmoId, rec.ms); });
   ruvothreads__answer(request, SC_TMO_MODIFY, result, err);
   return int(result);
 }
