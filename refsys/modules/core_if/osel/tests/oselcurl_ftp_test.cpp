@@ -2,34 +2,22 @@
 
 #include <cerrno>
 #include <ctime>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
 
-class FtpVolume : public OselRootTest {
+class FtpVolume : public OselServedTest {
  protected:
   void SetUp() override {
-    OselRootTest::SetUp();
-    served_ = rooted("/served");
-    mkdir(served_.c_str(), 0755);
-    mkdir((served_ + "/dir").c_str(), 0755);
-    oseltest__writeFile(served_ + "/f.txt", "remote content");
-    server_ = std::make_unique<OselTestServer>("ftp", served_);
-    ASSERT_GT(server_->port(), 0);
-  }
-  void TearDown() override {
-    server_.reset();
-    OselRootTest::TearDown();
+    OselServedTest::SetUp();
+    start("ftp");
   }
   std::string path(const std::string& name, const std::string& login = "user:secret") const {
-    return "/ftp/" + login + "@127.0.0.1:" + std::to_string(server_->port()) + "/" + name;
+    return volumePath(name, login);
   }
   bool secretLogged() const {
     return oseltest__logged(oseltest__errorLines(), "secret") || oseltest__logged(oseltest__errorLines(), "wrong");
   }
-  std::string served_;
-  std::unique_ptr<OselTestServer> server_;
 };
 
 TEST_F(FtpVolume, DownloadsAFileWithTheUsualReadLoop) {

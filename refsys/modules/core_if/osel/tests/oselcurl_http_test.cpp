@@ -4,29 +4,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
 
-class HttpVolume : public OselRootTest {
+class HttpVolume : public OselServedTest {
  protected:
-  void SetUp() override {
-    OselRootTest::SetUp();
-    served_ = rooted("/served");
-    mkdir(served_.c_str(), 0755);
-    mkdir((served_ + "/dir").c_str(), 0755);
-    oseltest__writeFile(served_ + "/f.txt", "served over http");
-  }
-  void TearDown() override {
-    server_.reset();
-    OselRootTest::TearDown();
-  }
-  void start(const char* kind, const std::vector<std::string>& extra = {}) {
-    server_ = std::make_unique<OselTestServer>(kind, served_, extra);
-    ASSERT_GT(server_->port(), 0);
-    prefix_ = std::string("/") + kind + "/127.0.0.1:" + std::to_string(server_->port()) + "/";
-  }
   // A self-signed certificate for 127.0.0.1; answers certificate and key.
   std::vector<std::string> makeCertificate() const {
     const std::string certificate = rooted("/cert.pem");
@@ -37,9 +20,6 @@ class HttpVolume : public OselRootTest {
               0);
     return {certificate, key};
   }
-  std::string served_;
-  std::string prefix_;
-  std::unique_ptr<OselTestServer> server_;
 };
 
 TEST_F(HttpVolume, DownloadsAFileWithTheUsualReadLoop) {
@@ -47,9 +27,9 @@ TEST_F(HttpVolume, DownloadsAFileWithTheUsualReadLoop) {
   oseltest__writeFile(served_ + "/large.bin", large);
   start("http");
   std::string content;
-  ASSERT_TRUE(oseltest__readThroughWrappers(prefix_ + "f.txt", &content));
-  EXPECT_EQ(content, "served over http");
-  ASSERT_TRUE(oseltest__readThroughWrappers(prefix_ + "large.bin", &content));
+  ASSERT_TRUE(oseltest__readThroughWrappers(volumePath("f.txt"), &content));
+  EXPECT_EQ(content, "remote content");
+  ASSERT_TRUE(oseltest__readThroughWrappers(volumePath("large.bin"), &content));
   EXPECT_EQ(content, large);
 }
 
@@ -61,7 +41,7 @@ TEST_F(HttpVolume, ReadsCountWholeItems) {
   start("http");
   for (Case c : {Case{100, 3}, Case{50, 1}}) {
     oseltest__writeFile(served_ + "/items.bin", std::string(c.fileSize, 'i'));
-    FILE* file = fopen((prefix_ + "items.bin").c_str(), "r");
+    FILE* file = fopen(volumePath("items.bin").c_str(), "r");
     ASSERT_NE(file, nullptr);
     EXPECT_FALSE(feof(file));
     char buffer[90];
@@ -74,7 +54,7 @@ TEST_F(HttpVolume, ReadsCountWholeItems) {
 TEST_F(HttpVolume, AnErrorStatusIsAFailedOpenNotFileContent) {
   start("http");
   errno = 0;
-  EXPECT_EQ(fopen((prefix_ + "missing.txt").c_str(), "r"), nullptr);
+  EXPECT_EQ(fopen(volumePath("missing.txt").c_str(), "r"), nullptr);
   EXPECT_EQ(errno, ENOENT);
   EXPECT_TRUE(oseltest__logged(oseltest__errorLines(), "[CURL ERROR] urlFopen failed with CURLcode '"));
 }
@@ -82,12 +62,12 @@ TEST_F(HttpVolume, AnErrorStatusIsAFailedOpenNotFileContent) {
 TEST_F(HttpVolume, ANameIsADirectoryOnlyWhenTheServerSaysSo) {
   start("http");
   struct stat status;
-  ASSERT_EQ(stat((prefix_ + "dir").c_str(), &status), 0);
+  ASSERT_EQ(stat(volumePath("dir").c_str(), &status), 0);
   EXPECT_TRUE(S_ISDIR(status.st_mode));
-  ASSERT_EQ(stat((prefix_ + "f.txt").c_str(), &status), 0);
+  ASSERT_EQ(stat(volumePath("f.txt").c_str(), &status), 0);
   EXPECT_TRUE(S_ISREG(status.st_mode));
-  EXPECT_EQ(status.st_size, 16);
-  EXPECT_EQ(stat((prefix_ + "missing.txt").c_str(), &status), -1);
+  EXPECT_EQ(status.st_size, 14);
+  EXPECT_EQ(stat(volumePath("missing.txt").c_str(), &status), -1);
 }
 
 TEST_F(HttpVolume, HttpsWithTheCertificateGivenInTheSettings) {
@@ -95,10 +75,10 @@ TEST_F(HttpVolume, HttpsWithTheCertificateGivenInTheSettings) {
   setenv("OSEL_CURL_CAINFO", certificate[0].c_str(), 1);
   start("https", certificate);
   std::string content;
-  ASSERT_TRUE(oseltest__readThroughWrappers(prefix_ + "f.txt", &content));
-  EXPECT_EQ(content, "served over http");
+  ASSERT_TRUE(oseltest__readThroughWrappers(volumePath("f.txt"), &content));
+  EXPECT_EQ(content, "remote content");
   errno = 0;
-  EXPECT_EQ(fopen((prefix_ + "missing.txt").c_str(), "r"), nullptr);
+  EXPECT_EQ(fopen(volumePath("missing.txt").c_str(), "r"), nullptr);
   EXPECT_EQ(errno, ENOENT);
 }
 
@@ -106,7 +86,7 @@ TEST_F(HttpVolume, HttpsRefusesAnUnknownCertificate) {
   unsetenv("OSEL_CURL_CAINFO");
   start("https", makeCertificate());
   std::string content;
-  EXPECT_FALSE(oseltest__readThroughWrappers(prefix_ + "f.txt", &content));
+  EXPECT_FALSE(oseltest__readThroughWrappers(volumePath("f.txt"), &content));
   EXPECT_TRUE(content.empty());
 }
 

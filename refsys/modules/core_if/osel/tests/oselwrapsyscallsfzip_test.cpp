@@ -1,7 +1,9 @@
 #include "support/oselTestSupport.h"
 
-#include <algorithm>
+#include "oselwrap.h"
+
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -77,6 +79,17 @@ TEST_F(FastZip, NamesLeavingTheDirectoryAreRefused) {
   EXPECT_EQ(errno, EACCES);
   EXPECT_EQ(fclose(batch), 0);
   EXPECT_FALSE(oseltest__exists(rooted("/escape.txt")));
+}
+
+TEST_F(FastZip, AMissingRunDirectoryIsMadeAtInitialisation) {
+  std::filesystem::remove_all(rooted("/run"));
+  oselwrap_doStaticInitialisaion();
+  struct stat status;
+  ASSERT_EQ(lstat(rooted("/run").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 07777, 0755u);
+  EXPECT_TRUE(oseltest__logged(oseltest__ramlogLines(), "fastZip: opendir( " + rooted("/run") +
+                                                            " ) failed => ENOENT - create directory\n"));
 }
 
 }  // namespace

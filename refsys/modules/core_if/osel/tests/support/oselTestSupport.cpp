@@ -205,6 +205,29 @@ OselTestServer::~OselTestServer() {
   waitpid(pid_, nullptr, 0);
 }
 
+void OselServedTest::SetUp() {
+  OselRootTest::SetUp();
+  served_ = rooted("/served");
+  std::filesystem::create_directories(served_ + "/dir");
+  oseltest__writeFile(served_ + "/f.txt", "remote content");
+}
+
+void OselServedTest::TearDown() {
+  server_.reset();
+  OselRootTest::TearDown();
+}
+
+void OselServedTest::start(const std::string& kind, const std::vector<std::string>& extra) {
+  kind_ = kind;
+  server_ = std::make_unique<OselTestServer>(kind, served_, extra);
+  ASSERT_GT(server_->port(), 0);
+}
+
+std::string OselServedTest::volumePath(const std::string& name, const std::string& login) const {
+  return "/" + kind_ + "/" + (login.empty() ? "" : login + "@") + "127.0.0.1:" +
+         std::to_string(server_->port()) + "/" + name;
+}
+
 OselClosedPort::OselClosedPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
   sockaddr_in address{};
   address.sin_family = AF_INET;

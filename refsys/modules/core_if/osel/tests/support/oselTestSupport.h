@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -64,6 +65,21 @@ class OselTestServer {
  private:
   pid_t pid_ = -1;
   int port_ = 0;
+};
+
+// A served tree ("dir/" and "f.txt" holding "remote content") below the
+// temporary root, and a server for it once started.
+class OselServedTest : public OselRootTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void start(const std::string& kind, const std::vector<std::string>& extra = {});
+  // "/" + kind + "/" + login + "@" (when given) + "127.0.0.1:" + port + "/" + name
+  std::string volumePath(const std::string& name, const std::string& login = "") const;
+
+  std::string served_;
+  std::string kind_;
+  std::unique_ptr<OselTestServer> server_;
 };
 
 // A loopback port held bound without listening: connects are refused.
