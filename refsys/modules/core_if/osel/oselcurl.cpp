@@ -18,6 +18,7 @@ struct UrlStream {
   unsigned long long count;
   unsigned char drained;
   CURLcode lastTransfer;
+  bool uploads;  // opened with a mode that writes
 };
 
 namespace {
@@ -173,6 +174,7 @@ UrlStream* urlFopen(const char* url, const char* mode, CURLcode* code) {
     result = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeCallback);
     if (result == CURLE_OK) result = curl_easy_setopt(handle, CURLOPT_WRITEDATA, stream);
   } else if (result == CURLE_OK && isUploadMode(mode)) {
+    stream->uploads = true;
     result = curl_easy_setopt(handle, CURLOPT_READFUNCTION, readCallback);
     // Replies to an upload are not file content for anyone.
     if (result == CURLE_OK) result = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, throwAway);
@@ -215,6 +217,11 @@ size_t urlFread(void* buffer, size_t size, size_t count, UrlStream* stream, CURL
 size_t urlFwrite(const void* buffer, size_t size, size_t count, UrlStream* stream,
                  const char* remoteBaseName, bool append, CURLcode* code) {
   *code = CURLE_OK;
+  // As on a system stream opened for reading (an upload would read standard input).
+  if (!stream->uploads) {
+    errno = EBADF;
+    return 0;
+  }
   if (!remoteBaseName) {
     *code = CURLE_WRITE_ERROR;
     errno = ENOENT;

@@ -28,8 +28,12 @@ TEST_F(FtpVolume, DownloadsAFileWithTheUsualReadLoop) {
   char piece[4];
   while (!feof(file) && !ferror(file)) content.append(piece, fread(piece, 1, sizeof piece, file));
   EXPECT_FALSE(ferror(file));
+  errno = 0;
+  EXPECT_EQ(fwrite("x", 1, 1, file), 0u);
+  EXPECT_EQ(errno, EBADF);
   EXPECT_EQ(fclose(file), 0);
   EXPECT_EQ(content, "remote content");
+  EXPECT_EQ(oseltest__readFile(served_ + "/f.txt"), "remote content");
 }
 
 TEST_F(FtpVolume, UploadsAndEveryFurtherWriteAppends) {
