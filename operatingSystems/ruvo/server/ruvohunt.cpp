@@ -80,8 +80,13 @@ int ruvohunt_deleteHuntTask(int* err, RUVOHUNT__TASKDATA** huntPtr) {
   RuvoThreadData* hunter = hunt->hunter ? ruvothreads__find(hunt->hunter) : nullptr;
   if (!requester) return 307;
   if (hunt->hunter && !hunter) return 311;
-  if (ruvoreflist__remove(err, &requester->huntsRequested, &hunt->requesterLink, nullptr, nullptr) != 0) return 315;
-  if (hunter && ruvoreflist__remove(err, &hunter->huntsOnBehalf, &hunt->hunterLink, nullptr, nullptr) != 0) {
+  // A record whose making failed half-way is not in every list yet.
+  if (hunt->requesterLink &&
+      ruvoreflist__remove(err, &requester->huntsRequested, &hunt->requesterLink, nullptr, nullptr) != 0) {
+    return 315;
+  }
+  if (hunter && hunt->hunterLink &&
+      ruvoreflist__remove(err, &hunter->huntsOnBehalf, &hunt->hunterLink, nullptr, nullptr) != 0) {
     return 325;
   }
   ruvoclisercbit__removeType2(bitNameToSearchThreadId, hunt->reference, hunt->nameLength, hunt->name);
@@ -104,23 +109,19 @@ int ruvohunt__to2recv(int* err, RuvoThreadData* resolver, uint32_t found, RuvoTh
                       const ifSignal& sig) {
   if (resolver->type == ruvothreads__typeRemote) return 0;  // answered by the link handler
   uint32_t sigRef = 0;
-  int ret;
-  if ((ret = ruvosig__get(err, &sigRef, resolver->spid)) != 0) return fail(103);
-  if ((ret = ruvosig__set_taskMode(err, sigRef, ruvosig__tmHuntReleased)) != 0 ||
-      (ret = ruvosig__set_ifSignal(err, sigRef, sig)) != 0) {
-    int retErr = 0;
-    ruvosig__ret(&retErr, &sigRef);
-    return fail(104);
+  RUVOSIG__MEMBER* record = nullptr;
+  if (ruvosig__get(err, &sigRef, resolver->spid) != 0 || ruvosig__get_sigPtr(err, sigRef, &record) != 0) {
+    return fail(103);
   }
+  record->tm = ruvosig__tmHuntReleased;
+  record->sig = sig;
+  record->spidTo = requester->spid;
+  record->spidFrom = found;
   if (std::strcmp(requester->name, "smSysProc") == 0) {
     RUVOCLISERPRINT('h', "hunt to caller=0x%08X erg=0x%08X", requester->spid, found);
   }
-  RUVOSIG__MEMBER* record = nullptr;
-  ruvosig__get_sigPtr(err, sigRef, &record);
-  record->spidTo = requester->spid;
-  record->spidFrom = found;
   uint32_t recvRef = 0;
-  ret = ruvorecv__setSig(err, &sigRef, &recvRef);
+  int ret = ruvorecv__setSig(err, &sigRef, &recvRef);
   return ret ? fail(ret) : 0;
 }
 

@@ -80,37 +80,11 @@ int ruvosig__set_ifSignal(int* err, uint32_t sigRef, const ifSignal& sig) {
   return 0;
 }
 
-int ruvosig__get_ifSignal(int* err, uint32_t sigRef, ifSignal* sig) {
-  RUVOSIG__MEMBER* record = nullptr;
-  int ret = ruvosig__get_sigPtr(err, sigRef, &record);
-  if (ret != 0) return ret;
-  *sig = record->sig;
-  return 0;
-}
-
 int ruvosig__set_taskMode(int* err, uint32_t sigRef, uint32_t taskMode) {
   RUVOSIG__MEMBER* record = nullptr;
   int ret = ruvosig__get_sigPtr(err, sigRef, &record);
   if (ret != 0) return ret;
   record->tm = taskMode;
-  return 0;
-}
-
-int ruvosig__set_taskRef(int* err, uint32_t sigRef, uint32_t taskRef, ruvosig__ReceivedFunc received) {
-  RUVOSIG__MEMBER* record = nullptr;
-  int ret = ruvosig__get_sigPtr(err, sigRef, &record);
-  if (ret != 0) return ret;
-  record->taskRef = taskRef;
-  record->received = received;
-  return 0;
-}
-
-int ruvosig__set_FL(int* err, uint32_t sigRef, const char* file, int line) {
-  RUVOSIG__MEMBER* record = nullptr;
-  int ret = ruvosig__get_sigPtr(err, sigRef, &record);
-  if (ret != 0) return ret;
-  record->lastFile = file;
-  record->lastLine = line;
   return 0;
 }
 

@@ -54,10 +54,7 @@ int ruvosig__ret(int* err, uint32_t* sigRef);
 int ruvosig__get_sigPtr(int* err, uint32_t sigRef, RUVOSIG__MEMBER** record);
 
 int ruvosig__set_ifSignal(int* err, uint32_t sigRef, const ifSignal& sig);
-int ruvosig__get_ifSignal(int* err, uint32_t sigRef, ifSignal* sig);
 int ruvosig__set_taskMode(int* err, uint32_t sigRef, uint32_t taskMode);
-int ruvosig__set_taskRef(int* err, uint32_t sigRef, uint32_t taskRef, ruvosig__ReceivedFunc received);
-int ruvosig__set_FL(int* err, uint32_t sigRef, const char* file, int line);
 
 // Runs the received-callback once (it is cleared first).
 void ruvosig__runReceived(RUVOSIG__MEMBER* record);
