@@ -2,10 +2,12 @@
 
 #include "oselcommand.h"
 
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +129,24 @@ TEST_F(ZipVolume, LeftoversOfAnEarlierRunAreReusedOrSkipped) {
     EXPECT_FALSE(oseltest__exists(mountDirectory(c.usedIndex)));
     std::filesystem::remove_all(mountDirectory(0));
   }
+}
+
+TEST_F(ZipVolume, ThreadsUseTheirOwnMountsAtOnce) {
+  std::vector<std::thread> threads;
+  std::atomic<int> good{0};
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([this, i, &good] {
+      const std::string path = "/zip" + rooted("/t" + std::to_string(i) + ".zip") + "/f.txt";
+      std::string content;
+      if (oseltest__writeThroughWrappers(path, std::to_string(i)) &&
+          oseltest__readThroughWrappers(path, &content) && content == std::to_string(i)) {
+        ++good;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(good, 8);
+  EXPECT_TRUE(mountsLeft().empty());
 }
 
 TEST_F(ZipVolume, HostileNamesReachTheToolsUntouched) {
