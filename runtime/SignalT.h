@@ -8,8 +8,11 @@
 #include <type_traits>
 
 // How a T is kept in its field. Every type not named below takes 32 bits.
+// A class needs its own rule (its width is not that of its conversion).
 template <typename T>
 struct ArSignalFieldOf {
+    static_assert(std::is_integral<T>::value || std::is_enum<T>::value,
+                  "carry a value class through its raw integer");
     using Raw = std::uint32_t;
     static Raw store(T value) { return htonl(static_cast<std::uint32_t>(value)); }
     static T load(Raw raw) { return static_cast<T>(ntohl(raw)); }
