@@ -149,7 +149,8 @@ uint32_t checkIfaSignalHits(RuvoRecvData* rd, bool answerIfNone) {
   return recvRef;
 }
 
-bool storeFilter(RuvoRecvData* rd, uint32_t count, const uint32_t* numbers) {
+// The filter is kept whole, however many numbers it has.
+void storeFilter(RuvoRecvData* rd, uint32_t count, const uint32_t* numbers) {
   if (count > rd->filterCapacity) {
     void* old = rd->arraySelectSignalsPtr;
     ruvoclisermemory__free(__FILE__, __LINE__, RUVOMEMORY__MODULE, &old);
@@ -159,7 +160,6 @@ bool storeFilter(RuvoRecvData* rd, uint32_t count, const uint32_t* numbers) {
   }
   if (count) std::memcpy(rd->arraySelectSignalsPtr, numbers, count * sizeof(uint32_t));
   rd->filterCount = count;
-  return true;
 }
 
 // The receive time limit's own signal: a timeout signal of the receive timer.

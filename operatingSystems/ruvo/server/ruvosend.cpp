@@ -11,12 +11,7 @@
 int ruvosend__task(int* err, RuvoThreadData* owner, RuvoThreadData* to, RuvoThreadData* from, const ifSignal& sig,
                    uint8_t** bytes) {
   *err = 0;
-  struct BytesGuard {
-    uint8_t** bytes;
-    ~BytesGuard() {
-      if (bytes && *bytes) ruvosig__freeBytes(bytes);
-    }
-  } guard{bytes};
+  RuvoSigBytesGuard guard{bytes};
   if (!owner || !to) {
     *err = EFAULT;
     return __LINE__;

@@ -62,5 +62,13 @@ void ruvosig__runReceived(RUVOSIG__MEMBER* record);
 // Frees bytes the server received as a request's appended part.
 void ruvosig__freeBytes(uint8_t** bytes);
 
+// Frees such bytes at the end of a scope unless someone took them (cleared the pointer).
+struct RuvoSigBytesGuard {
+  uint8_t** bytes;
+  ~RuvoSigBytesGuard() {
+    if (bytes && *bytes) ruvosig__freeBytes(bytes);
+  }
+};
+
 // Number of records in use (for tests and the status service).
 uint32_t ruvosig__inUse();

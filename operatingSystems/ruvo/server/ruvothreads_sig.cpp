@@ -37,12 +37,7 @@ int checkSignal(const ruvoCsSendRec& rec, const uint8_t* bytes, const RuvoThread
 
 int ruvothreads__send(int socket, uint8_t* message, uint32_t length) {
   uint8_t* bytes = takeAppended(message);
-  struct BytesGuard {
-    uint8_t** bytes;
-    ~BytesGuard() {
-      if (*bytes) ruvosig__freeBytes(bytes);
-    }
-  } guard{&bytes};
+  RuvoSigBytesGuard guard{&bytes};
   RuvoRequest request;
   if (!ruvothreads__takeRequest(request, socket, message, length, ruvothreads__cntSend)) return 0;
   bool answered = (message[3] == CS_SEND);
