@@ -109,4 +109,19 @@ TEST_F(RuvoServicesTest, DeliveredAndExpiredRecordsAreFreedAsTheyGo) {
   expectNothingLeft();
 }
 
+TEST_F(RuvoServicesTest, ASlotsGenerationWrapsSkippingZero) {
+  // With every other slot taken, a closed slot is the only one to reuse.
+  RuvoThreadData* td = open("cycled");
+  ASSERT_EQ(0x01000002u, td->spid);
+  for (uint32_t slot = 3; slot <= ruvothread__supportMaxThreads; ++slot) open("filler");
+  for (uint32_t closes = 1; closes <= 0xFEFF; ++closes) {
+    ruvothreads__closeProcess(td);
+    td = open("cycled");
+  }
+  EXPECT_EQ(0xFFFF0002u, td->spid);
+  EXPECT_EQ(nullptr, ruvothreads__create(ruvothreads__typeLocal, kSocket, 0, 0, 0, "none"));
+  ruvothreads__closeProcess(td);
+  EXPECT_EQ(0x00010002u, open("cycled")->spid);
+}
+
 }  // namespace
