@@ -146,14 +146,24 @@ bool writeAll(int sd, const uint8_t* bytes, uint32_t length) {
 
 enum class ReadResult { done, endOfStream, failed };
 
-// Waits for and reads length bytes; silence longer than the limit takes the
-// server down (and keeps waiting).
+// Reads length bytes, waiting for them at most a second at a time; silence
+// longer than the limit takes the server down (and keeps waiting).
 ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
   const int sd = sockets[module];
   if (sd < 0) return ReadResult::endOfStream;
   const uint32_t limit = recv_sc_env ? ruvoCliSerConfig__ClientConnectTimeOut : silenceBeforeEnv;
   uint32_t silence = limit;
   while (length > 0) {
+    // The socket is non-blocking: bytes already there need no wait.
+    const ssize_t got = recv(sd, bytes, length, 0);
+    if (got > 0) {
+      silence = limit;
+      bytes += got;
+      length -= static_cast<uint32_t>(got);
+      continue;
+    }
+    if (got == 0) return ReadResult::endOfStream;
+    if (errno == ECONNRESET) return ReadResult::failed;
     fd_set ready = readSet;
     timeval wait{1, 0};
     const int selected = select(sd + 1, &ready, nullptr, nullptr, &wait);
@@ -161,26 +171,15 @@ ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
     ruvolibthread__serverDownCheck(module);
     if (selected < 0 && errno == EINTR) continue;
     if (selected < 0 || (selected > 0 && !FD_ISSET(sd, &ready))) return ReadResult::failed;
-    if (selected == 0) {
-      if (silence != 0) {
-        --silence;
-      } else {
-        RUVOCLISERPRINT('C', "%-8s: client wait for messages - timeout after %u seconds", "timeout",
-                        ruvoCliSerConfig__ClientConnectTimeOut);
-        ruvolib__ServerDownDetect(ETIMEDOUT, module);
-        ruvolibthread__serverDownCheck(module);
-      }
+    if (selected > 0) continue;
+    if (silence != 0) {
+      --silence;
       continue;
     }
-    silence = limit;
-    const ssize_t got = recv(sd, bytes, length, 0);
-    if (got == 0) return ReadResult::endOfStream;
-    if (got < 0) {
-      if (errno == ECONNRESET) return ReadResult::failed;
-      continue;
-    }
-    bytes += got;
-    length -= static_cast<uint32_t>(got);
+    RUVOCLISERPRINT('C', "%-8s: client wait for messages - timeout after %u seconds", "timeout",
+                    ruvoCliSerConfig__ClientConnectTimeOut);
+    ruvolib__ServerDownDetect(ETIMEDOUT, module);
+    ruvolibthread__serverDownCheck(module);
   }
   return ReadResult::done;
 }

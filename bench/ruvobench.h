@@ -1,0 +1,27 @@
+#pragma once
+// Round trip and one-way throughput of signals between two programs, through
+// ruvo and, as the baseline, through a minimal relay: two clients and a
+// select loop in between on raw Unix-domain sockets, with the same 48-byte
+// header in front of every message.
+
+#include <cstdint>
+#include <vector>
+
+const uint32_t ruvobench__sizes[] = {4, 256, 4096, 64000};
+const uint32_t ruvobench__oneWayCount = 100000;
+const uint32_t ruvobench__oneWaySize = 256;
+const uint32_t ruvobench__window = 1000;  // the receiver acknowledges every window signals
+
+inline uint32_t ruvobench__samples(uint32_t size) { return size >= 64000 ? 500 : 5000; }
+
+struct RuvoBenchResultS {
+  std::vector<double> roundTripUs[4];  // one list of samples per size
+  double oneWayPerSecond = 0;
+};
+
+// Each measures in child processes of its own, started from this
+// single-threaded process.
+bool ruvobench__ruvo(RuvoBenchResultS& result);
+bool ruvobench__relay(RuvoBenchResultS& result);
+
+double ruvobench__nowUs();
