@@ -31,7 +31,8 @@ const Route routes[] = {
     {CS_RECEIVE, "ruvothreads__recv", ruvothreads__recv, 0x20, 0, 0},
     {CS_HUNT, "ruvothreads__hunt", ruvothreads__hunt, 0x100, 88, 0x20},
     {CS_HUNT_NOWAIT, "ruvothreads__hunt", ruvothreads__hunt, 0x100, 88, 0x20},
-    {CS_ATTACH, "ruvothreads__attach", ruvothreads__attach, 0x400, 80, 0x10},
+    // An attach request ends with its descriptor: its mark would lie behind the message.
+    {CS_ATTACH, "ruvothreads__attach", ruvothreads__attach, 0x400, 0, 0},
     {CS_DETACH, "ruvothreads__detach", ruvothreads__detach, 0x800, 0, 0},
     {CS_TMO_REQUEST, "ruvothreads__tmoR", ruvothreads__tmoR, 0x1000, 80, 0x80},
     {CS_TMO_CANCEL, "ruvothreads__tmoC", ruvothreads__tmoC, 0x2000, 0, 0},

@@ -33,6 +33,7 @@ TEST_F(RuvoAttachTest, AttachFiresWhenTheWatchedProcessesConnectionIsKilled) {
   EXPECT_EQ(pa, got.from);
   EXPECT_EQ(52u, got.rec.sig.bufferId);
   EXPECT_EQ(0x2000u, got.rec.sig.userAddr);
+  EXPECT_EQ(0x10000u, got.rec.sig.flags);
   // The attach is gone once received: a detach finds nothing to give back.
   ruvoScSigAnswerRec late = detach(*b, pb, attached.value);
   EXPECT_EQ(0u, late.result);
