@@ -8,8 +8,8 @@
 #include <ctime>
 #include <unistd.h>
 
-thread_local ruvocliserthread__Data* ruvocliserthread__dataPtr = nullptr;
-thread_local ruvOCP__Globals* ruvOCPtr = nullptr;
+__constinit thread_local ruvocliserthread__Data* ruvocliserthread__dataPtr = nullptr;
+__constinit thread_local ruvOCP__Globals* ruvOCPtr = nullptr;
 
 namespace {
 
@@ -24,6 +24,8 @@ ruvocliserthread__Process* process = nullptr;
 ruvocliserprint__Log* printLog = nullptr;
 ruvocliserthread__Data** table = nullptr;
 uint32_t tableSize = 0;
+
+thread_local ruvOCP__Globals baseRecord;
 
 ruvocliserprint__Data newPrintData;
 bool newPrintDataFilled = false;
@@ -111,7 +113,7 @@ uint64_t ruvocliserthread__monotonicNs() {
 
 void ruvOCP__initGlobals(char kind) {
   if (ruvOCPtr) return;
-  ruvOCPtr = static_cast<ruvOCP__Globals*>(zeroAlloc(sizeof(ruvOCP__Globals)));
+  ruvOCPtr = &baseRecord;
   ruvOCPtr->memoryModule = kind == 'S' ? ruvoclisermemory__moduleServer : ruvoclisermemory__moduleClient;
 }
 

@@ -40,15 +40,16 @@ struct ruvocliserthread__Data {
   ruvocliserprint__Data printData;
 };
 
-// Null when the calling thread is not registered.
-extern thread_local ruvocliserthread__Data* ruvocliserthread__dataPtr;
+// Null when the calling thread is not registered. The thread-local pointers
+// are constant-initialised, so no file needs a thread-local init call to reach them.
+extern __constinit thread_local ruvocliserthread__Data* ruvocliserthread__dataPtr;
 
-// Per-thread base record, made on first use and never freed.
+// Per-thread base record, made on first use; it lasts as long as its thread.
 struct ruvOCP__Globals {
   int memoryModule;  // 1 server, 2 client: module of the console core's allocations
   char sdText[32];   // socket-descriptor text
 };
-extern thread_local ruvOCP__Globals* ruvOCPtr;
+extern __constinit thread_local ruvOCP__Globals* ruvOCPtr;
 void ruvOCP__initGlobals(char kind);
 
 // Registering a thread that is registered already changes nothing.

@@ -49,6 +49,11 @@ const std::pair<const char*, std::string> examples[] = {
      "# first line which is not a comment line holds the value\n# \n 91 \n"},
 };
 
+std::string currentDir() {
+  char path[4096];
+  return getcwd(path, sizeof path) ? path : "";
+}
+
 class KernelConfig : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,7 +94,7 @@ TEST_F(KernelConfig, WithoutConfigurationWritesExamplesAndUsesBuiltInValues) {
   EXPECT_STREQ(ruvoCliSerConfig__MemmoryDir, (dir / "D-memory").c_str());
   EXPECT_STREQ(ruvoCliSerConfig__LibStatDir, (dir / "D-libinfo").c_str());
   EXPECT_NE(readFile(config("_tester_CliSerPrint.txt")).find("print DEF syslog func\n"), std::string::npos);
-  EXPECT_EQ(std::string(getcwd(nullptr, 0)).find(dir.path()), std::string::npos);
+  EXPECT_EQ(currentDir().find(dir.path()), std::string::npos);
 }
 
 TEST_F(KernelConfig, ExistingExampleIsNotRewritten) {
@@ -152,7 +157,7 @@ TEST_F(KernelConfig, ServerEntersItsDirectoryAndMovesTheLogs) {
   writeFile(dir / "logs/old.log", "old");
   ASSERT_EQ(ruvoCliSerConfig__init(1, "Server", [] { ++callbackCalls; }), 0);
   EXPECT_EQ(callbackCalls, 1);
-  EXPECT_EQ(std::string(getcwd(nullptr, 0)), dir.path());
+  EXPECT_EQ(currentDir(), dir.path());
   EXPECT_EQ(readFile(dir / "last_logs/old.log"), "old");
   EXPECT_FALSE(fileExists(dir / "logs/old.log"));
   EXPECT_TRUE(fileExists(dir / "logs/Server_config.log"));
