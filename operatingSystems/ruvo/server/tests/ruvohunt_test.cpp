@@ -33,6 +33,17 @@ TEST_F(RuvoHuntTest, HuntOfAnOpenNameIsAnsweredAtOnceByThatProcess) {
   EXPECT_EQ(0u, hunt(*b, pb, "#RUVO#").result);
   ASSERT_TRUE(ruvoTest__receive(*b, pb, got, 500));
   EXPECT_EQ(0x01000001u, got.from);
+  // Of two processes under one name the first found is the older one, until it closes.
+  uint32_t older = a->openProcess("twin");
+  uint32_t newer = a->openProcess("twin");
+  hunt(*b, pb, "twin");
+  ASSERT_TRUE(ruvoTest__receive(*b, pb, got, 500));
+  EXPECT_EQ(older, got.from);
+  ASSERT_TRUE(a->close(older));
+  answer<ruvoScCloseRec>(*a, SC_CLOSE);
+  hunt(*b, pb, "twin");
+  ASSERT_TRUE(ruvoTest__receive(*b, pb, got, 500));
+  EXPECT_EQ(newer, got.from);
 }
 
 TEST_F(RuvoHuntTest, HuntOfANameThatOpensLaterIsAnsweredThenOnce) {
