@@ -208,6 +208,29 @@ void ruvothreads__sendInfoOpen(uint32_t moduleRef, const RuvoThreadData* td) {
   ruvothreads__sendTo(moduleRef, info.data(), uint32_t(info.size()));
 }
 
+int ruvothreads__huntFromLhd(uint32_t spid, const char* name) {
+  constexpr size_t kMaxName = 256;  // with the NUL
+  size_t length = strnlen(name, kMaxName) + 1;
+  if (length >= kMaxName) return 0;
+  RuvoThreadData* td = ruvothreads__find(spid);
+  if (!td) return -1;
+  int err = 0;
+  return ruvohunt__task(&err, td, td, ruvoProtocol__huntSelf, ifSignal{}, uint16_t(length), name);
+}
+
+uint32_t ruvothreads__getRemoteProcSpidWithName(uint32_t linkReference, const char* prefix, const char* name) {
+  size_t prefixLength = std::strlen(prefix);
+  size_t length = prefixLength + std::strlen(name) + 1;
+  for (RuvoSlot* slot = slots ? slots[0].next : nullptr; slot && slot != &usedTail; slot = slot->next) {
+    const RuvoThreadData* td = slot->td;
+    if (td->lhdConnRef == linkReference && td->nameLength == length &&
+        std::strcmp(td->name + prefixLength, name) == 0) {
+      return td->spid;
+    }
+  }
+  return 0;
+}
+
 uint64_t ruvothreads__timo(uint64_t nowNs, uint64_t elapsedNs) {
   constexpr uint64_t kSecondNs = 1000000000;
   ruvocliserthread__stampAt(nowNs);

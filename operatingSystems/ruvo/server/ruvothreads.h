@@ -97,6 +97,13 @@ void ruvothreads__forEachNewestFirst(void (*fn)(RuvoThreadData* td, void* user),
 // SC_INFO_OPEN for one process to one module.
 void ruvothreads__sendInfoOpen(uint32_t moduleRef, const RuvoThreadData* td);
 
+// A hunt made by the link handler for a local process, which is hunter and
+// requester, with an empty hunt signal. -1: no such process; a name of 256
+// bytes or more with its NUL is refused without effect (0).
+int ruvothreads__huntFromLhd(uint32_t spid, const char* name);
+// The spid of the process of a link whose name is prefix followed by name; 0 if none.
+uint32_t ruvothreads__getRemoteProcSpidWithName(uint32_t linkReference, const char* prefix, const char* name);
+
 // Request handlers: (socket, message, length); 0 or the failing step.
 int ruvothreads__init(int socket, uint8_t* message, uint32_t length);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "ruvoatta.h"
 #include "ruvohunt.h"
@@ -122,6 +123,26 @@ TEST_F(RuvoServicesTest, ASlotsGenerationWrapsSkippingZero) {
   EXPECT_EQ(nullptr, ruvothreads__create(ruvothreads__typeLocal, kSocket, 0, 0, 0, "none"));
   ruvothreads__closeProcess(td);
   EXPECT_EQ(0x00010002u, open("cycled")->spid);
+}
+
+TEST_F(RuvoServicesTest, LinkHandlerFindsRemoteProxiesAndHuntsForLocalProcesses) {
+  RuvoThreadData* proxy = ruvothreads__create(ruvothreads__typeRemote, -1, 0, 0, 0, "peer/far");
+  proxy->lhdConnRef = 0x44;
+  EXPECT_EQ(proxy->spid, ruvothreads__getRemoteProcSpidWithName(0x44, "peer/", "far"));
+  EXPECT_EQ(0u, ruvothreads__getRemoteProcSpidWithName(0x45, "peer/", "far"));
+  EXPECT_EQ(0u, ruvothreads__getRemoteProcSpidWithName(0x44, "peer/", "fa"));
+
+  EXPECT_EQ(-1, ruvothreads__huntFromLhd(proxy->spid + 0x10000, "x"));
+  EXPECT_EQ(0, ruvothreads__huntFromLhd(proxy->spid, std::string(255, 'n').c_str()));
+  EXPECT_EQ(0u, ruvohunt__inUse());
+  // A proxy's hunt for an open name is answered to the peer, not by a signal.
+  open("near");
+  EXPECT_EQ(0, ruvothreads__huntFromLhd(proxy->spid, "near"));
+  EXPECT_EQ(0u, ruvorecv__queued(proxy));
+  EXPECT_EQ(0, ruvothreads__huntFromLhd(proxy->spid, "notyet"));
+  EXPECT_EQ(1u, ruvohunt__inUse());
+  ruvothreads__closeProcess(proxy);
+  expectNothingLeft();
 }
 
 }  // namespace
