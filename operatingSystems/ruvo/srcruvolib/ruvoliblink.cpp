@@ -1,6 +1,7 @@
 #include "ruvolib.h"
 
 #include "ruvoProtocol.h"
+#include "ruvocliserthread.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,6 +24,7 @@ int exchange(RuvoLibEndpoint* endpoint, const std::vector<uint8_t>& request, ruv
 }  // namespace
 
 int ruvo__create_connection(int type, const ruvo__ConnectionParameters* parameters, char** connectionName) {
+  ruvocliserthread__stamp();
   if (!withSupportLinkHandler) return 0;
   if (type != 2 || parameters == nullptr || connectionName == nullptr || *connectionName != nullptr) {
     return badRequest;
@@ -39,6 +41,7 @@ int ruvo__create_connection(int type, const ruvo__ConnectionParameters* paramete
 }
 
 int ruvo__create_link(const ruvo__LinkParameters* parameters) {
+  ruvocliserthread__stamp();
   if (!withSupportLinkHandler) return 0;
   if (parameters == nullptr) return badRequest;
   RuvoLibEndpoint* endpoint = ruvolib__threadPtr;
@@ -48,6 +51,7 @@ int ruvo__create_link(const ruvo__LinkParameters* parameters) {
 }
 
 int ruvo__db_list(const char* path, int option, char** list) {
+  ruvocliserthread__stamp();
   if (!withSupportLinkHandler) return 0;
   if (list == nullptr) return badRequest;
   *list = emptyText;
@@ -60,6 +64,7 @@ int ruvo__db_list(const char* path, int option, char** list) {
 }
 
 int ruvo__remove_link_and_connections(const char* linkName) {
+  ruvocliserthread__stamp();
   if (!withSupportLinkHandler) return 0;
   if (linkName == nullptr) return badRequest;
   RuvoLibEndpoint* endpoint = ruvolib__threadPtr;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <fstream>
 #include <future>
@@ -133,6 +134,20 @@ TEST_F(Wire, OpenAnnouncesTheProgramAndRegistersTheProcess) {
   FakeMessageS after;
   EXPECT_FALSE(server_.next(after, 2000)) << "the last close ends the connection";
   EXPECT_EQ(threadNames().find("LR_"), std::string::npos) << "the reader thread ended";
+}
+
+TEST_F(Wire, InitCarriesTheAddressOfTheInterfaceTheHookNames) {
+  ruvolibconn__setIpV4DefaultIfNameFunc([] { return "lo"; });
+  auto done = std::async(std::launch::async, [] { EXPECT_NE(ruvo__open("withIf", 0, 0), nullptr); });
+  FakeMessageS init;
+  ASSERT_TRUE(server_.handshake(moduleRef, init));
+  ruvoCsInitRec rec;
+  ASSERT_TRUE(init.as(rec));
+  EXPECT_EQ(rec.ipv4, htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(rec.netmask, htonl(0xFF000000));
+  FakeMessageS open;
+  ASSERT_TRUE(server_.answerOpen(spidA, open));
+  done.get();
 }
 
 TEST_F(Wire, SignalsToOwnEndpointsTravelByReferenceOthersAreCopied) {
