@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "runSettings.h"
 #include "ruvoCliSerFs.h"
 #include "ruvosafetext.h"
 
@@ -156,10 +159,12 @@ void takeCore() {
 }
 
 void rotate(bool withStart) {
-  if (!ruvoCliSerFs__workingDir) return;
+  // Before the configuration has been read the working directory is the built-in one.
+  static const std::string builtIn = runsettings__productPath("/home/ruvo");
+  const char* workingDir = ruvoCliSerFs__workingDir ? ruvoCliSerFs__workingDir : builtIn.c_str();
   char crashDir[kPathBytes];
-  joinPath(crashDir, ruvoCliSerFs__workingDir, "crashAndExit");
-  ruvoCliSerFs__MkDir(ruvoCliSerFs__workingDir);
+  joinPath(crashDir, workingDir, "crashAndExit");
+  ruvoCliSerFs__MkDir(workingDir);
   ruvoCliSerFs__MkDir(crashDir);
   ruvoCliSerFs__DirNameShift(crashDir, "dat", 0, kKeptRecords - 1);
   joinPath(exitData.recordDir, crashDir, "dat000");

@@ -29,9 +29,19 @@ uint16_t freeLoopbackPort() {
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
+// Open to every user: a test may run the server under another user id.
+void makeDir(const std::string& path) {
+  mkdir(path.c_str(), 0777);
+  chmod(path.c_str(), 0777);
+}
+
+// The test programs are built beside the server binary.
 std::string binaryPath() {
-  const char* dir = std::getenv("TEST_BINARY_DIR");
-  return std::string(dir ? dir : ".") + "/operatingSystems/ruvo/server/ruvo";
+  if (const char* dir = std::getenv("TEST_BINARY_DIR")) return std::string(dir) + "/operatingSystems/ruvo/server/ruvo";
+  char self[4096] = {};
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path(self, length > 0 ? size_t(length) : 0);
+  return path.substr(0, path.rfind('/') + 1) + "ruvo";
 }
 
 }  // namespace
@@ -47,10 +57,10 @@ RuvoServerProcessC::RuvoServerProcessC(RuvoServerOptionsS options) : options_(st
   char pattern[] = "/tmp/ruvoXXXXXX";  // short: the socket path must fit in 108 bytes
   dir_ = mkdtemp(pattern);
   chmod(dir_.c_str(), 0777);
-  mkdir(workingDir().c_str(), 0777);
-  mkdir((workingDir() + "/config").c_str(), 0777);
-  mkdir(productRoot().c_str(), 0777);
-  mkdir((productRoot() + "/home").c_str(), 0777);
+  makeDir(workingDir());
+  makeDir(workingDir() + "/config");
+  makeDir(productRoot());
+  makeDir(productRoot() + "/home");
   writeFile(workingDir() + "/config/udsFileName.txt", udsPath() + "\n");
   if (options_.tcp) {
     tcpPort_ = freeLoopbackPort();

@@ -1,0 +1,66 @@
+#include "ruvomain.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/time.h>
+
+#include "ruvOCsd.h"
+#include "ruvO_Lmodule.h"
+#include "ruvoCliSerConfig.h"
+#include "ruvoCliSerRand.h"
+#include "ruvocliserprint.h"
+#include "ruvocliserselfcheck.h"
+#include "ruvocliserthread.h"
+#include "ruvocrash.h"
+#include "ruvohunt.h"
+#include "ruvohunt.h"
+#include "ruvomemory.h"
+#include "ruvothreads.h"
+#include "ruvotimo.h"
+
+const uint32_t ruvoclm__bits = 0x1300;
+
+namespace {
+
+constexpr long kLongestWaitUs = 999999;
+constexpr uint32_t kSlotRecords = 2048;
+
+void forEver() {
+  timeval timeout{5, 0};
+  while (ruvOCsd__select(&timeout) >= 0) ruvO_Lmodule__postSelect();
+}
+
+}  // namespace
+
+int ruvomain__() {
+  if (ruvoclm__bits & RUVOCLM__NOT_READY) {
+    printf("ruvocon not yet ready. coming soon! ");
+    exit(0);
+  }
+  ruvocliserthread__setModuleName("ruvoServ");
+  RUVOCLISERPRINT('l', "ruvomain__()");
+  ruvomemory__init();
+  ruvoCliSerRand__init();
+  int result = ruvoCliSerConfig__init(1, "Server", ruvocrash__initFromConfig);
+  if (result) return result;
+  return ruvomain__loop();
+}
+
+int ruvomain__loop() {
+  if (ruvocliserprint__withSyslogCliInit) ruvocliserprint__SyslogCliInit("RUVO");
+  if (ruvocliserprint__withSyslog) ruvocliserprint__Syslog(__FILE_NAME__, __LINE__, "ruvomain__loop() %s", "Entry:");
+  ruvocliserbase__ifChecker();
+  ruvothreads__ModuleInit(kSlotRecords);
+  ruvohunt__init();
+  ruvohunt__init();
+  ruvotimo__init();
+  ruvOCsd__init(ruvothreads__timo);
+  ruvO_M__forEver();
+  return 0;
+}
+
+void ruvO_M__forEver() {
+  ruvOCsd__setSelectTimeOutMax(kLongestWaitUs);
+  if (ruvoclm__bits & RUVOCLM__LISTENERS) ruvO_Lmodule__init();
+  forEver();
+}

@@ -1,0 +1,38 @@
+// Every module is pinged every 3 seconds, whatever its traffic.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "ruvoProtocol.h"
+#include "support/ruvoServerProcess.h"
+
+namespace {
+
+TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
+  RuvoServerProcessC server;
+  ASSERT_TRUE(server.start());
+  auto client = server.connect();
+  uint32_t moduleRef = client->handshake("pinged");
+  ASSERT_NE(0u, moduleRef);
+
+  std::vector<std::chrono::steady_clock::time_point> pings;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(9500);
+  while (std::chrono::steady_clock::now() < end) {
+    RuvoRawMessageS message;
+    if (client->receive(message, 500) != RuvoRawResultE::ok) continue;
+    ASSERT_EQ(SC_PING, message.type());
+    ruvoScPingRec ping;
+    ASSERT_TRUE(message.as(ping));
+    EXPECT_EQ(56u, message.bytes.size());
+    EXPECT_EQ(moduleRef, ping.moduleRef);
+    pings.push_back(std::chrono::steady_clock::now());
+  }
+  ASSERT_EQ(3u, pings.size());
+  for (size_t i = 1; i < pings.size(); ++i) {
+    auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(pings[i] - pings[i - 1]).count();
+    EXPECT_NEAR(3000, gap, 150);
+  }
+}
+
+}  // namespace
