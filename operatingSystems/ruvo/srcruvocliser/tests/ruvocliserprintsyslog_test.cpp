@@ -54,6 +54,7 @@ TEST_F(LoggerCommand, WritableByOthersKeepsTheLoggerOff) {
 }
 
 TEST_F(LoggerCommand, OtherOwnerKeepsTheLoggerOff) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving the file away needs root";
   writeLoggerFile(script + "\n", 0600);
   ASSERT_EQ(chown((dir / "logger.txt").c_str(), geteuid() + 1, getegid()), 0);
   ruvocliserprint__Syslog("a.cpp", 1, "text");
