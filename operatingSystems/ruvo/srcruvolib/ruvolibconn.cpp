@@ -11,6 +11,7 @@
 #include "ruvocliserthread.h"
 #include "ruvoclisermemory.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -24,6 +25,7 @@
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -142,6 +144,25 @@ bool writeAll(int sd, const uint8_t* bytes, uint32_t length) {
     }
   }
   return true;
+}
+
+// Writes a message and its appended part, in one call when the socket takes
+// both. Returns 0, 635 (message) or 647 (appended part) when a write ended early.
+int writeMessage(int sd, const uint8_t* message, uint32_t length, const uint8_t* appended, uint32_t appendedLength) {
+  iovec parts[2] = {{const_cast<uint8_t*>(message), length}, {const_cast<uint8_t*>(appended), appendedLength}};
+  msghdr both{};
+  both.msg_iov = parts;
+  both.msg_iovlen = appendedLength != 0 ? 2 : 1;
+  ssize_t written = sendmsg(sd, &both, MSG_NOSIGNAL);
+  if (written < 0) {
+    if (errno != EAGAIN && errno != EINTR) return 635;
+    written = 0;
+  }
+  const uint32_t first = std::min(static_cast<uint32_t>(written), length);
+  if (!writeAll(sd, message + first, length - first)) return 635;
+  const uint32_t second = static_cast<uint32_t>(written) - first;
+  if (!writeAll(sd, appended + second, appendedLength - second)) return 647;
+  return 0;
 }
 
 enum class ReadResult { done, endOfStream, failed };
@@ -276,12 +297,9 @@ int ruvolibconn__send2Server(int* error, const void* message) {
   std::memcpy(&header, message, sizeof(header));
   if (sd < 0) {
     result = 625;
-  } else if (!writeAll(sd, static_cast<const uint8_t*>(message),
-                       ruvoProtocol__totalLength(header.lengthAndType))) {
-    result = 635;
-  } else if (header.appendedLength != 0 &&
-             !writeAll(sd, reinterpret_cast<const uint8_t*>(header.appendedAddr), header.appendedLength)) {
-    result = 647;
+  } else {
+    result = writeMessage(sd, static_cast<const uint8_t*>(message), ruvoProtocol__totalLength(header.lengthAndType),
+                          reinterpret_cast<const uint8_t*>(header.appendedAddr), header.appendedLength);
   }
   const int writeErrno = errno;
   if (result == 635 || result == 647) {
