@@ -11,6 +11,10 @@
 
 namespace {
 
+// The server counts time per pass of its loop, so a timer may end up to a
+// pass early.
+constexpr int kLoopPass = 20;
+
 class RuvoTimeoutTest : public RuvoTwoModulesTest {
  protected:
   uint32_t request(uint32_t spid, uint32_t ms, uint32_t sigNo) {
@@ -47,6 +51,7 @@ TEST_F(RuvoTimeoutTest, TimersExpireInTimeOrderAndEqualTimesInRequestOrder) {
 }
 
 TEST_F(RuvoTimeoutTest, CancelGivesTheSignalBackWhetherRunningOrExpired) {
+  auto requested = std::chrono::steady_clock::now();
   uint32_t running = request(pb, 200, 7);
   uint32_t expired = request(pb, 10, 8);
   uint32_t middle = request(pb, 300, 9);
@@ -60,9 +65,8 @@ TEST_F(RuvoTimeoutTest, CancelGivesTheSignalBackWhetherRunningOrExpired) {
     EXPECT_EQ(841u, cancel(pb, tmoId).result);
   }
   // Only the third fires, at its own time.
-  auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(9u, next());
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  EXPECT_GE(std::chrono::steady_clock::now() - requested, std::chrono::milliseconds(300 - kLoopPass));
   EXPECT_EQ(0x20000u, timedOut(*b, pb, 200));
   EXPECT_EQ(841u, cancel(pb, middle).result);
 }
@@ -75,11 +79,11 @@ TEST_F(RuvoTimeoutTest, ModifyRestartsARunningOrExpiredTimerFromNow) {
 
   uint32_t expired = request(pb, 10, 6);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto modified = std::chrono::steady_clock::now();
   EXPECT_EQ(0u, modify(pb, expired, 300).result);
   EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
-  auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(6u, next());
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_GE(std::chrono::steady_clock::now() - modified, std::chrono::milliseconds(300 - kLoopPass));
 }
 
 TEST_F(RuvoTimeoutTest, OnlyTheOwnerCancelsOrModifiesItsTimer) {
