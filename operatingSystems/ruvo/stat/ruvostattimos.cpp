@@ -1,0 +1,51 @@
+#include "ruvostattimos.h"
+
+#include "ruvostatprint.h"
+#include "ruvostatsigs.h"
+
+namespace {
+
+enum : uint32_t { atOwner = 0, atRef = 4, atSigRef = 8, atRecvRef = 12, atTmo = 16, atRemainNs = 32, atState = 40 };
+enum : uint32_t { running = 1 };
+
+RuvoStatBlockT dataPtr;
+
+auto runningOf(uint32_t spid) {
+  return [spid](const uint8_t* timo) {
+    return ruvostatblock__u32(timo, atOwner) == spid && ruvostatblock__u32(timo, atState) == running;
+  };
+}
+
+}  // namespace
+
+void ruvostattimos__dataSet(RuvoStatBlockT block) {
+  dataPtr = std::move(block);
+  const uint32_t count = ruvostatblock__count(dataPtr, ruvostatblock__timeoutSize);
+  ruvostatprint__X("Timos=%5u  mem=%6u\n", count, ruvostatblock__word(dataPtr, 0));
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* timo = ruvostatblock__element(dataPtr, ruvostatblock__timeoutSize, i);
+    ruvostatprint__X(" Timo[%5u] tmoRef=0x%08X recvRef=0x%08X sigRef=0x%08X tmoState=%2u spid=0x%08X tmo=%u\n", i + 1,
+                     ruvostatblock__u32(timo, atRef), ruvostatblock__u32(timo, atRecvRef),
+                     ruvostatblock__u32(timo, atSigRef), ruvostatblock__u32(timo, atState),
+                     ruvostatblock__u32(timo, atOwner), ruvostatblock__u32(timo, atTmo));
+  }
+  ruvostatprint__X("\n");
+}
+
+uint32_t ruvostattimos__getNoOfForSpid(uint32_t spid) {
+  return ruvostatblock__countIf(dataPtr, ruvostatblock__timeoutSize, runningOf(spid));
+}
+
+void ruvostattimos__printForSpid(uint32_t spid, uint32_t n) {
+  const uint8_t* timo = ruvostatblock__nthIf(dataPtr, ruvostatblock__timeoutSize, n, runningOf(spid));
+  if (timo == nullptr) return;
+  const uint8_t* sig = ruvostatsigs__getData(ruvostatblock__u32(timo, atSigRef));
+  if (sig == nullptr) {
+    ruvostatprint__("         [tmoRef :0x%08X     error in stat data", ruvostatblock__u32(timo, atRef));
+    return;
+  }
+  const uint64_t remainMs = ruvostatblock__u64(timo, atRemainNs) / 1000000u;
+  ruvostatprint__("         [tmoRef :0x%08X sigNo:0x%08X   size:%5u   remainTime: %10u mS]",
+                  ruvostatblock__u32(timo, atRef), ruvostatblock__u32(sig, ruvostatsigs__atSigNo),
+                  ruvostatblock__u32(sig, ruvostatsigs__atSize), static_cast<uint32_t>(remainMs));
+}
