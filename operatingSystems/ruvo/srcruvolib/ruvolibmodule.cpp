@@ -65,6 +65,8 @@ int ruvolibmodule__init(int* error) {
     slot.endpointCount = 0;
     slot.endpoints = nullptr;
     slot.reader = nullptr;
+    slot.readerRunning = false;
+    pthread_cond_init(&slot.readerEnded, nullptr);
     const int result = pthread_mutex_init(&slot.mutex, nullptr);
     if (result != 0) {
       if (error != nullptr) *error = result;

@@ -33,7 +33,8 @@ struct ruvolibmodule__Slot {
   std::atomic<ruvolibmodule__SpidEntry*> spidTable;
   std::atomic<uint32_t> spidTableSize;
   RuvoLibEndpoint* reader;  // the reader thread's own record
-  pthread_t readerThread;
+  bool readerRunning;       // under the mutex; readerEnded tells when it clears
+  pthread_cond_t readerEnded;
 };
 
 // First open of the program: mutexes, memory modules, buffer pools. Returns 0

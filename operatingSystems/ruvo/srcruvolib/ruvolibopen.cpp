@@ -68,14 +68,14 @@ RuvoLibEndpoint* ruvo__open(const char* name, uint32_t option, uint32_t /*spare*
     errno = EFAULT;
     return nullptr;
   }
-  pthread_mutex_lock(&openMutex);
-  if (!setUpDone) setUp(name);
-  pthread_mutex_unlock(&openMutex);
   if (ruvolib__threadPtr != nullptr) {
     errno = EINVAL;
     return nullptr;
   }
+  pthread_mutex_lock(&openMutex);
+  if (!setUpDone) setUp(name);
   logOpen(name);
+  pthread_mutex_unlock(&openMutex);
   if (std::strlen(name) > nameMax) ruvolib__mayNotBeHappen(__LINE__);
   int module = ruvolib__module;
   int error = 0;

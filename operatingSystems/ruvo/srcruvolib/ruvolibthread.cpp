@@ -370,6 +370,10 @@ void* readerBody(void* argument) {
   ruvolibendpoint__delete(slot.reader);
   slot.reader = nullptr;
   ruvocliserthread__close();
+  pthread_mutex_lock(&slot.mutex);
+  slot.readerRunning = false;
+  pthread_cond_broadcast(&slot.readerEnded);
+  pthread_mutex_unlock(&slot.mutex);
   return nullptr;
 }
 
@@ -394,12 +398,20 @@ int ruvolibthread__start(int* error, int module) {
   pthread_attr_setinheritsched(&attributes, PTHREAD_INHERIT_SCHED);
   pthread_attr_setstacksize(&attributes, readerStackSize);
   pthread_mutex_lock(&startUp.mutex);
-  const int created = pthread_create(&slot->readerThread, &attributes, readerBody, &startUp);
+  pthread_mutex_lock(&slot->mutex);
+  slot->readerRunning = true;
+  pthread_mutex_unlock(&slot->mutex);
+  pthread_t thread;
+  const int created = pthread_create(&thread, &attributes, readerBody, &startUp);
   pthread_attr_destroy(&attributes);
   if (created != 0) {
+    pthread_mutex_lock(&slot->mutex);
+    slot->readerRunning = false;
+    pthread_mutex_unlock(&slot->mutex);
     pthread_mutex_unlock(&startUp.mutex);
     return startFailed(error, 1040, created);
   }
+  pthread_detach(thread);
   while (!startUp.reported) pthread_cond_wait(&startUp.cond, &startUp.mutex);
   pthread_mutex_unlock(&startUp.mutex);
   pthread_mutex_destroy(&startUp.mutex);
@@ -409,8 +421,8 @@ int ruvolibthread__start(int* error, int module) {
 
 void ruvolibthread__stop(int module) {
   ruvolibmodule__Slot& slot = *ruvolibmodule__slot(module);
-  pthread_join(slot.readerThread, nullptr);
   pthread_mutex_lock(&slot.mutex);
+  while (slot.readerRunning) pthread_cond_wait(&slot.readerEnded, &slot.mutex);
   ruvolibmodule__SpidEntry* table = slot.spidTable;
   slot.spidTable = nullptr;
   slot.spidTableSize = 0;

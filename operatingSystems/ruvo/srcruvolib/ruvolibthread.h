@@ -16,8 +16,8 @@ extern std::atomic<uint32_t> ruvolibthread__spidServer;
 int ruvolibthread__init(int* error, int* module);
 int ruvolibthread__start(int* error, int module);
 
-// After the module's connection was closed: waits for its reader thread to
-// end and frees the spid table.
+// After the module's connection was closed: waits until its reader thread
+// has ended and frees the spid table.
 void ruvolibthread__stop(int module);
 
 // 1 when spid is an endpoint of this module's connection, else 0.
