@@ -1,4 +1,6 @@
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 #include <sys/socket.h>
 
@@ -104,9 +106,25 @@ void writeScan() {
   });
 }
 
+int spareSd = -1;
+
+// Out of descriptors the listener would stay readable and the loop would spin:
+// the waiting connection is taken with the spare descriptor and dropped.
+void dropPendingConnection(RuvOCsdRecord* listener) {
+  if (spareSd >= 0) close(spareSd);
+  int sd = accept(listener->sd, nullptr, nullptr);
+  if (sd >= 0) close(sd);
+  RUVOCSD_TRACE("%s %-24s no descriptor left: connection dropped", ruvOCsd_Base__sdText(listener->sd),
+                listener->label);
+  spareSd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 void acceptOn(RuvOCsdRecord* listener) {
   int sd = ruvOCsd_Base__accept(__FILE__, __LINE__, listener->sd, nullptr, nullptr);
-  if (sd < 0) return;
+  if (sd < 0) {
+    if (errno == EMFILE || errno == ENFILE) dropPendingConnection(listener);
+    return;
+  }
   if (listener->listener.accept) {
     listener->listener.accept(listener->sd, listener->user, sd, listener->ctrlBits, nullptr);
   }
@@ -133,6 +151,9 @@ void readScan() {
 }
 
 void timeOutPass() {
+  // A connection asked to close must not wait for readiness it may never get
+  // (a peer that neither reads nor writes).
+  ruvOCsd__forEach([](RuvOCsdRecord* record) { closeIfAsked(record); });
   for (TimeOutSlot& slot : slots) {
     if (slot.flag && *slot.flag && slot.callback) slot.callback(0, slot.user);
   }
@@ -147,6 +168,7 @@ void ruvOCsd__init(RuvOCsdTimeFunction function) {
   FD_ZERO(ruvOCsd__masterSet(true));
   std::memset(slots, 0, sizeof slots);
   timeFunction = function;
+  if (spareSd < 0) spareSd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   startNs = ruvocliserthread__monotonicNs();
   lastPassNs = startNs;
   nowNs = startNs;

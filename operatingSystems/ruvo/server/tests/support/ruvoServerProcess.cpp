@@ -90,6 +90,9 @@ void RuvoServerProcessC::spawn() {
     rlimit limit{options_.fileLimit, options_.fileLimit};
     setrlimit(RLIMIT_NOFILE, &limit);
   }
+  if (options_.closedStandardDescriptors) {
+    for (int fd = 0; fd <= 2; ++fd) close(fd);
+  }
   if (options_.runAsUid && (setgid(options_.runAsUid) != 0 || setuid(options_.runAsUid) != 0)) _exit(126);
   execl(binary.c_str(), "ruvo", static_cast<char*>(nullptr));
   _exit(127);

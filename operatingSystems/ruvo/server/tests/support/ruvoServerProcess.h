@@ -15,6 +15,7 @@ struct RuvoServerOptionsS {
   int runAsUid = 0;              // started under this user id when not 0
   unsigned long fileLimit = 0;   // RLIMIT_NOFILE of the server when not 0
   std::string printChannels;     // content of the print-channel file when not empty
+  bool closedStandardDescriptors = false;  // started with descriptors 0 to 2 closed
 };
 
 class RuvoServerProcessC {
