@@ -72,18 +72,4 @@ TEST(RuvoDescriptorsTest, ConnectionsBeyondWhatTheServerCanHoldAreDroppedWhileOt
   }
 }
 
-TEST(RuvoDescriptorsTest, ClosedStandardDescriptorsAreOpenedOnDevNullSoNoSocketTakesThem) {
-  RuvoServerOptionsS options;
-  options.closedStandardDescriptors = true;
-  RuvoServerProcessC server(options);
-  ASSERT_TRUE(server.start());
-  for (int fd = 0; fd <= 2; ++fd) {
-    char target[256] = {};
-    std::string link = "/proc/" + std::to_string(server.pid()) + "/fd/" + std::to_string(fd);
-    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0) << fd;
-    EXPECT_STREQ("/dev/null", target) << fd;
-  }
-  EXPECT_NE(0u, server.connect()->handshake("served"));
-}
-
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,10 @@ TEST(RuvoModulesTest, AFrameTheProtocolDoesNotAllowClosesOnlyItsConnection) {
   }
   EXPECT_TRUE(server.alive());
   EXPECT_NE(0u, server.connect()->handshake("late"));
+  // A log line: level, source file in 20 places, line in 5, text.
+  EXPECT_TRUE(std::regex_search(server.syslogText(),
+                                std::regex("d ruvO_Cmodule\\.cpp    :[ 0-9]{5}: socket [0-9]+: bad message length 20 ")))
+      << server.syslogText();
 }
 
 }  // namespace

@@ -84,7 +84,11 @@ void RuvoServerProcessC::spawn() {
   if (pid_ != 0) return;
   setenv("RUVO_WORKINGDIR", workingDir().c_str(), 1);
   setenv("OSEL_ROOT", productRoot().c_str(), 1);
-  setenv("OSEL_NO_RT", "1", 1);
+  if (options_.realTime) {
+    unsetenv("OSEL_NO_RT");
+  } else {
+    setenv("OSEL_NO_RT", "1", 1);
+  }
   setenv("OSEL_SYSLOG_FILE", (dir_ + "/syslog.txt").c_str(), 1);
   if (options_.fileLimit) {
     rlimit limit{options_.fileLimit, options_.fileLimit};

@@ -16,6 +16,7 @@ struct RuvoServerOptionsS {
   unsigned long fileLimit = 0;   // RLIMIT_NOFILE of the server when not 0
   std::string printChannels;     // content of the print-channel file when not empty
   bool closedStandardDescriptors = false;  // started with descriptors 0 to 2 closed
+  bool realTime = false;                   // without OSEL_NO_RT: SCHED_FIFO as on the target
 };
 
 class RuvoServerProcessC {
