@@ -11,9 +11,16 @@
 
 namespace {
 
-// 0 and the whole content, 5 not a regular file, 1 not read whole. Closes fd.
-int readWhole(int fd, std::string& content)
+// 0 and the whole content, 2 cannot be opened (nor created, when asked),
+// 5 not a regular file, 1 not read whole.
+int readWhole(char const* path, bool create, std::string& content)
 {
+    // Not blocking, so that a FIFO in the file's place cannot stop the caller.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && create)
+        fd = open(path, O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return arLibKvpNoFile;
     struct stat st;
     int result = arLibKvpOk;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -96,11 +103,8 @@ std::string withKey(std::string const& text, char separator, char const* section
 int arLibGetAttributeValue(char const* path, char separator, char const* section,
                            char const* key, char* value, unsigned valueSize)
 {
-    int const fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return arLibKvpNoFile;
     std::string text;
-    int const result = readWhole(fd, text);
+    int const result = readWhole(path, false, text);
     if (result != arLibKvpOk)
         return result;
     if (text.empty())
@@ -114,13 +118,8 @@ int arLibSetAttributeValue(char const* path, char separator, char const* section
 {
     if (arLibKvpMakesBadLine(section, key, value))
         return arLibKvpBadLine;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        fd = open(path, O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return arLibKvpNoFile;
     std::string text;
-    int const result = readWhole(fd, text);
+    int const result = readWhole(path, true, text);
     if (result != arLibKvpOk)
         return result;
     std::string const updated = withKey(text, separator, section, key, value);
