@@ -15,6 +15,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <future>
 #include <string>
 #include <sys/syscall.h>
@@ -491,6 +492,44 @@ TEST_F(Wire, NameOfAnUnknownSpidIsEmptyAndDbListServesOnlyRlnh) {
   FakeMessageS request;
   ASSERT_TRUE(server_.nextOf(CS_GET_NAME, request, 5000));
   ASSERT_TRUE(server_.send(ruvoProtocol__scGetName(spidA, 1698, 0, nullptr)));
+  done.get();
+}
+
+TEST_F(Wire, FreeBufMarksTheBufferAndDoJobWritesTheBufferReport) {
+  std::promise<void> marked;
+  std::promise<void> reported;
+  std::atomic<uint64_t> address{0};
+  auto done = client("jobs", spidA, [&](RuvoLibEndpoint* me) {
+    void* signal = ruvo__allocFL("jobs.cpp", 7, me, 24, 0x4242);
+    ruvolibbuffer__Header* header = ruvolibbuffer__header(signal);
+    address = reinterpret_cast<uint64_t>(signal);
+    EXPECT_EQ(ruvo__send(me, &signal, spidA), 0) << "to itself: by reference";
+    marked.get_future().wait();
+    EXPECT_EQ(header->kind, 'F');
+    EXPECT_EQ(ruvolibbuffer__byId(header->bufferId, address), header) << "still allocated";
+    reported.get_future().wait();
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_SEND_NOWAIT, request, 5000));
+  ruvoCsSendRec send;
+  ASSERT_TRUE(request.as(send));
+  ruvoScFreeBufRec freeBuf = ruvoProtocol__serverMsg<ruvoScFreeBufRec>(SC_FREE_BUF);
+  freeBuf.spid = spidA;
+  freeBuf.sig = send.sig;
+  ASSERT_TRUE(server_.sendRecord(freeBuf));
+  ruvoScDoJobRec job = ruvoProtocol__serverMsg<ruvoScDoJobRec>(SC_DO_JOB);
+  job.moduleRef = moduleRef;
+  job.jobNo = 1;
+  ASSERT_TRUE(server_.sendRecord(job));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  marked.set_value();
+  const std::string report = config_.workingDir() + "/D-libinfo/jobs_buffer.txt";
+  std::ifstream in(report);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("rFn sigsize=    24 sigNo=0x00004242 jobs.cpp:7"), std::string::npos) << report << "\n"
+                                                                                                 << text.str();
+  reported.set_value();
   done.get();
 }
 
