@@ -1,0 +1,62 @@
+#include "oselcancellist.h"
+
+#include "oselmutex.h"
+
+#include <cstdlib>
+
+namespace {
+
+pthread_mutex_t cancelListMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+OselCancelEntry* oldest = nullptr;
+OselCancelEntry* newest = nullptr;
+unsigned long entries = 0;
+int ourGracefulShutdownInProgress = 0;
+
+class Locked {
+ public:
+  Locked() { pthread_mutex_lock(&cancelListMutex); }
+  ~Locked() { pthread_mutex_unlock(&cancelListMutex); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+};
+
+}  // namespace
+
+void oselcancellist__doStaticInitialisaion() { oselmutex__initRecursivePi(&cancelListMutex); }
+
+void oselcancellist__append(pthread_t thread) {
+  Locked locked;
+  if (osel_gracefulShutdownInProgress()) return;
+  OselCancelEntry* entry = static_cast<OselCancelEntry*>(calloc(1, sizeof(OselCancelEntry)));
+  entry->thread = thread;
+  entry->previous = newest;
+  if (newest != nullptr) newest->next = entry;
+  else oldest = entry;
+  newest = entry;
+  ++entries;
+}
+
+void oselcancellist__remove(pthread_t thread) {
+  Locked locked;
+  if (osel_gracefulShutdownInProgress()) return;
+  for (OselCancelEntry* entry = oldest; entry != nullptr; entry = entry->next) {
+    if (pthread_equal(entry->thread, thread) == 0) continue;
+    if (entry->previous != nullptr) entry->previous->next = entry->next;
+    else oldest = entry->next;
+    if (entry->next != nullptr) entry->next->previous = entry->previous;
+    else newest = entry->previous;
+    free(entry);
+    --entries;
+    return;
+  }
+}
+
+unsigned long oselcancellist__beginShutdown() {
+  Locked locked;
+  __atomic_store_n(&ourGracefulShutdownInProgress, 1, __ATOMIC_SEQ_CST);
+  return entries;
+}
+
+OselCancelEntry* oselcancellist__newest() { return newest; }
+
+int osel_gracefulShutdownInProgress() { return __atomic_load_n(&ourGracefulShutdownInProgress, __ATOMIC_SEQ_CST); }

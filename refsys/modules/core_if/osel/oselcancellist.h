@@ -1,0 +1,30 @@
+#pragma once
+// The cancel list: every thread made by osel_createThread, worked through
+// newest first by the stop sequence, and the shutdown flag that freezes it.
+
+#include <cstdint>
+#include <pthread.h>
+
+struct OselCancelEntry {
+  OselCancelEntry* next;
+  OselCancelEntry* previous;
+  pthread_t thread;
+  bool shutdownSent;
+  bool cancelled;
+};
+
+void oselcancellist__doStaticInitialisaion();
+
+// Both change nothing once the stop has begun (and removing a thread that is
+// not in the list changes nothing).
+void oselcancellist__append(pthread_t thread);
+void oselcancellist__remove(pthread_t thread);
+
+// Sets the shutdown flag under the list's mutex and answers the number of
+// entries. From then on the list no longer changes, so the stop sequence
+// walks it without holding the mutex that ending threads take.
+unsigned long oselcancellist__beginShutdown();
+OselCancelEntry* oselcancellist__newest();
+
+// 1 once the stop sequence has begun; read without a lock.
+int osel_gracefulShutdownInProgress();

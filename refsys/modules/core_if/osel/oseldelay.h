@@ -1,0 +1,7 @@
+#pragma once
+// Plain delay of the calling thread.
+
+#include <cstdint>
+
+// Above 1000 ms: the whole seconds, then the remaining milliseconds.
+void osel_delayMilliSecond(uint32_t milliseconds);

@@ -1,0 +1,80 @@
+#pragma once
+// The test program (the shared main with a thread list of its own) run as a
+// child process against the test's private kernel server, and the commands
+// its threads answer.
+
+#include "program/oseltestprotocol.h"
+#include "ruvolib.h"
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+struct OselChildOptionsS {
+  bool realTime = false;     // without OSEL_NO_RT: real SCHED_FIFO
+  bool closeStdout = false;  // starts with descriptor 1 closed
+  int hookMs = 0;            // holds the start-up hook back
+};
+
+class OselTestProgramC {
+ public:
+  explicit OselTestProgramC(const OselChildOptionsS& options = {});
+  ~OselTestProgramC();  // kills a program still running
+  OselTestProgramC(const OselTestProgramC&) = delete;
+  OselTestProgramC& operator=(const OselTestProgramC&) = delete;
+
+  // Starts it; true once its threads run ("start threads now").
+  bool start();
+  pid_t pid() const { return pid_; }
+  void signal(int sig) const;
+  // Wait status, -1 when it did not end within the limit (then killed).
+  int wait(int limitMs);
+  std::string out() const;
+  std::string err() const;
+  bool waitForOutput(const std::string& text, int limitMs) const;
+
+ private:
+  OselChildOptionsS options_;
+  std::string dir_;
+  pid_t pid_ = -1;
+};
+
+struct OselTaskS {
+  pid_t tid;
+  std::string name;  // as the system shows it: at most 15 characters
+  int policy;
+  int rtPriority;
+};
+
+// The threads of a process as /proc shows them.
+std::vector<OselTaskS> oseltest__tasks(pid_t pid);
+// The task whose name is name (cut to 15 characters); tid -1 when none.
+OselTaskS oseltest__task(pid_t pid, const std::string& name);
+// How many tasks have names that begin with prefix.
+int oseltest__countTasks(pid_t pid, const std::string& prefix);
+
+// Sends a command to process to and waits for its answer text; empty when
+// none came within the limit.
+std::string oseltest__command(RuvoLibEndpoint* me, uint32_t to, uint32_t command, const std::string& argument = "",
+                              uint32_t limitMs = 5000);
+
+// Counts occurrences of text.
+int oseltest__occurrences(const std::string& haystack, const std::string& text);
+
+// Polls until check is true or the limit passed; answers check's last value.
+template <typename Check>
+bool oseltest__eventually(Check check, int limitMs = 5000);
+
+#include <chrono>
+#include <thread>
+template <typename Check>
+bool oseltest__eventually(Check check, int limitMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!check()) {
+    if (std::chrono::steady_clock::now() > deadline) return check();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
