@@ -1,0 +1,261 @@
+// The link handler against a fake peer server on loopback: the handshake,
+// publications, hunts and signals across the link in their wire form, the
+// withdrawal of names, and messages from the peer that must be dropped.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/ruvoLinkSupport.h"
+#include "support/ruvoServerProcess.h"
+#include "support/ruvoTestModule.h"
+
+namespace {
+
+constexpr uint32_t kHuntSig = 251;
+constexpr uint32_t kAttachSig = 252;
+constexpr uint32_t kNoPing = 100000;  // supervision interval: the fake peer is never pinged
+
+RuvoLinkMsgS udata(const std::vector<uint8_t>& payload, uint32_t source = 0, uint32_t destination = 0) {
+  RuvoLinkMsgS msg;
+  msg.type = 'U';
+  msg.source = source;
+  msg.destination = destination;
+  msg.payload = payload;
+  return msg;
+}
+
+RuvoLinkMsgS control(uint8_t type) {
+  RuvoLinkMsgS msg;
+  msg.type = type;
+  return msg;
+}
+
+// A signal's bytes as the link carries them: the number big-endian, then the rest.
+std::vector<uint8_t> wireSignal(uint32_t sigNo, const std::string& rest) {
+  std::vector<uint8_t> bytes(4 + rest.size());
+  const uint8_t number[4] = {uint8_t(sigNo >> 24), uint8_t(sigNo >> 16), uint8_t(sigNo >> 8), uint8_t(sigNo)};
+  std::memcpy(bytes.data(), number, 4);
+  std::memcpy(bytes.data() + 4, rest.data(), rest.size());
+  return bytes;
+}
+
+class RuvoLinkPeerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruvoTest__linkListener(server, linkPort);
+    ASSERT_TRUE(server.start());
+    cfg = ruvoTest__module(server, "cfg");
+    app = ruvoTest__module(server, "app");
+    ASSERT_TRUE(cfg && app);
+    cfgSpid = cfg->openProcess("linkcfg");
+    alpha = app->openProcess("alpha");
+    ASSERT_TRUE(cfgSpid && alpha);
+    // The configured peer port has no listener: only the fake peer's own connect brings the link up.
+    RuvoTestLinkResultS created = ruvoTest__createLink(*cfg, cfgSpid, "toX", ruvoTest__freePort(), "nodeX", kNoPing);
+    ASSERT_EQ(0, created.connection);
+    ASSERT_EQ("tcpcm/toX", created.connectionName);
+    ASSERT_EQ(0, created.link);
+  }
+
+  // Connects the fake peer and runs CONN and INIT both ways.
+  std::unique_ptr<RuvoLinkPeerC> connectPeer() {
+    auto peer = std::make_unique<RuvoLinkPeerC>(linkPort);
+    EXPECT_TRUE(peer->ok());
+    EXPECT_TRUE(peer->send(control('C')));
+    RuvoLinkMsgS msg;
+    EXPECT_TRUE(peer->receive(msg));
+    EXPECT_EQ('C', msg.type);
+    EXPECT_EQ(3, msg.version);
+    EXPECT_TRUE(msg.payload.empty());
+    EXPECT_TRUE(peer->awaitRlnh(5, msg));
+    EXPECT_EQ(8u, msg.payload.size());
+    EXPECT_EQ(2u, msg.rlnhWord(4));
+    EXPECT_TRUE(peer->send(udata(ruvoTest__rlnh(5, 2))));
+    EXPECT_TRUE(peer->awaitRlnh(6, msg));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 6, 0, 0, 0, 0, 0}), std::vector<uint8_t>(msg.payload.begin(), msg.payload.begin() + 9));
+    EXPECT_EQ(12u, msg.payload.size());
+    EXPECT_TRUE(peer->send(udata(ruvoTest__rlnh(6, 0, ""))));
+    return peer;
+  }
+
+  // A hunt of the name by the process; the spid that answers it, 0 when none within waitMs.
+  uint32_t hunt(uint32_t spid, const char* name, int waitMs = 3000) {
+    EXPECT_TRUE(app->hunt(CS_HUNT_NOWAIT, spid, name, ruvoRaw__refSig(kHuntSig)));
+    RuvoTestSignalS got;
+    if (!ruvoTest__receive(*app, spid, got, -1, {kHuntSig}, 0, waitMs)) return 0;
+    return got.from;
+  }
+
+  uint32_t spidType(uint32_t asked) {
+    EXPECT_TRUE(app->getSpidType(alpha, asked));
+    ruvoScAnswerRec rec{};
+    EXPECT_TRUE(ruvoTest__await(*app, SC_GETSPIDTYPE, rec));
+    return rec.result;
+  }
+
+  uint16_t linkPort = ruvoTest__freePort();
+  RuvoServerProcessC server;
+  std::unique_ptr<RuvoRawClientC> cfg, app;
+  uint32_t cfgSpid = 0, alpha = 0;
+};
+
+TEST_F(RuvoLinkPeerTest, HuntsSignalsAndWithdrawalsCrossTheLinkInTheirWireForm) {
+  auto peer = connectPeer();
+  uint32_t linkProcess = hunt(alpha, "nodeX/");
+  ASSERT_NE(0u, linkProcess) << "the link process is open while the link is up";
+
+  // A hunt through the link publishes the hunter (first address 11) and asks for the name.
+  ASSERT_TRUE(app->hunt(CS_HUNT_NOWAIT, alpha, "nodeX/remote", ruvoRaw__refSig(kHuntSig)));
+  RuvoLinkMsgS msg;
+  ASSERT_TRUE(peer->awaitRlnh(2, msg));
+  EXPECT_EQ(11u, msg.rlnhWord(4));
+  EXPECT_EQ("alpha", msg.rlnhName());
+  EXPECT_EQ(16u, msg.payload.size());
+  ASSERT_TRUE(peer->awaitRlnh(1, msg));
+  EXPECT_EQ(11u, msg.rlnhWord(4));
+  EXPECT_EQ("remote", msg.rlnhName());
+
+  // The peer publishes the name: the hunt is answered by the new proxy.
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(2, 5, "remote"))));
+  RuvoTestSignalS got;
+  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kHuntSig}));
+  uint32_t proxy = got.from;
+  EXPECT_EQ(1u, spidType(proxy));
+
+  // Signals both ways: the number big-endian on the wire, in host order at the process.
+  std::vector<uint8_t> hello = {'h', 'e', 'l', 'l', 'o'};
+  ASSERT_TRUE(app->sendCopied(CS_SEND_NOWAIT, alpha, proxy, 0x1234, hello));
+  ASSERT_TRUE(peer->awaitData(msg));
+  EXPECT_EQ(11u, msg.source);
+  EXPECT_EQ(5u, msg.destination);
+  EXPECT_EQ(wireSignal(0x1234, "hello"), msg.payload);
+  ASSERT_TRUE(peer->send(udata(wireSignal(0x4321, "back"), 5, 11)));
+  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got));
+  EXPECT_EQ(0x4321u, got.sigNo);
+  EXPECT_EQ(proxy, got.from);
+  uint32_t hostNumber = 0x4321;
+  std::vector<uint8_t> expected = {0, 0, 0, 0, 'b', 'a', 'c', 'k'};
+  std::memcpy(expected.data(), &hostNumber, 4);
+  EXPECT_EQ(expected, got.bytes);
+
+  // A second sender gets the next address; its close withdraws it from the peer.
+  uint32_t beta = app->openProcess("beta");
+  ASSERT_TRUE(app->sendCopied(CS_SEND_NOWAIT, beta, proxy, 0x77, {}));
+  ASSERT_TRUE(peer->awaitRlnh(2, msg));
+  EXPECT_EQ(12u, msg.rlnhWord(4));
+  EXPECT_EQ("beta", msg.rlnhName());
+  ASSERT_TRUE(app->close(beta));
+  ASSERT_TRUE(peer->awaitRlnh(3, msg));
+  EXPECT_EQ(12u, msg.rlnhWord(4));
+
+  // The peer withdraws its name: acknowledged, the proxy closes and fires the attach.
+  ASSERT_TRUE(app->attach(alpha, proxy, ruvoRaw__refSig(kAttachSig)));
+  ruvoScAnswerRec attached{};
+  ASSERT_TRUE(ruvoTest__await(*app, SC_ATTACH, attached));
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(3, 5))));
+  ASSERT_TRUE(peer->awaitRlnh(4, msg));
+  EXPECT_EQ(5u, msg.rlnhWord(4));
+  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kAttachSig}));
+  EXPECT_EQ(proxy, got.from);
+  EXPECT_EQ(5u, spidType(proxy));
+
+  // The end of the connection closes the link process.
+  ASSERT_TRUE(app->attach(alpha, linkProcess, ruvoRaw__refSig(kAttachSig)));
+  ASSERT_TRUE(ruvoTest__await(*app, SC_ATTACH, attached));
+  peer.reset();
+  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kAttachSig}));
+  EXPECT_EQ(linkProcess, got.from);
+  EXPECT_TRUE(server.alive());
+}
+
+TEST_F(RuvoLinkPeerTest, MessagesThatMustBeDroppedLeaveTheLinkUpAndAnUnreadableFrameEndsIt) {
+  auto peer = connectPeer();
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(2, 5, "remote"))));
+  uint32_t proxy = hunt(alpha, "nodeX/remote");
+  ASSERT_NE(0u, proxy);
+  ASSERT_TRUE(app->sendCopied(CS_SEND_NOWAIT, alpha, proxy, 0x1, {}));
+  RuvoLinkMsgS msg;
+  ASSERT_TRUE(peer->awaitData(msg));
+  ASSERT_EQ(11u, msg.source);
+
+  RuvoLinkMsgS wrongVersion = udata(ruvoTest__rlnh(2, 6, "v2"));
+  wrongVersion.version = 2;
+  std::vector<uint8_t> noNul = {0, 0, 0, 2, 0, 0, 0, 7, 'a', 'b', 'c', 'd'};
+  std::vector<uint8_t> badPing = {'P', 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<RuvoLinkMsgS> dropped = {
+      wrongVersion,
+      udata({}),                                     // no RLNH type at all
+      udata(ruvoTest__rlnh(2, 8, "x"), 5, 0),        // only one address set
+      udata(ruvoTest__rlnh(2, 0x7FFFFFFF, "far")),   // an address no table can hold
+      udata(noNul),                                  // a name without its NUL
+      udata(ruvoTest__rlnh(1, 77, "alpha")),         // a query from an address never published
+      udata(ruvoTest__rlnh(9, 1)),                   // an unknown RLNH type
+      udata(wireSignal(0x2, "x"), 5, 99),            // a destination never given out
+      udata(wireSignal(0x2, "x"), 6, 11),            // a source never published
+      udata({1, 2, 3}, 5, 11),                       // a signal of 3 bytes
+      control('Z'),
+  };
+  for (const RuvoLinkMsgS& m : dropped) ASSERT_TRUE(peer->send(m));
+  badPing[5] = 1;  // a source address: no PING
+  ASSERT_TRUE(peer->sendRaw(badPing));
+
+  // Still up: a PING is answered and a signal gets through.
+  ASSERT_TRUE(peer->send(control('P')));
+  ASSERT_TRUE(peer->receive(msg));
+  EXPECT_EQ('Q', msg.type) << "only the exact PING is answered";
+  EXPECT_EQ(0u, msg.source);
+  EXPECT_TRUE(msg.payload.empty());
+  ASSERT_TRUE(peer->send(udata(wireSignal(0x3, "ok"), 5, 11)));
+  RuvoTestSignalS got;
+  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got));
+  EXPECT_EQ(0x3u, got.sigNo);
+  EXPECT_EQ(proxy, got.from);
+  EXPECT_EQ(1u, spidType(proxy));
+
+  // A payload longer than the server reads ends the connection instead of stalling it.
+  std::vector<uint8_t> tooLong = {'U', 3, 0, 0, 0, 0, 0, 5, 0, 0, 0, 11, 0, 0, 0xFD, 0xE9};
+  ASSERT_TRUE(peer->sendRaw(tooLong));
+  EXPECT_TRUE(peer->closedWithin(3000));
+  EXPECT_TRUE(server.alive());
+  uint32_t type = 0;
+  for (int i = 0; i < 100 && (type = spidType(proxy)) != 5; ++i) usleep(20000);
+  EXPECT_EQ(5u, type) << "the proxies of a dead link are closed";
+}
+
+TEST_F(RuvoLinkPeerTest, LinkRequestsListRemoveAndRefuse) {
+  std::vector<std::string> names;
+  ASSERT_TRUE(ruvoTest__linkNames(*cfg, cfgSpid, names));
+  EXPECT_EQ(std::vector<std::string>{"nodeX"}, names);
+
+  // A link over a connection that does not exist.
+  std::string none = std::string("tcpcm/none") + '\0';
+  const char* link[3] = {"nodeY", "", ""};
+  ASSERT_TRUE(cfg->sendMessage(ruvoProtocol__csCreateLink(cfgSpid, link, none.c_str())));
+  ruvoScAnswerRec answer{};
+  ASSERT_TRUE(ruvoTest__await(*cfg, SC_CREATELINK, answer));
+  EXPECT_EQ(1775u, answer.result);
+
+  // A request from a process of another connection.
+  ASSERT_TRUE(app->sendMessage(ruvoProtocol__csRemoveLink(cfgSpid, "nodeX")));
+  ASSERT_TRUE(ruvoTest__await(*app, SC_REMOVELINKANDCONNECTIONS, answer));
+  EXPECT_EQ(2039u, answer.result);
+
+  auto peer = connectPeer();
+  ASSERT_TRUE(cfg->sendMessage(ruvoProtocol__csRemoveLink(cfgSpid, "unknown")));
+  ASSERT_TRUE(ruvoTest__await(*cfg, SC_REMOVELINKANDCONNECTIONS, answer));
+  EXPECT_EQ(0u, answer.result);
+  ASSERT_TRUE(cfg->sendMessage(ruvoProtocol__csRemoveLink(cfgSpid, "nodeX")));
+  ASSERT_TRUE(ruvoTest__await(*cfg, SC_REMOVELINKANDCONNECTIONS, answer));
+  EXPECT_EQ(0u, answer.result);
+  EXPECT_TRUE(peer->closedWithin(3000)) << "a removed link leaves its peer";
+  ASSERT_TRUE(ruvoTest__linkNames(*cfg, cfgSpid, names));
+  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(0u, hunt(alpha, "nodeX/", 300)) << "the link process is gone";
+
+  ASSERT_TRUE(cfg->sendMessage(ruvoProtocol__csRemoveLink(cfgSpid, "nodeX")));
+  ASSERT_TRUE(ruvoTest__await(*cfg, SC_REMOVELINKANDCONNECTIONS, answer));
+  EXPECT_EQ(1822u, answer.result) << "no connection is left at all";
+}
+
+}  // namespace
