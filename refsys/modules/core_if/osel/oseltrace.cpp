@@ -82,14 +82,6 @@ FILE* openTraceFile() {
   return __real_fopen(currentName, "a");
 }
 
-class TraceLock {
- public:
-  TraceLock() { pthread_mutex_lock(&traceMutex); }
-  ~TraceLock() { pthread_mutex_unlock(&traceMutex); }
-  TraceLock(const TraceLock&) = delete;
-  TraceLock& operator=(const TraceLock&) = delete;
-};
-
 }  // namespace
 
 void oselprintf__doStaticInitialisaion() {
@@ -102,7 +94,7 @@ void oselprintf__doStaticInitialisaion() {
 
 void oselTrace__Printf(const char* sourceFile, int line, const char* format, ...) {
   if (__atomic_load_n(&notReady, __ATOMIC_ACQUIRE)) return;
-  TraceLock locked;
+  OselMutexLock locked(&traceMutex);
   setTimeText();
   FILE* file = openTraceFile();
   if (file == nullptr) return;
