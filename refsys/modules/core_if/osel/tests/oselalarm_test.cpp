@@ -1,0 +1,257 @@
+// Kernel timeouts and alarms of a thread of the layer against a real kernel
+// server. The alarm server runs as its own thread where timing matters; the
+// cases about queued and removed alarms drive its passes themselves.
+
+#include "oselalarm.h"
+#include "oselalarmlist.h"
+#include "oselreceive.h"
+#include "oselsignal.h"
+#include "oselstartup.h"
+#include "oselthread.h"
+#include "oseltimeout.h"
+#include "testpeersserver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const uint32_t alarmSig = 0x4711;
+const uint32_t timeoutSig = 0x4712;
+
+struct Fired {
+  uint32_t number;
+  uint32_t alarmId;
+  int64_t time;
+};
+
+Fired firedContent(const void* sig) {
+  Fired fired{};
+  const uint8_t* bytes = static_cast<const uint8_t*>(sig);
+  memcpy(&fired.number, bytes, 4);
+  memcpy(&fired.alarmId, bytes + 4, 4);
+  memcpy(&fired.time, bytes + 8, 8);
+  return fired;
+}
+
+class OselKernelTiming : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("OSEL_NO_RT", "1", 1);
+    ASSERT_TRUE(server_.start()) << server_.output();
+    oseltd_doStaticInitialisaion();
+    oselalarm_doStaticInitialisaion();
+    oselapi_doStaticInitialisaion();
+    osel_setMainPid(static_cast<uint32_t>(syscall(SYS_gettid)));
+    osel_createOselMain("timingtest");
+    me_ = osel_getThreadId();
+    ASSERT_NE(me_, 0u);
+  }
+
+  void startAlarmServer() {
+    osel_createThread("osel_alarmSrv", osel_alarmSrv, 4096, 1, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,
+                      oselTerminationCancel);
+  }
+
+  // An alarm of this thread at when; the signal it holds.
+  void* request(OselAlarmHandle* handle, time_t when, uint32_t periodSeconds) {
+    void* sig = osel_allocSig(oselAlarmMinSigSize, alarmSig);
+    EXPECT_EQ(osel_requestAlarmT(handle, &when, periodSeconds, sig), 1);
+    return sig;
+  }
+
+  TestPeerServerC server_;
+  uint32_t me_ = 0;
+};
+
+TEST_F(OselKernelTiming, PeriodicAlarmFiresTwiceWithIdAndTime) {
+  startAlarmServer();
+  void* sig = osel_allocSig(oselAlarmMinSigSize, alarmSig);
+  OselAlarmHandle handle{};
+  const time_t when = time(nullptr) + 1;
+  ASSERT_EQ(osel_requestAlarmT(&handle, &when, 1, sig), 1);
+  EXPECT_EQ(handle.sigNo, alarmSig);
+  EXPECT_GT(handle.alarmId, 1000u);
+
+  int64_t previous = 0;
+  for (int firing = 0; firing < 2; ++firing) {
+    void* fired = osel_receiveSigWithTimeout(3000, alarmSig);
+    ASSERT_NE(fired, nullptr) << "firing " << firing;
+    const Fired content = firedContent(fired);
+    EXPECT_EQ(content.number, alarmSig);
+    EXPECT_EQ(content.alarmId, handle.alarmId);
+    EXPECT_GE(content.time, static_cast<int64_t>(when));
+    EXPECT_GT(content.time, previous);
+    EXPECT_LE(content.time, static_cast<int64_t>(time(nullptr)));
+    EXPECT_EQ(osel_sender(&fired), me_);
+    previous = content.time;
+    osel_freeSig(&fired);
+  }
+
+  void* back = osel_cancelAlarm(&handle);
+  EXPECT_EQ(back, sig);
+  osel_freeSig(&back);
+  EXPECT_EQ(osel_cancelAlarm(&handle), nullptr);  // handed back once only
+}
+
+TEST_F(OselKernelTiming, CancelBeforeItFires) {
+  startAlarmServer();
+  OselAlarmHandle handle{};
+  void* sig = request(&handle, time(nullptr) + 2, 0);
+  EXPECT_EQ(osel_cancelAlarm(&handle), sig);
+  EXPECT_EQ(osel_receiveSigWithTimeout(3500, alarmSig), nullptr);
+  EXPECT_EQ(osel_getAlarmListHeadP(), nullptr);  // gone at the server's next pass
+  EXPECT_FALSE(oselalarmlist__anyRequested());
+  osel_freeSig(&sig);
+}
+
+TEST_F(OselKernelTiming, CancelWhileItsSignalIsQueuedDropsIt) {
+  OselAlarmHandle handle{};
+  const time_t now = time(nullptr);
+  void* sig = request(&handle, now, 60);
+  oselalarm__pass(now);  // fires: the copy waits in this thread's queue
+
+  EXPECT_EQ(osel_cancelAlarm(&handle), sig);
+  EXPECT_EQ(osel_receiveSigWithTimeout(300, alarmSig), nullptr);
+  ASSERT_NE(osel_getAlarmListHeadP(), nullptr);
+  EXPECT_EQ(osel_getAlarmListHeadP()->toBeRemoved, 1);
+  oselalarm__pass(now);
+  EXPECT_EQ(osel_getAlarmListHeadP(), nullptr);
+  osel_freeSig(&sig);
+}
+
+TEST_F(OselKernelTiming, DeliveredOnceAlarmGoesAfterItsCountdown) {
+  OselAlarmHandle handle{};
+  const time_t now = time(nullptr);
+  request(&handle, now, 0);
+  oselalarm__pass(now);
+  oselalarm__pass(now + 5);  // fires once only
+
+  void* fired = osel_receiveSigWithTimeout(1000, alarmSig);
+  ASSERT_NE(fired, nullptr);
+  EXPECT_EQ(firedContent(fired).alarmId, handle.alarmId);
+  osel_freeSig(&fired);
+  EXPECT_EQ(osel_receiveSigWithTimeout(200, alarmSig), nullptr);
+
+  // The pass after the firing counted down from 120 already; at 0 it goes.
+  int passes = 1;
+  while (osel_getAlarmListHeadP() != nullptr && passes < 2 * oselAlarmRemovalPasses) {
+    oselalarm__pass(now);
+    ++passes;
+  }
+  EXPECT_EQ(passes, oselAlarmRemovalPasses + 1);
+  EXPECT_EQ(osel_cancelAlarm(&handle), nullptr);
+}
+
+TEST_F(OselKernelTiming, CancelAfterAOnceAlarmFiredGivesNothing) {
+  OselAlarmHandle handle{};
+  const time_t now = time(nullptr);
+  request(&handle, now, 0);
+  oselalarm__pass(now);
+  EXPECT_EQ(osel_cancelAlarm(&handle), nullptr);
+  EXPECT_EQ(osel_cancelAlarm(nullptr), nullptr);
+  OselAlarmHandle unknown{alarmSig, 999999, 0};
+  EXPECT_EQ(osel_cancelAlarm(&unknown), nullptr);
+}
+
+TEST_F(OselKernelTiming, PeriodInMinutes) {
+  const time_t now = time(nullptr);
+  const int64_t due = oselalarm__periodDue(now, oselAlarmMaxMinutes);
+  struct tm local {};
+  const time_t dueTime = static_cast<time_t>(due);
+  localtime_r(&dueTime, &local);
+  EXPECT_EQ(local.tm_sec, 0);
+  EXPECT_GT(due, static_cast<int64_t>(now) + 86400 - 60 - 3600);
+  EXPECT_LE(due, static_cast<int64_t>(now) + 86400 + 3600);
+
+  void* sig = osel_allocSig(oselAlarmMinSigSize, alarmSig);
+  OselAlarmHandle handle{};
+  ASSERT_EQ(osel_requestAlarmPeriod(&handle, 1440, sig), 1);
+  EXPECT_EQ(handle.sigNo, alarmSig);
+  EXPECT_EQ(osel_getAlarmListHeadP()->period, 1440u * 60);
+  EXPECT_EQ(osel_cancelAlarm(&handle), sig);
+
+  OselAlarmHandle refused{1, 2, 3};
+  EXPECT_EQ(osel_requestAlarmPeriod(&refused, 1441, sig), 0);
+  EXPECT_EQ(refused.sigNo, 0u);
+  EXPECT_EQ(refused.alarmId, 0u);
+  EXPECT_EQ(refused.spare, 0u);
+  osel_freeSig(&sig);  // still the caller's
+
+  void* small = osel_allocSig(oselAlarmMinSigSize - 1, alarmSig);
+  const time_t when = now + 60;
+  EXPECT_EQ(osel_requestAlarmT(&refused, &when, 0, small), 0);
+  osel_freeSig(&small);
+}
+
+TEST_F(OselKernelTiming, AlarmsOfAnEndedThreadAreRemoved) {
+  osel_createDynamicThread("alarmOwner", [] {
+    OselAlarmHandle handle{};
+    const time_t when = time(nullptr) + 3600;
+    osel_requestAlarmT(&handle, &when, 0, osel_allocSig(oselAlarmMinSigSize, alarmSig));
+  }, 4096, 10, 0, 0, nullptr, oselTerminationShutdown);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (oselalarmlist__anyRequested() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(oselalarmlist__anyRequested());
+  EXPECT_TRUE(oselalarmlist__threads().empty());
+}
+
+TEST_F(OselKernelTiming, TimeoutComesBack) {
+  void* sig = osel_allocSig(8, timeoutSig);
+  OseTmoCancelInfo info{};
+  osel_requestTimeout(100, &sig, &info);
+  EXPECT_EQ(sig, nullptr);
+  EXPECT_EQ(info.sigNo, timeoutSig);
+  ASSERT_FALSE(osel_isTimeoutUndef(&info));
+  void* back = osel_receiveSigWithTimeout(2000, timeoutSig);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(osel_timeoutMatchesSignalNumber(&info, back));
+  osel_freeSig(&back);
+  osel_setTimeoutIdUndef(&info);
+  EXPECT_TRUE(osel_isTimeoutUndef(&info));
+  EXPECT_EQ(info.sigNo, 0u);
+}
+
+TEST_F(OselKernelTiming, CancelAndModifyTimeouts) {
+  OseTmoCancelInfo none{};
+  EXPECT_EQ(osel_cancelTimeout(&none), -1);
+
+  void* sig = osel_allocSig(4, timeoutSig);
+  OseTmoCancelInfo info{};
+  osel_requestTimeout(200, &sig, &info);
+  EXPECT_EQ(osel_cancelTimeout(&info), 0);
+  EXPECT_TRUE(osel_isTimeoutUndef(&info));
+  EXPECT_EQ(info.sigNo, 0u);
+  EXPECT_EQ(osel_receiveSigWithTimeout(500, timeoutSig), nullptr);
+
+  sig = osel_allocSig(4, timeoutSig);
+  osel_requestTimeout(10000, &sig, &info);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(osel_modifyTimeout(&info, 100), 0);
+  void* back = osel_receiveSigWithTimeout(3000, timeoutSig);
+  ASSERT_NE(back, nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  osel_freeSig(&back);
+}
+
+TEST_F(OselKernelTiming, ThreadWithoutEndpointGetsNoTimeout) {
+  std::thread foreign([] {
+    void* sig = nullptr;
+    OseTmoCancelInfo info{1, 1};
+    osel_requestTimeout(100, &sig, &info);
+    EXPECT_TRUE(osel_isTimeoutUndef(&info));
+    EXPECT_EQ(osel_cancelTimeout(&info), -1);
+    EXPECT_EQ(osel_modifyTimeout(&info, 100), -1);
+  });
+  foreign.join();
+}
+
+}  // namespace
