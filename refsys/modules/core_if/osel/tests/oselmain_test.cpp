@@ -110,6 +110,9 @@ TEST_F(OselMain, TwoStopSignalsGiveOneOrderlyStop) {
       EXPECT_EQ(oseltest__occurrences(out, std::string("[tp] ") + name + " ended"), 1) << name;
     }
     EXPECT_EQ(out.find("tpNeverProc found"), std::string::npos);
+    const std::string handlerLine = c.sig == SIGTERM ? "oseltest  262 oselmain             osel_sigHandler( SIGTERM ) "
+                                                     : "oseltest  257 oselmain             osel_sigHandler( SIGINT ) ";
+    EXPECT_EQ(oseltest__occurrences(program.syslog(), handlerLine), 1) << program.syslog();
   }
 }
 

@@ -173,6 +173,9 @@ std::string answer(uint32_t command, void** sig) {
     case oseltp::cmdPrio: return prioritySet(argument(sig));
     case oseltp::cmdCreate: return created(argument(sig));
     case oseltp::cmdCancel: return cancelled(argument(sig));
+    case oseltp::cmdSleep:
+      usleep(static_cast<useconds_t>(atoi(argument(sig).c_str())) * 1000);
+      return "slept";
     default: return std::string();
   }
 }

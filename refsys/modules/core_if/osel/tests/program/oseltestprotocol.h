@@ -19,6 +19,7 @@ enum : uint32_t {
   cmdPrio = 0x7A08,      // "<priority>" -> "old=<previous> now=<record's>"
   cmdCreate = 0x7A09,    // "<name>": a dynamic command thread -> "tid=<its thread id>"
   cmdCancel = 0x7A0A,    // "<name>": osel_cancelDynamicThread -> "result=<result>"
+  cmdSleep = 0x7A0B,     // "<ms>": busy without receiving -> "slept"
   attachSignal = 0x7A85,
   attachEnded = 0x7A86,
 };

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -71,6 +72,7 @@ bool OselTestProgramC::start() {
   }
   if (!options_.realTime) environment.push_back("OSEL_NO_RT=1");
   environment.push_back("OSEL_ROOT=" + dir_);
+  environment.push_back("OSEL_SYSLOG_FILE=" + dir_ + "/syslog");
   if (options_.hookMs > 0) environment.push_back("OSELTEST_HOOK_MS=" + std::to_string(options_.hookMs));
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
@@ -88,6 +90,9 @@ bool OselTestProgramC::start() {
     close(out);
     close(err);
     if (closeStdout) close(1);
+    // The tests that make it abort want no core files.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     execve(binary.c_str(), argv, envp.data());
     _exit(127);
   }
@@ -107,6 +112,8 @@ int OselTestProgramC::wait(int limitMs) {
 std::string OselTestProgramC::out() const { return readAll(dir_ + "/out"); }
 
 std::string OselTestProgramC::err() const { return readAll(dir_ + "/err"); }
+
+std::string OselTestProgramC::syslog() const { return readAll(dir_ + "/syslog"); }
 
 bool OselTestProgramC::waitForOutput(const std::string& text, int limitMs) const {
   // With standard output closed the error output carries main's lines.

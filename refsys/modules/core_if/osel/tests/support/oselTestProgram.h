@@ -33,6 +33,7 @@ class OselTestProgramC {
   int wait(int limitMs);
   std::string out() const;
   std::string err() const;
+  std::string syslog() const;  // the OSEL_SYSLOG_FILE copy
   bool waitForOutput(const std::string& text, int limitMs) const;
 
  private:
