@@ -21,7 +21,7 @@
 
 namespace {
 
-class BufferPools : public ::testing::Test {
+class RuvolibBufferPools : public ::testing::Test {
  protected:
   void SetUp() override {
     ruvocliserthread__client_open();
@@ -43,7 +43,7 @@ class BufferPools : public ::testing::Test {
   RuvoLibEndpoint* me = nullptr;
 };
 
-TEST_F(BufferPools, SizeSelectsTheFirstPoolThatHoldsItRoundedUpToEight) {
+TEST_F(RuvolibBufferPools, SizeSelectsTheFirstPoolThatHoldsItRoundedUpToEight) {
   const struct {
     uint32_t size;
     uint32_t pool;
@@ -57,7 +57,7 @@ TEST_F(BufferPools, SizeSelectsTheFirstPoolThatHoldsItRoundedUpToEight) {
   EXPECT_EQ(alloc(64001), nullptr);
 }
 
-TEST_F(BufferPools, NewBufferIsZeroFilledWithNumberHeaderAndEndMark) {
+TEST_F(RuvolibBufferPools, NewBufferIsZeroFilledWithNumberHeaderAndEndMark) {
   void* first = alloc(40, 0x1234);
   std::memset(first, 0x55, 40);
   release(first);
@@ -80,7 +80,7 @@ TEST_F(BufferPools, NewBufferIsZeroFilledWithNumberHeaderAndEndMark) {
   release(user);
 }
 
-TEST_F(BufferPools, FreedBlocksAndIdsAreReusedOldestFirst) {
+TEST_F(RuvolibBufferPools, FreedBlocksAndIdsAreReusedOldestFirst) {
   void* a = alloc(100);
   void* b = alloc(100);
   const uint32_t idA = ruvolibbuffer__header(a)->bufferId;
@@ -100,7 +100,7 @@ TEST_F(BufferPools, FreedBlocksAndIdsAreReusedOldestFirst) {
   EXPECT_EQ(grown, 0x00010009u) << "the table grows by 8 entries";
 }
 
-TEST_F(BufferPools, IdGenerationWrapsFromFFFFToOne) {
+TEST_F(RuvolibBufferPools, IdGenerationWrapsFromFFFFToOne) {
   // With nothing else in use the ids cycle through the first 8 entries.
   std::vector<uint32_t> generationsOfIndex1;
   while (generationsOfIndex1.size() < 0x10000) {
@@ -114,7 +114,7 @@ TEST_F(BufferPools, IdGenerationWrapsFromFFFFToOne) {
   EXPECT_EQ(generationsOfIndex1[0xFFFF], 1u);
 }
 
-TEST_F(BufferPools, ByIdFindsOnlyLiveBuffersAtTheirAddress) {
+TEST_F(RuvolibBufferPools, ByIdFindsOnlyLiveBuffersAtTheirAddress) {
   void* user = alloc(50);
   const uint32_t id = ruvolibbuffer__header(user)->bufferId;
   const uint64_t address = reinterpret_cast<uint64_t>(user);
@@ -126,7 +126,7 @@ TEST_F(BufferPools, ByIdFindsOnlyLiveBuffersAtTheirAddress) {
   EXPECT_EQ(ruvolibbuffer__byId(id, address), nullptr) << "freed";
 }
 
-TEST_F(BufferPools, SizeChangeStaysInPlaceOrMovesKeepingTheBytes) {
+TEST_F(RuvolibBufferPools, SizeChangeStaysInPlaceOrMovesKeepingTheBytes) {
   void* user = alloc(20);
   std::memset(static_cast<uint8_t*>(user) + 4, 0x33, 16);
   void* before = user;
@@ -153,7 +153,7 @@ TEST_F(BufferPools, SizeChangeStaysInPlaceOrMovesKeepingTheBytes) {
   release(user);
 }
 
-TEST_F(BufferPools, SenderNeedsABufferAndTheOwnHandle) {
+TEST_F(RuvolibBufferPools, SenderNeedsABufferAndTheOwnHandle) {
   void* user = alloc(8);
   EXPECT_EQ(ruvo__sender(me, &user), me->spid);
   errno = 0;
@@ -167,7 +167,7 @@ TEST_F(BufferPools, SenderNeedsABufferAndTheOwnHandle) {
   release(user);
 }
 
-TEST_F(BufferPools, ReportShowsClosedOwnersBuffers) {
+TEST_F(RuvolibBufferPools, ReportShowsClosedOwnersBuffers) {
   const std::string dir = std::filesystem::temp_directory_path() / ("rvbuf" + std::to_string(getpid()));
   std::filesystem::create_directory(dir);
   ruvoCliSerConfig__LibStatDir = strdup(dir.c_str());
@@ -186,7 +186,7 @@ TEST_F(BufferPools, ReportShowsClosedOwnersBuffers) {
   (void)held;
 }
 
-TEST_F(BufferPools, WritingPastTheUserSizeEndsTheProgramOnFree) {
+TEST_F(RuvolibBufferPools, WritingPastTheUserSizeEndsTheProgramOnFree) {
   EXPECT_DEATH(
       {
         uint8_t* user = static_cast<uint8_t*>(alloc(20));
@@ -196,7 +196,7 @@ TEST_F(BufferPools, WritingPastTheUserSizeEndsTheProgramOnFree) {
       "");
 }
 
-TEST_F(BufferPools, FaultsOfUseEndTheProgramWithStatus77) {
+TEST_F(RuvolibBufferPools, FaultsOfUseEndTheProgramWithStatus77) {
   RuvoLibEndpoint other{};
   EXPECT_EXIT(ruvo__allocFL("t", 1, &other, 8, 1), ::testing::ExitedWithCode(77), "");
   EXPECT_EXIT(alloc(3), ::testing::ExitedWithCode(77), "");
@@ -204,7 +204,7 @@ TEST_F(BufferPools, FaultsOfUseEndTheProgramWithStatus77) {
   EXPECT_EXIT(ruvo__free_bufFL("t", 1, me, &none), ::testing::ExitedWithCode(77), "");
 }
 
-TEST_F(BufferPools, ThreadsShareThePoolsSafely) {
+TEST_F(RuvolibBufferPools, ThreadsShareThePoolsSafely) {
   std::thread workers[4];
   for (std::thread& worker : workers) {
     worker = std::thread([] {

@@ -64,7 +64,7 @@ void produce(RuvoLibEndpoint* me, uint32_t to) {
   }
 }
 
-TEST(Exchange, TwoProgramsExchange100000SignalsNoneLostDuplicatedOrReordered) {
+TEST(RuvolibExchange, TwoProgramsExchange100000SignalsNoneLostDuplicatedOrReordered) {
   TestPeerServerC server;
   ASSERT_TRUE(server.start()) << server.output();
   const pid_t consumer = testpeers__forkChild([] {
@@ -93,7 +93,7 @@ TEST(Exchange, TwoProgramsExchange100000SignalsNoneLostDuplicatedOrReordered) {
   EXPECT_EQ(ruvo__close(me), 0);
 }
 
-TEST(Exchange, TwoThreadsOfOneProgramExchange100000SignalsByReference) {
+TEST(RuvolibExchange, TwoThreadsOfOneProgramExchange100000SignalsByReference) {
   TestPeerServerC server;
   ASSERT_TRUE(server.start()) << server.output();
   RuvoLibEndpoint* me = testpeers__open("producer");

@@ -33,13 +33,13 @@ pid_t otherProgram(const char* name, int delayMs = 0) {
   });
 }
 
-class Hunt : public ::testing::Test {
+class RuvolibHunt : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.start()) << server_.output(); }
   TestPeerServerC server_;
 };
 
-TEST_F(Hunt, FindsTheProcessOfAnotherProgramAndAsksAboutIt) {
+TEST_F(RuvolibHunt, FindsTheProcessOfAnotherProgramAndAsksAboutIt) {
   const pid_t child = otherProgram("target");
   RuvoLibEndpoint* me = testpeers__open("hunter");
   ASSERT_NE(me, nullptr);
@@ -64,7 +64,7 @@ TEST_F(Hunt, FindsTheProcessOfAnotherProgramAndAsksAboutIt) {
   EXPECT_EQ(ruvo__getSpidType(me, target), 5) << "closed";
 }
 
-TEST_F(Hunt, HuntForANameThatOpensLaterIsAnsweredThen) {
+TEST_F(RuvolibHunt, HuntForANameThatOpensLaterIsAnsweredThen) {
   const pid_t child = otherProgram("late", 800);
   RuvoLibEndpoint* me = testpeers__open("early");
   ASSERT_NE(me, nullptr);
@@ -82,7 +82,7 @@ TEST_F(Hunt, HuntForANameThatOpensLaterIsAnsweredThen) {
   testpeers__waitChild(child, limitMs);
 }
 
-TEST_F(Hunt, AttachFiresWhenTheOtherProgramIsKilled) {
+TEST_F(RuvolibHunt, AttachFiresWhenTheOtherProgramIsKilled) {
   const pid_t child = otherProgram("victim");
   RuvoLibEndpoint* me = testpeers__open("watcher");
   ASSERT_NE(me, nullptr);

@@ -19,7 +19,7 @@ long msSince(Clock::time_point start) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-class Receive : public ::testing::Test {
+class RuvolibReceive : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.start()) << server_.output();
@@ -48,7 +48,7 @@ class Receive : public ::testing::Test {
   uint32_t self_ = 0;
 };
 
-TEST_F(Receive, FilterLetsLaterSignalsOvertakeTheOthersKeepTheirOrder) {
+TEST_F(RuvolibReceive, FilterLetsLaterSignalsOvertakeTheOthersKeepTheirOrder) {
   for (uint32_t number : {0x10u, 0x20u, 0x30u, 0x20u}) ASSERT_EQ(testpeers__send(me_, self_, number), 0);
   const uint32_t only20[] = {1, 0x20};
   const uint32_t either[] = {2, 0x40, 0x30};
@@ -60,7 +60,7 @@ TEST_F(Receive, FilterLetsLaterSignalsOvertakeTheOthersKeepTheirOrder) {
   EXPECT_EQ(next(0), 0u);
 }
 
-TEST_F(Receive, TimeLimitEndsAnEmptyReceive) {
+TEST_F(RuvolibReceive, TimeLimitEndsAnEmptyReceive) {
   const struct {
     uint32_t limitMs;
     long atLeast;
@@ -82,7 +82,7 @@ TEST_F(Receive, TimeLimitEndsAnEmptyReceive) {
   EXPECT_EQ(errno, EINVAL);
 }
 
-TEST_F(Receive, TimeoutsComeBackInOrderOfExpiry) {
+TEST_F(RuvolibReceive, TimeoutsComeBackInOrderOfExpiry) {
   const uint32_t timeoutsOnly[] = {3, 0x101, 0x102, 0x103};
   const struct {
     uint32_t number;
@@ -100,7 +100,7 @@ TEST_F(Receive, TimeoutsComeBackInOrderOfExpiry) {
   EXPECT_GE(msSince(start), 150);
 }
 
-TEST_F(Receive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
+TEST_F(RuvolibReceive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
   uint32_t cancelled = ruvo__request_tmo(me_, 100, nullptr);
   ASSERT_NE(cancelled, 0u);
   EXPECT_EQ(ruvo__cancel_tmo(me_, &cancelled), 0);

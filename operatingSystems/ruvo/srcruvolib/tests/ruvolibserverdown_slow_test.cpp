@@ -30,7 +30,7 @@ long msSince(Clock::time_point start) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-TEST(ServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
+TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
   const struct {
     uint32_t action;
     bool exited;   // else killed by a signal
@@ -70,7 +70,7 @@ TEST(ServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
   }
 }
 
-TEST(ServerDown, KilledServerWakesEveryWaitingThreadWith502) {
+TEST(RuvolibServerDown, KilledServerWakesEveryWaitingThreadWith502) {
   TestPeerServerC server;
   ASSERT_TRUE(server.start()) << server.output();
   auto waiter = [](const char* name) {

@@ -19,7 +19,7 @@ const uint32_t replySig = 0x501;
 const uint32_t size = 1000;
 const uint32_t limitMs = 5000;
 
-TEST(Tcp, ProgramsExchangeSignalsOverTcp) {
+TEST(RuvolibTcp, ProgramsExchangeSignalsOverTcp) {
   TestPeerServerC server(TestPeerConfigS{true, 6, 0});
   ASSERT_TRUE(server.start()) << server.output();
   // From now on the Unix-domain path leads nowhere: only TCP reaches the server.

@@ -31,9 +31,9 @@ const uint32_t foreignSpid = 0x00030009;
 
 using Clock = std::chrono::steady_clock;
 
-class Wire : public ::testing::Test {
+class RuvolibWire : public ::testing::Test {
  protected:
-  explicit Wire(uint32_t timeOutSec = 6) : config_(TestPeerConfigS{false, timeOutSec, 0}), server_(config_.udsPath()) {
+  explicit RuvolibWire(uint32_t timeOutSec = 6) : config_(TestPeerConfigS{false, timeOutSec, 0}), server_(config_.udsPath()) {
     config_.useInThisProcess();
   }
 
@@ -68,9 +68,9 @@ class Wire : public ::testing::Test {
   FakeServerC server_;
 };
 
-class SilentWire : public Wire {
+class RuvolibSilentWire : public RuvolibWire {
  protected:
-  SilentWire() : Wire(1) {}
+  RuvolibSilentWire() : RuvolibWire(1) {}
 };
 
 std::string threadNames() {
@@ -85,7 +85,7 @@ std::string threadNames() {
   return names;
 }
 
-TEST_F(Wire, OpenAnnouncesTheProgramAndRegistersTheProcess) {
+TEST_F(RuvolibWire, OpenAnnouncesTheProgramAndRegistersTheProcess) {
   std::atomic<int32_t> tid{0};
   std::promise<void> closing;
   auto done = std::async(std::launch::async, [&] {
@@ -137,7 +137,7 @@ TEST_F(Wire, OpenAnnouncesTheProgramAndRegistersTheProcess) {
   EXPECT_EQ(threadNames().find("LR_"), std::string::npos) << "the reader thread ended";
 }
 
-TEST_F(Wire, InitCarriesTheAddressOfTheInterfaceTheHookNames) {
+TEST_F(RuvolibWire, InitCarriesTheAddressOfTheInterfaceTheHookNames) {
   ruvolibconn__setIpV4DefaultIfNameFunc([] { return "lo"; });
   auto done = std::async(std::launch::async, [] { EXPECT_NE(ruvo__open("withIf", 0, 0), nullptr); });
   FakeMessageS init;
@@ -151,7 +151,7 @@ TEST_F(Wire, InitCarriesTheAddressOfTheInterfaceTheHookNames) {
   done.get();
 }
 
-TEST_F(Wire, SignalsToOwnEndpointsTravelByReferenceOthersAreCopied) {
+TEST_F(RuvolibWire, SignalsToOwnEndpointsTravelByReferenceOthersAreCopied) {
   std::promise<uint64_t> sentAddress;
   std::promise<void> sent;
   std::atomic<bool> bReady{false};
@@ -217,7 +217,7 @@ TEST_F(Wire, SignalsToOwnEndpointsTravelByReferenceOthersAreCopied) {
   b.get();
 }
 
-TEST_F(Wire, ReceiveWritesModeLimitAndFilterAndTakesEachKindOfAnswer) {
+TEST_F(RuvolibWire, ReceiveWritesModeLimitAndFilterAndTakesEachKindOfAnswer) {
   auto done = client("recv", spidA, [](RuvoLibEndpoint* me) {
     void* signal = reinterpret_cast<void*>(1);
     const uint32_t filter[] = {3, 0x10, 0x20, 0x30};
@@ -266,7 +266,7 @@ TEST_F(Wire, ReceiveWritesModeLimitAndFilterAndTakesEachKindOfAnswer) {
   done.get();
 }
 
-TEST_F(Wire, ByReferenceDescriptorMustNameALiveBufferOfThisProgram) {
+TEST_F(RuvolibWire, ByReferenceDescriptorMustNameALiveBufferOfThisProgram) {
   std::atomic<uint64_t> freedAddress{0};
   std::atomic<uint32_t> freedId{0};
   auto done = client("stale", spidA, [&](RuvoLibEndpoint* me) {
@@ -305,7 +305,7 @@ TEST_F(Wire, ByReferenceDescriptorMustNameALiveBufferOfThisProgram) {
   done.get();
 }
 
-TEST_F(Wire, LengthsBeyondThePoolsTakeTheServerDown) {
+TEST_F(RuvolibWire, LengthsBeyondThePoolsTakeTheServerDown) {
   auto done = client("lengths", spidA, [](RuvoLibEndpoint* me) {
     void* signal = nullptr;
     errno = 0;
@@ -323,7 +323,7 @@ TEST_F(Wire, LengthsBeyondThePoolsTakeTheServerDown) {
   done.get();
 }
 
-TEST_F(Wire, EndOfStreamWakesWaitingThreadsWithServerDown) {
+TEST_F(RuvolibWire, EndOfStreamWakesWaitingThreadsWithServerDown) {
   auto done = client("eof", spidA, [](RuvoLibEndpoint* me) {
     void* signal = nullptr;
     const auto start = Clock::now();
@@ -342,7 +342,7 @@ TEST_F(Wire, EndOfStreamWakesWaitingThreadsWithServerDown) {
   done.get();
 }
 
-TEST_F(SilentWire, SilenceOfTheLimitPlusOneSecondTakesTheServerDown) {
+TEST_F(RuvolibSilentWire, SilenceOfTheLimitPlusOneSecondTakesTheServerDown) {
   auto done = client("silent", spidA, [](RuvoLibEndpoint* me) {
     const auto start = Clock::now();
     void* signal = nullptr;
@@ -358,7 +358,7 @@ TEST_F(SilentWire, SilenceOfTheLimitPlusOneSecondTakesTheServerDown) {
   done.get();
 }
 
-TEST_F(Wire, HuntWritesTheNameAndRefusesLongOnes) {
+TEST_F(RuvolibWire, HuntWritesTheNameAndRefusesLongOnes) {
   auto done = client("hunter", spidA, [](RuvoLibEndpoint* me) {
     EXPECT_EQ(ruvo__hunt(me, "abcdefghij", nullptr), 0);
     std::string tooLong(513, 'x');
@@ -386,7 +386,7 @@ TEST_F(Wire, HuntWritesTheNameAndRefusesLongOnes) {
   done.get();
 }
 
-TEST_F(Wire, HuntCacheAnswersOwnProcessesAtOnceOthersFromTheThirdLookup) {
+TEST_F(RuvolibWire, HuntCacheAnswersOwnProcessesAtOnceOthersFromTheThirdLookup) {
   std::promise<void> infoSent;
   std::promise<void> looked;
   std::promise<void> closed;
@@ -423,7 +423,7 @@ TEST_F(Wire, HuntCacheAnswersOwnProcessesAtOnceOthersFromTheThirdLookup) {
   done.get();
 }
 
-TEST_F(Wire, SignalsGivenBackByDetachAndCancelAreFreed) {
+TEST_F(RuvolibWire, SignalsGivenBackByDetachAndCancelAreFreed) {
   std::atomic<uint32_t> attachId{0};
   auto done = client("giver", spidA, [&](RuvoLibEndpoint* me) {
     uint32_t reference = ruvo__attach(me, nullptr, spidB);
@@ -471,7 +471,7 @@ TEST_F(Wire, SignalsGivenBackByDetachAndCancelAreFreed) {
   done.get();
 }
 
-TEST_F(Wire, NameOfAnUnknownSpidIsEmptyAndDbListServesOnlyRlnh) {
+TEST_F(RuvolibWire, NameOfAnUnknownSpidIsEmptyAndDbListServesOnlyRlnh) {
   auto done = client("namer", spidA, [](RuvoLibEndpoint* me) {
     char* name = nullptr;
     EXPECT_EQ(ruvo__get_name(me, foreignSpid, &name), 1698);
@@ -495,7 +495,7 @@ TEST_F(Wire, NameOfAnUnknownSpidIsEmptyAndDbListServesOnlyRlnh) {
   done.get();
 }
 
-TEST_F(Wire, FreeBufMarksTheBufferAndDoJobWritesTheBufferReport) {
+TEST_F(RuvolibWire, FreeBufMarksTheBufferAndDoJobWritesTheBufferReport) {
   std::promise<void> marked;
   std::promise<void> reported;
   std::atomic<uint64_t> address{0};
