@@ -12,20 +12,13 @@ OselCancelEntry* newest = nullptr;
 unsigned long entries = 0;
 int ourGracefulShutdownInProgress = 0;
 
-class Locked {
- public:
-  Locked() { pthread_mutex_lock(&cancelListMutex); }
-  ~Locked() { pthread_mutex_unlock(&cancelListMutex); }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-};
 
 }  // namespace
 
 void oselcancellist__doStaticInitialisaion() { oselmutex__initRecursivePi(&cancelListMutex); }
 
 void oselcancellist__append(pthread_t thread) {
-  Locked locked;
+  OselMutexLock locked(&cancelListMutex);
   if (osel_gracefulShutdownInProgress()) return;
   OselCancelEntry* entry = static_cast<OselCancelEntry*>(calloc(1, sizeof(OselCancelEntry)));
   entry->thread = thread;
@@ -37,7 +30,7 @@ void oselcancellist__append(pthread_t thread) {
 }
 
 void oselcancellist__remove(pthread_t thread) {
-  Locked locked;
+  OselMutexLock locked(&cancelListMutex);
   if (osel_gracefulShutdownInProgress()) return;
   for (OselCancelEntry* entry = oldest; entry != nullptr; entry = entry->next) {
     if (pthread_equal(entry->thread, thread) == 0) continue;
@@ -52,7 +45,7 @@ void oselcancellist__remove(pthread_t thread) {
 }
 
 unsigned long oselcancellist__beginShutdown() {
-  Locked locked;
+  OselMutexLock locked(&cancelListMutex);
   __atomic_store_n(&ourGracefulShutdownInProgress, 1, __ATOMIC_SEQ_CST);
   return entries;
 }

@@ -18,17 +18,10 @@ pthread_key_t threadDataKey;
 
 void createThreadDataKey() { pthread_key_create(&threadDataKey, cleanupThreadData); }
 
-class Locked {
- public:
-  Locked() { pthread_mutex_lock(&threadDataMutex); }
-  ~Locked() { pthread_mutex_unlock(&threadDataMutex); }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-};
 
 template <typename Match>
 OselThreadData* find(Match match) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   for (OselThreadData* data = head; data != nullptr; data = data->next) {
     if (match(data)) return data;
   }
@@ -43,27 +36,27 @@ bool matchesTid(const OselThreadData* data, uint32_t tid) {
 
 void oseltd_doStaticInitialisaion() { oselmutex__initRecursivePi(&threadDataMutex); }
 
-#define OSEL_TD_DEFINE(Name, Type, field)              \
-  Type td_get##Name(const OselThreadData* data) {      \
-    Locked locked;                                     \
-    return data->field;                                \
-  }                                                    \
+#define OSEL_TD_DEFINE(Name, Type, field)               \
+  Type td_get##Name(const OselThreadData* data) {       \
+    OselMutexLock locked(&threadDataMutex);             \
+    return data->field;                                 \
+  }                                                     \
   void td_set##Name(OselThreadData* data, Type value) { \
-    Locked locked;                                     \
-    data->field = value;                               \
+    OselMutexLock locked(&threadDataMutex);             \
+    data->field = value;                                \
   }
 OSEL_TD_FIELDS(OSEL_TD_DEFINE)
 #undef OSEL_TD_DEFINE
 
 bool td_setName(OselThreadData* data, const char* name) {
   if (strlen(name) >= oselThreadNameSize) return false;
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   snprintf(data->name, sizeof data->name, "%s", name);
   return true;
 }
 
 void td_getName(const OselThreadData* data, char* buffer) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   snprintf(buffer, oselThreadNameSize, "%s", data->name);
 }
 
@@ -75,7 +68,7 @@ void td_deleteThreadData(OselThreadData** data) {
 }
 
 void td_addThreadData(OselThreadData* data) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   data->next = nullptr;
   data->previous = tail;
   if (tail != nullptr) tail->next = data;
@@ -84,7 +77,7 @@ void td_addThreadData(OselThreadData* data) {
 }
 
 void td_removeThreadData(OselThreadData* data) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   if (data->previous != nullptr) data->previous->next = data->next;
   else if (head == data) head = data->next;
   else return;  // not in the list
@@ -98,7 +91,7 @@ OselThreadData* td_getThreadDataFromSpid(uint32_t spid) {
 }
 
 uint32_t td_getTidFromSpid(uint32_t spid) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   const OselThreadData* data = td_getThreadDataFromSpid(spid);
   return data != nullptr ? data->tid : 0;
 }
@@ -108,37 +101,37 @@ OselThreadData* td_getThreadDataFromTid(uint32_t tid) {
 }
 
 pthread_t td_getThreadFromTid(uint32_t tid) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   const OselThreadData* data = td_getThreadDataFromTid(tid);
   return data != nullptr ? data->thread : pthread_t();
 }
 
 uint32_t td_getSpidFromTid(uint32_t tid) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   const OselThreadData* data = td_getThreadDataFromTid(tid);
   return data != nullptr ? data->spid : 0;
 }
 
 void td_getNameFromTid(uint32_t tid, char* buffer) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   const OselThreadData* data = td_getThreadDataFromTid(tid);
   snprintf(buffer, oselThreadNameSize, "%s", data != nullptr ? data->name : "");
 }
 
 int32_t td_getPrioFromTid(uint32_t tid) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   const OselThreadData* data = td_getThreadDataFromTid(tid);
   return data != nullptr ? data->priority : -1;
 }
 
 uint32_t td_getThreadTypeFromTid(uint32_t tid) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   const OselThreadData* data = td_getThreadDataFromTid(tid);
   return data != nullptr ? data->threadType : 0;
 }
 
 int32_t td_setPrioToTid(int32_t priority, uint32_t tid) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   OselThreadData* data = td_getThreadDataFromTid(tid);
   if (data == nullptr) return 0;
   const int32_t old = data->priority;
@@ -151,7 +144,7 @@ OselThreadData* td_getThreadDataFromName(const char* name) {
 }
 
 uint32_t td_getTidFromName(const char* name) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   const OselThreadData* data = td_getThreadDataFromName(name);
   return data != nullptr ? data->tid : 0;
 }
@@ -161,7 +154,7 @@ OselThreadData* td_getThreadDataFromThread(pthread_t thread) {
 }
 
 uint32_t td_getTidFromThread(pthread_t thread) {
-  Locked locked;
+  OselMutexLock locked(&threadDataMutex);
   const OselThreadData* data = td_getThreadDataFromThread(thread);
   return data != nullptr ? data->tid : 0;
 }
