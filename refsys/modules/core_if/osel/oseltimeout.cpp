@@ -3,9 +3,11 @@
 #include "oselnocancel.h"
 #include "oselsignal.h"
 #include "oselthreaddata.h"
+#include "ruvoProtocol.h"
 
 void osel_requestTimeout(uint32_t milliseconds, void** sig, OseTmoCancelInfo* info) {
-  info->sigNo = (sig != nullptr && *sig != nullptr) ? oselsignal__number(*sig) : 0;
+  // Without a signal the kernel library sends its default timeout signal.
+  info->sigNo = (sig != nullptr && *sig != nullptr) ? oselsignal__number(*sig) : ruvoProtocol__sigTimeout;
   info->tmoId = 0;
   RuvoLibEndpoint* linx = getLinx();
   if (linx == nullptr) return;

@@ -218,6 +218,14 @@ TEST_F(OselKernelTiming, TimeoutComesBack) {
   osel_setTimeoutIdUndef(&info);
   EXPECT_TRUE(osel_isTimeoutUndef(&info));
   EXPECT_EQ(info.sigNo, 0u);
+
+  void* none = nullptr;  // the kernel library's own timeout signal
+  osel_requestTimeout(50, &none, &info);
+  EXPECT_EQ(info.sigNo, 249u);
+  back = osel_receiveSigWithTimeout(2000, 249);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(osel_timeoutMatchesSignalNumber(&info, back));
+  osel_freeSig(&back);
 }
 
 TEST_F(OselKernelTiming, CancelAndModifyTimeouts) {
