@@ -11,7 +11,7 @@
 
 namespace {
 
-enum : uint32_t { atTotal = 8, atType = 12, atOffset = 32, atLength = 36 };
+enum : uint32_t { atTotal = 8, atType = 12, atOffset = 24, atLength = 28 };
 
 RuvoStatBlockT block;  // being assembled, or complete and not taken over
 bool begun = false;

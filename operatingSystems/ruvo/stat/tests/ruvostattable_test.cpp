@@ -170,7 +170,7 @@ TEST(RuvoStatTable, ChunksAndSubBlocksThatDoNotFitAreLeftOut) {
   chunks.erase(chunks.begin());
   // A chunk that claims more data than it carries is dropped as well.
   BytesT liar = statChunks(statBlock(40, 48, {statTimeout(7, 0x41, 0x100, 0, 1)}))[0];
-  liar[36] = 0xFF;
+  liar[28] = 0xFF;
   chunks.push_back(liar);
   std::vector<BytesT> tail = {statRecvCtrlBlock(1, 0, 0, {0x42}),  // before the threads block
                               statBlock(90, 104, {statThread(7, 8, 'l', 'r', "one")}),

@@ -135,8 +135,8 @@ std::vector<BytesT> statChunks(const BytesT& block) {
     put32(chunk, 0, 221);
     put32(chunk, 4, offset + length < block.size() ? 0x33445501 : 0x33445502);
     std::memcpy(chunk.data() + 8, block.data(), 32);
-    put32(chunk, 32, static_cast<uint32_t>(offset));
-    put32(chunk, 36, length);
+    put32(chunk, 24, static_cast<uint32_t>(offset));
+    put32(chunk, 28, length);
     std::memcpy(chunk.data() + 40, block.data() + offset, length);
     chunks.push_back(chunk);
   }

@@ -1,0 +1,70 @@
+#include "runtool.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string toolPath() {
+  std::error_code ignored;
+  return (std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / "ruvostat").string();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+ToolRunS runTool(const std::vector<std::string>& options, int limitMs) {
+  const std::string tool = toolPath();
+  char dir[] = "/tmp/rvtoolXXXXXX";
+  if (mkdtemp(dir) == nullptr) return {-1, "", "no temporary directory", 0};
+  const std::string outPath = std::string(dir) + "/out";
+  const std::string errPath = std::string(dir) + "/err";
+  std::vector<std::string> words = {tool};
+  words.insert(words.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+  }
+  ToolRunS run{-1, "", "", 0};
+  int status = 0;
+  const auto deadline = start + std::chrono::milliseconds(limitMs);
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      status = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (status != -1 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.out = readFile(outPath);
+  run.err = readFile(errPath);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return run;
+}
