@@ -117,4 +117,15 @@ TEST_F(RuvolibReceive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
   EXPECT_EQ(next(300, defaultTimeout), 0u) << "the cancelled one stays away";
 }
 
+TEST_F(RuvolibReceive, AfterTheLastCloseAnOpenMakesANewConnection) {
+  const uint32_t first = self_;
+  ASSERT_EQ(ruvo__close(me_), 0);
+  me_ = testpeers__open("receiver");
+  ASSERT_NE(me_, nullptr);
+  self_ = ruvo__get_spid(me_);
+  EXPECT_NE(self_, first);
+  ASSERT_EQ(testpeers__send(me_, self_, 0x77), 0);
+  EXPECT_EQ(next(1000), 0x77u);
+}
+
 }  // namespace
