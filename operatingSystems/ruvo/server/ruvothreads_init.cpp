@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ruvOCsd.h"
 #include "ruvoProtocol.h"
 #include "ruvocliserprint.h"
 #include "ruvologger.h"
@@ -33,8 +34,14 @@ void noteServerAddress(uint32_t ipv4, uint32_t netmask) {
 
 int ruvothreads__init(int socket, uint8_t* message, uint32_t length) {
   ruvoCsInitRec request;
-  if (socket == -1 || !ruvoProtocol__read(message, length, request)) {
+  if (socket == -1) {
     RUVOCLISERPRINT(kTrace, "may not happen in file %s", __FILE_NAME__);
+    return __LINE__;
+  }
+  // Without its fixed part the init is garbage: the connection ends.
+  if (!ruvoProtocol__read(message, length, request)) {
+    RUVOLOG('d', "socket %i: CS_INIT of %u bytes - connection closed", socket, length);
+    ruvOCsd__close(socket);
     return __LINE__;
   }
   // One module per connection: a second init on it is refused.

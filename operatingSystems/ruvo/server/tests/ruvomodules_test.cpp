@@ -132,6 +132,7 @@ TEST(RuvoModulesTest, AFrameTheProtocolDoesNotAllowClosesOnlyItsConnection) {
       {"empty frame", header(48, 0), "bad message length 48"},
       {"message above 64000 bytes", header(64001, 0), "bad message length 64001"},
       {"appended part above 64000 bytes", header(56, 64001), "bad appended length 64001"},
+      {"init shorter than its fixed part", header(64, 0), "CS_INIT of 64 bytes"},
   };
   for (const BadFrameCase& c : cases) {
     SCOPED_TRACE(c.what);
