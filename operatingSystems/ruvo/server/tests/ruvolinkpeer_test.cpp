@@ -223,6 +223,28 @@ TEST_F(RuvoLinkPeerTest, MessagesThatMustBeDroppedLeaveTheLinkUpAndAnUnreadableF
   EXPECT_EQ(5u, type) << "the proxies of a dead link are closed";
 }
 
+TEST_F(RuvoLinkPeerTest, OneSocketCarriesTheLinkAndAnAcceptedSocketWaitsForItsConn) {
+  // A first message other than CONN leaves an accepted socket open and waiting.
+  RuvoLinkPeerC early(linkPort);
+  ASSERT_TRUE(early.ok());
+  ASSERT_TRUE(early.send(udata(ruvoTest__rlnh(5, 2))));
+  EXPECT_FALSE(early.closedWithin(500));
+  ASSERT_TRUE(early.send(control('C')));
+  RuvoLinkMsgS msg;
+  ASSERT_TRUE(early.receive(msg));
+  EXPECT_EQ('C', msg.type);
+  ASSERT_TRUE(early.awaitRlnh(5, msg));
+
+  // A second socket of the same peer is turned away at its first message.
+  RuvoLinkPeerC second(linkPort);
+  ASSERT_TRUE(second.ok());
+  ASSERT_TRUE(second.send(control('C')));
+  EXPECT_TRUE(second.closedWithin(3000));
+  ASSERT_TRUE(early.send(control('P')));
+  ASSERT_TRUE(early.receive(msg));
+  EXPECT_EQ('Q', msg.type) << "the first socket still carries the link";
+}
+
 TEST_F(RuvoLinkPeerTest, LinkRequestsListRemoveAndRefuse) {
   std::vector<std::string> names;
   ASSERT_TRUE(ruvoTest__linkNames(*cfg, cfgSpid, names));
