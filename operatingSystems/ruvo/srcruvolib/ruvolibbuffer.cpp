@@ -212,6 +212,9 @@ ruvolibbuffer__Header* checkedBuffer(const char* file, int line, RuvoLibEndpoint
 }
 
 void freeLocked(const char* file, int line, ruvolibbuffer__Header* header) {
+  // A buffer freed twice no longer holds its id.
+  IdEntry* entry = findId(idTables[ruvoclisermemory__moduleClient], header->bufferId);
+  if (entry == nullptr || entry->buffer != header) poolFault();
   header->holder = ruvolibbuffer__heldByLib;
   header->file = file != nullptr ? file : unknownFile;
   header->line = line;

@@ -202,6 +202,15 @@ TEST_F(RuvolibBufferPools, FaultsOfUseEndTheProgramWithStatus77) {
   EXPECT_EXIT(alloc(3), ::testing::ExitedWithCode(77), "");
   void* none = nullptr;
   EXPECT_EXIT(ruvo__free_bufFL("t", 1, me, &none), ::testing::ExitedWithCode(77), "");
+  EXPECT_EXIT(
+      {
+        void* user = alloc(8);
+        void* again = user;
+        release(user);
+        release(again);
+      },
+      ::testing::ExitedWithCode(77), "")
+      << "freed twice";
 }
 
 TEST_F(RuvolibBufferPools, ThreadsShareThePoolsSafely) {
