@@ -6,6 +6,7 @@
 #include "ruvocliserprint.h"
 #include "ruvoclisercbit.h"
 #include "ruvoidarray.h"
+#include "ruvolhd.h"
 #include "ruvologger.h"
 #include "ruvomemory.h"
 #include "ruvorecv.h"
@@ -107,7 +108,12 @@ int ruvohunt_deleteHuntTask(int* err, RUVOHUNT__TASKDATA** huntPtr) {
 // Hands the hunt signal to the requester, sent by the found process.
 int ruvohunt__to2recv(int* err, RuvoThreadData* resolver, uint32_t found, RuvoThreadData* requester,
                       const ifSignal& sig) {
-  if (resolver->type == ruvothreads__typeRemote) return 0;  // answered by the link handler
+  if (resolver->type == ruvothreads__typeRemote) {
+    // A hunt made for a peer's process: the found process is published to that peer.
+    const RuvoThreadData* foundTd = ruvothreads__find(found);
+    return ruvolhd__recvQueryNameReady(err, resolver->lhdConnRef, resolver->spid, found, foundTd->nameLength,
+                                       foundTd->name);
+  }
   uint32_t sigRef = 0;
   RUVOSIG__MEMBER* record = nullptr;
   if (ruvosig__get(err, &sigRef, resolver->spid) != 0 || ruvosig__get_sigPtr(err, sigRef, &record) != 0) {
@@ -135,7 +141,12 @@ int ruvohunt_checkIfWaitingHunts(int* err, RuvoThreadData* td) {
     RUVOHUNT__TASKDATA* hunt = nullptr;
     if (findHunt(reference, &hunt, 'd') != 0) continue;
     RuvoThreadData* resolver = ruvothreads__find(hunt->hunter ? hunt->hunter : hunt->requester);
-    if (!resolver || resolver->type == ruvothreads__typeRemote) continue;
+    if (!resolver) continue;
+    if (resolver->type == ruvothreads__typeRemote) {
+      // The record keeps waiting: every later process of the name is published to that peer too.
+      ruvolhd__recvQueryNameReady(err, resolver->lhdConnRef, resolver->spid, td->spid, td->nameLength, td->name);
+      continue;
+    }
     RUVOSIG__MEMBER* record = nullptr;
     if (ruvosig__get_sigPtr(err, hunt->sigRef, &record) != 0) continue;
     record->spidOwner = resolver->spid;
@@ -146,6 +157,13 @@ int ruvohunt_checkIfWaitingHunts(int* err, RuvoThreadData* td) {
     if (ruvohunt_deleteHuntTask(err, &hunt) != 0) return 260;
   }
   return 0;
+}
+
+// A name through a link: the link handler asks the peer for it.
+void ruvohunt__newRemote(const RUVOHUNT__TASKDATA* hunt) {
+  if (const RuvoThreadData* requester = ruvothreads__find(hunt->requester)) {
+    ruvolhd__newHuntRemote(hunt->reference, requester->spid, requester->name, hunt->name, hunt->lastSlash);
+  }
 }
 
 }  // namespace
@@ -219,7 +237,19 @@ int ruvohunt__task(int* err, RuvoThreadData* requester, RuvoThreadData* hunter, 
     ruvohunt_deleteHuntTask(&delErr, &hunt);
     return fail(ret);
   }
+  if (lastSlash) ruvohunt__newRemote(hunt);
   return 0;
+}
+
+void ruvohunt__farLinkActive(const char* linkName) {
+  size_t prefix = std::strlen(linkName);
+  for (uint16_t index = 1; index <= ruvoidarray__capacity(huntArray); ++index) {
+    auto* hunt = static_cast<RUVOHUNT__TASKDATA*>(ruvoidarray__dataAt(huntArray, index, nullptr));
+    if (hunt && hunt->lastSlash && size_t(hunt->lastSlash) + 1 == prefix &&
+        std::memcmp(hunt->name, linkName, prefix) == 0) {
+      ruvohunt__newRemote(hunt);
+    }
+  }
 }
 
 int ruvohunt__tnew(int* err, RuvoThreadData* td) {

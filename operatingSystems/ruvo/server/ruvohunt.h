@@ -19,5 +19,8 @@ int ruvohunt__tnew(int* err, RuvoThreadData* td);
 // Close of a process: its hunts are deleted and its name removed.
 int ruvohunt__tdel(int* err, RuvoThreadData* td);
 
+// A link became active (linkName ends with '/'): its waiting hunts are asked for again.
+void ruvohunt__farLinkActive(const char* linkName);
+
 // Waiting hunts (for tests and statistics).
 uint32_t ruvohunt__inUse();

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <sys/time.h>
 
+#include "ruvOCCcon.h"
 #include "ruvOCsd.h"
+#include "ruvO_Clinx.h"
+#include "ruvocliserconsole.h"
+#include "ruvostat.h"
 #include "ruvO_Lmodule.h"
 #include "ruvoCliSerConfig.h"
 #include "ruvoCliSerRand.h"
@@ -27,7 +31,12 @@ constexpr uint32_t kSlotRecords = 2048;
 
 void forEver() {
   timeval timeout{5, 0};
-  while (ruvOCsd__select(&timeout) >= 0) ruvO_Lmodule__postSelect();
+  for (;;) {
+    if (ruvostat__taskActive) ruvostat__work();
+    if (ruvOCsd__select(&timeout) < 0) return;
+    ruvO_Llinx__postSelectTimerDown();
+    ruvO_Lmodule__postSelect();
+  }
 }
 
 }  // namespace
@@ -50,6 +59,7 @@ int ruvomain__loop() {
   if (ruvocliserprint__withSyslogCliInit) ruvocliserprint__SyslogCliInit("RUVO");
   if (ruvocliserprint__withSyslog) ruvocliserprint__Syslog(__FILE_NAME__, __LINE__, "ruvomain__loop() %s", "Entry:");
   ruvocliserbase__ifChecker();
+  ruvostat__init();
   ruvothreads__ModuleInit(kSlotRecords);
   ruvohunt__init();
   ruvohunt__init();
@@ -61,6 +71,14 @@ int ruvomain__loop() {
 
 void ruvO_M__forEver() {
   ruvOCsd__setSelectTimeOutMax(kLongestWaitUs);
-  if (ruvoclm__bits & RUVOCLM__LISTENERS) ruvO_Lmodule__init();
+  if (ruvoclm__bits & RUVOCLM__CONSOLE_SERVER) {
+    ruvOCCcon__setFuncs(1, ruvOcon__getFuncs());
+    ruvOCLcon__init();
+  }
+  if (ruvoclm__bits & RUVOCLM__LISTENERS) {
+    ruvO_Lmodule__init();
+    ruvO_Llinx__init();
+  }
+  if (ruvoclm__bits & RUVOCLM__CONSOLE_COMMANDS) ruvoc_con__init(ruvO_M__conInit);
   forEver();
 }

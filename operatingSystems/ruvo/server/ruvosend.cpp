@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "ruvocliserprint.h"
+#include "ruvolhd.h"
 #include "ruvologger.h"
 #include "ruvorecv.h"
 #include "ruvosig.h"
@@ -22,7 +23,8 @@ int ruvosend__task(int* err, RuvoThreadData* owner, RuvoThreadData* to, RuvoThre
       RUVOCLISERPRINT('s', "ruvosend__task() remote process wrong sigsize=%i", int(sig.sigSize));
       return ruvosend__remoteTooShort;
     }
-    return 0;  // signals to peer nodes travel with the link handler, which this server does not run yet
+    ruvolhd__sendToRemote(from ? from : owner, to, sig.sigNo, bytes, sig.sigSize);
+    return 0;
   }
   uint32_t sigRef = 0;
   int ret = ruvosig__get(err, &sigRef, owner->spid);

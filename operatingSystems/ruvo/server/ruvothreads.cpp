@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "ruvO_Clinx.h"
 #include "ruvoProtocol.h"
 #include "ruvoatta.h"
+#include "ruvolhd.h"
 #include "ruvocliserthread.h"
 #include "ruvohunt.h"
 #include "ruvologger.h"
@@ -152,6 +154,7 @@ RuvoThreadData* ruvothreads__create(char type, int sd, uint32_t moduleRef, uint6
 
 void ruvothreads__closeProcess(RuvoThreadData* td) {
   RuvoSlot* slot = &slots[td->spid & 0xFFFF];
+  ruvolhd__closeLocal(td->type, td->spid, td->name);
   removeFromServices(td);
   if (td->sd > 0) {
     auto answer = ruvoProtocol__serverMsg<ruvoScCloseRec>(SC_CLOSE);
@@ -236,5 +239,7 @@ uint64_t ruvothreads__timo(uint64_t nowNs, uint64_t elapsedNs) {
   ruvocliserthread__stampAt(nowNs);
   if (elapsedNs == 0) return kSecondNs;
   uint64_t next = ruvologger__in_timo_update("ruvotimo__update", ruvotimo__update, elapsedNs);
-  return next < kSecondNs ? next : kSecondNs;
+  if (next > kSecondNs) next = kSecondNs;
+  uint64_t links = ruvO_CLinx__timo_update(elapsedNs);
+  return links < next ? links : next;
 }

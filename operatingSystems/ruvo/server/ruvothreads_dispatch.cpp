@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ruvoProtocol.h"
+#include "ruvolhd.h"
 #include "ruvologger.h"
 #include "ruvomain.h"
 #include "ruvothreads_request.h"
@@ -40,6 +41,10 @@ const Route routes[] = {
     {CS_GETSPIDTYPE, "ruvothreads__gspt", ruvothreads__gspt, 0x10000, 0, 0},
     {CS_GETOWNER, "ruvothreads__gown", ruvothreads__gown, 0x20000, 0, 0},
     {CS_GET_NAME, "ruvothreads__gspn", ruvothreads__gspn, 0x40000, 0, 0},
+    {CS_CREATECONNECTION, "ruvolhd__createConnection", ruvolhd__createConnection, 0, 0, 0},
+    {CS_CREATELINK, "ruvolhd__createLink", ruvolhd__createLink, 0, 0, 0},
+    {CS_DB_LIST, "ruvodb__list", ruvodb__list, 0, 0, 0},
+    {CS_REMOVELINKANDCONNECTIONS, "ruvolhd__removeLinkAndConnections", ruvolhd__removeLinkAndConnections, 0, 0, 0},
 };
 
 }  // namespace
@@ -58,7 +63,7 @@ void ruvomain__recvdata(int socket, void*, uint8_t* message) {
     ruvologger__in_mesg(route.name, route.handler, socket, message, length);
     return;
   }
-  // Link-handler requests wait for the link handler; other types are dropped unanswered.
+  // Other types are dropped unanswered.
 }
 
 void ruvomain__recvClosed(int socket) { ruvothreads__closeWhileSdClosed(socket); }

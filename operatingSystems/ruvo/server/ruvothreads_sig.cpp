@@ -9,6 +9,7 @@
 #include "ruvorecv.h"
 #include "ruvosend.h"
 #include "ruvosig.h"
+#include "ruvostat.h"
 #include "ruvothreads_request.h"
 
 namespace {
@@ -51,8 +52,12 @@ int ruvothreads__send(int socket, uint8_t* message, uint32_t length) {
   RuvoThreadData* dest = ruvothreads__find(rec.destSpid);
   if (int refused = checkSignal(rec, bytes, request.caller, dest)) return answer(uint32_t(refused), EINVAL);
   RuvoThreadData* from = rec.namedSender ? ruvothreads__find(rec.namedSender) : nullptr;
-  // Requests to "#RUVO#" belong to the status service; without one they are dropped.
-  if (!dest || dest->type == ruvothreads__typeOwn || (rec.namedSender && !from)) return answer(0, 0);
+  if (dest && dest->type == ruvothreads__typeOwn) {
+    int err = 0;
+    ruvostat__sendIn(&err, dest->spid, request.caller->spid, rec.sig.sigSize, &bytes);
+    return answer(0, 0);
+  }
+  if (!dest || (rec.namedSender && !from)) return answer(0, 0);
   int err = 0;
   int ret = ruvosend__task(&err, request.caller, dest, from, rec.sig, &bytes);
   return answer(uint32_t(ret), err);

@@ -80,7 +80,7 @@ void oselalarm__pass(int64_t now) {
 }
 
 void osel_alarmSrv() {
-  oselalarmlist__resetIds();
+  oselalarmlist__startIds();
   int64_t lastPassMs = 0;
   for (;;) {
     // Cancelled only while it waits: never inside a pass, holding the lists.

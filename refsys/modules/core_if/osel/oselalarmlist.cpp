@@ -17,6 +17,7 @@ pthread_mutex_t alarmListMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 pthread_mutex_t alarmThreadListMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 AlarmThread* alarmThreads = nullptr;
 int alarmsRequested = 0;
+const uint32_t firstIdBase = 1000;
 uint32_t alarmIdCounter = 0;  // read without the lock by the receive's quick check
 
 void addThread(uint32_t tid) {
@@ -55,6 +56,7 @@ void setTailOf(OselThreadData* data, OselAlarm* alarm) {
 void oselalarmlist__doStaticInitialisaion() {
   oselmutex__initRecursivePi(&alarmListMutex);
   oselmutex__initRecursivePi(&alarmThreadListMutex);
+  oselalarmlist__startIds();
 }
 
 OselAlarmListLock::OselAlarmListLock() : OselMutexLock(&alarmListMutex) {}
@@ -105,7 +107,10 @@ void* oselalarmlist__remove(uint32_t tid, OselAlarm* alarm) {
   return stored;
 }
 
-void oselalarmlist__resetIds() { __atomic_store_n(&alarmIdCounter, 1000u, __ATOMIC_RELAXED); }
+void oselalarmlist__startIds() {
+  uint32_t unused = 0;
+  __atomic_compare_exchange_n(&alarmIdCounter, &unused, firstIdBase, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+}
 
 uint32_t oselalarmlist__nextId() { return __atomic_add_fetch(&alarmIdCounter, 1u, __ATOMIC_RELAXED); }
 

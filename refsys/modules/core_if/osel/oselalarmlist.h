@@ -54,9 +54,10 @@ int addToAlarmList(uint32_t alarmId, int64_t due, uint32_t period, void* sig);
 // alone (null).
 void* oselalarmlist__remove(uint32_t tid, OselAlarm* alarm);
 
-// Alarm ids: the server starts the counter at 1000, each request takes the
-// next one.
-void oselalarmlist__resetIds();
+// Alarm ids: the counter starts at 1000 (at the initialisation and at the
+// server's start, unless requests have taken ids already: an id is never
+// given twice); each request takes the next one.
+void oselalarmlist__startIds();
 uint32_t oselalarmlist__nextId();
 
 // True while any thread has alarms.

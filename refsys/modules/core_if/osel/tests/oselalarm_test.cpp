@@ -115,6 +115,7 @@ TEST_F(OselKernelTiming, CancelWhileItsSignalIsQueuedDropsIt) {
   OselAlarmHandle handle{};
   const time_t now = time(nullptr);
   void* sig = request(&handle, now, 60);
+  EXPECT_EQ(handle.alarmId, 1001u);  // the program's first alarm
   oselalarm__pass(now);  // fires: the copy waits in this thread's queue
 
   EXPECT_EQ(osel_cancelAlarm(&handle), sig);
