@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "ruvoidarray.h"
+#include "ruvoidarraystat.h"
 #include "ruvologger.h"
 #include "ruvorecv.h"
 #include "ruvoreflist.h"
@@ -213,3 +214,15 @@ int ruvoatta__tdel(int* err, RuvoThreadData* td) {
 }
 
 uint32_t ruvoatta__inUse() { return attachesInUse; }
+
+int ruvoatta__stat(int* err, uint8_t** block) {
+  auto fill = [](uint8_t* record, const void* data) {
+    const auto* attach = static_cast<const RUVOATTA__TASKDATA*>(data);
+    ruvoidarray__put(record, 0, attach->attaRef);
+    ruvoidarray__put(record, 4, attach->sigRef);
+    ruvoidarray__put(record, 8, attach->recvRef);
+    ruvoidarray__put(record, 12, attach->invokerSpid);
+    ruvoidarray__put(record, 16, attach->attachedSpid);
+  };
+  return ruvoidarray__statBlock(err, block, attaArray, ruvostat__blockAttaches, 20, fill);
+}

@@ -6,6 +6,7 @@
 #include "ruvocliserprint.h"
 #include "ruvoclisercbit.h"
 #include "ruvoidarray.h"
+#include "ruvoidarraystat.h"
 #include "ruvolhd.h"
 #include "ruvologger.h"
 #include "ruvomemory.h"
@@ -294,3 +295,17 @@ int ruvohunt__tdel(int* err, RuvoThreadData* td) {
 }
 
 uint32_t ruvohunt__inUse() { return huntsInUse; }
+
+int ruvohunt__stat(int* err, uint8_t** block) {
+  constexpr uint32_t kNameChars = 257;
+  auto fill = [](uint8_t* record, const void* data) {
+    const auto* hunt = static_cast<const RUVOHUNT__TASKDATA*>(data);
+    ruvoidarray__put(record, 0, hunt->reference);
+    ruvoidarray__put(record, 4, hunt->sigRef);
+    ruvoidarray__put(record, 8, hunt->recvRef);
+    ruvoidarray__put(record, 16, hunt->requester);
+    ruvoidarray__put(record, 20, hunt->hunter);
+    std::memcpy(record + 24, hunt->name, strnlen(hunt->name, kNameChars));
+  };
+  return ruvoidarray__statBlock(err, block, huntArray, ruvostat__blockHunts, 284, fill);
+}

@@ -6,6 +6,7 @@
 #include "ruvoProtocol.h"
 #include "ruvocliserprint.h"
 #include "ruvoidarray.h"
+#include "ruvoidarraystat.h"
 #include "ruvologger.h"
 #include "ruvomemory.h"
 #include "ruvosig.h"
@@ -362,4 +363,38 @@ uint32_t ruvorecv__queued(const RuvoThreadData* td) {
     for (RUVORECV__* entry = td->perThreadRecvDataPtr->first; entry; entry = entry->next) ++count;
   }
   return count;
+}
+
+int ruvorecv__stat(int* err, uint8_t** block) {
+  auto fill = [](uint8_t* record, const void* data) {
+    const auto* entry = static_cast<const RUVORECV__*>(data);
+    ruvoidarray__put(record, 0, entry->recvRef);
+    ruvoidarray__put(record, 4, entry->sigRef);
+  };
+  return ruvoidarray__statBlock(err, block, recvArray, ruvostat__blockQueues, 8, fill);
+}
+
+int ruvorecv__queueStat(int* err, const RuvoThreadData* td, uint8_t** block) {
+  constexpr uint32_t kRecord = 48;
+  *err = 0;
+  if (!block || !td) {
+    *err = EINVAL;
+    return __LINE__;
+  }
+  *block = ruvostat__newBlock(ruvostat__blockQueue, kRecord, ruvorecv__queued(td));
+  if (!*block) {
+    *err = ENOMEM;
+    return __LINE__;
+  }
+  uint8_t* record = *block + ruvostat__headLength;
+  const RuvoRecvData* rd = td->perThreadRecvDataPtr;
+  for (const RUVORECV__* entry = rd ? rd->first : nullptr; entry; entry = entry->next) {
+    ruvoidarray__put(record, 0, entry->recvRef);
+    ruvoidarray__put(record, 4, entry->sigRef);
+    RUVOSIG__MEMBER* member = nullptr;
+    int sigErr = 0;
+    if (ruvosig__get_sigPtr(&sigErr, entry->sigRef, &member) == 0) ruvoidarray__put(record, 16, member->sig);
+    record += kRecord;
+  }
+  return 0;
 }

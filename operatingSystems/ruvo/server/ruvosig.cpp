@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
+#include "ruvocliserprint.h"
 #include "ruvocliserthread.h"
 #include "ruvoidarray.h"
+#include "ruvoidarraystat.h"
 #include "ruvologger.h"
 #include "ruvomemory.h"
 
@@ -98,3 +100,20 @@ void ruvosig__runReceived(RUVOSIG__MEMBER* record) {
 }
 
 uint32_t ruvosig__inUse() { return recordsInUse; }
+
+int ruvosig__stat(int* err, uint8_t** block) {
+  int number = 0;
+  auto fill = [&](uint8_t* record, const void* data) {
+    const auto* member = static_cast<const RUVOSIG__MEMBER*>(data);
+    RUVOCLISERPRINT('s', "xxxxxxxxx %3i= %5u %s", ++number, unsigned(member->lastLine), member->lastFile);
+    ruvoidarray__put(record, 0, member->sigSerId);
+    ruvoidarray__put(record, 4, member->tm);
+    ruvoidarray__put(record, 8, member->taskRef);
+    ruvoidarray__put(record, 12, member->spidOwner);
+    ruvoidarray__put(record, 16, member->spidFrom);
+    ruvoidarray__put(record, 20, member->spidTo);
+    ruvoidarray__put(record, 24, member->sig);
+    ruvoidarray__put(record, 56, member->nSnow);
+  };
+  return ruvoidarray__statBlock(err, block, sigArray, ruvostat__blockSignals, 64, fill);
+}

@@ -4,6 +4,7 @@
 
 #include "ruvocliserprint.h"
 #include "ruvoidarray.h"
+#include "ruvoidarraystat.h"
 #include "ruvologger.h"
 #include "ruvomodule.h"
 #include "ruvorecv.h"
@@ -328,3 +329,25 @@ int ruvotimo__tdel(int* err, RuvoThreadData* td) {
 }
 
 uint32_t ruvotimo__inUse() { return timersInUse; }
+
+int ruvotimo__stat(int* err, uint8_t** block) {
+  auto fill = [](uint8_t* record, const void* data) {
+    const auto* timer = static_cast<const RUVOTIMER*>(data);
+    uint64_t untilExpiry = 0;
+    if (timer->tmoState == kRunning) {
+      for (const RUVOTIMER* at = runList.first; at; at = at->next) {
+        untilExpiry += at->delta;
+        if (at == timer) break;
+      }
+    }
+    ruvoidarray__put(record, 0, timer->timoSpid);
+    ruvoidarray__put(record, 4, timer->tmoRef);
+    ruvoidarray__put(record, 8, timer->sigRef);
+    ruvoidarray__put(record, 12, timer->recvRef);
+    ruvoidarray__put(record, 16, timer->tmo);
+    ruvoidarray__put(record, 24, timer->delta);
+    ruvoidarray__put(record, 32, untilExpiry);
+    ruvoidarray__put(record, 40, timer->tmoState);
+  };
+  return ruvoidarray__statBlock(err, block, timerArray, ruvostat__blockTimers, 48, fill);
+}

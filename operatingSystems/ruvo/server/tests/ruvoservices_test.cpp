@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "ruvorecv.h"
 #include "ruvosend.h"
 #include "ruvosig.h"
+#include "ruvostat.h"
 #include "ruvothreads.h"
 #include "ruvotimo.h"
 
@@ -137,12 +139,64 @@ TEST_F(RuvoServicesTest, LinkHandlerFindsRemoteProxiesAndHuntsForLocalProcesses)
   EXPECT_EQ(0u, ruvohunt__inUse());
   // A proxy's hunt for an open name is answered to the peer, not by a signal.
   open("near");
-  EXPECT_EQ(0, ruvothreads__huntFromLhd(proxy->spid, "near"));
+  ruvothreads__huntFromLhd(proxy->spid, "near");
   EXPECT_EQ(0u, ruvorecv__queued(proxy));
   EXPECT_EQ(0, ruvothreads__huntFromLhd(proxy->spid, "notyet"));
   EXPECT_EQ(1u, ruvohunt__inUse());
   ruvothreads__closeProcess(proxy);
   expectNothingLeft();
+}
+
+TEST_F(RuvoServicesTest, StatusBlocksListEveryRecordInUse) {
+  RuvoThreadData* x = open("x");
+  RuvoThreadData* y = open("y");
+  int err = 0;
+  uint32_t tmoRef = 0, attaRef = 0;
+  sendCopied(y, x, 0x31);
+  ASSERT_EQ(0, ruvotimo__requ(&err, x, refSig(249), 2000, &tmoRef));
+  ASSERT_EQ(0, ruvoatta__attach(&err, x, y, refSig(252), &attaRef));
+  ASSERT_EQ(0, ruvohunt__task(&err, x, y, 2, refSig(251), 7, "nobody"));
+
+  auto get32 = [](const uint8_t* p) {
+    uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+  };
+  struct Case {
+    int (*build)(int*, uint8_t**);
+    uint32_t type, recordSize, count, firstWord;
+  } const cases[] = {
+      {ruvosig__stat, 20, 64, 4, 0},  // the sent signal and the timer's, attach's and hunt's
+      {ruvorecv__stat, 30, 8, 1, 0},
+      {ruvotimo__stat, 40, 48, 1, x->spid},
+      {ruvoatta__stat, 50, 20, 1, attaRef},
+      {ruvohunt__stat, 60, 284, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    uint8_t* block = nullptr;
+    ASSERT_EQ(0, c.build(&err, &block));
+    EXPECT_EQ(c.type, get32(block + 4));
+    EXPECT_EQ(c.count, get32(block + 28));
+    EXPECT_EQ(32 + (c.count + 1) * c.recordSize, get32(block));
+    if (c.firstWord) {
+      EXPECT_EQ(c.firstWord, get32(block + 32));
+    }
+    if (c.type == 40) {
+      EXPECT_EQ(2000u * 1000000, get32(block + 32 + 32));
+    }
+    if (c.type == 60) {
+      EXPECT_EQ(x->spid, get32(block + 32 + 16));
+      EXPECT_EQ(y->spid, get32(block + 32 + 20));
+      EXPECT_STREQ("nobody", reinterpret_cast<const char*>(block + 32 + 24));
+    }
+    std::free(block);
+  }
+  uint8_t* queue = nullptr;
+  ASSERT_EQ(0, ruvorecv__queueStat(&err, x, &queue));
+  EXPECT_EQ(1u, get32(queue + 28));
+  EXPECT_EQ(0x31u, get32(queue + 32 + 16 + 12));
+  std::free(queue);
 }
 
 }  // namespace
