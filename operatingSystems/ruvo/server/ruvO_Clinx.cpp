@@ -9,6 +9,7 @@
 #include "ruvocliserbase.h"
 #include "ruvocliserprint.h"
 #include "ruvolhd_msg.h"
+#include "ruvolhd_trace.h"
 #include "ruvomemory.h"
 
 struct RuvOClinxEntry {
@@ -90,9 +91,10 @@ void writeTo(int sd, const void* first, uint32_t firstLength, const void* second
   }
 }
 
-void writeControl(int sd, uint8_t type) {
+void writeControl(const RuvOClinxEntry* entry, int sd, uint8_t type) {
   uint8_t header[RUVOLHD__CM_HEADER];
   ruvolhd__putCmControl(header, type);
+  ruvOlhd_trace__('O', entry->para.lhdConnRef, sd, header, nullptr, 0);
   writeTo(sd, header, sizeof header, nullptr, 0);
 }
 
@@ -156,7 +158,7 @@ void checkIfConnectionOk(RuvOClinxEntry* entry) {
                   entry->para.supervisionMs, unsigned(entry->waitForPong));
   if (elapsedMs >= entry->para.supervisionMs) {
     entry->seconds = 0;
-    writeControl(entry->activeSd, RUVOLHD__CM_PING);
+    writeControl(entry, entry->activeSd, RUVOLHD__CM_PING);
     entry->waitForPong = true;
     entry->pongCountAtPing = entry->pongsReceived;
   }
@@ -239,6 +241,7 @@ bool isConn(const uint8_t* header) {
 void linxFirstIncData(Socket* socket) {
   RuvOClinxEntry* entry = socket->bound;
   RuvOClinxMessage* msg = &socket->msg;
+  ruvOlhd_trace__('I', entry->para.lhdConnRef, msg->sd, msg->header, msg->payload, msg->payloadSize);
   if (entry->activeSd != -1) {
     RUVOCLISERPRINT(kErrors, "%24s(%21s) %s there is already a active %s", "linxFirstIncData", " ",
                     ruvOCsd_Base__sdText(msg->sd), ruvOCsd_Base__sdText(entry->activeSd));
@@ -253,7 +256,7 @@ void linxFirstIncData(Socket* socket) {
   entry->seconds = 0;
   entry->waitForPong = false;
   setTimer(entry, kCheckMs, checkIfConnectionOk);
-  if (msg->kind == 'a') writeControl(msg->sd, RUVOLHD__CM_CONN);
+  if (msg->kind == 'a') writeControl(entry, msg->sd, RUVOLHD__CM_CONN);
   socket->connAccepted = true;
   entry->para.handler(msg);
 }
@@ -285,12 +288,14 @@ void controlMessage(Socket* socket) {
       passOn(socket);
       return;
     case RUVOLHD__CM_PING:
+      ruvOlhd_trace__('I', entry->para.lhdConnRef, socket->msg.sd, header, nullptr, 0);
       if (ruvolhd__isCmControl(header, RUVOLHD__CM_PING)) {
         ++entry->pingsReceived;
-        writeControl(socket->msg.sd, RUVOLHD__CM_PONG);
+        writeControl(entry, socket->msg.sd, RUVOLHD__CM_PONG);
       }
       break;
     case RUVOLHD__CM_PONG:
+      ruvOlhd_trace__('I', entry->para.lhdConnRef, socket->msg.sd, header, nullptr, 0);
       if (ruvolhd__isCmControl(header, RUVOLHD__CM_PONG)) ++entry->pongsReceived;
       break;
     default:
@@ -431,7 +436,7 @@ void ruvO_Clinx__In_Connect(int sd, void* context) {
   setTimer(entry, kCheckMs, checkIfConnectionOk);
   bool accepted = ruvOCsd__getCtrlBitsWithSd(sd) & RUVOCSD__ACCEPTED;
   if (!accepted && entry->activeSd == -1) {
-    writeControl(sd, RUVOLHD__CM_CONN);
+    writeControl(entry, sd, RUVOLHD__CM_CONN);
     entry->outgoingSd = sd;
   }
 }

@@ -8,6 +8,7 @@
 #include "ruvolhd.h"
 #include "ruvolhd_internal.h"
 #include "ruvolhd_msg.h"
+#include "ruvolhd_trace.h"
 #include "ruvosig.h"
 #include "ruvothreads.h"
 
@@ -21,6 +22,7 @@ constexpr uint32_t kNobody = 0xFFFFFFFF;
 
 void sendCm(RuvolhdConn* conn, uint8_t header[RUVOLHD__CM_HEADER], const void* payload, uint32_t size) {
   if (!conn->entry || !conn->active) return;
+  ruvOlhd_trace__('o', conn->reference, conn->sd, header, static_cast<const uint8_t*>(payload), size);
   ruvO_Clinx__dataWrite(conn->entry, header, RUVOLHD__CM_HEADER, payload, size);
 }
 

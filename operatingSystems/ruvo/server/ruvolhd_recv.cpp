@@ -9,6 +9,7 @@
 #include "ruvolhd.h"
 #include "ruvolhd_internal.h"
 #include "ruvolhd_msg.h"
+#include "ruvolhd_trace.h"
 #include "ruvosend.h"
 #include "ruvothreads.h"
 
@@ -205,6 +206,7 @@ void recv_RUVO_signal(RuvolhdConn* conn, const RuvolhdCmHeader& header, RuvOClin
 }
 
 void ruvolhd__CM_msgReady(RuvolhdConn* conn, RuvOClinxMessage* message) {
+  ruvOlhd_trace__('i', conn->reference, message->sd, message->header, message->payload, message->payloadSize);
   RuvolhdCmHeader header = ruvolhd__getCm(message->header);
   if (header.version != RUVOLHD__CM_VERSION) {
     ruvolhd__diag(__LINE__);

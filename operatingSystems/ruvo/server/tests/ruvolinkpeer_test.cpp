@@ -40,6 +40,19 @@ std::vector<uint8_t> wireSignal(uint32_t sigNo, const std::string& rest) {
   return bytes;
 }
 
+// The link message trace and the link handler's errors go to the system-log copy.
+RuvoServerOptionsS traced() {
+  RuvoServerOptionsS options;
+  options.printChannels = "print 0xA1 syslog\nprint 0xFE syslog\n";
+  return options;
+}
+
+// A label of the message trace as it stands in a trace line.
+std::string traceLabel(std::string label) {
+  label.resize(32, ' ');
+  return label;
+}
+
 class RuvoLinkPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,7 +108,7 @@ class RuvoLinkPeerTest : public ::testing::Test {
   }
 
   uint16_t linkPort = ruvoTest__freePort();
-  RuvoServerProcessC server;
+  RuvoServerProcessC server{traced()};
   std::unique_ptr<RuvoRawClientC> cfg, app;
   uint32_t cfgSpid = 0, alpha = 0;
 };
@@ -122,6 +135,11 @@ TEST_F(RuvoLinkPeerTest, HuntsSignalsAndWithdrawalsCrossTheLinkInTheirWireForm) 
   ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kHuntSig}));
   uint32_t proxy = got.from;
   EXPECT_EQ(1u, spidType(proxy));
+  std::string log = server.syslogText();
+  EXPECT_NE(std::string::npos, log.find(traceLabel("  RLNH_PUBLISH") + " o sd=  ")) << log;
+  EXPECT_NE(std::string::npos, log.find("lAddr=0x000B name=>alpha<")) << log;
+  EXPECT_NE(std::string::npos, log.find(traceLabel("  RLNH_PUBLISH") + " i sd=  ")) << log;
+  EXPECT_NE(std::string::npos, log.find("lAddr=0x0005 name=>remote<")) << log;
 
   // Signals both ways: the number big-endian on the wire, in host order at the process.
   std::vector<uint8_t> hello = {'h', 'e', 'l', 'l', 'o'};
@@ -182,6 +200,8 @@ TEST_F(RuvoLinkPeerTest, MessagesThatMustBeDroppedLeaveTheLinkUpAndAnUnreadableF
   RuvoLinkMsgS wrongVersion = udata(ruvoTest__rlnh(2, 6, "v2"));
   wrongVersion.version = 2;
   std::vector<uint8_t> noNul = {0, 0, 0, 2, 0, 0, 0, 7, 'a', 'b', 'c', 'd'};
+  RuvoLinkMsgS unknownType = control('Z');
+  unknownType.payload = {1, 2, 3, 4};
   std::vector<uint8_t> badPing = {'P', 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::vector<RuvoLinkMsgS> dropped = {
       wrongVersion,
@@ -194,7 +214,8 @@ TEST_F(RuvoLinkPeerTest, MessagesThatMustBeDroppedLeaveTheLinkUpAndAnUnreadableF
       udata(wireSignal(0x2, "x"), 5, 99),            // a destination never given out
       udata(wireSignal(0x2, "x"), 6, 11),            // a source never published
       udata({1, 2, 3}, 5, 11),                       // a signal of 3 bytes
-      control('Z'),
+      control('Z'),                                  // an unknown type, read and passed over
+      unknownType,                                   // the same with a payload reaches the link handler
   };
   for (const RuvoLinkMsgS& m : dropped) ASSERT_TRUE(peer->send(m));
   badPing[5] = 1;  // a source address: no PING
@@ -212,6 +233,10 @@ TEST_F(RuvoLinkPeerTest, MessagesThatMustBeDroppedLeaveTheLinkUpAndAnUnreadableF
   EXPECT_EQ(0x3u, got.sigNo);
   EXPECT_EQ(proxy, got.from);
   EXPECT_EQ(1u, spidType(proxy));
+  std::string log = server.syslogText();
+  EXPECT_NE(std::string::npos, log.find("may not be happen in module ruvOlhd line=")) << log;
+  EXPECT_NE(std::string::npos, log.find("recv_TCP_UDATA() (unknown type) type=0x09")) << log;
+  EXPECT_NE(std::string::npos, log.find("ruvolhd_tcp__CM_msgReady() (unknown type) type=0x5A")) << log;
 
   // A payload longer than the server reads ends the connection instead of stalling it.
   std::vector<uint8_t> tooLong = {'U', 3, 0, 0, 0, 0, 0, 5, 0, 0, 0, 11, 0, 0, 0xFD, 0xE9};
