@@ -50,6 +50,15 @@ unsigned long oselcancellist__beginShutdown() {
   return entries;
 }
 
+bool oselcancellist__requestCleanup(pthread_t thread) {
+  OselMutexLock locked(&cancelListMutex);
+  if (osel_gracefulShutdownInProgress()) return false;
+  for (OselCancelEntry* entry = oldest; entry != nullptr; entry = entry->next) {
+    if (pthread_equal(entry->thread, thread) != 0) entry->cleanupRequested = true;
+  }
+  return true;
+}
+
 OselCancelEntry* oselcancellist__newest() { return newest; }
 
 int osel_gracefulShutdownInProgress() { return __atomic_load_n(&ourGracefulShutdownInProgress, __ATOMIC_SEQ_CST); }

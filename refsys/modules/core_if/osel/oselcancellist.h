@@ -11,6 +11,7 @@ struct OselCancelEntry {
   pthread_t thread;
   bool shutdownSent;
   bool cancelled;
+  bool cleanupRequested;  // the cleanup thread joins it, the stop leaves it alone
 };
 
 void oselcancellist__doStaticInitialisaion();
@@ -24,6 +25,10 @@ void oselcancellist__remove(pthread_t thread);
 // entries. From then on the list no longer changes, so the stop sequence
 // walks it without holding the mutex that ending threads take.
 unsigned long oselcancellist__beginShutdown();
+
+// Marks the thread as handed to the cleanup thread, so that no thread is
+// joined twice; false once the stop has begun (the stop joins it then).
+bool oselcancellist__requestCleanup(pthread_t thread);
 OselCancelEntry* oselcancellist__newest();
 
 // 1 once the stop sequence has begun; read without a lock.

@@ -37,7 +37,7 @@ void osel_cleanup() {
 
 void osel_cleanup_thread(pthread_t thread) {
   // During the stop the stop sequence joins every thread itself.
-  if (osel_gracefulShutdownInProgress()) return;
+  if (!oselcancellist__requestCleanup(thread)) return;
   void* sig = osel_allocSig(cleanupSignalSize, oselSigCleanup);
   if (sig == nullptr) return;
   memcpy(static_cast<uint8_t*>(sig) + handleOffset, &thread, sizeof thread);

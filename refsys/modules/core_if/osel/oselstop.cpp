@@ -16,6 +16,7 @@ bool isPhantomName(const char* name) { return name[0] == 'p' && name[1] == '_'; 
 // Sends the shutdown signal to one entry's thread as its termination type
 // asks; answers whether it was sent.
 bool sendShutdown(OselCancelEntry* entry) {
+  if (entry->cleanupRequested) return false;
   OselThreadData* data = td_getThreadDataFromThread(entry->thread);
   if (data == nullptr) return false;
   char name[oselThreadNameSize];
@@ -65,7 +66,9 @@ void cancelAllThreads() {
   unsigned long cancelled = 0;
   for (OselCancelEntry* entry = oselcancellist__newest(); entry != nullptr; entry = entry->previous) {
     // A thread without a record has ended already; whoever it asked joins it.
-    if (entry->shutdownSent || td_getThreadDataFromThread(entry->thread) == nullptr) continue;
+    if (entry->shutdownSent || entry->cleanupRequested || td_getThreadDataFromThread(entry->thread) == nullptr) {
+      continue;
+    }
     const int result = pthread_cancel(entry->thread);
     if (result == 0) {
       entry->cancelled = true;
