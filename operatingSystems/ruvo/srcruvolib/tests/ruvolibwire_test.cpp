@@ -134,6 +134,10 @@ TEST_F(RuvolibWire, OpenAnnouncesTheProgramAndRegistersTheProcess) {
   done.get();
   FakeMessageS after;
   EXPECT_FALSE(server_.next(after, 2000)) << "the last close ends the connection";
+  const auto deadline = Clock::now() + std::chrono::seconds(1);
+  while (threadNames().find("LR_") != std::string::npos && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_EQ(threadNames().find("LR_"), std::string::npos) << "the reader thread ended";
 }
 
