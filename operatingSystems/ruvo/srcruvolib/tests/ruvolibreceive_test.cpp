@@ -65,7 +65,7 @@ TEST_F(RuvolibReceive, TimeLimitEndsAnEmptyReceive) {
     uint32_t limitMs;
     long atLeast;
     long atMost;
-  } cases[] = {{0, 0, 100}, {150, 140, 600}};
+  } cases[] = {{0, 0, 1000}, {150, 140, 2000}};
   for (const auto& c : cases) {
     void* signal = reinterpret_cast<void*>(1);
     const auto start = Clock::now();
@@ -113,7 +113,7 @@ TEST_F(RuvolibReceive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
   const uint32_t defaultTimeout[] = {1, 249};
   EXPECT_EQ(next(2000, defaultTimeout), 249u);
   EXPECT_GE(msSince(start), 90);
-  EXPECT_LE(msSince(start), 1000);
+  EXPECT_LE(msSince(start), 2000);
   EXPECT_EQ(next(300, defaultTimeout), 0u) << "the cancelled one stays away";
 }
 

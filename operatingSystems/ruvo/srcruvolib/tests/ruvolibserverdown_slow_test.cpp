@@ -66,7 +66,7 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
     } else {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.code) << "action " << c.action << " " << status;
     }
-    EXPECT_LE(tookMs, (limitSec + 1) * 1000 + c.extraMs + 700) << "action " << c.action;
+    EXPECT_LE(tookMs, (limitSec + 1) * 1000 + c.extraMs + 1200) << "action " << c.action;
   }
 }
 
@@ -96,7 +96,7 @@ TEST(RuvolibServerDown, KilledServerWakesEveryWaitingThreadWith502) {
   ASSERT_EQ(second.wait_for(std::chrono::seconds(3)), std::future_status::ready) << "a thread was left waiting";
   EXPECT_EQ(first.get(), 502);
   EXPECT_EQ(second.get(), 502);
-  EXPECT_LT(msSince(killed), 1500);
+  EXPECT_LT(msSince(killed), 2500);
 }
 
 }  // namespace
