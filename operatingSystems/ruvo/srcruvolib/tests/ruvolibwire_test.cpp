@@ -54,6 +54,21 @@ class RuvolibWire : public ::testing::Test {
     return done;
   }
 
+  // The reader handles messages in order: once a marker process of our own
+  // module shows in (or leaves) the hunt cache, the messages before it have
+  // been handled too. Own processes are answered without counting lookups.
+  static constexpr uint32_t markerSpid = 0x0001000A;
+  bool sendMarker() { return server_.send(ruvoProtocol__scInfoOpen(markerSpid, moduleRef, "marker")); }
+  static void awaitMarker(RuvoLibEndpoint* me, bool present) {
+    uint32_t spid = 0;
+    for (int i = 0; i < 500; ++i) {
+      ruvo__huntCache(me, "marker", &spid);
+      if ((spid != 0) == present) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "marker never " << (present ? "came" : "left");
+  }
+
   static ruvoScSigAnswerRec receiveAnswer(uint32_t spid, uint32_t from, const ifSignal& sig, uint32_t appended) {
     ruvoScSigAnswerRec answer = ruvoProtocol__serverMsg<ruvoScSigAnswerRec>(SC_RECEIVE);
     answer.spid = spid;
@@ -391,11 +406,9 @@ TEST_F(RuvolibWire, HuntWritesTheNameAndRefusesLongOnes) {
 }
 
 TEST_F(RuvolibWire, HuntCacheAnswersOwnProcessesAtOnceOthersFromTheThirdLookup) {
-  std::promise<void> infoSent;
   std::promise<void> looked;
-  std::promise<void> closed;
   auto done = client("cacher", spidA, [&](RuvoLibEndpoint* me) {
-    infoSent.get_future().wait();
+    awaitMarker(me, true);
     uint32_t spid = 1;
     EXPECT_EQ(ruvo__huntCache(me, "cacher", &spid), 0);
     EXPECT_EQ(spid, spidA);
@@ -410,20 +423,19 @@ TEST_F(RuvolibWire, HuntCacheAnswersOwnProcessesAtOnceOthersFromTheThirdLookup) 
     EXPECT_EQ(ruvo__huntSetSpids(me, spidA, spidA), -1);
     EXPECT_EQ(ruvo__huntSetSpids(me, spidA, foreignSpid), 0);
     looked.set_value();
-    closed.get_future().wait();
+    awaitMarker(me, false);
     ruvo__huntCache(me, "elsewhere", &spid);
     EXPECT_EQ(spid, 0u) << "a closed process leaves the cache";
   });
   ASSERT_TRUE(server_.send(ruvoProtocol__scInfoOpen(foreignSpid, 0x55, "elsewhere")));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  infoSent.set_value();
-  ruvoScInfoCloseRec close = ruvoProtocol__serverMsg<ruvoScInfoCloseRec>(SC_INFO_CLOSE);
-  close.spid = foreignSpid;
-  close.moduleRef = 0x55;
+  ASSERT_TRUE(sendMarker());
   looked.get_future().wait();
-  ASSERT_TRUE(server_.sendRecord(close));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  closed.set_value();
+  for (const auto& closed : {std::make_pair(foreignSpid, 0x55u), std::make_pair(markerSpid, moduleRef)}) {
+    ruvoScInfoCloseRec close = ruvoProtocol__serverMsg<ruvoScInfoCloseRec>(SC_INFO_CLOSE);
+    close.spid = closed.first;
+    close.moduleRef = closed.second;
+    ASSERT_TRUE(server_.sendRecord(close));
+  }
   done.get();
 }
 
@@ -500,18 +512,21 @@ TEST_F(RuvolibWire, NameOfAnUnknownSpidIsEmptyAndDbListServesOnlyRlnh) {
 }
 
 TEST_F(RuvolibWire, FreeBufMarksTheBufferAndDoJobWritesTheBufferReport) {
-  std::promise<void> marked;
-  std::promise<void> reported;
-  std::atomic<uint64_t> address{0};
+  const std::string report = config_.workingDir() + "/D-libinfo/jobs_buffer.txt";
   auto done = client("jobs", spidA, [&](RuvoLibEndpoint* me) {
     void* signal = ruvo__allocFL("jobs.cpp", 7, me, 24, 0x4242);
     ruvolibbuffer__Header* header = ruvolibbuffer__header(signal);
-    address = reinterpret_cast<uint64_t>(signal);
+    const uint64_t address = reinterpret_cast<uint64_t>(signal);
     EXPECT_EQ(ruvo__send(me, &signal, spidA), 0) << "to itself: by reference";
-    marked.get_future().wait();
+    awaitMarker(me, true);
     EXPECT_EQ(header->kind, 'F');
     EXPECT_EQ(ruvolibbuffer__byId(header->bufferId, address), header) << "still allocated";
-    reported.get_future().wait();
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("rFn sigsize=    24 sigNo=0x00004242 jobs.cpp:7"), std::string::npos)
+        << report << "\n"
+        << text.str();
   });
   FakeMessageS request;
   ASSERT_TRUE(server_.nextOf(CS_SEND_NOWAIT, request, 5000));
@@ -525,15 +540,7 @@ TEST_F(RuvolibWire, FreeBufMarksTheBufferAndDoJobWritesTheBufferReport) {
   job.moduleRef = moduleRef;
   job.jobNo = 1;
   ASSERT_TRUE(server_.sendRecord(job));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  marked.set_value();
-  const std::string report = config_.workingDir() + "/D-libinfo/jobs_buffer.txt";
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("rFn sigsize=    24 sigNo=0x00004242 jobs.cpp:7"), std::string::npos) << report << "\n"
-                                                                                                 << text.str();
-  reported.set_value();
+  ASSERT_TRUE(sendMarker());
   done.get();
 }
 
