@@ -44,10 +44,12 @@ TEST(RuvoCrashTest, EveryStartWritesItsRecordAndSixRunsAreKept) {
 }
 
 TEST(RuvoCrashTest, ASegmentationFaultEndsWithStatusTenAStopRecordAndACore) {
-  RuvoServerProcessC server;
+  RuvoServerOptionsS options;
+  options.gcoreStub = true;
+  RuvoServerProcessC server(options);
   ASSERT_TRUE(server.start());
   pid_t pid = server.pid();
-  int status = server.stop(SIGSEGV, 60000);
+  int status = server.stop(SIGSEGV, 20000);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(10, WEXITSTATUS(status));
 
@@ -59,20 +61,23 @@ TEST(RuvoCrashTest, ASegmentationFaultEndsWithStatusTenAStopRecordAndACore) {
   EXPECT_NE(std::string::npos, stop.find("\nbad addr    = 0x0000000000000000\n")) << stop;  // sent, not a real fault
   std::string command = "call system( gcore -o " + recordDir + "/ruvo " + std::to_string(pid) + " &>/dev/null )\n#\n";
   EXPECT_NE(std::string::npos, stop.find(command)) << stop;
+  EXPECT_EQ("-o " + recordDir + "/ruvo " + std::to_string(pid) + "\n", ruvoTest__readFile(recordDir + "/gcore.args"));
   EXPECT_TRUE(exists(recordDir + "/ruvo." + std::to_string(pid)));
 }
 
 TEST(RuvoCrashTest, AStartByAnotherUserThanRootEndsWithStatusOneAndItsStopRecord) {
   RuvoServerOptionsS options;
   options.runAsUid = 65534;
+  options.gcoreStub = true;
   RuvoServerProcessC server(options);
-  EXPECT_EQ(1, server.runToEnd(60000));
+  EXPECT_EQ(1, server.runToEnd(20000));
   EXPECT_FALSE(exists(server.udsPath())) << "no listener is opened";
 
   // The end came before the configuration was read: the built-in working directory.
   std::string stop = ruvoTest__readFile(server.productRoot() + "/home/ruvo/crashAndExit/dat000/stop.txt");
   EXPECT_NE(std::string::npos, stop.find("\nmodule name = ruvo_main.cpp\n")) << stop;
   EXPECT_NE(std::string::npos, stop.find("\nexit value  = 1\n#\nsignal name = \n")) << stop;
+  EXPECT_NE(std::string::npos, stop.find("\ncall system( gcore -o ")) << "every end but status 0 takes a core";
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ RuvoServerProcessC::RuvoServerProcessC(RuvoServerOptionsS options) : options_(st
     writeFile(workingDir() + "/config/ServerBindToIpV4Addr.txt", "127.0.0.1\n");
     writeFile(workingDir() + "/config/ClientConnectToPortNo.txt", std::to_string(tcpPort_) + "\n");
   }
+  if (options_.gcoreStub) {
+    makeDir(dir_ + "/bin");
+    writeFile(dir_ + "/bin/gcore", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$2\")/gcore.args\"\ntouch \"$2.$3\"\n");
+    chmod((dir_ + "/bin/gcore").c_str(), 0755);
+  }
   if (!options_.printChannels.empty()) {
     writeFile(workingDir() + "/config/_Server_CliSerPrint.txt", options_.printChannels);
   }
@@ -90,6 +95,10 @@ void RuvoServerProcessC::spawn() {
     setenv("OSEL_NO_RT", "1", 1);
   }
   setenv("OSEL_SYSLOG_FILE", (dir_ + "/syslog.txt").c_str(), 1);
+  if (options_.gcoreStub) {
+    const char* path = getenv("PATH");
+    setenv("PATH", (dir_ + "/bin:" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  }
   if (options_.fileLimit) {
     rlimit limit{options_.fileLimit, options_.fileLimit};
     setrlimit(RLIMIT_NOFILE, &limit);

@@ -17,6 +17,9 @@ struct RuvoServerOptionsS {
   std::string printChannels;     // content of the print-channel file when not empty
   bool closedStandardDescriptors = false;  // started with descriptors 0 to 2 closed
   bool realTime = false;                   // without OSEL_NO_RT: SCHED_FIFO as on the target
+  // A gcore first on the PATH that only writes its arguments to "gcore.args"
+  // beside the core prefix and touches the core file (fast also under sanitizers).
+  bool gcoreStub = false;
 };
 
 class RuvoServerProcessC {
