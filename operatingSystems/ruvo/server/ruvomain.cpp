@@ -62,7 +62,6 @@ int ruvomain__loop() {
   ruvostat__init();
   ruvothreads__ModuleInit(kSlotRecords);
   ruvohunt__init();
-  ruvohunt__init();
   ruvotimo__init();
   ruvOCsd__init(ruvothreads__timo);
   ruvO_M__forEver();
