@@ -270,6 +270,18 @@ TEST_F(RuvoLinkPeerTest, OneSocketCarriesTheLinkAndAnAcceptedSocketWaitsForItsCo
   EXPECT_EQ('Q', msg.type) << "the first socket still carries the link";
 }
 
+TEST_F(RuvoLinkPeerTest, TheLinkGoesWithTheProcessThatCreatedIt) {
+  auto peer = connectPeer();
+  ASSERT_NE(0u, hunt(alpha, "nodeX/"));
+  ASSERT_TRUE(cfg->close(cfgSpid));
+  EXPECT_TRUE(peer->closedWithin(3000));
+  EXPECT_EQ(0u, hunt(alpha, "nodeX/", 300));
+  std::vector<std::string> names;
+  uint32_t other = cfg->openProcess("other");
+  ASSERT_TRUE(ruvoTest__linkNames(*cfg, other, names));
+  EXPECT_TRUE(names.empty());
+}
+
 TEST_F(RuvoLinkPeerTest, LinkRequestsListRemoveAndRefuse) {
   std::vector<std::string> names;
   ASSERT_TRUE(ruvoTest__linkNames(*cfg, cfgSpid, names));
