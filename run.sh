@@ -1,14 +1,80 @@
 #!/usr/bin/env bash
-# Sets up (packages, build) and starts the system on this machine.
+# Sets up (packages, build), starts the kernel server ruvo in ./run with two
+# demonstration programs whose processes exchange signals through it, and
+# prints ruvostat's table every few seconds. Ctrl-C stops everything.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/setup.sh
 
-setup_packages
-setup_build build
+if [ "$(id -u)" -ne 0 ]; then
+  echo "run.sh: ruvo needs root" >&2
+  exit 1
+fi
 
-echo "Built programs:"
-for program in ruvo ruvostat brol ralo fenx; do
-  found=$(find build -type f -name "$program" -perm -u+x 2>/dev/null | head -1)
-  echo "  $program: ${found:-not built yet}"
+build=${RUN_BUILD_DIR:-build}
+setup_packages
+setup_build "$build"
+
+bin=$PWD/$build
+ruvo=$bin/operatingSystems/ruvo/server/ruvo
+ruvostat=$bin/operatingSystems/ruvo/stat/ruvostat
+ping=$bin/testing/demo/ruvodemoping
+pong=$bin/testing/demo/ruvodemopong
+interval=${RUN_INTERVAL:-5}
+
+# Everything the kernel writes stays in ./run: its working directory, its
+# socket, and (through OSEL_ROOT) every fixed product path.
+workdir=$PWD/run
+mkdir -p "$workdir/config"
+echo "$workdir/ruvo.uds" >"$workdir/config/udsFileName.txt"
+echo "127.0.0.1" >"$workdir/config/SerLinxBindToIpV4Addr.txt"
+export RUVO_WORKINGDIR=$workdir OSEL_ROOT=$workdir
+# Real-time scheduling only when asked for: OSEL_NO_RT=0 ./run.sh
+export OSEL_NO_RT=${OSEL_NO_RT:-1}
+
+ruvoPid=""
+demoPids=()
+# The demonstration programs close their processes before the server ends.
+stop() {
+  trap - INT TERM
+  local pid
+  for pid in "${demoPids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${demoPids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ -n "$ruvoPid" ]; then
+    kill -TERM "$ruvoPid" 2>/dev/null || true
+    wait "$ruvoPid" 2>/dev/null || true
+  fi
+  rm -f "$workdir/ruvo.uds"
+  echo
+  echo "Stopped. Logs are in $workdir."
+  exit 0
+}
+trap stop INT TERM
+
+rm -f "$workdir/ruvo.uds"
+(cd "$workdir" && exec "$ruvo") >"$workdir/ruvo.log" 2>&1 &
+ruvoPid=$!
+for _ in $(seq 100); do
+  [ -S "$workdir/ruvo.uds" ] && break
+  kill -0 "$ruvoPid" 2>/dev/null || { echo "ruvo did not start, see $workdir/ruvo.log" >&2; exit 1; }
+  sleep 0.1
+done
+if [ ! -S "$workdir/ruvo.uds" ]; then
+  echo "ruvo did not open its socket, see $workdir/ruvo.log" >&2
+  kill "$ruvoPid"
+  exit 1
+fi
+
+"$pong" >"$workdir/demoPong.log" 2>&1 &
+demoPids+=($!)
+"$ping" >"$workdir/demoPing.log" 2>&1 &
+demoPids+=($!)
+
+echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing and demoPong. Ctrl-C stops."
+while true; do
+  echo
+  echo "== $(date '+%H:%M:%S') ruvostat -a -f -H -q -T =="
+  "$ruvostat" -a -f -H -q -T || echo "(ruvostat ended with status $?)"
+  sleep "$interval" &
+  wait $! || true
 done
