@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ruvOCsd.h"
+#include "ruvOCsd_pieces.h"
 #include "ruvocliserbase.h"
 #include "ruvomemory.h"
 
@@ -127,19 +128,7 @@ void ruvOCCcon__dataWrite(uint32_t connection, const void* payload, uint16_t len
   int sd = ruvOCsd__getSd(connection);
   if (sd == -1 || length == 0) return;
   uint8_t header[RUVOCCCON__HEADER] = {'R', 'U', 0, 0, 0, 0, uint8_t(length >> 8), uint8_t(length)};
-  auto* request = static_cast<RuvOCsdWriteRequest*>(
-      ruvoclisermemory__calloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, 1, sizeof(RuvOCsdWriteRequest)));
-  request->segments = 2;
-  request->segment[0].length = RUVOCCCON__HEADER;
-  request->segment[0].borrowed = header;
-  request->segment[1].length = length;
-  request->segment[1].borrowed = payload;
-  RuvOCsdWriteRequest* taken = request;
-  ruvOCsd__dataWriteWithSd(sd, &taken);
-  if (taken) {
-    void* p = taken;
-    ruvoclisermemory__free(__FILE__, __LINE__, RUVOMEMORY__MODULE, &p);
-  }
+  ruvOCsd__writePieces(sd, header, sizeof header, payload, length);
 }
 
 void ruvOCLcon__init() {

@@ -5,6 +5,7 @@
 
 #include "ruvOCsd.h"
 #include "ruvOCsdBase.h"
+#include "ruvOCsd_pieces.h"
 #include "ruvoCliSerRand.h"
 #include "ruvocliserbase.h"
 #include "ruvocliserprint.h"
@@ -75,27 +76,11 @@ void setTimer(RuvOClinxEntry* entry, uint32_t ms, void (*func)(RuvOClinxEntry*))
                   reinterpret_cast<unsigned long>(func));
 }
 
-void writeTo(int sd, const void* first, uint32_t firstLength, const void* second, uint32_t secondLength) {
-  auto* request = static_cast<RuvOCsdWriteRequest*>(
-      ruvoclisermemory__calloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, 1, sizeof(RuvOCsdWriteRequest)));
-  request->segments = secondLength ? 2 : 1;
-  request->segment[0].length = uint16_t(firstLength);
-  request->segment[0].borrowed = first;
-  request->segment[1].length = uint16_t(secondLength);
-  request->segment[1].borrowed = second;
-  RuvOCsdWriteRequest* taken = request;
-  ruvOCsd__dataWriteWithSd(sd, &taken);
-  if (taken) {
-    void* p = taken;
-    ruvoclisermemory__free(__FILE__, __LINE__, RUVOMEMORY__MODULE, &p);
-  }
-}
-
 void writeControl(const RuvOClinxEntry* entry, int sd, uint8_t type) {
   uint8_t header[RUVOLHD__CM_HEADER];
   ruvolhd__putCmControl(header, type);
   ruvOlhd_trace__('O', entry->para.lhdConnRef, sd, header, nullptr, 0);
-  writeTo(sd, header, sizeof header, nullptr, 0);
+  ruvOCsd__writePieces(sd, header, sizeof header, nullptr, 0);
 }
 
 void checkIfConnectionOk(RuvOClinxEntry* entry);
@@ -395,7 +380,7 @@ void ruvO_Clinx__remove(uint32_t lhdConnRef) {
 void ruvO_Clinx__dataWrite(RuvOClinxEntry* entry, const void* header, uint32_t headerLength, const void* payload,
                            uint32_t payloadLength) {
   if (!entry || entry->activeSd == -1) return;
-  writeTo(entry->activeSd, header, headerLength, payload, payloadLength);
+  ruvOCsd__writePieces(entry->activeSd, header, headerLength, payload, payloadLength);
 }
 
 uint64_t ruvO_CLinx__timo_update(uint64_t elapsedNs) {
