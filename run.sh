@@ -52,7 +52,8 @@ stop() {
 trap stop INT TERM
 
 rm -f "$workdir/ruvo.uds"
-(cd "$workdir" && exec "$ruvo") >"$workdir/ruvo.log" 2>&1 &
+# In a session of its own: Ctrl-C must not end the server before its clients.
+(cd "$workdir" && exec setsid "$ruvo") >"$workdir/ruvo.log" 2>&1 &
 ruvoPid=$!
 for _ in $(seq 100); do
   [ -S "$workdir/ruvo.uds" ] && break
