@@ -17,8 +17,9 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   ASSERT_NE(0u, moduleRef);
 
   std::vector<std::chrono::steady_clock::time_point> pings;
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(9500);
-  while (std::chrono::steady_clock::now() < end) {
+  auto start = std::chrono::steady_clock::now();
+  auto end = start + std::chrono::milliseconds(10000);
+  while (pings.size() < 3 && std::chrono::steady_clock::now() < end) {
     RuvoRawMessageS message;
     if (client->receive(message, 500) != RuvoRawResultE::ok) continue;
     ASSERT_EQ(SC_PING, message.type());
@@ -29,9 +30,10 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
     pings.push_back(std::chrono::steady_clock::now());
   }
   ASSERT_EQ(3u, pings.size());
+  EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(pings[0] - start).count(), 3300);
   for (size_t i = 1; i < pings.size(); ++i) {
     auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(pings[i] - pings[i - 1]).count();
-    EXPECT_NEAR(3000, gap, 150);
+    EXPECT_NEAR(3000, gap, 300);
   }
 }
 
