@@ -27,3 +27,15 @@ setup_build() {
   fi
   cmake --build "$dir" -j "$(nproc)"
 }
+
+# setup_build_targets DIR REGEX [cmake arguments]: configure (once) and build
+# only the targets whose names match REGEX.
+setup_build_targets() {
+  local dir=$1 pattern=$2; shift 2
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@"
+  fi
+  local targets
+  targets=$(ninja -C "$dir" -t targets all | sed -n 's/^\([^:/]*\): .*/\1/p' | grep -E "$pattern" || true)
+  ninja -C "$dir" -j "$(nproc)" $targets
+}
