@@ -164,5 +164,5 @@ OsObjIdc__dataArray::OsObjIdc__dataArray()
 OsObjIdc__data* OsObjIdc__dataArray::of(OsObjIdClass cls)
 {
     static OsObjIdc__dataArray da;
-    return cls < osObjIdClassCount ? &da.classes[cls] : nullptr;
+    return static_cast<unsigned>(cls) < osObjIdClassCount ? &da.classes[cls] : nullptr;
 }
