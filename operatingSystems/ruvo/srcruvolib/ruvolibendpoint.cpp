@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-thread_local RuvoLibEndpoint* ruvolib__threadPtr = nullptr;
+__constinit thread_local RuvoLibEndpoint* ruvolib__threadPtr = nullptr;
 
 namespace {
 

@@ -59,7 +59,8 @@ struct RuvoLibEndpoint {
 };
 
 // The calling thread's endpoint; null when it has none.
-extern thread_local RuvoLibEndpoint* ruvolib__threadPtr;
+// Constant-initialised, so no TLS wrapper runs (the sanitizer misreads one as a null store).
+extern __constinit thread_local RuvoLibEndpoint* ruvolib__threadPtr;
 
 // A zero-filled record with its mutex and condition variable, owned by the
 // calling thread.
