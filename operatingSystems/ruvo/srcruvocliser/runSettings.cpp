@@ -56,3 +56,13 @@ const std::string& runsettings__curlCaInfo() {
   static const std::string path = envText("OSEL_CURL_CAINFO");
   return path;
 }
+
+const std::string& runsettings__ruvostat() {
+  static const std::string path = envText("OSEL_RUVOSTAT").empty() ? "ruvostat" : envText("OSEL_RUVOSTAT");
+  return path;
+}
+
+const std::string& runsettings__callManagerName() {
+  static const std::string name = envText("OSEL_CALLMGR_NAME").empty() ? "zorp" : envText("OSEL_CALLMGR_NAME");
+  return name;
+}

@@ -26,3 +26,11 @@ bool runsettings__noClockSet();
 // OSEL_CURL_CAINFO=path: CA file for https transfers (a local server with
 // its own certificate); empty when not set (the system's CA store).
 const std::string& runsettings__curlCaInfo();
+
+// OSEL_RUVOSTAT=path: the kernel status tool a crash request runs; "ruvostat"
+// (found through PATH) when not set.
+const std::string& runsettings__ruvostat();
+
+// OSEL_CALLMGR_NAME=name: the call-manager program a crash request signals;
+// "zorp" when not set.
+const std::string& runsettings__callManagerName();

@@ -1,6 +1,8 @@
 #include "oselcommand.h"
 
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +16,21 @@ struct FileActions {
   FileActions() { posix_spawn_file_actions_init(&actions); }
   ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
 };
+
+// False when the child outlived the limit (it is then killed and reaped).
+bool waitWithLimit(pid_t child, int limitMs, int* status) {
+  for (int waitedMs = 0;; waitedMs += 10) {
+    const pid_t done = waitpid(child, status, WNOHANG);
+    if (done == child) return true;
+    if (done < 0 && errno != EINTR) return false;
+    if (waitedMs >= limitMs) break;
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+  while (waitpid(child, status, 0) < 0 && errno == EINTR) {
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -37,7 +54,8 @@ int oselcommand__run(const std::vector<std::string>& arguments, const OselComman
   pid_t child;
   if (posix_spawnp(&child, argv[0], &files.actions, nullptr, argv.data(), environ) != 0) return -1;
   int status;
-  while (waitpid(child, &status, 0) < 0) {
+  if (io.limitMs > 0 && !waitWithLimit(child, io.limitMs, &status)) return -1;
+  while (io.limitMs <= 0 && waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
