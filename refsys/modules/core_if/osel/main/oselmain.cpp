@@ -17,7 +17,7 @@
 #include "oselthread.h"
 #include "oselwrap.h"
 
-#include "ArOsHooks.h"
+#include "OsLibDeviceSynchFacadeC.h"
 
 #include <csignal>
 #include <cstdio>
@@ -32,19 +32,9 @@ namespace {
 
 const int platformBits = 64;
 
-void* allocForRuntime(unsigned size) { return osel_allocSig(size, 0); }
-
-void ramlogWriteForRuntime(const char* text) { oselramlog__printf("%s", text); }
-
-// The runtime library's buffers and ramlog lines go through the layer; its
-// clock and error reports get their hooks from the OS facade.
-void installRuntimeHooks() {
-  ArOsHooks hooks{};
-  hooks.alloc = allocForRuntime;
-  hooks.freeBuf = osel_freeSig;
-  hooks.ramlogWrite = ramlogWriteForRuntime;
-  arLibSetOsHooks(hooks);
-}
+// The OS facade hands its services to the layers below it (runtime
+// library, kernel client library, the layer's ramlog).
+void installRuntimeHooks() { osLibDeviceSynchFacadeInstallHooks(); }
 
 void initialiseLayerModules() {
   if (strcmp(oselProgramName, "brol") == 0) oselprintf__doStaticInitialisaion();
