@@ -217,7 +217,9 @@ TEST_F(OsObjId, ThreadsCreateAndDestroyConcurrently) {
   EXPECT_TRUE(logged("failed").empty());
 }
 
-TEST(OsSema, IsRecursiveAndExcludesOtherThreads) {
+class OsSema : public OsObjId {};
+
+TEST_F(OsSema, IsRecursiveAndExcludesOtherThreads) {
   OsSemaC sema;
   sema.enter();
   sema.enter();
@@ -235,6 +237,17 @@ TEST(OsSema, IsRecursiveAndExcludesOtherThreads) {
   sema.leave();
   other.join();
   EXPECT_TRUE(taken);
+  EXPECT_TRUE(logged("failed").empty());
+}
+
+TEST_F(OsSema, FailingStepIsLoggedAndTheOperationGoesOn) {
+  OsSemaC sema;
+  sema.leave();  // not held
+  const auto failed = logged("ossemac              failed: pthread_mutex_unlock(&(this->linSema) errno=>1");
+  EXPECT_EQ(failed.size(), 1u);
+  sema.enter();
+  sema.leave();
+  EXPECT_EQ(logged("failed").size(), 1u);
 }
 
 }  // namespace
