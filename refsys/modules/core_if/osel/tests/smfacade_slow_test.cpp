@@ -1,0 +1,50 @@
+// A system manager that never answers: each time-limit class waits its
+// limit and answers its default.
+
+#include "support/smFacadeTestSupport.h"
+
+#include "SmAllAsynchFacadeC.h"
+#include "SmSysDbAccessAsynchFacadeC.h"
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long elapsedMs(Clock::time_point since) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+class SmFacadeSilent : public SmFacadeTest {};
+
+TEST_F(SmFacadeSilent, ServiceRequestWaitsTwentySecondsForItsDefault) {
+  const auto start = Clock::now();
+  char name[smCountryNameSize] = "x";
+  EXPECT_EQ(SmAllAsynchFacadeC::sendAndWaitGetCountry(name), 55);
+  const long waited = elapsedMs(start);
+  EXPECT_GE(waited, 20000);
+  EXPECT_LT(waited, 22000);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(takeRequests().size(), 1u);
+}
+
+TEST_F(SmFacadeSilent, OtherRequestWaitsFiveSecondsForItsDefault) {
+  const auto start = Clock::now();
+  EXPECT_EQ(SmAllAsynchFacadeC::sendAndWaitGetMasterIpAddress(), 0u);
+  const long waited = elapsedMs(start);
+  EXPECT_GE(waited, 5000);
+  EXPECT_LT(waited, 7000);
+}
+
+TEST_F(SmFacadeSilent, DatabaseEntryWaitsOneSecondForItsDefault) {
+  const auto start = Clock::now();
+  CrConfToneC tone(4);
+  EXPECT_FALSE(SmSysDbAccessAsynchFacadeC::sendAndWaitGetWarnTone(tone));
+  const long waited = elapsedMs(start);
+  EXPECT_GE(waited, 1000);
+  EXPECT_LT(waited, 3000);
+  EXPECT_EQ(tone, 4);
+}
+
+}  // namespace
