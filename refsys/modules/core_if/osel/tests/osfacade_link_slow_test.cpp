@@ -1,0 +1,82 @@
+// Sends by node name and by node to a process on a second kernel server,
+// linked to the first over loopback as the program that configures links
+// would. A link comes up only after the server's random connect delay of 5
+// to 38 seconds.
+
+#include "support/oselFacadeTestProgram.h"
+
+#include <sys/wait.h>
+
+namespace {
+
+using namespace fptest;
+
+const char peerNodeName[] = "nodeB";
+const uint16_t peerNode = 2;
+const int linkUpMs = 90000;
+const uint32_t supervisionMs = 3000;
+
+uint16_t linkPort(const TestPeerConfigC& config)
+{
+    return static_cast<uint16_t>(std::stoi(readAll(config.workingDir() + "/config/SerLinxBindToPortNo.txt")));
+}
+
+// The calling thread's process configures a link of that name to the
+// server at port; the link lives as long as that process.
+bool createLink(const char* linkName, uint16_t port)
+{
+    const std::string connectionName = std::string("to") + linkName;
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    ruvo__ConnectionParameters connection{{connectionName.c_str(), address.c_str(), "", ""}, {0, supervisionMs}};
+    char* created = nullptr;
+    if (ruvo__create_connection(2, &connection, &created) != 0 || created == nullptr) return false;
+    const std::string connections = std::string(created) + std::string(1, '\0');
+    ruvo__LinkParameters link{{linkName, "", "", connections.c_str()}};
+    return ruvo__create_link(&link) == 0;
+}
+
+class FacadeLink : public FacadeTestBase {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peerServer_.start()) << peerServer_.output();
+        const uint16_t ownLinkPort = linkPort(server_.config());
+        const TestPeerConfigC& peerConfig = peerServer_.config();
+        // The peer node's "maSynProc", in a child with a library of its own:
+        // it links back and ends with 0 once both sends have arrived.
+        peer_ = testpeers__forkChild([&peerConfig, ownLinkPort] {
+            peerConfig.useInThisProcess();
+            RuvoLibEndpoint* target = testpeers__open("maSynProc");
+            if (target == nullptr || !createLink("nodeA", ownLinkPort)) return 2;
+            for (int got = 0; got < 2; ++got) {
+                void* sig = testpeers__waitSignal(target, fp::sentSignal, linkUpMs);
+                if (sig == nullptr) return 3 + got;
+                testpeers__free(target, sig);
+            }
+            return 0;
+        });
+        FacadeTestBase::SetUp();
+        ASSERT_TRUE(createLink(peerNodeName, linkPort(peerConfig)));
+    }
+
+    TestPeerServerC peerServer_;
+    pid_t peer_ = -1;
+};
+
+TEST_F(FacadeLink, SendByNodeNameAndByNodeReachTheLinkedServer)
+{
+    startAll();
+    // The test waits for the link itself: hunts that give up while it comes
+    // up leave late answers behind, which later hunts would take.
+    const std::string remote = std::string(peerNodeName) + "/maSynProc";
+    ASSERT_NE(0u, testpeers__hunt(me_, remote.c_str(), linkUpMs));
+    EXPECT_EQ("sent=1", command(procs_[0], fp::cmdSendByNodeName, std::string(peerNodeName) + " 13"));
+    sendNodeEvent(sigNodeAdded, peerNode, 1, peerNodeName);
+    EXPECT_EQ("sent=1", command(procs_[0], fp::cmdSendByNode, std::to_string(peerNode) + " 13"))
+        << program_.ramlog();
+    const int status = testpeers__waitChild(peer_, 10000);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(capture_.of(fp::sentSignal).empty()) << "nothing reached this node's maSynProc";
+}
+
+}  // namespace
