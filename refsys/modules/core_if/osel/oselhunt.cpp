@@ -8,11 +8,37 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
 const uint32_t supervisionSignalSize = 12;
 char supervisionThreadName[oselThreadNameSize];
+
+int64_t nowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// -1 waits without limit; a limit that has run out still polls once.
+int32_t remainingMs(int64_t deadline) {
+  if (deadline < 0) return -1;
+  const int64_t left = deadline - nowMs();
+  return left > 0 ? static_cast<int32_t>(left) : 0;
+}
+
+// A hunt that gave up leaves its request at the kernel, so a hunt answer may
+// belong to an earlier name; only an answer from a process of another name is
+// passed over (an unknown name, a process already gone, is taken as before).
+bool mayAnswer(RuvoLibEndpoint* linx, uint32_t spid, const char* name) {
+  OselNoCancel noCancel;
+  char* found = nullptr;
+  const int result = ruvo__get_name(linx, spid, &found);
+  const bool otherName = result == 0 && found != nullptr && found[0] != '\0' && std::strcmp(found, name) != 0;
+  if (found != nullptr) ruvo__free_name(linx, &found);
+  return !otherName;
+}
 
 uint32_t localHunt(const char* name, int32_t milliseconds, void** huntSig) {
   RuvoLibEndpoint* linx = getLinx();
@@ -30,18 +56,21 @@ uint32_t localHunt(const char* name, int32_t milliseconds, void** huntSig) {
     ruvo__hunt(linx, name, nullptr);
   }
   const uint32_t filter[] = {2, oselSigHunt, oselSigShutdown};
-  void* sig = oselreceive__local(milliseconds, filter);
-  if (sig == nullptr) return 0;
-  if (oselsignal__number(sig) != oselSigHunt) {
-    osel_freeSig(&sig);
-    return 0;
-  }
+  const int64_t deadline = milliseconds < 0 ? -1 : nowMs() + milliseconds;
   uint32_t found = 0;
-  {
-    OselNoCancel noCancel;
-    found = ruvo__sender(linx, &sig);
-  }
-  osel_freeSig(&sig);
+  do {
+    void* sig = oselreceive__local(remainingMs(deadline), filter);
+    if (sig == nullptr) return 0;
+    if (oselsignal__number(sig) != oselSigHunt) {
+      osel_freeSig(&sig);
+      return 0;
+    }
+    {
+      OselNoCancel noCancel;
+      found = ruvo__sender(linx, &sig);
+    }
+    osel_freeSig(&sig);
+  } while (!mayAnswer(linx, found, name));
   if (cached != 0 && cached != found) {
     oselramlog__printf("[OSEL] ######## localHunt spidc=0x%08X spid=0x%08X %s\n", cached, found, name);
   }

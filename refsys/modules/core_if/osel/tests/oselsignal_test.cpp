@@ -165,6 +165,19 @@ TEST_F(OselSignal, HuntWithALimitWaitsForANameThatOpensLater) {
   EXPECT_EQ(oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 300 neverProc"), "tid=0 name=");
 }
 
+TEST_F(OselSignal, ALateAnswerOfAHuntThatGaveUpIsNotTakenForAnotherName) {
+  EXPECT_EQ(oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 200 slowProc"), "tid=0 name=");
+  // slowProc opens while the thread hunts otherProc: the kernel answers the
+  // first hunt then, into the same queue.
+  OutsideProcessC slow("slowProc", 300);
+  OutsideProcessC other("otherProc", 1500);
+  const std::string answer = oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 6000 otherProc", 9000);
+  ASSERT_NE(other.spid(), 0u);
+  const OselTaskS phantom = oseltest__task(program_.pid(), phantomName("otherProc", other.spid()));
+  ASSERT_NE(phantom.tid, -1);
+  EXPECT_EQ(answer, "tid=" + std::to_string(phantom.tid) + " name=" + phantomName("otherProc", other.spid()));
+}
+
 TEST_F(OselSignal, AttachReportsTheEndOfTheWatchedProcess) {
   OutsideProcessC watched("watched");
   ASSERT_TRUE(oseltest__eventually([&] { return watched.spid() != 0; }));
