@@ -7,7 +7,7 @@
 namespace {
 
 struct OselPosixTimer {
-  itimerspec spec;
+  itimerspec times;
   sigevent notification;
   timer_t timer;
   uint8_t notYetCreated;
@@ -37,21 +37,21 @@ void* osel_register_timer_function(void* userData, OselTimerCallback callback) {
 int osel_start_timer_function(void* timer, uint32_t seconds, uint32_t nanoseconds, bool once) {
   OselPosixTimer* record = static_cast<OselPosixTimer*>(timer);
   if (record == nullptr || (seconds == 0 && nanoseconds == 0)) return 0;
-  record->spec.it_value = timespec{static_cast<time_t>(seconds), static_cast<long>(nanoseconds)};
-  record->spec.it_interval = once ? timespec{} : record->spec.it_value;
+  record->times.it_value = timespec{static_cast<time_t>(seconds), static_cast<long>(nanoseconds)};
+  record->times.it_interval = once ? timespec{} : record->times.it_value;
   if (record->notYetCreated) {
     if (timer_create(CLOCK_REALTIME, &record->notification, &record->timer) != 0) return -1;
     record->notYetCreated = 0;
   }
-  return timer_settime(record->timer, 0, &record->spec, nullptr) == 0 ? 0 : -1;
+  return timer_settime(record->timer, 0, &record->times, nullptr) == 0 ? 0 : -1;
 }
 
 int osel_stop_timer_function(void* timer) {
   OselPosixTimer* record = static_cast<OselPosixTimer*>(timer);
   if (record == nullptr) return -1;
   if (record->notYetCreated) return 0;  // never armed: nothing runs
-  record->spec = itimerspec{};
-  return timer_settime(record->timer, 0, &record->spec, nullptr) == 0 ? 0 : -1;
+  record->times = itimerspec{};
+  return timer_settime(record->timer, 0, &record->times, nullptr) == 0 ? 0 : -1;
 }
 
 void osel_deregister_timer_function(void* timer) {
