@@ -1,6 +1,7 @@
 #include "ruvorawclient.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 namespace {
+
+const long long kRestOfMessageMs = 2000;
 
 long long nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -111,14 +114,17 @@ RuvoRawResultE RuvoRawClientC::receive(RuvoRawMessageS& out, int timeoutMs) {
   const uint32_t total = ruvoProtocol__totalLength(word0);
   if (!ruvoProtocol__totalLengthValid(total)) return RuvoRawResultE::badLength;
   out.bytes.resize(total);
-  r = readExactly(out.bytes.data() + 4, total - 4, deadline);
+  // A begun message is read whole even past the caller's limit: giving up in
+  // its middle would leave the stream out of step.
+  const long long restDeadline = std::max(deadline, nowMs() + kRestOfMessageMs);
+  r = readExactly(out.bytes.data() + 4, total - 4, restDeadline);
   if (r != RuvoRawResultE::ok) return r;
   uint32_t appendedLength;
   std::memcpy(&appendedLength, out.bytes.data() + offsetof(ruvoProtocol__Header, appendedLength),
               sizeof appendedLength);
   if (!ruvoProtocol__appendedLengthValid(appendedLength)) return RuvoRawResultE::badLength;
   out.appended.resize(appendedLength);
-  return readExactly(out.appended.data(), appendedLength, deadline);
+  return readExactly(out.appended.data(), appendedLength, restDeadline);
 }
 
 RuvoRawResultE RuvoRawClientC::waitFor(uint32_t type, RuvoRawMessageS& out, int timeoutMs) {
