@@ -23,17 +23,7 @@ constexpr uint16_t kConsolePort = 19789;
 
 class ConsoleClient {
  public:
-  ConsoleClient() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(kConsolePort);
-    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      close(fd_);
-      fd_ = -1;
-    }
-  }
+  ConsoleClient() : fd_(ruvoTest__connectLoopback(kConsolePort)) {}
   ~ConsoleClient() {
     if (fd_ >= 0) close(fd_);
   }

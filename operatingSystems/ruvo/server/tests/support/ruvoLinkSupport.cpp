@@ -21,18 +21,6 @@ long long nowMs() {
 
 }  // namespace
 
-uint16_t ruvoTest__freePort() {
-  int sd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(sd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(sd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(sd);
-  return ntohs(address.sin_port);
-}
-
 void ruvoTest__linkListener(const RuvoServerProcessC& server, uint16_t port) {
   std::ofstream(server.workingDir() + "/config/SerLinxBindToIpV4Addr.txt") << "127.0.0.1\n";
   std::ofstream(server.workingDir() + "/config/SerLinxBindToPortNo.txt") << port << "\n";
@@ -96,17 +84,7 @@ std::vector<uint8_t> ruvoTest__rlnh(uint16_t type, uint32_t value, const char* n
   return bytes;
 }
 
-RuvoLinkPeerC::RuvoLinkPeerC(uint16_t port) {
-  fd_ = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd_);
-    fd_ = -1;
-  }
-}
+RuvoLinkPeerC::RuvoLinkPeerC(uint16_t port) : fd_(ruvoTest__connectLoopback(port)) {}
 
 RuvoLinkPeerC::~RuvoLinkPeerC() {
   if (fd_ >= 0) close(fd_);

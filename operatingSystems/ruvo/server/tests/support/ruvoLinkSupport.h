@@ -1,7 +1,6 @@
 #pragma once
-// Links in tests: the requests that configure a link on a test server, a
-// free loopback port for a server's link listener, and a fake peer server
-// that speaks the link protocol over one TCP connection.
+// Links in tests: the requests that configure a link on a test server and a
+// fake peer server that speaks the link protocol over one TCP connection.
 
 #include <cstdint>
 #include <string>
@@ -9,9 +8,6 @@
 
 #include "ruvoServerProcess.h"
 #include "ruvorawclient.h"
-
-// A free TCP port on 127.0.0.1 (free when asked).
-uint16_t ruvoTest__freePort();
 
 // Writes the link listener's address (127.0.0.1) and port into the server's
 // configuration; call before start().

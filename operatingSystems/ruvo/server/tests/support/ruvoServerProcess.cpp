@@ -15,18 +15,6 @@
 
 namespace {
 
-uint16_t freeLoopbackPort() {
-  int sd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(sd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(sd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(sd);
-  return ntohs(address.sin_port);
-}
-
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 // Open to every user: a test may run the server under another user id.
@@ -63,7 +51,7 @@ RuvoServerProcessC::RuvoServerProcessC(RuvoServerOptionsS options) : options_(st
   makeDir(productRoot() + "/home");
   writeFile(workingDir() + "/config/udsFileName.txt", udsPath() + "\n");
   if (options_.tcp) {
-    tcpPort_ = freeLoopbackPort();
+    tcpPort_ = ruvoTest__freePort();
     writeFile(workingDir() + "/config/ServerBindToIpV4Addr.txt", "127.0.0.1\n");
     writeFile(workingDir() + "/config/ClientConnectToPortNo.txt", std::to_string(tcpPort_) + "\n");
   }
@@ -159,3 +147,28 @@ std::unique_ptr<RuvoRawClientC> RuvoServerProcessC::connectTcp() const {
 }
 
 std::string RuvoServerProcessC::syslogText() const { return ruvoTest__readFile(dir_ + "/syslog.txt"); }
+
+uint16_t ruvoTest__freePort() {
+  int sd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(sd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(sd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(sd);
+  return ntohs(address.sin_port);
+}
+
+int ruvoTest__connectLoopback(uint16_t port) {
+  int sd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  if (connect(sd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(sd);
+    return -1;
+  }
+  return sd;
+}

@@ -56,5 +56,11 @@ class RuvoServerProcessC {
   pid_t pid_ = -1;
 };
 
+// A free TCP port on 127.0.0.1 (free when asked).
+uint16_t ruvoTest__freePort();
+
+// A TCP connection to 127.0.0.1:port; -1 when it cannot be made.
+int ruvoTest__connectLoopback(uint16_t port);
+
 // The whole content of a file ("" when it cannot be read).
 std::string ruvoTest__readFile(const std::string& path);

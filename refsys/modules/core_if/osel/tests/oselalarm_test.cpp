@@ -2,6 +2,8 @@
 // server. The alarm server runs as its own thread where timing matters; the
 // cases about queued and removed alarms drive its passes themselves.
 
+#include "support/oselLayerProcess.h"
+
 #include "oselalarm.h"
 #include "oselalarmlist.h"
 #include "oselreceive.h"
@@ -16,7 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -45,11 +46,8 @@ class OselKernelTiming : public ::testing::Test {
   void SetUp() override {
     setenv("OSEL_NO_RT", "1", 1);
     ASSERT_TRUE(server_.start()) << server_.output();
-    oseltd_doStaticInitialisaion();
     oselalarm_doStaticInitialisaion();
-    oselapi_doStaticInitialisaion();
-    osel_setMainPid(static_cast<uint32_t>(syscall(SYS_gettid)));
-    osel_createOselMain("timingtest");
+    oseltest__becomeLayerMain("timingtest");
     me_ = osel_getThreadId();
     ASSERT_NE(me_, 0u);
   }

@@ -66,26 +66,13 @@ class OutsideProcessC {
   std::thread thread_;
 };
 
-class OselSignal : public ::testing::Test {
+class OselSignal : public OselRunningProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server_.start()) << server_.output();
-    ASSERT_TRUE(program_.start()) << program_.err();
-    me_ = testpeers__open("ctl");
-    ASSERT_NE(me_, nullptr);
-    alpha_ = testpeers__hunt(me_, "tpAlphaProc", 5000);
-    ASSERT_NE(alpha_, 0u);
-  }
   void TearDown() override {
     program_.signal(SIGTERM);
     const int status = program_.wait(stopLimitMs);
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << program_.err();
   }
-
-  TestPeerServerC server_;
-  OselTestProgramC program_;
-  RuvoLibEndpoint* me_ = nullptr;
-  uint32_t alpha_ = 0;
 };
 
 TEST_F(OselSignal, FilteredReceiveTakesMatchesInQueueOrderAndLeavesTheRest) {

@@ -18,22 +18,7 @@ const int abortLimitMs = 30000;
 
 bool aborted(int status) { return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT; }
 
-class OselFatal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(server_.start()) << server_.output();
-    ASSERT_TRUE(program_.start()) << program_.err();
-    me_ = testpeers__open("ctl");
-    ASSERT_NE(me_, nullptr);
-    alpha_ = testpeers__hunt(me_, "tpAlphaProc", 5000);
-    ASSERT_NE(alpha_, 0u);
-  }
-
-  TestPeerServerC server_;
-  OselTestProgramC program_;
-  RuvoLibEndpoint* me_ = nullptr;
-  uint32_t alpha_ = 0;
-};
+using OselFatal = OselRunningProgramTest;
 
 TEST_F(OselFatal, ThreadNameOf127CharactersIsTaken128EndTheProgram) {
   const std::string longest(127, 'd');

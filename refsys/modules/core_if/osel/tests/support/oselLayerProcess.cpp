@@ -10,14 +10,18 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+void oseltest__becomeLayerMain(const char* name) {
+  oseltd_doStaticInitialisaion();
+  oselapi_doStaticInitialisaion();
+  osel_setMainPid(static_cast<uint32_t>(syscall(SYS_gettid)));
+  osel_createOselMain(name);
+}
+
 void OselLayerProcessTest::SetUp() {
   OselRootTest::SetUp();
   setenv("OSEL_NO_RT", "1", 1);
   ASSERT_TRUE(server_.start()) << server_.output();
-  oseltd_doStaticInitialisaion();
-  oselapi_doStaticInitialisaion();
-  osel_setMainPid(static_cast<uint32_t>(syscall(SYS_gettid)));
-  osel_createOselMain("oselTester");
+  oseltest__becomeLayerMain("oselTester");
   ASSERT_NE(osel_getThreadId(), 0u);
 }
 

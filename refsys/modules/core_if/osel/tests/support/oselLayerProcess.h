@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// Makes the calling thread the layer's main process, opened at the kernel
+// under name.
+void oseltest__becomeLayerMain(const char* name);
+
 class OselLayerProcessTest : public OselRootTest {
  protected:
   void SetUp() override;

@@ -5,6 +5,10 @@
 
 #include "program/oseltestprotocol.h"
 #include "ruvolib.h"
+#include "testpeersprocess.h"
+#include "testpeersserver.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -40,6 +44,25 @@ class OselTestProgramC {
   OselChildOptionsS options_;
   std::string dir_;
   pid_t pid_ = -1;
+};
+
+// A started test program against the test's private kernel server, with the
+// test's own process "ctl" and the program's first thread hunted.
+class OselRunningProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.start()) << server_.output();
+    ASSERT_TRUE(program_.start()) << program_.err();
+    me_ = testpeers__open("ctl");
+    ASSERT_NE(me_, nullptr);
+    alpha_ = testpeers__hunt(me_, "tpAlphaProc", 5000);
+    ASSERT_NE(alpha_, 0u);
+  }
+
+  TestPeerServerC server_;
+  OselTestProgramC program_;
+  RuvoLibEndpoint* me_ = nullptr;
+  uint32_t alpha_ = 0;
 };
 
 struct OselTaskS {

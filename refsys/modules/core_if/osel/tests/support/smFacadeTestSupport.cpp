@@ -1,14 +1,11 @@
 #include "support/smFacadeTestSupport.h"
 
+#include "support/oselLayerProcess.h"
+
 #include "oselalarm.h"
-#include "oselstartup.h"
-#include "oselthread.h"
-#include "oselthreaddata.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -49,11 +46,8 @@ void SmFacadeTest::SetUp() {
   ASSERT_TRUE(smSysProc_->start());
   ASSERT_TRUE(backup_->start());
 
-  oseltd_doStaticInitialisaion();
   oselalarm_doStaticInitialisaion();
-  oselapi_doStaticInitialisaion();
-  osel_setMainPid(static_cast<uint32_t>(syscall(SYS_gettid)));
-  osel_createOselMain("smFacadeTest");
+  oseltest__becomeLayerMain("smFacadeTest");
 }
 
 void SmFacadeTest::TearDown() {
