@@ -224,5 +224,5 @@ int ruvoatta__stat(int* err, uint8_t** block) {
     ruvoidarray__put(record, 12, attach->invokerSpid);
     ruvoidarray__put(record, 16, attach->attachedSpid);
   };
-  return ruvoidarray__statBlock(err, block, attaArray, ruvostat__blockAttaches, 20, fill);
+  return ruvoidarray__statBlock(err, block, attaArray, ruvocliserstat__attaches, ruvocliserstat__attachSize, fill);
 }

@@ -307,5 +307,5 @@ int ruvohunt__stat(int* err, uint8_t** block) {
     ruvoidarray__put(record, 20, hunt->hunter);
     std::memcpy(record + 24, hunt->name, strnlen(hunt->name, kNameChars));
   };
-  return ruvoidarray__statBlock(err, block, huntArray, ruvostat__blockHunts, 284, fill);
+  return ruvoidarray__statBlock(err, block, huntArray, ruvocliserstat__hunts, ruvocliserstat__huntSize, fill);
 }

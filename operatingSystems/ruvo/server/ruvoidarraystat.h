@@ -27,7 +27,7 @@ int ruvoidarray__statBlock(int* err, uint8_t** block, const ruvoSidarray& array,
     *err = ENOMEM;
     return __LINE__;
   }
-  uint8_t* record = *block + ruvostat__headLength;
+  uint8_t* record = *block + ruvocliserstat__headSize;
   for (uint32_t index = 1; index <= capacity; ++index) {
     if (const void* data = ruvoidarray__dataAt(array, uint16_t(index), nullptr)) {
       fill(record, data);

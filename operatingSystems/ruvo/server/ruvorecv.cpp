@@ -371,22 +371,21 @@ int ruvorecv__stat(int* err, uint8_t** block) {
     ruvoidarray__put(record, 0, entry->recvRef);
     ruvoidarray__put(record, 4, entry->sigRef);
   };
-  return ruvoidarray__statBlock(err, block, recvArray, ruvostat__blockQueues, 8, fill);
+  return ruvoidarray__statBlock(err, block, recvArray, ruvocliserstat__receivers, ruvocliserstat__receiverSize, fill);
 }
 
 int ruvorecv__queueStat(int* err, const RuvoThreadData* td, uint8_t** block) {
-  constexpr uint32_t kRecord = 48;
   *err = 0;
   if (!block || !td) {
     *err = EINVAL;
     return __LINE__;
   }
-  *block = ruvostat__newBlock(ruvostat__blockQueue, kRecord, ruvorecv__queued(td));
+  *block = ruvostat__newBlock(ruvocliserstat__recvList, ruvocliserstat__queuedSize, ruvorecv__queued(td));
   if (!*block) {
     *err = ENOMEM;
     return __LINE__;
   }
-  uint8_t* record = *block + ruvostat__headLength;
+  uint8_t* record = *block + ruvocliserstat__headSize;
   const RuvoRecvData* rd = td->perThreadRecvDataPtr;
   for (const RUVORECV__* entry = rd ? rd->first : nullptr; entry; entry = entry->next) {
     ruvoidarray__put(record, 0, entry->recvRef);
@@ -394,7 +393,7 @@ int ruvorecv__queueStat(int* err, const RuvoThreadData* td, uint8_t** block) {
     RUVOSIG__MEMBER* member = nullptr;
     int sigErr = 0;
     if (ruvosig__get_sigPtr(&sigErr, entry->sigRef, &member) == 0) ruvoidarray__put(record, 16, member->sig);
-    record += kRecord;
+    record += ruvocliserstat__queuedSize;
   }
   return 0;
 }

@@ -115,5 +115,5 @@ int ruvosig__stat(int* err, uint8_t** block) {
     ruvoidarray__put(record, 24, member->sig);
     ruvoidarray__put(record, 56, member->nSnow);
   };
-  return ruvoidarray__statBlock(err, block, sigArray, ruvostat__blockSignals, 64, fill);
+  return ruvoidarray__statBlock(err, block, sigArray, ruvocliserstat__signals, ruvocliserstat__signalSize, fill);
 }

@@ -1,5 +1,6 @@
 #include "ruvostat.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -23,10 +24,6 @@ constexpr uint32_t kRequestStatistics = 1;
 constexpr uint32_t kRequestMemory = 2;
 constexpr uint32_t kStatisticsLength = 8;  // number and request word
 constexpr uint32_t kMemoryLength = 20;     // and the three words of the memory check
-constexpr uint32_t kChunkData = 800;
-constexpr uint32_t kChunkHead = 40;
-constexpr uint32_t kMoreChunks = 0x33445501;
-constexpr uint32_t kLastChunk = 0x33445502;
 constexpr uint32_t kStatusFlag = 0x80000;
 constexpr uint32_t kJobMemcheck = 1;
 
@@ -61,17 +58,17 @@ void memoryOverview(const uint8_t* request) {
 
 // One chunk as a signal 221 from the server's own process to the requester.
 void sendChunk(const TaskSlot& slot, const uint8_t* block, uint32_t offset, uint32_t length, bool last) {
-  uint32_t size = kChunkHead + length;
+  uint32_t size = ruvocliserstat__chunkOverhead + length;
   auto* chunk =
       static_cast<uint8_t*>(ruvoclisermemory__calloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, 1, size));
   uint32_t number = ruvoProtocol__sigStatusAnswer;
-  uint32_t mark = last ? kLastChunk : kMoreChunks;
+  uint32_t mark = last ? ruvocliserstat__chunkLast : ruvocliserstat__chunkMore;
   std::memcpy(chunk, &number, 4);
-  std::memcpy(chunk + 4, &mark, 4);
-  std::memcpy(chunk + 8, block, ruvostat__headLength);
-  std::memcpy(chunk + 24, &offset, 4);
-  std::memcpy(chunk + 28, &length, 4);
-  std::memcpy(chunk + kChunkHead, block + offset, length);
+  std::memcpy(chunk + ruvocliserstat__atMark, &mark, 4);
+  std::memcpy(chunk + ruvocliserstat__atBlockHead, block, ruvocliserstat__headSize);
+  std::memcpy(chunk + ruvocliserstat__atOffset, &offset, 4);
+  std::memcpy(chunk + ruvocliserstat__atLength, &length, 4);
+  std::memcpy(chunk + ruvocliserstat__chunkData, block + offset, length);
 
   int err = 0;
   uint32_t sigRef = 0;
@@ -97,7 +94,7 @@ void sendBlock(const TaskSlot& slot, const uint8_t* block) {
   uint32_t total = get32(block);
   uint32_t offset = 0;
   do {
-    uint32_t length = total - offset < kChunkData ? total - offset : kChunkData;
+    uint32_t length = std::min<uint32_t>(total - offset, ruvocliserstat__chunkMaxData);
     sendChunk(slot, block, offset, length, offset + length >= total);
     offset += length;
   } while (offset < total);
@@ -135,11 +132,11 @@ bool buildBlocks(std::vector<uint8_t*>& blocks) {
     if (rd && rd->filterCount) add(ruvostat__receive(&err, td, number, &block));
     if (ruvorecv__queued(td)) {
       int ret = ruvorecv__queueStat(&err, td, &block);
-      if (block) std::memcpy(block + 24, &number, sizeof number);
+      if (block) std::memcpy(block + ruvocliserstat__atThreadIndex, &number, sizeof number);
       add(ret);
     }
   }
-  block = ruvostat__newBlock(ruvostat__blockEnd, 0, 0);
+  block = ruvostat__newBlock(ruvocliserstat__end, 0, 0);
   add(0);
   if (!ok) {
     for (uint8_t* built : blocks) std::free(built);

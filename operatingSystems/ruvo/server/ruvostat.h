@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ruvocliserstat.h"
+
 struct RuvoThreadData;
 
 // Set by the first request; from then on the select loop runs the work before every pass.
@@ -16,23 +18,6 @@ void ruvostat__init();
 int ruvostat__sendIn(int* err, uint32_t serverSpid, uint32_t requesterSpid, uint32_t size, uint8_t** bytes);
 // Builds and queues every block of the pending statistics request.
 void ruvostat__work();
-
-// Block types.
-enum : uint32_t {
-  ruvostat__blockModules = 10,
-  ruvostat__blockSignals = 20,
-  ruvostat__blockQueues = 30,
-  ruvostat__blockTimers = 40,
-  ruvostat__blockAttaches = 50,
-  ruvostat__blockHunts = 60,
-  ruvostat__blockProcesses = 90,
-  ruvostat__blockName = 91,
-  ruvostat__blockReceive = 92,
-  ruvostat__blockQueue = 93,
-  ruvostat__blockEnd = 99,
-};
-
-constexpr uint32_t ruvostat__headLength = 32;
 
 // A zeroed block (system allocator, freed by the work) of count records and
 // one zero record behind them, its head filled.

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kModuleRecord = 64;
-constexpr uint32_t kProcessRecord = 104;
 constexpr uint32_t kNameInRecord = 47;  // name length with its NUL below this
 constexpr uint32_t kModuleNameChars = 31;
 
@@ -22,10 +20,10 @@ void put64(uint8_t* p, int64_t value) { std::memcpy(p, &value, sizeof value); }
 
 uint32_t recordSizeField(uint32_t type, uint32_t recordSize) {
   switch (type) {
-    case ruvostat__blockModules:
-    case ruvostat__blockTimers:
-    case ruvostat__blockProcesses:
-    case ruvostat__blockEnd:
+    case ruvocliserstat__modules:
+    case ruvocliserstat__timeouts:
+    case ruvocliserstat__threads:
+    case ruvocliserstat__end:
       return 0;
     default:
       return recordSize;
@@ -35,11 +33,11 @@ uint32_t recordSizeField(uint32_t type, uint32_t recordSize) {
 uint8_t* newHead(uint32_t type, uint32_t total, uint32_t sizeField, uint32_t recordSize, uint32_t count) {
   auto* block = static_cast<uint8_t*>(std::calloc(1, total));
   if (!block) return nullptr;
-  put32(block, total);
-  put32(block + 4, type);
-  put32(block + 8, sizeField);
-  put32(block + 12, recordSize);
-  put32(block + 28, count);
+  put32(block + ruvocliserstat__atSize, total);
+  put32(block + ruvocliserstat__atBlockType, type);
+  put32(block + ruvocliserstat__atHeadAndRecord, sizeField);
+  put32(block + ruvocliserstat__atRecordSize, recordSize);
+  put32(block + ruvocliserstat__atCount, count);
   return block;
 }
 
@@ -47,7 +45,7 @@ uint8_t* newHead(uint32_t type, uint32_t total, uint32_t sizeField, uint32_t rec
 
 uint8_t* ruvostat__newBlock(uint32_t type, uint32_t recordSize, uint32_t count) {
   uint32_t size = recordSizeField(type, recordSize);
-  return newHead(type, ruvostat__headLength + (count + 1) * recordSize, size ? ruvostat__headLength + size : 0, size,
+  return newHead(type, ruvocliserstat__headSize + (count + 1) * recordSize, size ? ruvocliserstat__headSize + size : 0, size,
                  count);
 }
 
@@ -60,12 +58,12 @@ int ruvostat__modules(int* err, uint8_t** block) {
         }
       },
       &modules, 0);
-  *block = ruvostat__newBlock(ruvostat__blockModules, kModuleRecord, uint32_t(modules.size()));
+  *block = ruvostat__newBlock(ruvocliserstat__modules, ruvocliserstat__moduleSize, uint32_t(modules.size()));
   if (!*block) {
     *err = 12;
     return __LINE__;
   }
-  uint8_t* record = *block + ruvostat__headLength;
+  uint8_t* record = *block + ruvocliserstat__headSize;
   for (const RuvoModuleRec* module : modules) {
     put32(record, module->reference);
     put64(record + 8, module->sdIni);
@@ -75,18 +73,18 @@ int ruvostat__modules(int* err, uint8_t** block) {
     uint16_t nameLength = module->nameLength;
     std::memcpy(record + 24, &nameLength, sizeof nameLength);
     std::memcpy(record + 26, module->name, length);
-    record += kModuleRecord;
+    record += ruvocliserstat__moduleSize;
   }
   return 0;
 }
 
 int ruvostat__processes(int* err, const std::vector<RuvoThreadData*>& processes, uint8_t** block) {
-  *block = ruvostat__newBlock(ruvostat__blockProcesses, kProcessRecord, uint32_t(processes.size()));
+  *block = ruvostat__newBlock(ruvocliserstat__threads, ruvocliserstat__threadSize, uint32_t(processes.size()));
   if (!*block) {
     *err = 12;
     return __LINE__;
   }
-  uint8_t* record = *block + ruvostat__headLength;
+  uint8_t* record = *block + ruvocliserstat__headSize;
   for (const RuvoThreadData* td : processes) {
     bool nameHere = td->nameLength < kNameInRecord;
     put32(record, nameHere ? 1 : 0);
@@ -97,7 +95,7 @@ int ruvostat__processes(int* err, const std::vector<RuvoThreadData*>& processes,
     record[52] = uint8_t(td->type);
     record[53] = uint8_t(td->state);
     if (nameHere) std::memcpy(record + 54, td->name, td->nameLength);
-    record += kProcessRecord;
+    record += ruvocliserstat__threadSize;
   }
   return 0;
 }
@@ -105,13 +103,13 @@ int ruvostat__processes(int* err, const std::vector<RuvoThreadData*>& processes,
 bool ruvostat__nameInRecord(const RuvoThreadData* td) { return td->nameLength < kNameInRecord; }
 
 int ruvostat__name(int* err, const RuvoThreadData* td, uint32_t number, uint8_t** block) {
-  uint32_t total = 36 + td->nameLength;
-  *block = newHead(ruvostat__blockName, total, 36, 1, 1);
+  uint32_t total = ruvocliserstat__nameHead + td->nameLength;
+  *block = newHead(ruvocliserstat__threadName, total, ruvocliserstat__nameHead, 1, 1);
   if (!*block) {
     *err = 12;
     return __LINE__;
   }
-  put32(*block + 24, number);
+  put32(*block + ruvocliserstat__atThreadIndex, number);
   std::memcpy(*block + 32, &td->nameLength, sizeof td->nameLength);
   std::memcpy(*block + 34, td->name, td->nameLength);
   return 0;
@@ -120,12 +118,13 @@ int ruvostat__name(int* err, const RuvoThreadData* td, uint32_t number, uint8_t*
 int ruvostat__receive(int* err, const RuvoThreadData* td, uint32_t number, uint8_t** block) {
   const RuvoRecvData* rd = td->perThreadRecvDataPtr;
   uint32_t count = rd ? rd->filterCount : 0;
-  *block = newHead(ruvostat__blockReceive, 44 + 4 * count, 44, 4, count);
+  *block = newHead(ruvocliserstat__recvCtrl, ruvocliserstat__recvCtrlHead + ruvocliserstat__filterSize * count,
+                   ruvocliserstat__recvCtrlHead, ruvocliserstat__filterSize, count);
   if (!*block) {
     *err = 12;
     return __LINE__;
   }
-  put32(*block + 24, number);
+  put32(*block + ruvocliserstat__atThreadIndex, number);
   if (rd) {
     put32(*block + 32, rd->timeLimitMs);
     put32(*block + 36, rd->tmoRef);

@@ -349,5 +349,5 @@ int ruvotimo__stat(int* err, uint8_t** block) {
     ruvoidarray__put(record, 32, untilExpiry);
     ruvoidarray__put(record, 40, timer->tmoState);
   };
-  return ruvoidarray__statBlock(err, block, timerArray, ruvostat__blockTimers, 48, fill);
+  return ruvoidarray__statBlock(err, block, timerArray, ruvocliserstat__timeouts, ruvocliserstat__timeoutSize, fill);
 }

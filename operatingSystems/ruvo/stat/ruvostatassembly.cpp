@@ -11,8 +11,6 @@
 
 namespace {
 
-enum : uint32_t { atTotal = 8, atType = 12, atOffset = 24, atLength = 28 };
-
 RuvoStatBlockT block;  // being assembled, or complete and not taken over
 bool begun = false;
 
@@ -20,18 +18,18 @@ uint32_t word(const uint8_t* signal, uint32_t offset) { return ruvostatblock__u3
 
 // Hands the complete block to its module; true at the end block.
 bool complete(const RuvoStatArgsS& args) {
-  switch (ruvostatblock__word(block, ruvostatblock__atType)) {
-    case ruvostatblock__modules: ruvostatmodules__dataSet(std::move(block)); break;
-    case ruvostatblock__signals: ruvostatsigs__dataSet(std::move(block)); break;
-    case ruvostatblock__receivers: ruvostatrecvs__dataSet(std::move(block)); break;
-    case ruvostatblock__timeouts: ruvostattimos__dataSet(std::move(block)); break;
-    case ruvostatblock__attaches: ruvostatattas__dataSet(std::move(block)); break;
-    case ruvostatblock__hunts: ruvostathunts__dataSet(std::move(block)); break;
-    case ruvostatblock__threads: ruvostatthreads__dataSet(std::move(block)); break;
-    case ruvostatblock__threadName: ruvostatthreads__dataSetName(block); return false;
-    case ruvostatblock__recvCtrl: ruvostatthreads__dataSetRecvCtrl(block); return false;
-    case ruvostatblock__recvList: ruvostatthreads__dataSetRecv(block); return false;
-    case ruvostatblock__end:
+  switch (ruvostatblock__word(block, ruvocliserstat__atBlockType)) {
+    case ruvocliserstat__modules: ruvostatmodules__dataSet(std::move(block)); break;
+    case ruvocliserstat__signals: ruvostatsigs__dataSet(std::move(block)); break;
+    case ruvocliserstat__receivers: ruvostatrecvs__dataSet(std::move(block)); break;
+    case ruvocliserstat__timeouts: ruvostattimos__dataSet(std::move(block)); break;
+    case ruvocliserstat__attaches: ruvostatattas__dataSet(std::move(block)); break;
+    case ruvocliserstat__hunts: ruvostathunts__dataSet(std::move(block)); break;
+    case ruvocliserstat__threads: ruvostatthreads__dataSet(std::move(block)); break;
+    case ruvocliserstat__threadName: ruvostatthreads__dataSetName(block); return false;
+    case ruvocliserstat__recvCtrl: ruvostatthreads__dataSetRecvCtrl(block); return false;
+    case ruvocliserstat__recvList: ruvostatthreads__dataSetRecv(block); return false;
+    case ruvocliserstat__end:
       ruvostatthreads__dataPrint(args);
       return true;
     default: return false;
@@ -43,18 +41,18 @@ bool complete(const RuvoStatArgsS& args) {
 // One chunk: dropped when its block has not begun or its data would run past
 // the block or the signal.
 bool chunk(const uint8_t* signal, uint32_t size, bool last, const RuvoStatArgsS& args) {
-  if (size < ruvostatquery__chunkHead) return false;
-  const uint32_t total = word(signal, atTotal);
-  const uint32_t offset = word(signal, atOffset);
-  const uint32_t length = word(signal, atLength);
-  if (length > size - ruvostatquery__chunkHead) return false;
+  if (size < ruvocliserstat__chunkData) return false;
+  const uint32_t total = word(signal, ruvocliserstat__atTotal);
+  const uint32_t offset = word(signal, ruvocliserstat__atOffset);
+  const uint32_t length = word(signal, ruvocliserstat__atLength);
+  if (length > size - ruvocliserstat__chunkData) return false;
   if (offset == 0) {
-    begun = total >= ruvostatblock__headSize;
+    begun = total >= ruvocliserstat__headSize;
     block.assign(begun ? total : 0, 0);
   }
   if (!begun || offset > block.size() || length > block.size() - offset) return false;
-  std::memcpy(block.data() + offset, signal + ruvostatquery__chunkHead, length);
-  ruvostatprint__X("MemSize=%8u Type=%3u\n", total, word(signal, atType));
+  std::memcpy(block.data() + offset, signal + ruvocliserstat__chunkData, length);
+  ruvostatprint__X("MemSize=%8u Type=%3u\n", total, word(signal, ruvocliserstat__atType));
   if (!last) return false;
   begun = false;
   return complete(args);
@@ -64,15 +62,15 @@ bool chunk(const uint8_t* signal, uint32_t size, bool last, const RuvoStatArgsS&
 
 bool ruvostatquery__signal(const uint8_t* signal, uint32_t size, const RuvoStatArgsS& args) {
   if (size < 8) return false;
-  switch (word(signal, 4)) {
-    case ruvostatquery__chunkMore: return chunk(signal, size, false, args);
-    case ruvostatquery__chunkLast: return chunk(signal, size, true, args);
-    case ruvostatquery__textLine:
-      if (size > ruvostatquery__chunkHead) {
-        ruvostatprint__X("%s", ruvostatblock__text(signal + ruvostatquery__chunkHead, size - ruvostatquery__chunkHead).c_str());
+  switch (word(signal, ruvocliserstat__atMark)) {
+    case ruvocliserstat__chunkMore: return chunk(signal, size, false, args);
+    case ruvocliserstat__chunkLast: return chunk(signal, size, true, args);
+    case ruvocliserstat__textLine:
+      if (size > ruvocliserstat__chunkData) {
+        ruvostatprint__X("%s", ruvostatblock__text(signal + ruvocliserstat__chunkData, size - ruvocliserstat__chunkData).c_str());
       }
       return false;
-    case ruvostatquery__endOfText:
+    case ruvocliserstat__endOfText:
       ruvostatprint__X("\nEOF\n");
       return true;
     default: return false;

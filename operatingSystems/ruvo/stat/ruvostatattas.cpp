@@ -18,7 +18,7 @@ auto pendingWith(uint32_t field, uint32_t spid) {
 
 // The other process is the one at otherField, shown under label.
 void printNth(uint32_t field, uint32_t spid, uint32_t n, uint32_t otherField, const char* label) {
-  const uint8_t* atta = ruvostatblock__nthIf(dataPtr, ruvostatblock__attachSize, n, pendingWith(field, spid));
+  const uint8_t* atta = ruvostatblock__nthIf(dataPtr, ruvocliserstat__attachSize, n, pendingWith(field, spid));
   if (atta == nullptr) return;
   const uint8_t* sig = ruvostatsigs__getData(ruvostatblock__u32(atta, atSigRef));
   if (sig == nullptr) {
@@ -34,10 +34,10 @@ void printNth(uint32_t field, uint32_t spid, uint32_t n, uint32_t otherField, co
 
 void ruvostatattas__dataSet(RuvoStatBlockT block) {
   dataPtr = std::move(block);
-  const uint32_t count = ruvostatblock__count(dataPtr, ruvostatblock__attachSize);
+  const uint32_t count = ruvostatblock__count(dataPtr, ruvocliserstat__attachSize);
   ruvostatprint__X("Attas=%5u  mem=%6u\n", count, ruvostatblock__word(dataPtr, 0));
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* atta = ruvostatblock__element(dataPtr, ruvostatblock__attachSize, i);
+    const uint8_t* atta = ruvostatblock__element(dataPtr, ruvocliserstat__attachSize, i);
     ruvostatprint__X(" Atta[%5u] attaRef=0x%08X sigRef=0x%08X recvRef=0x%08X\n", i + 1, ruvostatblock__u32(atta, atRef),
                      ruvostatblock__u32(atta, atSigRef), ruvostatblock__u32(atta, atRecvRef));
   }
@@ -45,11 +45,11 @@ void ruvostatattas__dataSet(RuvoStatBlockT block) {
 }
 
 uint32_t ruvostatattas__getNoOfForSpidInvoker(uint32_t spid) {
-  return ruvostatblock__countIf(dataPtr, ruvostatblock__attachSize, pendingWith(atInvoker, spid));
+  return ruvostatblock__countIf(dataPtr, ruvocliserstat__attachSize, pendingWith(atInvoker, spid));
 }
 
 uint32_t ruvostatattas__getNoOfForSpidSupervise(uint32_t spid) {
-  return ruvostatblock__countIf(dataPtr, ruvostatblock__attachSize, pendingWith(atSupervised, spid));
+  return ruvostatblock__countIf(dataPtr, ruvocliserstat__attachSize, pendingWith(atSupervised, spid));
 }
 
 void ruvostatattas__printForSpidInvoker(uint32_t spid, uint32_t n) {

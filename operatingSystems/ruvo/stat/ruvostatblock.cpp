@@ -8,15 +8,15 @@ uint32_t ruvostatblock__word(const RuvoStatBlockT& block, uint32_t offset) {
 }
 
 uint32_t ruvostatblock__count(const RuvoStatBlockT& block, uint32_t elementSize) {
-  if (block.size() < ruvostatblock__headSize) return 0;
-  const uint64_t room = (block.size() - ruvostatblock__headSize) / elementSize;
-  const uint32_t announced = ruvostatblock__word(block, ruvostatblock__atCount);
+  if (block.size() < ruvocliserstat__headSize) return 0;
+  const uint64_t room = (block.size() - ruvocliserstat__headSize) / elementSize;
+  const uint32_t announced = ruvostatblock__word(block, ruvocliserstat__atCount);
   return announced < room ? announced : static_cast<uint32_t>(room);
 }
 
 const uint8_t* ruvostatblock__element(const RuvoStatBlockT& block, uint32_t elementSize, uint32_t index) {
   if (index >= ruvostatblock__count(block, elementSize)) return nullptr;
-  return block.data() + ruvostatblock__headSize + static_cast<size_t>(index) * elementSize;
+  return block.data() + ruvocliserstat__headSize + static_cast<size_t>(index) * elementSize;
 }
 
 uint32_t ruvostatblock__u32(const uint8_t* element, uint32_t offset) {

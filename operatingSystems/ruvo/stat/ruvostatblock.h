@@ -7,43 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ruvocliserstat.h"
+
 typedef std::vector<uint8_t> RuvoStatBlockT;
-
-enum : uint32_t {
-  ruvostatblock__headSize = 32,
-  // Head fields.
-  ruvostatblock__atSize = 0,
-  ruvostatblock__atType = 4,
-  ruvostatblock__atThreadIndex = 24,
-  ruvostatblock__atCount = 28,
-};
-
-// Block types.
-enum : uint32_t {
-  ruvostatblock__modules = 10,
-  ruvostatblock__signals = 20,
-  ruvostatblock__receivers = 30,
-  ruvostatblock__timeouts = 40,
-  ruvostatblock__attaches = 50,
-  ruvostatblock__hunts = 60,
-  ruvostatblock__threads = 90,
-  ruvostatblock__threadName = 91,
-  ruvostatblock__recvCtrl = 92,
-  ruvostatblock__recvList = 93,
-  ruvostatblock__end = 99,
-};
-
-// Element sizes by block type (the head does not give them for every type).
-enum : uint32_t {
-  ruvostatblock__moduleSize = 64,
-  ruvostatblock__signalSize = 64,
-  ruvostatblock__receiverSize = 8,
-  ruvostatblock__timeoutSize = 48,
-  ruvostatblock__attachSize = 20,
-  ruvostatblock__huntSize = 284,
-  ruvostatblock__threadSize = 104,
-  ruvostatblock__queuedSize = 48,
-};
 
 // Host-order fields at byte offset of a block (0 when outside it).
 uint32_t ruvostatblock__word(const RuvoStatBlockT& block, uint32_t offset);

@@ -54,7 +54,7 @@ void ruvostatfilters__print(const RuvoStatBlockT* recvCtrl) {
 
 uint32_t ruvostatfilters__count(const RuvoStatBlockT& recvCtrl) {
   const uint32_t room = recvCtrl.size() < atNumbers ? 0 : static_cast<uint32_t>((recvCtrl.size() - atNumbers) / 4);
-  const uint32_t announced = ruvostatblock__word(recvCtrl, ruvostatblock__atCount);
+  const uint32_t announced = ruvostatblock__word(recvCtrl, ruvocliserstat__atCount);
   return announced < room ? announced : room;
 }
 

@@ -22,10 +22,10 @@ std::string name(const uint8_t* hunt) { return ruvostatblock__text(hunt + atName
 
 void ruvostathunts__dataSet(RuvoStatBlockT block) {
   dataPtr = std::move(block);
-  const uint32_t count = ruvostatblock__count(dataPtr, ruvostatblock__huntSize);
+  const uint32_t count = ruvostatblock__count(dataPtr, ruvocliserstat__huntSize);
   ruvostatprint__X("Hunts=%5u  mem=%6u\n", count, ruvostatblock__word(dataPtr, 0));
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* hunt = ruvostatblock__element(dataPtr, ruvostatblock__huntSize, i);
+    const uint8_t* hunt = ruvostatblock__element(dataPtr, ruvocliserstat__huntSize, i);
     ruvostatprint__X(" Hunt[%5u] huntRef=0x%08X sigRef=0x%08X recvRef=0x%08X huntName=%s", i + 1,
                      ruvostatblock__u32(hunt, atRef), ruvostatblock__u32(hunt, atSigRef),
                      ruvostatblock__u32(hunt, atRecvRef), name(hunt).c_str());
@@ -36,11 +36,11 @@ void ruvostathunts__dataSet(RuvoStatBlockT block) {
 }
 
 uint32_t ruvostathunts__getNoOfForSpid(uint32_t spid) {
-  return ruvostatblock__countIf(dataPtr, ruvostatblock__huntSize, pendingFor(spid));
+  return ruvostatblock__countIf(dataPtr, ruvocliserstat__huntSize, pendingFor(spid));
 }
 
 void ruvostathunts__printForSpid(uint32_t spid, uint32_t n) {
-  const uint8_t* hunt = ruvostatblock__nthIf(dataPtr, ruvostatblock__huntSize, n, pendingFor(spid));
+  const uint8_t* hunt = ruvostatblock__nthIf(dataPtr, ruvocliserstat__huntSize, n, pendingFor(spid));
   if (hunt == nullptr) return;
   const uint8_t* sig = ruvostatsigs__getData(ruvostatblock__u32(hunt, atSigRef));
   if (sig == nullptr) {

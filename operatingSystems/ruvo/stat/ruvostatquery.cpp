@@ -4,6 +4,7 @@
 #include "ruvoCliSerConfig.h"
 #include "ruvolib.h"
 #include "ruvolibthread.h"
+#include "ruvoProtocol.h"
 #include "ruvostatprint.h"
 
 #include <chrono>
@@ -16,7 +17,7 @@ enum : uint32_t { requestSize = 48, statistics = 1, memoryOverview = 2, memoryCh
 
 // A 48-byte signal 220 with the given words from word 1 on.
 void sendRequest(RuvoLibEndpoint* ruvoId, uint32_t server, std::initializer_list<uint32_t> words) {
-  void* signal = ruvo__allocFL(__FILE__, __LINE__, ruvoId, requestSize, ruvostatquery__request);
+  void* signal = ruvo__allocFL(__FILE__, __LINE__, ruvoId, requestSize, ruvoProtocol__sigStatusRequest);
   if (signal == nullptr) return;
   uint32_t* word = static_cast<uint32_t*>(signal) + 1;
   for (uint32_t value : words) *word++ = value;
@@ -34,7 +35,7 @@ int ruvostat__(const RuvoStatArgsS& args) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
   sendRequest(ruvoId, server, {statistics, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 
-  const uint32_t filter[] = {1, ruvostatquery__answer};
+  const uint32_t filter[] = {1, ruvoProtocol__sigStatusAnswer};
   bool answered = true;
   for (bool end = false; !end;) {
     void* signal = nullptr;

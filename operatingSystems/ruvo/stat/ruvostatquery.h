@@ -6,16 +6,6 @@
 
 #include <cstdint>
 
-enum : uint32_t {
-  ruvostatquery__request = 220,
-  ruvostatquery__answer = 221,
-  ruvostatquery__chunkMore = 0x33445501,
-  ruvostatquery__chunkLast = 0x33445502,
-  ruvostatquery__textLine = 16,
-  ruvostatquery__endOfText = 17,
-  ruvostatquery__chunkHead = 40,  // chunk data starts here
-};
-
 // One answer signal of size bytes; true when the receive loop ends (the
 // end block was printed, or the end of text arrived).
 bool ruvostatquery__signal(const uint8_t* signal, uint32_t size, const RuvoStatArgsS& args);

@@ -35,7 +35,7 @@ std::vector<SubBlocksS> subBlocks;  // by thread index from 0
 
 // The sub-block slot of the thread the block names; null when none.
 SubBlocksS* ownerOf(const RuvoStatBlockT& block) {
-  const uint32_t index = ruvostatblock__word(block, ruvostatblock__atThreadIndex);
+  const uint32_t index = ruvostatblock__word(block, ruvocliserstat__atThreadIndex);
   if (dataPtr.empty() || index < 1 || index > subBlocks.size()) return nullptr;
   return &subBlocks[index - 1];
 }
@@ -82,7 +82,7 @@ std::string threadName(const uint8_t* thread, const SubBlocksS& sub) {
 void printQueue(const RuvoStatBlockT& recvList, uint32_t queue) {
   ruvostatprint__("        Signal queue:");
   for (uint32_t position = 0; position < queue; ++position) {
-    const uint8_t* queued = ruvostatblock__element(recvList, ruvostatblock__queuedSize, position);
+    const uint8_t* queued = ruvostatblock__element(recvList, ruvocliserstat__queuedSize, position);
     const uint8_t* sig = ruvostatsigs__getData(ruvostatblock__u32(queued, 4));
     if (sig == nullptr) {
       ruvostatprint__("         [position:%04u      error in stat data", position);
@@ -137,7 +137,7 @@ void dumpThread(uint32_t index, const uint8_t* thread, const SubBlocksS& sub, ui
     ruvostatprint__X("\n");
   }
   for (uint32_t i = 0; i < queue; ++i) {
-    const uint8_t* queued = ruvostatblock__element(sub.recvList, ruvostatblock__queuedSize, i);
+    const uint8_t* queued = ruvostatblock__element(sub.recvList, ruvocliserstat__queuedSize, i);
     ruvostatprint__X("rRef=0x%08X sRef=0x%08X \n", ruvostatblock__u32(queued, 0), ruvostatblock__u32(queued, 4));
   }
 }
@@ -146,7 +146,7 @@ void dumpThread(uint32_t index, const uint8_t* thread, const SubBlocksS& sub, ui
 
 void ruvostatthreads__dataSet(RuvoStatBlockT block) {
   dataPtr = std::move(block);
-  subBlocks.assign(ruvostatblock__count(dataPtr, ruvostatblock__threadSize), SubBlocksS{});
+  subBlocks.assign(ruvostatblock__count(dataPtr, ruvocliserstat__threadSize), SubBlocksS{});
 }
 
 bool ruvostatthreads__dataSetName(RuvoStatBlockT& block) { return attach(block, &SubBlocksS::name); }
@@ -154,20 +154,20 @@ bool ruvostatthreads__dataSetRecvCtrl(RuvoStatBlockT& block) { return attach(blo
 bool ruvostatthreads__dataSetRecv(RuvoStatBlockT& block) { return attach(block, &SubBlocksS::recvList); }
 
 void ruvostatthreads__dataPrint(const RuvoStatArgsS& args) {
-  const uint32_t count = ruvostatblock__count(dataPtr, ruvostatblock__threadSize);
+  const uint32_t count = ruvostatblock__count(dataPtr, ruvocliserstat__threadSize);
   ruvostatprint__X("Threads=%5u  mem=%6u\n", count, ruvostatblock__word(dataPtr, 0));
   ruvostatprint__("   PID spid       type    state  queue attach(f/t) hunt  tmo   name\n");
   const bool withCore = args.slot[ruvostatargs__extra].count > 0;
   const int width = static_cast<int>(ruvostatargs__nameWidth(args));
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* thread = ruvostatblock__element(dataPtr, ruvostatblock__threadSize, i);
+    const uint8_t* thread = ruvostatblock__element(dataPtr, ruvocliserstat__threadSize, i);
     if (thread[atType] == 'c' && !withCore) continue;
     const SubBlocksS& sub = subBlocks[i];
     const uint32_t spid = ruvostatblock__u32(thread, atSpid);
     const std::string name = threadName(thread, sub);
     const std::string attachField = countText(ruvostatattas__getNoOfForSpidInvoker(spid), "/") +
                                     countText(ruvostatattas__getNoOfForSpidSupervise(spid), "");
-    const uint32_t queue = ruvostatblock__count(sub.recvList, ruvostatblock__queuedSize);
+    const uint32_t queue = ruvostatblock__count(sub.recvList, ruvocliserstat__queuedSize);
     ruvostatprint__("%6d 0x%08X %-7s %-6s %-5d %-11s %-5d %-5d %-*.*s", static_cast<int>(ruvostatblock__u32(thread, atTid)),
                     spid, typeAsString(thread[atType]), stateAsString(thread[atState]), static_cast<int>(queue),
                     attachField.c_str(), static_cast<int>(ruvostathunts__getNoOfForSpid(spid)),

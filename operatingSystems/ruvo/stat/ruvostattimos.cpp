@@ -20,10 +20,10 @@ auto runningOf(uint32_t spid) {
 
 void ruvostattimos__dataSet(RuvoStatBlockT block) {
   dataPtr = std::move(block);
-  const uint32_t count = ruvostatblock__count(dataPtr, ruvostatblock__timeoutSize);
+  const uint32_t count = ruvostatblock__count(dataPtr, ruvocliserstat__timeoutSize);
   ruvostatprint__X("Timos=%5u  mem=%6u\n", count, ruvostatblock__word(dataPtr, 0));
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* timo = ruvostatblock__element(dataPtr, ruvostatblock__timeoutSize, i);
+    const uint8_t* timo = ruvostatblock__element(dataPtr, ruvocliserstat__timeoutSize, i);
     ruvostatprint__X(" Timo[%5u] tmoRef=0x%08X recvRef=0x%08X sigRef=0x%08X tmoState=%2u spid=0x%08X tmo=%u\n", i + 1,
                      ruvostatblock__u32(timo, atRef), ruvostatblock__u32(timo, atRecvRef),
                      ruvostatblock__u32(timo, atSigRef), ruvostatblock__u32(timo, atState),
@@ -33,11 +33,11 @@ void ruvostattimos__dataSet(RuvoStatBlockT block) {
 }
 
 uint32_t ruvostattimos__getNoOfForSpid(uint32_t spid) {
-  return ruvostatblock__countIf(dataPtr, ruvostatblock__timeoutSize, runningOf(spid));
+  return ruvostatblock__countIf(dataPtr, ruvocliserstat__timeoutSize, runningOf(spid));
 }
 
 void ruvostattimos__printForSpid(uint32_t spid, uint32_t n) {
-  const uint8_t* timo = ruvostatblock__nthIf(dataPtr, ruvostatblock__timeoutSize, n, runningOf(spid));
+  const uint8_t* timo = ruvostatblock__nthIf(dataPtr, ruvocliserstat__timeoutSize, n, runningOf(spid));
   if (timo == nullptr) return;
   const uint8_t* sig = ruvostatsigs__getData(ruvostatblock__u32(timo, atSigRef));
   if (sig == nullptr) {

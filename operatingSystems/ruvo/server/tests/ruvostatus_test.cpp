@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -25,7 +26,8 @@ uint32_t word(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 struct Chunk {
-  uint32_t mark, offset, length;
+  uint32_t mark, total, type, offset, length;
+  std::vector<uint8_t> head;  // bytes 8..39
 };
 
 // The blocks of one status answer in arrival order, each put together from
@@ -52,10 +54,13 @@ bool readStatus(RuvoRawClientC& client, uint32_t spid, StatusAnswer& answer) {
     EXPECT_EQ(kRuvoSpid, got.from);
     EXPECT_EQ(0x80000u | 0x10000u, got.rec.sig.flags);
     const std::vector<uint8_t>& s = got.bytes;
-    Chunk chunk{word(s, 4), word(s, 24), word(s, 28)};
-    EXPECT_EQ(s.size(), 40 + chunk.length);
-    if (chunk.offset == 0) block.assign(word(s, 8), 0);
-    if (chunk.offset + chunk.length > block.size()) return false;
+    if (s.size() < 48) return false;
+    Chunk chunk{word(s, 4), word(s, 8), word(s, 12), word(s, 24), word(s, 28),
+                std::vector<uint8_t>(s.begin() + 8, s.begin() + 40)};
+    EXPECT_EQ(s.size(), 48 + chunk.length) << "a chunk is its data length and 48 bytes";
+    EXPECT_EQ(got.rec.sig.sigSize, s.size());
+    if (chunk.offset == 0) block.assign(chunk.total, 0);
+    if (chunk.offset + chunk.length > block.size() || 40 + chunk.length > s.size()) return false;
     std::memcpy(block.data() + chunk.offset, s.data() + 40, chunk.length);
     chunks.push_back(chunk);
     if (chunk.mark != kLastChunk) continue;
@@ -63,6 +68,23 @@ bool readStatus(RuvoRawClientC& client, uint32_t spid, StatusAnswer& answer) {
     answer.chunks.push_back(chunks);
     chunks.clear();
     if (word(block, 4) == 99) return true;
+  }
+}
+
+// Every chunk carries the block's head with its own offset and length in
+// words 6 and 7; the block goes out in pieces of 800 bytes, in order, only
+// the last marked so.
+void expectChunksOf(const std::vector<uint8_t>& block, const std::vector<Chunk>& chunks) {
+  ASSERT_EQ(std::max<size_t>(1, (block.size() + 799) / 800), chunks.size());
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    const Chunk& chunk = chunks[i];
+    EXPECT_EQ(i * 800, chunk.offset);
+    EXPECT_EQ(std::min<size_t>(800, block.size() - i * 800), chunk.length);
+    EXPECT_EQ(i + 1 == chunks.size() ? kLastChunk : kMoreChunks, chunk.mark);
+    EXPECT_EQ(block.size(), chunk.total);
+    EXPECT_EQ(word(block, 4), chunk.type);
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 16, chunk.head.begin())) << "head bytes 0..15";
+    EXPECT_TRUE(std::equal(block.begin() + 24, block.begin() + 32, chunk.head.begin() + 24)) << "head bytes 24..31";
   }
 }
 
@@ -97,12 +119,14 @@ class RuvoStatusTest : public ::testing::Test {
 
 TEST_F(RuvoStatusTest, StatisticsCarryTheModulesAndTheProcessTableInChunksOf800Bytes) {
   // Enough processes for a process block of several chunks, one with a name
-  // that does not fit its record, one waiting with a filter.
+  // that does not fit its record, one waiting with a filter, one with a
+  // queued signal.
   std::vector<uint32_t> spids;
   for (int i = 0; i < 20; ++i) spids.push_back(client->openProcess(("p" + std::to_string(i)).c_str()));
   std::string longName(60, 'n');
   uint32_t longSpid = client->openProcess(longName.c_str());
   ASSERT_TRUE(client->receiveRequest(spids[3], -1, {0x1234, 0x5678}));
+  ASSERT_TRUE(client->sendCopied(CS_SEND_NOWAIT, asker, spids[5], 0x4321, std::vector<uint8_t>(12, 7)));
 
   ask(request(1, 48));
   StatusAnswer answer;
@@ -110,8 +134,9 @@ TEST_F(RuvoStatusTest, StatisticsCarryTheModulesAndTheProcessTableInChunksOf800B
 
   std::vector<uint32_t> types;
   for (const auto& b : answer.blocks) types.push_back(word(b, 4));
-  std::vector<uint32_t> expectedTypes = {10, 30, 20, 40, 50, 60, 90, 91, 92, 99};
+  std::vector<uint32_t> expectedTypes = {10, 30, 20, 40, 50, 60, 90, 91, 93, 92, 99};
   EXPECT_EQ(expectedTypes, types);
+  for (size_t i = 0; i < answer.blocks.size(); ++i) expectChunksOf(answer.blocks[i], answer.chunks[i]);
 
   const std::vector<uint8_t>& modules = *answer.block(10);
   ASSERT_EQ(1u, word(modules, 28));
@@ -139,13 +164,11 @@ TEST_F(RuvoStatusTest, StatisticsCarryTheModulesAndTheProcessTableInChunksOf800B
   EXPECT_STREQ("p3", reinterpret_cast<const char*>(bySpid[spids[3]] + 54));
   EXPECT_EQ(client->moduleRef(), word(processes, 32 + 48));
 
-  // The process block goes out in chunks of 800 bytes, only the last marked so.
-  const std::vector<Chunk>& chunks = answer.chunks[6];
-  ASSERT_EQ((processes.size() + 799) / 800, chunks.size());
-  for (size_t i = 0; i < chunks.size(); ++i) {
-    EXPECT_EQ(i * 800, chunks[i].offset);
-    EXPECT_EQ(i + 1 == chunks.size() ? kLastChunk : kMoreChunks, chunks[i].mark);
-  }
+  EXPECT_LT(1u, answer.chunks[6].size()) << "the process block takes several chunks";
+
+  const std::vector<uint8_t>& timers = *answer.block(40);
+  EXPECT_EQ(80u, timers.size()) << "no timers: a head and one zero record";
+  EXPECT_EQ(0u, word(timers, 28));
 
   const std::vector<uint8_t>& name = *answer.block(91);
   EXPECT_EQ(1u, word(name, 24)) << "the long-named process is the first record";
@@ -156,6 +179,18 @@ TEST_F(RuvoStatusTest, StatisticsCarryTheModulesAndTheProcessTableInChunksOf800B
   EXPECT_EQ(2u, word(receive, 28));
   EXPECT_EQ(0x1234u, word(receive, 40));
   EXPECT_EQ(0x5678u, word(receive, 44));
+
+  const std::vector<uint8_t>& queue = *answer.block(93);
+  uint32_t queuedAt = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (word(processes, 32 + i * 104 + 32) == spids[5]) queuedAt = i + 1;
+  }
+  EXPECT_EQ(queuedAt, word(queue, 24)) << "the queue names its process's record";
+  ASSERT_EQ(1u, word(queue, 28));
+  EXPECT_EQ(32u + 2 * 48, queue.size());
+  ifSignal queued{};
+  std::memcpy(&queued, queue.data() + 32 + 16, sizeof queued);
+  EXPECT_EQ(0x4321u, queued.sigNo);
 
   const std::vector<uint8_t>& end = *answer.block(99);
   EXPECT_EQ(32u, end.size());

@@ -64,6 +64,16 @@ TEST(RuvoStatTable, PlainTableSkipsTheKernelCore) {
   EXPECT_EQ(statFeed(scene(), statArgs({"-+conn", "10.0.0.1", "41459"})).out, fed.out);
 }
 
+TEST(RuvoStatTable, ChunksOfFortyEightAndOfFortyBytesAroundTheirDataReadAlike) {
+  const RuvoStatArgsS args = statArgs({"-+", "-a", "-f", "-H", "-q", "-T"});
+  const FedS current = statFeed(scene(), args, 48);
+  const FedS older = statFeed(scene(), args, 40);
+  EXPECT_TRUE(current.ended);
+  EXPECT_TRUE(older.ended);
+  EXPECT_NE(current.out, header);
+  EXPECT_EQ(current.out, older.out);
+}
+
 TEST(RuvoStatTable, ExtraOptionsShowTheKernelCore) {
   const FedS fed = statFeed(scene(), statArgs({"-+"}));
   EXPECT_EQ(fed.out, header + coreRow + alphaRow + betaRow + gammaRow + deltaRow + zombieRow + oddRow);

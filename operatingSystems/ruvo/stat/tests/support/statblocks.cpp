@@ -127,11 +127,11 @@ BytesT statRecvListBlock(uint32_t threadIndex, const std::vector<uint32_t>& sigR
 
 BytesT statEndBlock() { return head(32, 99, 0, 0, 0, 0); }
 
-std::vector<BytesT> statChunks(const BytesT& block) {
+std::vector<BytesT> statChunks(const BytesT& block, uint32_t overhead) {
   std::vector<BytesT> chunks;
   for (size_t offset = 0; offset < block.size(); offset += 800) {
     const uint32_t length = static_cast<uint32_t>(std::min<size_t>(800, block.size() - offset));
-    BytesT chunk(48 + length, 0);
+    BytesT chunk(overhead + length, 0);
     put32(chunk, 0, 221);
     put32(chunk, 4, offset + length < block.size() ? 0x33445501 : 0x33445502);
     std::memcpy(chunk.data() + 8, block.data(), 32);
@@ -163,10 +163,10 @@ FedS statFeedChunks(const std::vector<BytesT>& chunks, const RuvoStatArgsS& args
   return fed;
 }
 
-FedS statFeed(const std::vector<BytesT>& blocks, const RuvoStatArgsS& args) {
+FedS statFeed(const std::vector<BytesT>& blocks, const RuvoStatArgsS& args, uint32_t overhead) {
   std::vector<BytesT> chunks;
   for (const BytesT& block : blocks) {
-    for (BytesT& chunk : statChunks(block)) chunks.push_back(std::move(chunk));
+    for (BytesT& chunk : statChunks(block, overhead)) chunks.push_back(std::move(chunk));
   }
   return statFeedChunks(chunks, args);
 }

@@ -24,8 +24,9 @@ BytesT statRecvCtrlBlock(uint32_t threadIndex, uint32_t limitMs, uint32_t tmoRef
 BytesT statRecvListBlock(uint32_t threadIndex, const std::vector<uint32_t>& sigRefs);
 BytesT statEndBlock();
 
-// Chunks of at most 800 data bytes, as signals 221.
-std::vector<BytesT> statChunks(const BytesT& block);
+// Chunks of at most 800 data bytes, as signals 221 of the data length and
+// overhead bytes (48 as the server sends them; 40 from older servers).
+std::vector<BytesT> statChunks(const BytesT& block, uint32_t overhead = 48);
 
 // Feeds the blocks' chunks in order; what the tool printed on stdout and
 // whether its loop ended.
@@ -33,7 +34,7 @@ struct FedS {
   std::string out;
   bool ended;
 };
-FedS statFeed(const std::vector<BytesT>& blocks, const RuvoStatArgsS& args);
+FedS statFeed(const std::vector<BytesT>& blocks, const RuvoStatArgsS& args, uint32_t overhead = 48);
 FedS statFeedChunks(const std::vector<BytesT>& chunks, const RuvoStatArgsS& args);
 
 // Parsed options, the program name added.
