@@ -1,0 +1,75 @@
+#include "raloTestSupport.h"
+
+#include "RaloFileC.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ftw.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int removeEntry(const char* path, const struct stat*, int, FTW*) { return ::remove(path); }
+
+void makeDirs(const std::string& path) {
+    std::string sofar;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty()) continue;
+        sofar += "/" + part;
+        mkdir(sofar.c_str(), 0755);
+    }
+}
+
+}  // namespace
+
+RaloTestRoot::RaloTestRoot(bool withRaloDir) {
+    char pattern[] = "/tmp/ralotest.XXXXXX";
+    root_ = mkdtemp(pattern) != nullptr ? pattern : "/tmp/ralotest";
+    setenv("OSEL_ROOT", root_.c_str(), 1);
+    makeDirs(iniDir());
+    if (withRaloDir) makeDirs(raloDir());
+}
+
+RaloTestRoot::~RaloTestRoot() { nftw(root_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
+
+void RaloTestRoot::initFiles() const { RaloFileC::init(swDir().c_str(), iniDir().c_str()); }
+
+std::vector<std::string> RaloTestRoot::logLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(currentLog());
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(ralotest__withoutPrefix(line));
+    return lines;
+}
+
+bool RaloTestRoot::logged(const std::string& wanted) const {
+    for (const std::string& line : logLines()) {
+        if (line == wanted) return true;
+    }
+    return false;
+}
+
+std::string ralotest__withoutPrefix(const std::string& line) {
+    // "%3i %10u.%04u " is at least 20 characters.
+    const std::size_t dot = line.find('.', 4);
+    if (dot == std::string::npos || dot + 6 > line.size()) return line;
+    return line.substr(dot + 6);
+}
+
+std::string ralotest__readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void ralotest__writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+bool ralotest__exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
