@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up (packages, build), starts the kernel server ruvo in ./run with two
-# demonstration programs whose processes exchange signals through it, and
-# prints ruvostat's table every few seconds. Ctrl-C stops everything.
+# demonstration programs whose processes exchange signals through it and the
+# gateway fenx logged in to the test platform daemon, and prints ruvostat's
+# table every few seconds. Ctrl-C stops everything.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/setup.sh
@@ -20,12 +21,16 @@ ruvo=$bin/operatingSystems/ruvo/server/ruvo
 ruvostat=$bin/operatingSystems/ruvo/stat/ruvostat
 ping=$bin/testing/demo/ruvodemoping
 pong=$bin/testing/demo/ruvodemopong
+fenx=$bin/fenx/fenx
+dwupcomdaemon=$bin/testing/dwupcomdaemon/dwupcomdaemon
 interval=${RUN_INTERVAL:-5}
 
 # Everything the kernel writes stays in ./run: its working directory, its
 # socket, and (through OSEL_ROOT) every fixed product path.
 workdir=$PWD/run
-mkdir -p "$workdir/config"
+mkdir -p "$workdir/config" "$workdir/home" "$workdir/proc/device-tree"
+# The board model the programs on the OS layer read (OSEL_ROOT below).
+[ -f "$workdir/proc/device-tree/model" ] || echo "CN9130-DLQ8" >"$workdir/proc/device-tree/model"
 echo "$workdir/ruvo.uds" >"$workdir/config/udsFileName.txt"
 echo "127.0.0.1" >"$workdir/config/SerLinxBindToIpV4Addr.txt"
 export RUVO_WORKINGDIR=$workdir OSEL_ROOT=$workdir
@@ -70,8 +75,15 @@ fi
 demoPids+=($!)
 "$ping" >"$workdir/demoPing.log" 2>&1 &
 demoPids+=($!)
+# fenx logs in to the test daemon, which answers its queries with fixed
+# board settings.
+"$dwupcomdaemon" "$workdir/dwupcom.sock" >"$workdir/dwupcomdaemon.log" 2>&1 &
+demoPids+=($!)
+for _ in $(seq 50); do [ -S "$workdir/dwupcom.sock" ] && break; sleep 0.1; done
+OSEL_DWUPCOM_SOCKET=$workdir/dwupcom.sock "$fenx" >"$workdir/fenx.log" 2>&1 &
+demoPids+=($!)
 
-echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing and demoPong. Ctrl-C stops."
+echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing, demoPong and fenx. Ctrl-C stops."
 while true; do
   echo
   echo "== $(date '+%H:%M:%S') ruvostat -a -f -H -q -T =="
