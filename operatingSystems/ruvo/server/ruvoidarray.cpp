@@ -11,10 +11,10 @@ uint16_t ruvomain__counterBaseAdd = 0x0400;
 
 namespace {
 
-constexpr uint32_t kGrowBy = 32;
+constexpr uint32_t kFirstCapacity = 32;
 constexpr uint32_t kMaxDataSize = 1024;
-// Beyond this the 16-bit capacity would wrap on the next growth.
-constexpr uint32_t kMaxCapacity = 0x10000 - kGrowBy;
+// The most entries, in steps of 32, that a 16-bit index reaches.
+constexpr uint32_t kMaxCapacity = 0x10000 - kFirstCapacity;
 
 struct Entry {
   uint16_t index;
@@ -55,23 +55,35 @@ uint16_t nextGeneration(uint16_t generation) {
   return generation == 0 ? 1 : generation;
 }
 
-// Makes the array or adds 32 entries; the old array stays on failure.
+// The capacity after the next growth: 32 entries first, then twice as many,
+// so that a long queue costs few copies; 0 when the array is full.
+uint32_t nextCapacity(uint32_t capacity) {
+  if (capacity >= kMaxCapacity) return 0;
+  uint32_t next = capacity ? 2 * capacity : kFirstCapacity;
+  return next < kMaxCapacity ? next : kMaxCapacity;
+}
+
+// Makes the array or makes it larger; the old array stays on failure. Only
+// the new entries are cleared: the rest is copied over them.
 bool grow(ruvoSidarray& array) {
   RuvoIdArrayBlock* old = array.block;
   uint32_t oldCapacity = old ? old->capacity : 0;
-  if (oldCapacity >= kMaxCapacity) return false;
-  uint32_t capacity = oldCapacity + kGrowBy;
+  uint32_t capacity = nextCapacity(oldCapacity);
+  if (capacity == 0) return false;
   auto* block = static_cast<RuvoIdArrayBlock*>(
-      ruvoclisermemory__calloc(array.unitFile, __LINE__, RUVOMEMORY__MODULE, 1, blockBytes(capacity)));
+      ruvoclisermemory__malloc(array.unitFile, __LINE__, RUVOMEMORY__MODULE, blockBytes(capacity)));
+  if (!block) return false;
   if (old) {
     std::memcpy(block, old, blockBytes(oldCapacity));
     void* oldPtr = old;
     ruvoclisermemory__free(array.unitFile, __LINE__, RUVOMEMORY__MODULE, &oldPtr);
   } else {
+    std::memset(block, 0, blockBytes(0));
     block->pattern = RUVOIDARRAY__PATTERN;
     block->generationBase = ruvomain__counterBase;
     ruvomain__counterBase = uint16_t(ruvomain__counterBase + ruvomain__counterBaseAdd);
   }
+  std::memset(&entryAt(block, oldCapacity + 1), 0, (capacity - oldCapacity) * sizeof(Entry));
   for (uint32_t i = oldCapacity + 1; i <= capacity; ++i) {
     Entry& entry = entryAt(block, i);
     entry.index = uint16_t(i);

@@ -86,6 +86,43 @@ TEST_F(RuvoIdArrayTest, GrowingKeepsEveryReferenceAndItsData) {
   }
 }
 
+TEST_F(RuvoIdArrayTest, TheArrayDoublesUpToTheLastIndexAndThenRefusesWithoutChange) {
+  ruvoSidarray array{"double", nullptr};
+  struct Step {
+    uint32_t taken, capacity;
+  };
+  const Step steps[] = {{1, 32}, {32, 32}, {33, 64}, {65, 128}, {129, 256}, {4097, 8192}, {32768, 32768},
+                        {32769, 65504}, {65504, 65504}};
+  std::vector<std::pair<uint32_t, void*>> taken;
+  for (const Step& step : steps) {
+    while (taken.size() < step.taken) {
+      void* data = nullptr;
+      uint32_t reference = take(array, &data);
+      *static_cast<uint32_t*>(data) = uint32_t(taken.size());
+      taken.emplace_back(reference, data);
+    }
+    EXPECT_EQ(step.capacity, ruvoidarray__capacity(array)) << step.taken << " entries";
+  }
+
+  int error = 0;
+  uint32_t reference = 0;
+  void* data = nullptr;
+  EXPECT_EQ(93, ruvoidarray__getIndexAndDataPtr(array, &error, &reference, &data, 16));
+  EXPECT_EQ(12, error);
+  EXPECT_EQ(65504, ruvoidarray__capacity(array));
+  for (uint32_t i = 0; i < taken.size(); ++i) {
+    void* found = nullptr;
+    ASSERT_EQ(0, ruvoidarray__getDataPtr(array, &error, nullptr, taken[i].first, &found));
+    ASSERT_EQ(i, *static_cast<uint32_t*>(found));
+    ASSERT_EQ((taken[0].first & 0xFFFF0000u) | (i + 1), taken[i].first) << "index order, one generation";
+  }
+
+  // A given-back entry is taken again; the array stays as large as it is.
+  give(array, taken[7].first);
+  EXPECT_EQ(uint32_t(8), take(array) & 0xFFFF);
+  EXPECT_EQ(65504, ruvoidarray__capacity(array));
+}
+
 TEST_F(RuvoIdArrayTest, RefusedCallsLeaveTheArrayAsItWas) {
   ruvoSidarray array{"refuse", nullptr};
   void* data = nullptr;
