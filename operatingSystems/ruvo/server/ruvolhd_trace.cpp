@@ -3,6 +3,8 @@
 
 #include "ruvolhd_trace.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "ruvocliserprint.h"
@@ -87,6 +89,41 @@ void traceRlnh(uint32_t ref, int sd, char direction, const uint8_t* payload, uin
   }
 }
 
+bool printable(uint8_t byte) { return byte >= 32 && byte <= 126; }
+
+// Printable text, alone or ending in one NUL, needs no hexadecimal part.
+bool isText(const uint8_t* payload, uint32_t size) {
+  uint32_t textEnd = payload[size - 1] == 0 ? size - 1 : size;
+  for (uint32_t i = 0; i < textEnd; ++i) {
+    if (!printable(payload[i])) return false;
+  }
+  return true;
+}
+
+// The payload as text ('?' for what is not printable) and, unless it is
+// text, byte by byte in hexadecimal.
+void traceConn(uint32_t ref, int sd, char direction, const uint8_t* payload, uint32_t size) {
+  if ((payload == nullptr) != (size == 0)) {
+    diag(__LINE__);
+    return;
+  }
+  if (!payload) return;
+  constexpr size_t kLineMax = 511;
+  constexpr size_t kHexStop = 500;
+  char line[kLineMax + 1];
+  int head = std::snprintf(line, sizeof line, "lhdConnRef=0x%08X %-32s %c sd=%4u ", ref, "  CONN data", direction,
+                           unsigned(sd));
+  size_t length = head > 0 ? std::min(size_t(head), kLineMax) : 0;
+  for (uint32_t i = 0; i < size && length < kLineMax; ++i) line[length++] = printable(payload[i]) ? char(payload[i]) : '?';
+  if (!isText(payload, size)) {
+    for (uint32_t i = 0; i < size && length + 4 < kHexStop; ++i) {
+      length += size_t(std::snprintf(line + length, sizeof line - length, "x%02X ", payload[i]));
+    }
+  }
+  line[length] = '\0';
+  RUVOCLISERPRINT(kTrace, "%s", line);
+}
+
 }  // namespace
 
 void ruvOlhd_trace__(char direction, uint32_t ref, int sd, const uint8_t header[RUVOLHD__CM_HEADER],
@@ -101,6 +138,7 @@ void ruvOlhd_trace__(char direction, uint32_t ref, int sd, const uint8_t header[
   }
   RUVOCLISERPRINT(kTrace, "lhdConnRef=0x%08X %-32s %c sd=%4u OOB=%1u src=0x%04X dst=0x%04X size=%5u", ref, label,
                   direction, unsigned(sd), unsigned(cm.flags & 1), cm.source, cm.destination, cm.size);
+  if (cm.type == RUVOLHD__CM_CONN) traceConn(ref, sd, direction, payload, size);
   if (cm.type != RUVOLHD__CM_UDATA) return;
   if (!payload || size == 0 || size != cm.size) {
     diag(__LINE__);

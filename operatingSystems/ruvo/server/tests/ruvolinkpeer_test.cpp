@@ -270,6 +270,42 @@ TEST_F(RuvoLinkPeerTest, OneSocketCarriesTheLinkAndAnAcceptedSocketWaitsForItsCo
   EXPECT_EQ('Q', msg.type) << "the first socket still carries the link";
 }
 
+TEST_F(RuvoLinkPeerTest, TheDataOfAConnIsTracedAsTextAndUnlessItIsTextInHexadecimal) {
+  auto peer = connectPeer();
+  struct Case {
+    std::string payload, shown;
+  };
+  const Case cases[] = {
+      {"nodeY", "nodeY"},
+      {std::string("nodeZ\0", 6), "nodeZ?"},
+      {std::string("a\x01\xFFz", 4), "a??zx61 x01 xFF x7A "},
+      {std::string("two\0\0", 5), "two??x74 x77 x6F x00 x00 "},
+  };
+  for (const Case& c : cases) {
+    // A further socket's CONN is traced, then the socket is turned away.
+    RuvoLinkPeerC other(linkPort);
+    ASSERT_TRUE(other.ok());
+    RuvoLinkMsgS conn = control('C');
+    conn.payload.assign(c.payload.begin(), c.payload.end());
+    ASSERT_TRUE(other.send(conn));
+    EXPECT_TRUE(other.closedWithin(3000));
+    const std::string wanted = traceLabel("  CONN data") + " I sd=";
+    std::string shown;
+    for (int i = 0; i < 100 && shown.empty(); ++i) {
+      const std::string log = server.syslogText();
+      for (size_t at = log.find(wanted); at != std::string::npos; at = log.find(wanted, at + 1)) {
+        const size_t text = at + wanted.size() + 5;  // "%4u "
+        const std::string line = log.substr(text, log.find('\n', text) - text);
+        if (line.rfind(c.shown.substr(0, 4), 0) == 0) shown = line;
+      }
+      if (shown.empty()) usleep(20000);
+    }
+    EXPECT_EQ(c.shown, shown);
+  }
+  EXPECT_EQ(std::string::npos, server.syslogText().find(traceLabel("  CONN data") + " O sd="))
+      << "a CONN without data has no data line";
+}
+
 TEST_F(RuvoLinkPeerTest, TheLinkGoesWithTheProcessThatCreatedIt) {
   auto peer = connectPeer();
   ASSERT_NE(0u, hunt(alpha, "nodeX/"));
