@@ -176,6 +176,10 @@ int ruvohunt__init() {
   return 0;
 }
 
+void ruvohunt__stat_cbitNameToThreadId() { ruvoclisercbit__stat(bitNameToThreadId); }
+
+void ruvohunt__stat_cbitNameToSearchThreadId() { ruvoclisercbit__stat(bitNameToSearchThreadId); }
+
 int ruvohunt__task(int* err, RuvoThreadData* requester, RuvoThreadData* hunter, uint32_t /*kind*/,
                    const ifSignal& sig, uint16_t length, const char* name) {
   *err = 0;

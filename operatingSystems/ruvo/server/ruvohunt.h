@@ -24,3 +24,6 @@ void ruvohunt__farLinkActive(const char* linkName);
 
 // Waiting hunts (for tests and statistics).
 uint32_t ruvohunt__inUse();
+// Print the name table and the waiting-hunt table, node by node.
+void ruvohunt__stat_cbitNameToThreadId();
+void ruvohunt__stat_cbitNameToSearchThreadId();

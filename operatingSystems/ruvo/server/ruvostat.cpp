@@ -7,6 +7,7 @@
 
 #include "ruvoProtocol.h"
 #include "ruvocliserprint.h"
+#include "ruvohunt.h"
 #include "ruvologger.h"
 #include "ruvomemory.h"
 #include "ruvomodule.h"
@@ -175,6 +176,8 @@ void ruvostat__work() {
   for (TaskSlot& slot : slots) {
     if (!slot.wanted) continue;
     RUVOCLISERPRINT('t', "ruvostat__work() for=%i ", int(slot.number));
+    ruvohunt__stat_cbitNameToThreadId();
+    ruvohunt__stat_cbitNameToSearchThreadId();
     std::vector<uint8_t*> blocks;
     if (!buildBlocks(blocks)) continue;
     for (uint8_t* block : blocks) {

@@ -112,7 +112,14 @@ class RuvoStatusTest : public ::testing::Test {
     ASSERT_TRUE(client->sendCopied(CS_SEND_NOWAIT, asker, kRuvoSpid, sigNo, rest));
   }
 
-  RuvoServerProcessC server;
+  // The name trees' listing goes to the system-log copy.
+  static RuvoServerOptionsS treesTraced() {
+    RuvoServerOptionsS options;
+    options.printChannels = "print 0x32 syslog\n";
+    return options;
+  }
+
+  RuvoServerProcessC server{treesTraced()};
   std::unique_ptr<RuvoRawClientC> client;
   uint32_t asker = 0;
 };
@@ -194,6 +201,28 @@ TEST_F(RuvoStatusTest, StatisticsCarryTheModulesAndTheProcessTableInChunksOf800B
 
   const std::vector<uint8_t>& end = *answer.block(99);
   EXPECT_EQ(32u, end.size());
+}
+
+TEST_F(RuvoStatusTest, EveryStatisticsRequestListsTheNameTreeAndTheTreeOfWaitingHunts) {
+  ASSERT_NE(0u, client->openProcess("alpha"));
+  ASSERT_TRUE(client->hunt(CS_HUNT_NOWAIT, asker, "ghost", ruvoRaw__refSig(251)));
+  for (int i = 0; i < 2; ++i) {
+    ask(request(1, 48));
+    StatusAnswer answer;
+    ASSERT_TRUE(readStatus(*client, asker, answer));
+  }
+  // Names in tree order (shorter first), with their depth and number of spids.
+  const std::string log = server.syslogText();
+  const std::vector<std::string> lines = {"level= 1     1 alpha", "level= 0     1 asker", "level= 1     1 #RUVO#",
+                                          "level= 0     1 ghost"};
+  size_t at = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& line : lines) {
+      at = log.find(line, at);
+      ASSERT_NE(std::string::npos, at) << "pass " << pass << ": " << line << "\n" << log;
+    }
+  }
+  EXPECT_EQ(std::string::npos, log.find(lines.back(), at + 1)) << "one listing per request";
 }
 
 TEST_F(RuvoStatusTest, RequestsItCannotReadAreIgnoredAndTheServerAnswersTheNextOne) {
