@@ -22,7 +22,7 @@ class OselBuildInfo : public OselRootTest {
 
 std::string sourceTree() {
   const std::string file = __FILE__;
-  const char tail[] = "/refsys/modules/core_if/osel/tests/oselbuildinfo_test.cpp";
+  const char tail[] = "/refsys/modules/core_if/osel/layer/tests/oselbuildinfo_test.cpp";
   return file.substr(0, file.size() - strlen(tail));
 }
 

@@ -46,8 +46,6 @@ int captureRamlog(const char* text) {
   return 0;
 }
 
-std::string supportDirectory() { return std::filesystem::path(__FILE__).parent_path(); }
-
 }  // namespace
 
 void OselRootTest::SetUp() {
@@ -176,7 +174,7 @@ std::vector<std::string> oseltest__entries(const std::string& directory) {
 
 OselTestServer::OselTestServer(const std::string& kind, const std::string& root,
                                const std::vector<std::string>& extra) {
-  std::vector<std::string> arguments = {"/usr/bin/python3", supportDirectory() + "/testservers.py", kind, root};
+  std::vector<std::string> arguments = {"/usr/bin/python3", OSEL_TEST_SUPPORT_DIR "/testservers.py", kind, root};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

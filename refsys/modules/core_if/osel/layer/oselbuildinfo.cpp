@@ -11,7 +11,7 @@
 namespace {
 
 const char callManagerProgram[] = "zorp";
-const char thisSource[] = "/refsys/modules/core_if/osel/oselbuildinfo.cpp";
+const char thisSource[] = "/refsys/modules/core_if/osel/layer/oselbuildinfo.cpp";
 
 // The directory in which the build ran: this file's path without its place
 // in the tree.
