@@ -1,0 +1,66 @@
+#include "srtppeer.h"
+
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+std::once_flag libraryOnce;
+const size_t kTrailerRoom = 16;
+}
+
+SrtpPeerC::SrtpPeerC(Direction direction, SrtpPeerSuite suite, const unsigned char keyAndSalt[30])
+{
+    std::call_once(libraryOnce, [] { srtp_init(); });
+    std::memcpy(key_, keyAndSalt, sizeof(key_));
+    srtp_policy_t policy;
+    std::memset(&policy, 0, sizeof(policy));
+    if (suite == SrtpPeerSuite::Sha1_80) {
+        srtp_crypto_policy_set_rtp_default(&policy.rtp);
+    } else {
+        srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32(&policy.rtp);
+    }
+    srtp_crypto_policy_set_rtcp_default(&policy.rtcp);
+    policy.ssrc.type = direction == Protect ? ssrc_any_outbound : ssrc_any_inbound;
+    policy.key = key_;
+    if (srtp_create(&session_, &policy) != srtp_err_status_ok) {
+        throw std::runtime_error("srtp_create failed");
+    }
+}
+
+SrtpPeerC::~SrtpPeerC()
+{
+    srtp_dealloc(session_);
+}
+
+int SrtpPeerC::protect(std::vector<unsigned char>& packet)
+{
+    int length = static_cast<int>(packet.size());
+    packet.resize(packet.size() + kTrailerRoom);
+    const int error = srtp_protect(session_, packet.data(), &length);
+    packet.resize(error == srtp_err_status_ok ? static_cast<size_t>(length) : packet.size() - kTrailerRoom);
+    return error;
+}
+
+int SrtpPeerC::unprotect(std::vector<unsigned char>& packet)
+{
+    int length = static_cast<int>(packet.size());
+    const int error = srtp_unprotect(session_, packet.data(), &length);
+    if (error == srtp_err_status_ok) {
+        packet.resize(static_cast<size_t>(length));
+    }
+    return error;
+}
+
+std::vector<unsigned char> srtpPeerRtpPacket(uint32_t ssrc, uint16_t sequence, uint32_t timestamp,
+                                             const std::vector<unsigned char>& payload, unsigned char type)
+{
+    std::vector<unsigned char> packet = {
+        0x80, type, static_cast<unsigned char>(sequence >> 8), static_cast<unsigned char>(sequence),
+        static_cast<unsigned char>(timestamp >> 24), static_cast<unsigned char>(timestamp >> 16),
+        static_cast<unsigned char>(timestamp >> 8), static_cast<unsigned char>(timestamp),
+        static_cast<unsigned char>(ssrc >> 24), static_cast<unsigned char>(ssrc >> 16),
+        static_cast<unsigned char>(ssrc >> 8), static_cast<unsigned char>(ssrc)};
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    return packet;
+}
