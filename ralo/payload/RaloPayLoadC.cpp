@@ -32,7 +32,7 @@ RaloPayLoadC* RaloPayLoadC::getPayLoadBuffer(const char* file, int line)
         }
     }
     if (buffer == nullptr) {
-        buffer = new (file, line) RaloPayLoadC();
+        buffer = new RaloPayLoadC();
         buffer->file = file;
         buffer->line = line;
     }

@@ -38,7 +38,7 @@ RaloCtrlWThrC::~RaloCtrlWThrC()
 
 RaloCtrlWIfC* RaloCtrlWThrC::create(RaloCtrlMainTypeE)
 {
-    return new (__FILE__, __LINE__) RaloCtrlWThrC();
+    return new RaloCtrlWThrC();
 }
 
 void RaloCtrlWThrC::registerKinds()

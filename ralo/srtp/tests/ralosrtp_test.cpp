@@ -12,6 +12,8 @@
 
 namespace {
 
+const size_t kTrailerRoom = 10;
+
 std::mutex linesMutex;
 std::vector<std::string> lines;
 
@@ -82,8 +84,6 @@ bool contains(const std::vector<unsigned char>& block, const unsigned char* byte
 {
     return std::search(block.begin(), block.end(), bytes, bytes + length) != block.end();
 }
-
-const size_t kTrailerRoom = 10;
 
 const std::vector<unsigned char> kPayload = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
