@@ -1,18 +1,16 @@
 #include "support/raloworkerharness.h"
 
 #include "RaloFileC.h"
+#include "raloTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -298,15 +296,9 @@ TEST(RaloWorker, TestDataPassTakesOnlyAWaitingPacket)
 
 TEST(RaloWorker, TracedReceiveWritesItsPortDataLineWithRaloBits1Bit1)
 {
-    char dir[] = "/tmp/raloworkerXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir));
-    const std::string root = dir;
-    ASSERT_EQ(0, mkdir((root + "/ralo").c_str(), 0755));
-    {
-        std::ofstream ini(root + "/ralo.ini");
-        ini << "iniFileVersion = 2\ntokenA = raloBits1:2\n";
-    }
-    RaloFileC::init(dir, dir);
+    RaloTestRoot root;
+    ralotest__writeFile(root.iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:2\n");
+    root.initFiles();
     RaloFileC::readIniFile();
     ASSERT_TRUE(RaloFileC::traceRecvRtpDataOn(false));
 
@@ -324,21 +316,17 @@ TEST(RaloWorker, TracedReceiveWritesItsPortDataLineWithRaloBits1Bit1)
     const sockaddr_in& from = path.sender.address();
     std::snprintf(head, sizeof(head), "0000010f32520000012c0002%04x%08x0000000000000000aa000102",
                   ntohs(from.sin_port), ntohl(from.sin_addr.s_addr));
-    std::ifstream log(root + "/ralo/ralo_r_log.txt");
-    std::string line;
+    const std::string prefix = "CN /* RALO Test */ retInt = RaloCtrlC::portData( 3, 2, \"";
     int found = 0;
-    while (std::getline(log, line)) {
-        const std::string prefix = "CN /* RALO Test */ retInt = RaloCtrlC::portData( 3, 2, \"";
-        const size_t at = line.find(prefix);
-        if (at == std::string::npos) {
+    for (const std::string& line : root.logLines()) {
+        if (line.compare(0, prefix.size(), prefix) != 0) {
             continue;
         }
         ++found;
-        const std::string hex = line.substr(at + prefix.size());
+        const std::string hex = line.substr(prefix.size());
         EXPECT_EQ(0u, hex.find(head)) << hex;
         EXPECT_EQ(544u + 3u, hex.size()) << hex;
         EXPECT_EQ("f3f4\");", hex.substr(hex.size() - 7));
     }
     EXPECT_EQ(1, found);
-    std::filesystem::remove_all(root);
 }
