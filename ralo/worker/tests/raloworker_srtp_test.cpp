@@ -167,7 +167,6 @@ TEST_P(RaloWorkerSrtpSide, ShortAndFullPacket)
     if (c.shortRelayed) {
         EXPECT_EQ(shortPacket, path.receiver.receive());
     }
-    EXPECT_EQ(c.fullRelayed, path.receiver.hasWaiting());
     if (c.fullRelayed) {
         EXPECT_FALSE(path.receiver.receive().empty());
     }

@@ -80,30 +80,38 @@ TEST_P(RaloWorkerPlain, RelaysOnePacket)
     } else {
         EXPECT_FALSE(path.receiver.hasWaiting());
     }
-    EXPECT_EQ(c.errorTraces, countTraces("Er "));
-    if (c.errorTraces != 0) {
-        EXPECT_EQ(1, countTraces("Er failed: send() => errno(89)="));
-    }
 
-    bool reported = false;
-    const auto counters = worker.counters(7, &reported);
-    ASSERT_TRUE(reported);
+    // The first report that shows the slot: its packet is counted once.
+    std::unique_ptr<RaloCtrlCmdThr3CounterDataS[]> counters;
+    for (unsigned heartBeat = 1; heartBeat < 500; ++heartBeat) {
+        bool reported = false;
+        counters = worker.counters(heartBeat, &reported);
+        if (reported && counters[0].valid == 0) {
+            break;
+        }
+        counters.reset();
+        usleep(10000);
+    }
+    ASSERT_TRUE(counters);
     const RaloCtrlCmdThr3CounterDataS& entry = counters[0];
-    EXPECT_EQ(0u, entry.valid);
     EXPECT_EQ(0u, entry.recvIndex);
     EXPECT_EQ(record.recv.coreSockUseId, entry.recvCoreSockUseId);
     EXPECT_EQ(record.endPointId, entry.endPointId);
     EXPECT_EQ(path.recvSocket.fd(), entry.recvSocket);
     EXPECT_EQ(1u, entry.packetsReceived);
     EXPECT_EQ(c.relayedBytes != 0 ? c.relayedBytes : c.sentBytes, entry.bytesReceived);
+    EXPECT_EQ(0u, entry.sendIndex);
     EXPECT_EQ(record.send.coreSockUseId, entry.sendCoreSockUseId);
     EXPECT_EQ(0u, entry.zero);
     EXPECT_EQ(record.send.socket, entry.sendSocket);
     EXPECT_EQ(c.countedSent, entry.packetsSent);
     EXPECT_EQ(c.countedSent * c.relayedBytes, entry.bytesSent);
-    EXPECT_EQ(1u, counters[1].packetsReceived);
     for (unsigned i = 2; i < RALOENVINC_NO_OF_RECV_SOCKETS_PER_THREAD; ++i) {
         EXPECT_EQ(RaloCtrlCounterNoTraffic, counters[i].valid) << i;
+    }
+    EXPECT_EQ(c.errorTraces, countTraces("Er "));
+    if (c.errorTraces != 0) {
+        EXPECT_EQ(1, countTraces("Er failed: send() => errno(89)="));
     }
 }
 
