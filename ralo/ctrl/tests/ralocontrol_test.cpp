@@ -7,6 +7,7 @@
 #include "RaloCtrlMainC.h"
 #include "RaloEnvC.h"
 #include "raloTestSupport.h"
+#include "support/raloCtrlTestWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,9 @@ std::vector<std::uint32_t> codesSeen;
 
 // Stands in for the manager: records what arrives and answers into the
 // reply queue that code 70 names.
-class TestManager : public RaloCtrlWIfC {
-public:
-    void SelIni(RaloCtrlMainC* own) override { own->CtrlSendCmdShort(RaloCtrlCmdThreadUp); }
-    void SelSet(RaloCtrlMainC* own) override {
-        const int socket = own->getCtrlSock().getSocket();
-        FD_SET(socket, own->getReadSet());
-        own->setWatched(1, socket);
-    }
-    int SelIsP(RaloCtrlMainC* own) override {
-        RaloCtrlSockC& sock = own->getCtrlSock();
-        if (sock.CtrlRecv() != 0) return 1;
-        const RaloCtrlCmdS* record = sock.getRecord();
+class TestManager : public RaloCtrlTestWorker {
+protected:
+    int handle(RaloCtrlMainC*, const RaloCtrlCmdS* record) override {
         {
             std::lock_guard<std::mutex> lock(seenLock);
             codesSeen.push_back(record->cmd);
@@ -84,7 +76,6 @@ public:
         }
         return 0;
     }
-    void SelIs0(RaloCtrlMainC*) override {}
 
 private:
     RaloCtrlCmdQueC* replies_ = nullptr;

@@ -5,6 +5,7 @@
 #include "RaloEnvC.h"
 #include "RaloXOsTlsC.h"
 #include "raloTestSupport.h"
+#include "support/raloCtrlTestWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::atomic<int> threadNoSeen{0};
 std::atomic<unsigned> lastCode{0};
 
 // Answers every record with code + 1 and ends on 220.
-class EchoWorker : public RaloCtrlWIfC {
+class EchoWorker : public RaloCtrlTestWorker {
 public:
     void SelIni(RaloCtrlMainC* own) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(selIniDelayMs.load()));
@@ -34,27 +35,19 @@ public:
             return;
         }
         selIniDone = true;
-        own->CtrlSendCmdShort(RaloCtrlCmdThreadUp);
+        RaloCtrlTestWorker::SelIni(own);
     }
-    void SelSet(RaloCtrlMainC* own) override {
-        const int socket = own->getCtrlSock().getSocket();
-        FD_SET(socket, own->getReadSet());
-        own->setWatched(1, socket);
-    }
-    int SelIsP(RaloCtrlMainC* own) override {
-        RaloCtrlSockC& sock = own->getCtrlSock();
-        if (!FD_ISSET(sock.getSocket(), own->getReadSet())) return 0;
-        if (sock.CtrlRecv() != 0) return 1;
-        RaloCtrlCmdS* record = sock.getRecord();
+
+protected:
+    int handle(RaloCtrlMainC* own, const RaloCtrlCmdS* record) override {
         lastCode = record->cmd;
         if (record->cmd == RaloCtrlCmdThr1ShutDown) return 1;
         RaloCtrlCmdBufS answer;
         std::memcpy(&answer, record, record->len);
         answer.head.cmd = record->cmd + 1;
-        sock.CtrlSend(&answer.head);
+        own->getCtrlSock().CtrlSend(&answer.head);
         return 0;
     }
-    void SelIs0(RaloCtrlMainC*) override {}
 };
 
 RaloCtrlWIfC* makeEchoWorker(RaloCtrlMainTypeE) { return new EchoWorker; }
