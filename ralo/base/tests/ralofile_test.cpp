@@ -95,6 +95,7 @@ TEST_F(RaloFile, IniLinesTakenIgnoredOrInvalid) {
         {"\tuseCore3\t=\t1\t\n  \n", true, 0x9, 100},
         {"useCore0 = 0\nuseCore3 = 1\n", true, 0x8, 100},
         {"usecore1 = 1\n", true, 0x1, 100},
+        {"iniFileVersion = 1\nuseCore1 = 1\n", false, 0x1, 100},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.kept, readBack(c.content)) << c.content;

@@ -87,7 +87,8 @@ TEST_F(RaloControlThread, NumbersStartAtTenAndNameTheThreads) {
 
 TEST_F(RaloControlThread, CreatorReturnsOnlyAfterTheThreadSentCodeTen) {
     selIniDelayMs = 300;
-    auto* creator = new RaloCtrlMainC(RaloCtrlMainTypeRelayWorker);
+    RaloCtrlMainC owner(RaloCtrlMainTypeRelayWorker);
+    RaloCtrlMainC* const creator = &owner;
     ASSERT_EQ(0, creator->setThreadStartFunc(RaloEnvC::createThread));
     ASSERT_EQ(0, creator->RaloCtrlMainThreadOpen());
     EXPECT_TRUE(selIniDone);
