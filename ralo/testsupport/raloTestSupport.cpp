@@ -2,9 +2,14 @@
 
 #include "RaloFileC.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ftw.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,3 +78,16 @@ void ralotest__writeFile(const std::string& path, const std::string& content) {
 }
 
 bool ralotest__exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool ralotest__ownNetwork() {
+    if (unshare(CLONE_NEWNET) != 0) return false;
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0) return false;
+    ifreq request{};
+    std::snprintf(request.ifr_name, sizeof request.ifr_name, "lo");
+    bool up = ioctl(socket, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP;
+    up = up && ioctl(socket, SIOCSIFFLAGS, &request) == 0;
+    close(socket);
+    return up;
+}

@@ -36,5 +36,9 @@ private:
 std::string ralotest__readFile(const std::string& path);
 void ralotest__writeFile(const std::string& path, const std::string& content);
 bool ralotest__exists(const std::string& path);
+// Moves the calling thread into a network namespace of its own with the
+// loopback up, so that fixed ports meet no other test; false when that is
+// not allowed (not root).
+bool ralotest__ownNetwork();
 // The text of a log line behind "%3i %10u.%04u ".
 std::string ralotest__withoutPrefix(const std::string& line);

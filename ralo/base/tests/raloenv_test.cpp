@@ -74,6 +74,7 @@ TEST(RaloEnvTimer, MeasuresFromTheStart) {
 }
 
 TEST(RaloEnvSocketPair, FirstPairBindsPort60000AndSkipsATakenPort) {
+    if (!ralotest__ownNetwork()) GTEST_SKIP() << "needs a network namespace of its own";
     int first[2];
     ASSERT_EQ(0, RaloEnvC::GetSocketPair(first));
     EXPECT_EQ(60000, localPort(first[0]));
@@ -90,6 +91,7 @@ TEST(RaloEnvSocketPair, FirstPairBindsPort60000AndSkipsATakenPort) {
 }
 
 TEST(RaloEnvSocketPair, GivesUpAfter51TakenPorts) {
+    if (!ralotest__ownNetwork()) GTEST_SKIP() << "needs a network namespace of its own";
     std::vector<int> taken;
     for (unsigned short port = 60000; port <= 60050; ++port) taken.push_back(boundTo(port));
     int pair[2] = {7, 7};
