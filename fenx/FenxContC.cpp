@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -30,13 +31,15 @@ int32_t netWord(unsigned char const* request, unsigned offset)
     return static_cast<int32_t>(ntohl(static_cast<uint32_t>(fenxWord(request, offset))));
 }
 
-// The request's text from byte 9: bounded by the buffer and by 100
-// characters; copied zero-terminated into a library record's text field.
+// The request's text from byte 9, bounded by the buffer and by 100
+// characters, into a library record's 100-byte field (zero-filled, so a
+// shorter text stays terminated).
 void copyRequestText(unsigned char* record, unsigned char const* request, unsigned size)
 {
     if (size <= textStart) return;
     const unsigned width = size - textStart < FenxRequestTextMax ? size - textStart : FenxRequestTextMax;
-    fenxCopyText(record, 108, FenxRequestTextMax, request, textStart, width);
+    const size_t length = strnlen(reinterpret_cast<char const*>(request) + textStart, width);
+    memcpy(record + 108, request + textStart, length);
 }
 
 bool hasText(unsigned char const* request, unsigned size) { return size > textStart && request[textStart] != '\0'; }
