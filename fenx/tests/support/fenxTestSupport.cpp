@@ -80,6 +80,13 @@ FenxBytes fenxtest__net32Bytes(int32_t value)
 
 FenxBytes fenxtest__textBytes(const std::string& text) { return FenxBytes(text.begin(), text.end()); }
 
+int fenxtest__count(const std::string& haystack, const std::string& text)
+{
+    int count = 0;
+    for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1)) ++count;
+    return count;
+}
+
 bool fenxtest__eventually(const std::function<bool()>& check, int limitMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);

@@ -32,6 +32,9 @@ FenxBytes fenxtest__payload(size_t size, const std::map<size_t, FenxBytes>& at =
 FenxBytes fenxtest__net32Bytes(int32_t value);
 FenxBytes fenxtest__textBytes(const std::string& text);
 
+// How often text occurs.
+int fenxtest__count(const std::string& haystack, const std::string& text);
+
 bool fenxtest__eventually(const std::function<bool()>& check, int limitMs = 5000);
 
 // Keeps every signal of its numbers that a peer process receives.
