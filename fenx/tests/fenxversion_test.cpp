@@ -36,7 +36,9 @@ protected:
 TEST_P(FenxVersion, GatesFollowTheDaemonsVersion)
 {
     const GateS& gate = GetParam();
-    if (gate.appVersion) ASSERT_TRUE(daemon_->waitFor(REQUEST_CODE_INSTALLED_SET_APP_VERSION, 1));
+    if (gate.appVersion) {
+        ASSERT_TRUE(daemon_->waitFor(REQUEST_CODE_INSTALLED_SET_APP_VERSION, 1));
+    }
     EXPECT_EQ(gate.appVersion ? 1u : 0u, daemonRequests(REQUEST_CODE_INSTALLED_SET_APP_VERSION));
     const std::vector<DwupcomFrameS> versions = daemon_->requests(REQUEST_CODE_INSTALLED_SET_APP_VERSION);
     if (gate.appVersion) {
