@@ -33,11 +33,21 @@ SrtpPeerC::~SrtpPeerC()
     srtp_dealloc(session_);
 }
 
+int SrtpPeerC::protect(unsigned char* packet, int* length)
+{
+    return srtp_protect(session_, packet, length);
+}
+
+int SrtpPeerC::unprotect(unsigned char* packet, int* length)
+{
+    return srtp_unprotect(session_, packet, length);
+}
+
 int SrtpPeerC::protect(std::vector<unsigned char>& packet)
 {
     int length = static_cast<int>(packet.size());
     packet.resize(packet.size() + kTrailerRoom);
-    const int error = srtp_protect(session_, packet.data(), &length);
+    const int error = protect(packet.data(), &length);
     packet.resize(error == srtp_err_status_ok ? static_cast<size_t>(length) : packet.size() - kTrailerRoom);
     return error;
 }
@@ -45,7 +55,7 @@ int SrtpPeerC::protect(std::vector<unsigned char>& packet)
 int SrtpPeerC::unprotect(std::vector<unsigned char>& packet)
 {
     int length = static_cast<int>(packet.size());
-    const int error = srtp_unprotect(session_, packet.data(), &length);
+    const int error = unprotect(packet.data(), &length);
     if (error == srtp_err_status_ok) {
         packet.resize(static_cast<size_t>(length));
     }

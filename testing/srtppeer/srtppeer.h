@@ -23,6 +23,9 @@ public:
     // libsrtp error code.
     int protect(std::vector<unsigned char>& packet);
     int unprotect(std::vector<unsigned char>& packet);
+    // The same on a buffer with room for the trailer behind *length.
+    int protect(unsigned char* packet, int* length);
+    int unprotect(unsigned char* packet, int* length);
 
 private:
     srtp_t session_ = nullptr;

@@ -1,0 +1,89 @@
+#ifndef RALOBENCH_H
+#define RALOBENCH_H
+
+// Media-proxy benchmark: RTP traffic of 120 streams through a relay, once
+// through a plain single-thread select relay and once through ralo's relay
+// workers, over the same sockets.
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int RaloBenchStreams = 120;
+constexpr int RaloBenchWorkers = 5;
+constexpr int RaloBenchStreamsPerWorker = RaloBenchStreams / RaloBenchWorkers;
+constexpr int RaloBenchPacketBytes = 172;
+constexpr int RaloBenchPacketsPerSecond = 50;
+
+// Even streams enter as RTP and leave as SRTP, odd ones the other way round.
+enum class RaloBenchMode { Plain, Srtp };
+
+// Whether a stream's packets are SRTP on the way in or out of the relay.
+bool ralobench__srtpIn(RaloBenchMode mode, int stream);
+bool ralobench__srtpOut(RaloBenchMode mode, int stream, bool relayDoesSrtp);
+
+extern const unsigned char ralobench__key[30];
+
+// The sockets the relays share: where the streams arrive, where they leave
+// from, and the one socket all streams go to.
+struct RaloBenchSocketsS {
+    int recvSocket[RaloBenchStreams];
+    int sendSocket[RaloBenchStreams];
+    int destination;
+    sockaddr_in recvAddress[RaloBenchStreams];
+    sockaddr_in destinationAddress;
+};
+bool ralobench__openSockets(RaloBenchSocketsS& sockets);
+
+// A relay under test.
+class RaloBenchRelayC {
+public:
+    virtual ~RaloBenchRelayC() = default;
+    virtual const char* name() const = 0;
+    virtual bool doesSrtp() const = 0;
+    virtual bool start(RaloBenchMode mode) = 0;
+    virtual void stop() = 0;
+    // CPU seconds each relay thread has used so far.
+    virtual std::vector<double> cpuSeconds() = 0;
+    // Stream ranges per relay thread.
+    virtual int streamsPerThread() const = 0;
+};
+
+RaloBenchRelayC* ralobench__baseline(const RaloBenchSocketsS& sockets, int cpu);
+RaloBenchRelayC* ralobench__ralo(const RaloBenchSocketsS& sockets, int cpu);
+
+struct RaloBenchPhaseS {
+    double wallSeconds = 0;      // of the sending
+    double deliverySeconds = 0;  // from the first send to the last packet received
+    uint64_t lastReceiveNs = 0;
+    std::vector<double> threadCpuSeconds;
+    std::vector<uint64_t> sent;       // per stream
+    std::vector<uint64_t> received;   // per stream
+    uint64_t reordered = 0;
+    uint64_t badPackets = 0;          // failed SRTP check or foreign bytes
+    std::vector<double> latencyUs;
+};
+
+// Paced: every stream at 50 packets per second for the given time.
+// Otherwise flood: as fast as the generator threads can send.
+struct RaloBenchTrafficS {
+    RaloBenchMode mode = RaloBenchMode::Plain;
+    bool paced = true;
+    double seconds = 5;
+    int generatorCpu = -1;
+    int receiverCpu = -1;
+};
+// Throws away what earlier runs left: in the destination, and with streams
+// in the relay's receive sockets (only while no relay runs).
+void ralobench__drain(const RaloBenchSocketsS& sockets, bool streams);
+bool ralobench__runTraffic(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, const RaloBenchTrafficS& traffic,
+                           RaloBenchPhaseS& result);
+
+uint64_t ralobench__nowNs();
+void ralobench__pin(int cpu);
+double ralobench__threadCpuSeconds(int tid);
+
+#endif

@@ -1,0 +1,220 @@
+#include "ralobench.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numeric>
+#include <unistd.h>
+
+const unsigned char ralobench__key[30] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7,
+                                          0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c, 0xf0, 0xf1, 0xf2, 0xf3,
+                                          0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, 0xfc, 0xfd};
+
+uint64_t ralobench__nowNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+}
+
+void ralobench__pin(int cpu)
+{
+    if (cpu < 0) {
+        return;
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
+}
+
+double ralobench__threadCpuSeconds(int tid)
+{
+    // The kernel's clock of one thread of this process, named by its id.
+    const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6);
+    timespec used;
+    if (tid == 0 || clock_gettime(clock, &used) != 0) {
+        return 0;
+    }
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+namespace {
+
+struct ReportS {
+    double packetsPerCpuSecond = 0;  // per relay thread, averaged
+    double latencyMedianUs = 0;
+    double latencyP99Us = 0;
+    uint64_t lost = 0;
+    uint64_t reordered = 0;
+    uint64_t bad = 0;
+    double saturation = 0;
+};
+
+double percentile(std::vector<double> samples, double fraction)
+{
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1) + 0.5))];
+}
+
+uint64_t sum(const std::vector<uint64_t>& values)
+{
+    return std::accumulate(values.begin(), values.end(), uint64_t(0));
+}
+
+double ratio(double a, double b)
+{
+    return b > 0 ? a / b : 0;
+}
+
+// Packets of each relay thread's streams per CPU second of that thread.
+double perThreadRate(const RaloBenchPhaseS& phase, int streamsPerThread)
+{
+    double total = 0;
+    int threads = 0;
+    for (size_t t = 0; t < phase.threadCpuSeconds.size(); ++t) {
+        uint64_t packets = 0;
+        for (int s = 0; s < streamsPerThread; ++s) {
+            packets += phase.received[t * static_cast<size_t>(streamsPerThread) + static_cast<size_t>(s)];
+        }
+        if (phase.threadCpuSeconds[t] > 0) {
+            total += static_cast<double>(packets) / phase.threadCpuSeconds[t];
+            ++threads;
+        }
+    }
+    return threads > 0 ? total / threads : 0;
+}
+
+bool measure(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, RaloBenchMode mode, double pacedSeconds,
+             double floodSeconds, const int cpus[3], ReportS& report)
+{
+    ralobench__drain(sockets, true);
+    if (!relay.start(mode)) {
+        std::fprintf(stderr, "%s did not start\n", relay.name());
+        return false;
+    }
+    RaloBenchTrafficS traffic;
+    traffic.mode = mode;
+    traffic.generatorCpu = cpus[1];
+    traffic.receiverCpu = cpus[2];
+    RaloBenchPhaseS steady;
+    traffic.paced = true;
+    traffic.seconds = pacedSeconds;
+    ralobench__runTraffic(sockets, relay, traffic, steady);
+    report.latencyMedianUs = percentile(steady.latencyUs, 0.5);
+    report.latencyP99Us = percentile(steady.latencyUs, 0.99);
+    report.lost = sum(steady.sent) - sum(steady.received);
+    report.reordered = steady.reordered;
+    report.bad = steady.badPackets;
+
+    RaloBenchPhaseS saturated;
+    traffic.paced = false;
+    traffic.seconds = floodSeconds;
+    ralobench__runTraffic(sockets, relay, traffic, saturated);
+    report.packetsPerCpuSecond = perThreadRate(saturated, relay.streamsPerThread());
+    report.saturation = ratio(static_cast<double>(sum(saturated.received)), saturated.deliverySeconds);
+    report.bad += saturated.badPackets;
+    relay.stop();
+    return true;
+}
+
+void print(const char* mode, const ReportS& base, const ReportS& ralo, double target)
+{
+    std::printf("\n%s, %d streams of %d packets/s, %d-byte packets\n", mode, RaloBenchStreams, RaloBenchPacketsPerSecond,
+                RaloBenchPacketBytes);
+    std::printf("  %-34s %14s %14s %10s\n", "", "baseline", "ralo", "ralo/base");
+    std::printf("  %-34s %14.0f %14.0f %10.2f\n", "packets per CPU-second per worker", base.packetsPerCpuSecond,
+                ralo.packetsPerCpuSecond, ratio(ralo.packetsPerCpuSecond, base.packetsPerCpuSecond));
+    std::printf("  %-34s %14.1f %14.1f %10.2f\n", "added latency median (us)", base.latencyMedianUs,
+                ralo.latencyMedianUs, ratio(ralo.latencyMedianUs, base.latencyMedianUs));
+    std::printf("  %-34s %14.1f %14.1f %10.2f\n", "added latency p99 (us)", base.latencyP99Us, ralo.latencyP99Us,
+                ratio(ralo.latencyP99Us, base.latencyP99Us));
+    std::printf("  %-34s %14llu %14llu\n", "lost at 120 x 50 packets/s", static_cast<unsigned long long>(base.lost),
+                static_cast<unsigned long long>(ralo.lost));
+    std::printf("  %-34s %14llu %14llu\n", "reordered at 120 x 50 packets/s",
+                static_cast<unsigned long long>(base.reordered), static_cast<unsigned long long>(ralo.reordered));
+    std::printf("  %-34s %14.0f %14.0f %10.2f\n", "saturation (packets/s delivered)", base.saturation, ralo.saturation,
+                ratio(ralo.saturation, base.saturation));
+    if (base.bad + ralo.bad != 0) {
+        std::printf("  %-34s %14llu %14llu\n", "packets that failed the check", static_cast<unsigned long long>(base.bad),
+                    static_cast<unsigned long long>(ralo.bad));
+    }
+    std::printf("  target: >= %.0f packets per CPU-second per worker: %s; no loss: %s\n", target,
+                ralo.packetsPerCpuSecond >= target ? "met" : "NOT met", ralo.lost == 0 ? "met" : "NOT met");
+}
+
+// The relay's core, then the generators' (two) and the receiver's: the
+// first CPUs this process may use, or no pinning on a small machine.
+void chooseCpus(int cpus[3])
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof(set), &set);
+    int found[4];
+    int count = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && count < 4; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) {
+            found[count++] = cpu;
+        }
+    }
+    if (count < 4) {
+        cpus[0] = cpus[1] = cpus[2] = -1;
+        return;
+    }
+    cpus[0] = found[0];
+    cpus[1] = found[1];  // and found[1] + 1
+    cpus[2] = found[3];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("OSEL_NO_RT", "1", 0);
+    double pacedSeconds = 5;
+    double floodSeconds = 2;
+    for (int opt; (opt = getopt(argc, argv, "s:f:")) != -1;) {
+        if (opt == 's') {
+            pacedSeconds = std::atof(optarg);
+        } else if (opt == 'f') {
+            floodSeconds = std::atof(optarg);
+        } else {
+            std::fprintf(stderr, "usage: %s [-s seconds at 120 x 50 packets/s] [-f seconds of flood]\n", argv[0]);
+            return 2;
+        }
+    }
+    RaloBenchSocketsS sockets;
+    if (!ralobench__openSockets(sockets)) {
+        std::perror("sockets");
+        return 1;
+    }
+    int cpus[3];
+    chooseCpus(cpus);
+    std::printf("relay core %d, generator cores %d and %d, receiver core %d (-1: not pinned)\n", cpus[0], cpus[1],
+                cpus[1] < 0 ? -1 : cpus[1] + 1, cpus[2]);
+    const struct {
+        const char* name;
+        RaloBenchMode mode;
+        double target;
+    } modes[] = {{"RTP to RTP", RaloBenchMode::Plain, 150000}, {"RTP to or from SRTP", RaloBenchMode::Srtp, 90000}};
+    for (const auto& m : modes) {
+        std::unique_ptr<RaloBenchRelayC> baseline(ralobench__baseline(sockets, cpus[0]));
+        std::unique_ptr<RaloBenchRelayC> ralo(ralobench__ralo(sockets, cpus[0]));
+        ReportS base;
+        ReportS relayed;
+        if (!measure(sockets, *baseline, m.mode, pacedSeconds, floodSeconds, cpus, base) ||
+            !measure(sockets, *ralo, m.mode, pacedSeconds, floodSeconds, cpus, relayed)) {
+            return 1;
+        }
+        print(m.name, base, relayed, m.target);
+    }
+    return 0;
+}

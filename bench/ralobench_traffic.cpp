@@ -1,0 +1,259 @@
+#include "ralobench.h"
+
+#include "srtppeer.h"
+
+#include <arpa/inet.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const uint32_t kSsrcBase = 0x10000000;
+const int kHeader = 12;
+const int kBatch = 64;
+const int kRoom = 256;
+const int kGeneratorThreads = 2;
+const double kDrainSeconds = 0.3;
+
+// Sequence numbers go on from phase to phase: the relay's SRTP contexts
+// live across phases and refuse a sequence they have seen.
+std::vector<uint32_t> nextSequence(RaloBenchStreams, 0);
+
+struct PayloadS {
+    uint32_t stream;
+    uint32_t sequence;
+    uint64_t sendNs;
+};
+
+int build(unsigned char* packet, int stream, uint32_t sequence, bool secure, SrtpPeerC& protector)
+{
+    std::memset(packet, 0xA5, RaloBenchPacketBytes);
+    packet[0] = 0x80;
+    packet[1] = 0;
+    packet[2] = static_cast<unsigned char>(sequence >> 8);
+    packet[3] = static_cast<unsigned char>(sequence);
+    const uint32_t timestamp = htonl(sequence * 160);
+    const uint32_t ssrc = htonl(kSsrcBase + static_cast<uint32_t>(stream));
+    std::memcpy(packet + 4, &timestamp, 4);
+    std::memcpy(packet + 8, &ssrc, 4);
+    const PayloadS payload = {static_cast<uint32_t>(stream), sequence, ralobench__nowNs()};
+    std::memcpy(packet + kHeader, &payload, sizeof(payload));
+    int length = RaloBenchPacketBytes;
+    if (secure) {
+        protector.protect(packet, &length);
+    }
+    return length;
+}
+
+int openSource(int cpu)
+{
+    ralobench__pin(cpu);
+    const int source = socket(AF_INET, SOCK_DGRAM, 0);
+    const int buffer = 4 << 20;
+    setsockopt(source, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof(buffer));
+    return source;
+}
+
+void sendOne(int source, const RaloBenchSocketsS& sockets, int stream, const unsigned char* packet, int length)
+{
+    sendto(source, packet, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&sockets.recvAddress[stream]),
+           sizeof(sockaddr_in));
+}
+
+// One packet per stream in turn, evenly spread over each 20 ms.
+void paced(const RaloBenchSocketsS& sockets, const RaloBenchTrafficS& traffic, std::vector<uint64_t>& sent)
+{
+    const int source = openSource(traffic.generatorCpu);
+    SrtpPeerC protector(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, ralobench__key);
+    const uint64_t interval = 1000000000ull / (RaloBenchStreams * RaloBenchPacketsPerSecond);
+    const uint64_t count = static_cast<uint64_t>(traffic.seconds * RaloBenchStreams * RaloBenchPacketsPerSecond);
+    timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    unsigned char packet[kRoom];
+    for (uint64_t k = 0; k < count; ++k) {
+        const int stream = static_cast<int>(k % RaloBenchStreams);
+        const uint32_t sequence = nextSequence[static_cast<size_t>(stream)]++;
+        const int length = build(packet, stream, sequence, ralobench__srtpIn(traffic.mode, stream), protector);
+        sendOne(source, sockets, stream, packet, length);
+        ++sent[static_cast<size_t>(stream)];
+        next.tv_nsec += static_cast<long>(interval);
+        if (next.tv_nsec >= 1000000000) {
+            next.tv_nsec -= 1000000000;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+    }
+    close(source);
+}
+
+// The streams of this thread in turn, as fast as it can.
+void flood(const RaloBenchSocketsS& sockets, const RaloBenchTrafficS& traffic, int thread, std::vector<uint64_t>& sent)
+{
+    const int source = openSource(traffic.generatorCpu < 0 ? -1 : traffic.generatorCpu + thread);
+    SrtpPeerC protector(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, ralobench__key);
+    const uint64_t end = ralobench__nowNs() + static_cast<uint64_t>(traffic.seconds * 1e9);
+    unsigned char packet[kRoom];
+    while (ralobench__nowNs() < end) {
+        for (int stream = thread; stream < RaloBenchStreams; stream += kGeneratorThreads) {
+            const uint32_t sequence = nextSequence[static_cast<size_t>(stream)]++;
+            const int length = build(packet, stream, sequence, ralobench__srtpIn(traffic.mode, stream), protector);
+            sendOne(source, sockets, stream, packet, length);
+            ++sent[static_cast<size_t>(stream)];
+        }
+    }
+    close(source);
+}
+
+class ReceiverC {
+public:
+    ReceiverC(const RaloBenchSocketsS& sockets, const RaloBenchTrafficS& traffic, bool relayDoesSrtp,
+              RaloBenchPhaseS& result)
+        : sockets_(sockets), traffic_(traffic), relayDoesSrtp_(relayDoesSrtp), result_(result),
+          last_(RaloBenchStreams, UINT32_MAX)
+    {
+    }
+
+    void run()
+    {
+        ralobench__pin(traffic_.receiverCpu);
+        SrtpPeerC checker(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, ralobench__key);
+        static unsigned char buffers[kBatch][kRoom];
+        mmsghdr messages[kBatch];
+        iovec vectors[kBatch];
+        timeval limit = {0, 50000};
+        setsockopt(sockets_.destination, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+        while (!stop_.load()) {
+            for (int i = 0; i < kBatch; ++i) {
+                vectors[i] = {buffers[i], kRoom};
+                std::memset(&messages[i], 0, sizeof(messages[i]));
+                messages[i].msg_hdr.msg_iov = &vectors[i];
+                messages[i].msg_hdr.msg_iovlen = 1;
+            }
+            const int count = recvmmsg(sockets_.destination, messages, kBatch, MSG_WAITFORONE, nullptr);
+            const uint64_t now = ralobench__nowNs();
+            for (int i = 0; i < count; ++i) {
+                take(buffers[i], static_cast<int>(messages[i].msg_len), now, checker);
+            }
+        }
+    }
+
+    void finish() { stop_.store(true); }
+
+private:
+    void take(unsigned char* packet, int length, uint64_t now, SrtpPeerC& checker)
+    {
+        if (length < kHeader) {
+            ++result_.badPackets;
+            return;
+        }
+        uint32_t ssrc;
+        std::memcpy(&ssrc, packet + 8, 4);
+        const int stream = static_cast<int>(ntohl(ssrc) - kSsrcBase);
+        if (stream < 0 || stream >= RaloBenchStreams ||
+            (ralobench__srtpOut(traffic_.mode, stream, relayDoesSrtp_) && checker.unprotect(packet, &length) != 0) ||
+            length != RaloBenchPacketBytes) {
+            ++result_.badPackets;
+            return;
+        }
+        PayloadS payload;
+        std::memcpy(&payload, packet + kHeader, sizeof(payload));
+        if (payload.stream != static_cast<uint32_t>(stream)) {
+            ++result_.badPackets;
+            return;
+        }
+        uint32_t& last = last_[static_cast<size_t>(stream)];
+        if (last != UINT32_MAX && payload.sequence < last) {
+            ++result_.reordered;
+        } else {
+            last = payload.sequence;
+        }
+        ++result_.received[static_cast<size_t>(stream)];
+        result_.lastReceiveNs = now;
+        if (traffic_.paced) {
+            result_.latencyUs.push_back(static_cast<double>(now - payload.sendNs) / 1000.0);
+        }
+    }
+
+    const RaloBenchSocketsS& sockets_;
+    const RaloBenchTrafficS& traffic_;
+    bool relayDoesSrtp_;
+    RaloBenchPhaseS& result_;
+    std::vector<uint32_t> last_;
+    std::atomic<bool> stop_{false};
+};
+
+std::vector<double> minus(const std::vector<double>& after, const std::vector<double>& before)
+{
+    std::vector<double> delta(after.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        delta[i] = after[i] - (i < before.size() ? before[i] : 0);
+    }
+    return delta;
+}
+
+} // namespace
+
+bool ralobench__srtpIn(RaloBenchMode mode, int stream)
+{
+    return mode == RaloBenchMode::Srtp && stream % 2 == 1;
+}
+
+bool ralobench__srtpOut(RaloBenchMode mode, int stream, bool relayDoesSrtp)
+{
+    return relayDoesSrtp ? mode == RaloBenchMode::Srtp && stream % 2 == 0 : ralobench__srtpIn(mode, stream);
+}
+
+void ralobench__drain(const RaloBenchSocketsS& sockets, bool streams)
+{
+    unsigned char packet[kRoom];
+    while (recv(sockets.destination, packet, sizeof(packet), MSG_DONTWAIT) > 0) {
+    }
+    for (int i = 0; streams && i < RaloBenchStreams; ++i) {
+        while (recv(sockets.recvSocket[i], packet, sizeof(packet), MSG_DONTWAIT) > 0) {
+        }
+    }
+}
+
+bool ralobench__runTraffic(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, const RaloBenchTrafficS& traffic,
+                           RaloBenchPhaseS& result)
+{
+    ralobench__drain(sockets, false);
+    result = RaloBenchPhaseS();
+    result.sent.assign(RaloBenchStreams, 0);
+    result.received.assign(RaloBenchStreams, 0);
+    ReceiverC receiver(sockets, traffic, relay.doesSrtp(), result);
+    std::thread receiving(&ReceiverC::run, &receiver);
+    const std::vector<double> cpuBefore = relay.cpuSeconds();
+    const uint64_t start = ralobench__nowNs();
+    if (traffic.paced) {
+        paced(sockets, traffic, result.sent);
+    } else {
+        // Each generator thread counts into a copy of its own.
+        std::vector<std::vector<uint64_t>> sent(kGeneratorThreads, std::vector<uint64_t>(RaloBenchStreams, 0));
+        std::vector<std::thread> generators;
+        for (int t = 0; t < kGeneratorThreads; ++t) {
+            generators.emplace_back(flood, std::cref(sockets), std::cref(traffic), t, std::ref(sent[static_cast<size_t>(t)]));
+        }
+        for (std::thread& generator : generators) {
+            generator.join();
+        }
+        for (const std::vector<uint64_t>& counts : sent) {
+            for (size_t s = 0; s < counts.size(); ++s) {
+                result.sent[s] += counts[s];
+            }
+        }
+    }
+    const uint64_t end = ralobench__nowNs();
+    usleep(static_cast<useconds_t>(kDrainSeconds * 1e6));
+    result.threadCpuSeconds = minus(relay.cpuSeconds(), cpuBefore);
+    receiver.finish();
+    receiving.join();
+    result.wallSeconds = static_cast<double>(end - start) / 1e9;
+    result.deliverySeconds = result.lastReceiveNs > start ? static_cast<double>(result.lastReceiveNs - start) / 1e9 : 0;
+    return true;
+}
