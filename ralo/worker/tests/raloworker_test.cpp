@@ -338,3 +338,25 @@ TEST(RaloWorker, TracedReceiveWritesItsPortDataLineWithRaloBits1Bit1)
     }
     EXPECT_EQ(1, found);
 }
+
+TEST(RaloWorker, TimeMeasurementWithRaloBits1Bit2ReportsEvery50Packets)
+{
+    RaloTestRoot root;
+    ralotest__writeFile(root.iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:4\n");
+    root.initFiles();
+    RaloFileC::readIniFile();
+    ASSERT_TRUE(RaloFileC::traceTimeMeasurementOn(false));
+
+    WorkerHarnessC worker;
+    RelayPathS path;
+    worker.start(WorkerHarnessC::startRecord(1, path));
+    for (int i = 0; i < 50; ++i) {
+        awaitRelayed(path);
+    }
+    worker.stop(1);
+    int found = 0;
+    for (const std::string& line : root.logLines()) {
+        found += line.compare(0, 19, "Er ************* 0x") == 0 && line.find("  mikroSeconds=") != std::string::npos;
+    }
+    EXPECT_EQ(1, found);
+}
