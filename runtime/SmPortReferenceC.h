@@ -11,6 +11,7 @@ public:
     constexpr SmPortReferenceC(unsigned short value) : ArIdentifierT(value) {}
 
     static constexpr bool isValid(unsigned short value) { return value <= 4095; }
+    bool isValid() const { return isValid(value_); }
     bool isUndef() const { return value_ == Undef; }
     void setUndef() { value_ = Undef; }
 };

@@ -124,8 +124,11 @@ TEST(ArIdentifiers, RangesAndUndefinedValues)
     SmPortReferenceC reference;
     EXPECT_TRUE(reference.isUndef());
     EXPECT_TRUE(SmPortReferenceC::isValid(0));
+    EXPECT_TRUE(reference.isValid());
     reference = 12;
     EXPECT_FALSE(reference.isUndef());
+    EXPECT_TRUE(SmPortReferenceC(4095).isValid());
+    EXPECT_FALSE(SmPortReferenceC(4096).isValid());
     reference.setUndef();
     EXPECT_EQ(reference, 0);
 
