@@ -137,6 +137,16 @@ bool OsLibDeviceSynchFacadeC::tmoIdIsUndef(OseTmoCancelInfo const& info) { retur
 
 unsigned OsLibDeviceSynchFacadeC::getCurrentPid() { return osel_getThreadId(); }
 
+unsigned OsLibDeviceSynchFacadeC::procType(unsigned tid)
+{
+    switch (osel_getThreadType(tid)) {
+    case oselThreadTypeStatic:
+    case oselThreadTypeDynamic: return 1;
+    case oselThreadTypePhantom: return 5;
+    default: return 0;
+    }
+}
+
 unsigned OsLibDeviceSynchFacadeC::getProcessId(char const* name) { return osel_getThreadIdFromName(name); }
 
 bool OsLibDeviceSynchFacadeC::getProcessIdName(unsigned tid, char* buf)

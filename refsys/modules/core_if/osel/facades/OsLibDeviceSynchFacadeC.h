@@ -78,6 +78,11 @@ public:
     static bool tmoIdIsUndef(OseTmoCancelInfo const& info);
 
     static unsigned getCurrentPid();
+    static bool procIdIsUndef(unsigned tid) { return tid == 0; }
+    static bool sameProcId(unsigned a, unsigned b) { return a == b; }
+    // 1 for a process thread of this program (static or dynamic), 5 for a
+    // phantom thread standing for a process of another program, 0 otherwise.
+    static unsigned procType(unsigned tid);
     static unsigned getProcessId(char const* name);
     // buf holds 128 bytes.
     static bool getProcessIdName(unsigned tid, char* buf);
@@ -88,6 +93,8 @@ public:
     static unsigned createProcess(PROCESS_TYPE, char const* name, void (*entry)(), unsigned long stackSize,
                                   unsigned char prio, unsigned timeSlice, unsigned block, OS_redir_entry* table,
                                   unsigned short, unsigned);
+    // The thread already runs once createProcess has answered.
+    static void startProcess(unsigned) {}
     static void killProcess(unsigned tid);
     static unsigned huntWithTmo(char const* name, unsigned ms);
     static bool huntWithoutTmo(char const* name, unsigned* tid, void** huntSig);
@@ -106,6 +113,8 @@ public:
     static void getTime(long& t);
     static unsigned long long getTimeMs();
     static unsigned long long getSysTime();
+    // Milliseconds since the program started, wrapping at 32 bits.
+    static unsigned getOseTime();
     static unsigned getMsSinceMidnight();
     static void getDateTime(SysDateTimeRec* now);
     static void getDate(SysDateRec* now);

@@ -78,6 +78,11 @@ unsigned long long OsLibDeviceSynchFacadeC::getTimeMs() { return osel_getTimeInM
 
 unsigned long long OsLibDeviceSynchFacadeC::getSysTime() { return osel_getTimeInMicrosecondsSinceApplicationStart(); }
 
+unsigned OsLibDeviceSynchFacadeC::getOseTime()
+{
+    return static_cast<unsigned>(osel_getMillisecondsSinceApplicationStart());
+}
+
 unsigned OsLibDeviceSynchFacadeC::getMsSinceMidnight()
 {
     const int32_t ms = osel_getMsSinceMidnight();

@@ -187,6 +187,42 @@ TEST_F(FacadeMain, NodeListFollowsTheNodeEvents)
     EXPECT_NE(ramlog.find("Node 3 removed\n"), std::string::npos);
 }
 
+TEST_F(FacadeMain, ProcessIdentifiersAndTypes)
+{
+    startAll();
+    EXPECT_EQ("created=1", command(procs_[0], fp::cmdCreate, "fpDynamicProc"));
+    struct Case {
+        const char* name;  // hunted by fpAlphaProc
+        const char* info;
+    };
+    const Case cases[] = {
+        {"fpAlphaProc", "undef=0 same=1 type=1"},    // itself
+        {"fpBetaProc", "undef=0 same=0 type=1"},     // a static thread of the program
+        {"fpDynamicProc", "undef=0 same=0 type=1"},  // a dynamic one, running without a further start
+        {"maSynProc", "undef=0 same=0 type=5"},      // another program's process: a phantom thread
+        {"fpNoSuchProc", "undef=1 same=0 type=0"},   // not found: id 0
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.info, command(procs_[0], fp::cmdProcess, c.name)) << c.name;
+}
+
+TEST_F(FacadeMain, OseTimeCountsFromTheProgramStart)
+{
+    // The program has run since before the test's body, not since before its launch.
+    const auto started = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    startAll();
+    const auto asked = std::chrono::steady_clock::now();
+    const std::string answer = command(procs_[0], fp::cmdOseTime, "");
+    const auto answered = std::chrono::steady_clock::now();
+    ASSERT_EQ(0u, answer.rfind("ose=", 0)) << answer;
+    const unsigned long ose = std::stoul(answer.substr(4));
+    const auto ms = [](std::chrono::steady_clock::duration d) {
+        return static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    };
+    EXPECT_GE(ose, ms(asked - started));
+    EXPECT_LE(ose, ms(answered - program_.launched()) + 1);
+}
+
 TEST_F(FacadeMain, SigtermStopsTheProgramInOrder)
 {
     startAll();

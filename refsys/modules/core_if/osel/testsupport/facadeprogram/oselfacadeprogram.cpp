@@ -89,7 +89,36 @@ private:
             return sent(OsLnhDeviceSynchFacadeC::osLnhSend(&out, static_cast<unsigned short>(node),
                                                            static_cast<OsLnhProcEnu>(entry), true));
         case fp::cmdNodeInfo: return nodeInfo(static_cast<unsigned short>(atoi(text.c_str())));
+        case fp::cmdProcess: return processInfo(OsLibDeviceSynchFacadeC::huntWithTmo(text.c_str(), 1000));
+        case fp::cmdCreate: return created(text.c_str());
+        case fp::cmdOseTime: return "ose=" + std::to_string(OsLibDeviceSynchFacadeC::getOseTime());
         default: return std::string();
+        }
+    }
+
+    static std::string processInfo(unsigned tid)
+    {
+        char text[80];
+        snprintf(text, sizeof text, "undef=%d same=%d type=%u", OsLibDeviceSynchFacadeC::procIdIsUndef(tid) ? 1 : 0,
+                 OsLibDeviceSynchFacadeC::sameProcId(tid, OsLibDeviceSynchFacadeC::getCurrentPid()) ? 1 : 0,
+                 OsLibDeviceSynchFacadeC::procType(tid));
+        return text;
+    }
+
+    static std::string created(char const* name)
+    {
+        const unsigned tid =
+            OsLibDeviceSynchFacadeC::createProcess(OS_PRI_PROC, name, fpDynamicProc, 4096, 12, 0, 0, nullptr, 0, 0);
+        OsLibDeviceSynchFacadeC::startProcess(tid);
+        return tid != 0 ? "created=1" : "created=0";
+    }
+
+    // Only receives, so that it lives until the program stops.
+    static void fpDynamicProc()
+    {
+        for (;;) {
+            SigRec* sig = OsLibDeviceSynchFacadeC::receiveAll();
+            OsLibDeviceSynchFacadeC::freeBuf(&sig);
         }
     }
 

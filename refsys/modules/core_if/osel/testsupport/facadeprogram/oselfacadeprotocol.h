@@ -11,6 +11,9 @@ enum : uint32_t {
     cmdSendByNodeName = 0xF002,  // "<node name> <entry>"
     cmdSendByNode = 0xF003,      // "<node id> <entry>"
     cmdNodeInfo = 0xF004,        // "<node id>"
+    cmdProcess = 0xF005,         // "<name>": hunted for 1 s -> "undef= same= type="
+    cmdCreate = 0xF006,          // "<name>": a dynamic process, then started -> "created=<1 when it has an id>"
+    cmdOseTime = 0xF007,         // -> "ose=<ms since the program started>"
     reply = 0xF0FF,
     sentSignal = 0xF101,         // what the sends carry (8 bytes)
 };

@@ -114,6 +114,7 @@ public:
         const std::string root = "OSEL_ROOT=" + dir_;
         const std::string syslog = "OSEL_SYSLOG_FILE=" + dir_ + "/syslog";
         const std::string outPath = dir_ + "/out";
+        launched_ = std::chrono::steady_clock::now();
         pid_ = fork();
         if (pid_ == 0) {
             const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -127,6 +128,7 @@ public:
         }
         return pid_ > 0 && eventually([this] { return out().find("start threads now") != std::string::npos; }, 15000);
     }
+    std::chrono::steady_clock::time_point launched() const { return launched_; }
     std::string out() const { return readAll(dir_ + "/out"); }
     std::string ramlog() const { return readAll(dir_ + "/syslog"); }
     void signal(int sig) const { kill(pid_, sig); }
@@ -140,6 +142,7 @@ public:
 private:
     std::string dir_;
     pid_t pid_ = -1;
+    std::chrono::steady_clock::time_point launched_;
 };
 
 const uint32_t sigStartUp = 897;
