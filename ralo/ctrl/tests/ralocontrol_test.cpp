@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -295,4 +296,15 @@ TEST_F(RaloControlWithManager, ThreadTracesReachTheMonitorThroughDelivery) {
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceIn, "after");
     RaloCtrlC::traceOutput();
     EXPECT_TRUE(delivered.empty());
+}
+
+TEST(RaloControlDeathTest, EnvironmentRefusesToStartWithoutRoot) {
+    RaloTestRoot root;
+    root.initFiles();
+    EXPECT_EXIT(
+        {
+            if (setuid(65534) != 0) std::exit(1);
+            RaloEnvC::Init(RaloEnvC::createThread);
+        },
+        ::testing::ExitedWithCode(777 & 0xFF), "");
 }
