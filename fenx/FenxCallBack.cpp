@@ -215,7 +215,6 @@ bool fenxCreateCallBackPipe()
 
 void fenxCallBackProc()
 {
-    ourCallBackProc = OsLibDeviceSynchFacadeC::getCurrentPid();
     for (;;) {
         CallbackS* item = nullptr;
         errno = 0;

@@ -22,7 +22,7 @@ struct FenxCallBackEventS {
 extern int ourCallBackPipe[2];
 extern std::atomic<bool> ourDWUPCOMStarted;
 extern std::atomic<bool> ourDWUPCOMConnected;
-// The thread id of fenxCallBackProc, 0 until it runs.
+// The thread id of fenxCallBackProc, 0 until it is created.
 extern std::atomic<unsigned> ourCallBackProc;
 extern unsigned fenxContProc_;
 

@@ -68,10 +68,14 @@ void FenxContC::initDwupcom()
 // connection opens.
 void FenxContC::createCallBackThread()
 {
-    if (OsLibDeviceSynchFacadeC::getProcessId("fenxCallBackProc") != 0) return;
+    const unsigned existing = OsLibDeviceSynchFacadeC::getProcessId("fenxCallBackProc");
+    if (existing != 0) {
+        ourCallBackProc = existing;
+        return;
+    }
     fenxCreateCallBackPipe();
-    OsLibDeviceSynchFacadeC::createProcess(OS_PRI_PROC, "fenxCallBackProc", fenxCallBackProc, 1024, 5, 0, 0,
-                                           nullptr, 0, 0);
+    ourCallBackProc = OsLibDeviceSynchFacadeC::createProcess(OS_PRI_PROC, "fenxCallBackProc", fenxCallBackProc, 1024,
+                                                             5, 0, 0, nullptr, 0, 0);
 }
 
 void FenxContC::ReInitTimerC::handleExpiry()

@@ -5,6 +5,7 @@
 #include "support/fenxTestSupport.h"
 
 #include "ArLibFillBufferC.h"
+#include "ArLibOctets.h"
 #include "ArLibTimerC.h"
 
 #include "OsLibDeviceSynchFacadeC.h"
@@ -175,6 +176,51 @@ TEST_F(FenxHelpers, DeletingNothingKeepsFillingEnabled)
     EXPECT_EQ(0u, buffer.deleteData(0));
     EXPECT_EQ(2u, buffer.putBytes(2, 2));
     EXPECT_EQ(3u, buffer.getFillLevel());
+}
+
+TEST_F(FenxHelpers, OctetsOfTheCommonModuleRecord)
+{
+    // 52 bytes: room for 4 octets.
+    auto* rec = static_cast<ModCommonRec*>(OsLibDeviceSynchFacadeC::allocSig(52, 0x4242));
+    ASSERT_NE(nullptr, rec);
+    memset(rec->bytes + 4, 0x55, 48);
+    arLibInitSig(rec, 2);
+    EXPECT_EQ(0x4242u, fenxtest__host(FenxBytes(rec->bytes, rec->bytes + 8), 0)) << "the number stays";
+    for (unsigned at = 4; at < 42; ++at) EXPECT_EQ(at == 18 || at == 19 ? 0xFF : 0, rec->bytes[at]) << at;
+    EXPECT_EQ(0, rec->bytes[42]);
+    EXPECT_EQ(0, rec->bytes[43]);
+    EXPECT_EQ(0x55, rec->bytes[44]) << "only the octets asked for are cleared";
+
+    for (unsigned char octet : {'a', 'b', 'c', 'd', 'e'}) arLibWriteNextOctet(rec, octet);
+    EXPECT_EQ(4, rec->bytes[20] << 8 | rec->bytes[21]) << "the count stops at the room";
+    EXPECT_EQ('a', arLibReadOctet(rec, 1));
+    EXPECT_EQ(0, arLibReadOctet(rec, 4)) << "outside the count";
+    unsigned position = 0;
+    unsigned char octet = 0;
+    std::string read;
+    while (arLibReadNextOctet(rec, &position, &octet) == 0) read += static_cast<char>(octet);
+    EXPECT_EQ("abc", read);
+    EXPECT_EQ(3u, position);
+
+    arLibInitSig(rec, 0);
+    arLibAppendString(rec, "xyz");
+    arLibAppendString(rec, "long");
+    EXPECT_EQ(4, rec->bytes[20] << 8 | rec->bytes[21]);
+    EXPECT_EQ("xyzl", std::string(reinterpret_cast<char*>(rec->bytes) + 42, 4));
+    OsLibDeviceSynchFacadeC::freeBuf(&rec);
+}
+
+TEST_F(FenxHelpers, StartUpHandshakeWithOneProcess)
+{
+    FenxBytes got;
+    TestPeerScriptC starter("startee", {{897, [&got](const uint8_t* signal, uint32_t size) {
+                                             got.assign(signal, signal + size);
+                                             return testpeers__bytes(898);
+                                         }}});
+    ASSERT_TRUE(starter.start());
+    arLibInitStaticProc(OsLibDeviceSynchFacadeC::huntWithTmo("startee", 5000), 7);
+    ASSERT_EQ(12u, got.size());
+    EXPECT_EQ(7, fenxtest__net32(got, 8));
 }
 
 }  // namespace
