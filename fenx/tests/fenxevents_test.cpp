@@ -124,7 +124,9 @@ TEST_F(FenxEvents, CallbackEventLinesShowTheirValues)
                       .word(8, 0x31)
                       .text(16, "text value")
                       .frame());
-    ASSERT_TRUE(fenxtest__eventually([&] { return program_.out().find("text value") != std::string::npos; }));
+    ASSERT_TRUE(fenxtest__eventually([&] {
+        return fenxtest__count(program_.out(), "[FENX] handleFenxCallBackEvent: Received MESSAGE_TYPE_CALLBACK_EVENT") == 2;
+    }));
     const std::string out = program_.out();
     for (const char* line : {"[FENX] eventCallback: Received CALLBACK_EVENT type=0xfe, sub_type=2, event_code=0x30\n",
                              "sub_type: SUBTYPE_INTEGER_ARRAY:\n", "    size: 2\n", "  value 0 : 11\n",
