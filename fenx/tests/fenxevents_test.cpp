@@ -94,6 +94,7 @@ TEST_F(FenxEvents, PlatformEventsNotifyTheirItems)
     for (int item : {7, 8}) {
         request(0xDF23, 16, fenxtest__payload(16, {{8, fenxtest__net32Bytes(item)}, {12, fenxtest__net32Bytes(me)}}));
     }
+    connectionState();  // fenx has handled the requests before the event comes
     struct RowS {
         int32_t code;
         int item;  // -1: none

@@ -52,7 +52,7 @@ TEST_F(FenxMends, RequestsTooShortForTheirFieldsAreConsumedWithoutEffect)
     request(0xDF11, 8);
     request(0xDF23, 12, fenxtest__payload(12, {{8, fenxtest__net32Bytes(1)}}));
     request(0xDF26, 8);
-    EXPECT_EQ(0u, daemonRequests(REQUEST_CODE_SENSOR_SET));
+    EXPECT_EQ(0u, daemonRequests(REQUEST_CODE_SENSOR_SET)) << "daemonRequests waits for fenx to handle them";
     for (uint32_t code : {REQUEST_CODE_EVENTLOG_SET, REQUEST_CODE_CONFIRMATION_EVENT}) {
         EXPECT_EQ(0u, daemon_->requests(code).size()) << code;
     }
@@ -65,6 +65,7 @@ TEST_F(FenxMends, RequestsTooShortForTheirFieldsAreConsumedWithoutEffect)
     // The same requests whole do their work.
     request(0xDF23, 16, fenxtest__payload(16, {{8, fenxtest__net32Bytes(1)}, {12, fenxtest__net32Bytes(me)}}));
     request(0xDF0E, 17, fenxtest__payload(17, {{8, {1, 2, 3, 4, 5, 6, 7}}}));
+    connectionState();  // fenx has handled the requests before the event comes
     daemon_->send(DwupcomRecordC(MESSAGE_TYPE_CONFIGURATION_EVENT, DWUPCOM_CONFIGURATION_EVENT_SIZE).word(104, 1).frame());
     EXPECT_EQ(1, fenxtest__net32(answer(0xDF25), 8));
     EXPECT_TRUE(daemon_->waitFor(REQUEST_CODE_SENSOR_SET, 1));

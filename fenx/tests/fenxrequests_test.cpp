@@ -233,6 +233,7 @@ TEST_F(FenxRequests, ConfigurationEventsRequeryAndNotify)
     // Twice registered is one entry.
     request(0xDF23, 16, fenxtest__payload(16, {{8, fenxtest__net32Bytes(4)}, {12, fenxtest__net32Bytes(me)}}));
     answerEveryCachedQuery("requeried");
+    connectionState();  // fenx has handled the requests before the event comes
 
     struct RowS {
         int code;
@@ -265,6 +266,7 @@ TEST_F(FenxRequests, ConfigurationEventsRequeryAndNotify)
     EXPECT_EQ("requeried", ask(timezone));
 
     request(0xDF24, 16, fenxtest__payload(16, {{8, fenxtest__net32Bytes(4)}, {12, fenxtest__net32Bytes(me)}}));
+    connectionState();  // fenx has handled the requests before the event comes
     daemon_->send(DwupcomRecordC(MESSAGE_TYPE_CONFIGURATION_EVENT, DWUPCOM_CONFIGURATION_EVENT_SIZE).word(104, 4).frame());
     EXPECT_TRUE(answer(0xDF25, 500).empty()) << "deregistered";
 }
