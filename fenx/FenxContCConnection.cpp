@@ -76,6 +76,7 @@ void FenxContC::createCallBackThread()
     fenxCreateCallBackPipe();
     ourCallBackProc = OsLibDeviceSynchFacadeC::createProcess(OS_PRI_PROC, "fenxCallBackProc", fenxCallBackProc, 1024,
                                                              5, 0, 0, nullptr, 0, 0);
+    OsLibDeviceSynchFacadeC::startProcess(ourCallBackProc);
 }
 
 void FenxContC::ReInitTimerC::handleExpiry()
