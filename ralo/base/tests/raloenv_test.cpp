@@ -3,6 +3,8 @@
 
 #include "RaloEnvC.h"
 #include "RaloFileC.h"
+#include "RaloPathNameC.h"
+#include "RaloXOsConC.h"
 #include "RaloXOsMemC.h"
 #include "raloTestSupport.h"
 
@@ -274,4 +276,26 @@ TEST(RaloEnvTraceDeathTest, ExTracesNestedMoreThanFiveTimesEndWith707) {
     int nested = 0;
     for (const std::string& line : root.logLines()) nested += line == "Ex nested";
     EXPECT_EQ(4, nested);
+}
+
+TEST(RaloEnvConsole, AnswerWithoutConsoleSocketIsMinusOne) {
+    EXPECT_EQ(-1, RaloXOsConC::printf(-1, 'T', "nobody %s", "listens"));
+    int pair[2];
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_DGRAM, 0, pair));
+    EXPECT_EQ(0, RaloXOsConC::printf(pair[0], 'T', "%s", std::string(600, 'z').c_str()));
+    char text[700];
+    EXPECT_EQ(500, recv(pair[1], text, sizeof text, 0));
+    close(pair[0]);
+    close(pair[1]);
+}
+
+TEST(RaloEnvPathName, BuiltStepByStep) {
+    RaloPathNameC path;
+    EXPECT_STREQ("", path.getPathName());
+    path.setBaseName("/home/orbalin/sw");
+    path.expandBaseName("ralo");
+    path.setFileName("c2.bash");
+    EXPECT_STREQ("/home/orbalin/sw/ralo/c2.bash", path.getPathName());
+    path.setBaseName("/other");
+    EXPECT_STREQ("/other", path.getPathName());
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -23,6 +24,7 @@ std::atomic<int> selIniDelayMs{0};
 std::atomic<bool> selIniFails{false};
 std::atomic<int> threadNoSeen{0};
 std::atomic<unsigned> lastCode{0};
+char systemName[17];
 
 // Answers every record with code + 1 and ends on 220.
 class EchoWorker : public RaloCtrlTestWorker {
@@ -30,6 +32,7 @@ public:
     void SelIni(RaloCtrlMainC* own) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(selIniDelayMs.load()));
         threadNoSeen = RaloXOsTlsC::getMyThreadNo();
+        prctl(PR_GET_NAME, systemName, 0, 0, 0);
         if (selIniFails) {
             own->setLoopResult(-1);
             return;
@@ -93,6 +96,7 @@ TEST_F(RaloControlThread, CreatorReturnsOnlyAfterTheThreadSentCodeTen) {
     ASSERT_EQ(0, creator->RaloCtrlMainThreadOpen());
     EXPECT_TRUE(selIniDone);
     EXPECT_EQ(creator->getThreadNo(), threadNoSeen);
+    EXPECT_STREQ(creator->getThreadName(), systemName);
 
     RaloCtrlCmdMan1HeartBeatS beat{};
     beat.head = {sizeof beat, RaloCtrlCmdMan1HeartBeat};
