@@ -20,22 +20,31 @@ void report(unsigned short code)
     MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Error, code, 0, 0, 0, 0, ArNodeIdC());
 }
 
-// A 0xCF05/0xCF06 record: host-order words, then the file name (or one zero).
-bool sendFileRequest(unsigned tid, unsigned sigNo, unsigned first, char const* file)
+// A buffer the backup process did not take is freed: no reply can come.
+bool sendRequest(void* sig, unsigned tid)
+{
+    if (OsLibDeviceSynchFacadeC::send(&sig, tid) != 0) return true;
+    OsLibDeviceSynchFacadeC::freeBuf(&sig);
+    return false;
+}
+
+// A 0xCF05/0xCF06 record: host-order words (the caller's priority in bytes
+// 16-19 of a backup only), then the file name (or one zero).
+bool sendFileRequest(unsigned tid, unsigned sigNo, unsigned first, bool withPrio, char const* file)
 {
     const unsigned length = file != nullptr ? strlen(file) : 0;
     const unsigned size = file != nullptr ? length + 25 : 24;
     auto* bytes = static_cast<unsigned char*>(OsLibDeviceSynchFacadeC::allocSigClear(size, sigNo));
     if (bytes == nullptr) return false;
     const unsigned self = OsLibDeviceSynchFacadeC::getCurrentPid();
-    const unsigned prio = static_cast<unsigned>(OsLibDeviceSynchFacadeC::getPrio(self));
     memcpy(bytes + 8, &first, 4);
     memcpy(bytes + 12, &self, 4);
-    memcpy(bytes + 16, &prio, 4);
+    if (withPrio) {
+        const unsigned prio = static_cast<unsigned>(OsLibDeviceSynchFacadeC::getPrio(self));
+        memcpy(bytes + 16, &prio, 4);
+    }
     if (file != nullptr) memcpy(bytes + fileOffset, file, length + 1);
-    void* sig = bytes;
-    OsLibDeviceSynchFacadeC::send(&sig, tid);
-    return true;
+    return sendRequest(bytes, tid);
 }
 
 SigRec* waitReply(unsigned replyNo, unsigned limitMs)
@@ -71,7 +80,7 @@ unsigned HdBioPersistencyAsynchFacadeC::huntForBackupProc()
 bool HdBioPersistencyAsynchFacadeC::sendBackupDatabase(char const* file, bool wait)
 {
     const unsigned tid = huntForBackupProc();
-    if (tid == 0 || !sendFileRequest(tid, 0xCF05, wait ? 1 : 0, file)) return false;
+    if (tid == 0 || !sendFileRequest(tid, 0xCF05, wait ? 1 : 0, true, file)) return false;
     SigRec* reply = waitReply(0xCF07, wait ? noLimit : replyLimitMs);
     if (reply == nullptr) {
         report(16986);
@@ -83,7 +92,7 @@ bool HdBioPersistencyAsynchFacadeC::sendBackupDatabase(char const* file, bool wa
 bool HdBioPersistencyAsynchFacadeC::sendAndWaitRestoreDatabase(char const* file)
 {
     const unsigned tid = huntForBackupProc();
-    if (tid == 0 || !sendFileRequest(tid, 0xCF06, 0xFFFFFFFF, file)) return false;
+    if (tid == 0 || !sendFileRequest(tid, 0xCF06, 0xFFFFFFFF, false, file)) return false;
     SigRec* reply = waitReply(0xCF08, noLimit);
     return reply != nullptr && succeeded(reply);
 }
@@ -93,8 +102,7 @@ void HdBioPersistencyAsynchFacadeC::sendAndWaitRemoveBackupFile()
     const unsigned tid = huntForBackupProc();
     if (tid == 0) return;
     void* sig = OsLibDeviceSynchFacadeC::allocSigClear(24, 0xCF09);
-    if (sig == nullptr) return;
-    OsLibDeviceSynchFacadeC::send(&sig, tid);
+    if (sig == nullptr || !sendRequest(sig, tid)) return;
     SigRec* reply = waitReply(0xCF0A, replyLimitMs);
     if (reply == nullptr) {
         report(16988);

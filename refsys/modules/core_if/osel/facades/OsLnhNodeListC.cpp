@@ -129,7 +129,8 @@ void OsLnhNodeListC::forwardPeerNodesToObservers(unsigned tid)
     ListLock hold(*this);
     for (unsigned short node = 0; node <= maxNode; ++node) {
         if (slots_[node] == nullptr) continue;
-        SigRec* sig = osLnhAllocNodeAdded(node, slots_[node]->active, slots_[node]->name.cstr(), nullptr);
+        char const* name = slots_[node]->name.cstr();
+        SigRec* sig = osLnhAllocNodeAdded(static_cast<unsigned>(strlen(name)) + 21, node, slots_[node]->active, name);
         if (sig != nullptr && OsLibDeviceSynchFacadeC::send(&sig, tid) == 0) OsLibDeviceSynchFacadeC::freeBuf(&sig);
     }
 }

@@ -17,8 +17,8 @@ struct UrlStream {
   // Downloading: bytes held. Uploading: bytes sent.
   unsigned long long count;
   unsigned char drained;
-  CURLcode lastTransfer;
   bool uploads;  // opened with a mode that writes
+  bool readFailed;  // the last read's transfer failed
 };
 
 namespace {
@@ -141,13 +141,6 @@ void useBuffer(UrlStream* stream, size_t n) {
   }
 }
 
-void dropDownload(UrlStream* stream) {
-  free(stream->buffer);
-  stream->buffer = nullptr;
-  stream->size = 0;
-  stream->count = 0;
-}
-
 }  // namespace
 
 UrlStream* urlFopen(const char* url, const char* mode, CURLcode* code) {
@@ -194,11 +187,12 @@ size_t urlFread(void* buffer, size_t size, size_t count, UrlStream* stream, CURL
   if (stream->drained) return 0;
   if (stream->count == 0 && stream->size == 0) {
     CURLcode result = curl_easy_perform(stream->handle);
-    stream->lastTransfer = result;
+    stream->readFailed = result != CURLE_OK;
     if (result != CURLE_OK) {
       *code = result;
       errno = transferErrno(stream->handle, result);
-      dropDownload(stream);  // the next read starts the transfer again
+      // What arrived is kept for the next reads; when nothing did, the
+      // stream is as before and the next read starts the transfer again.
       return 0;
     }
     if (stream->count == 0) {
@@ -206,6 +200,7 @@ size_t urlFread(void* buffer, size_t size, size_t count, UrlStream* stream, CURL
       return 0;
     }
   }
+  stream->readFailed = false;
   if (size == 0) return 0;
   size_t bytes = count > SIZE_MAX / size ? SIZE_MAX : size * count;
   bytes = std::min<unsigned long long>(bytes, stream->count);
@@ -260,7 +255,6 @@ size_t urlFwrite(const void* buffer, size_t size, size_t count, UrlStream* strea
   int error = EINVAL;
   if (result == CURLE_OK) {
     result = curl_easy_perform(handle);
-    stream->lastTransfer = result;
     error = result == CURLE_COULDNT_CONNECT ? EHOSTUNREACH : EIO;
   }
   stream->buffer = nullptr;
@@ -280,6 +274,8 @@ size_t urlFwrite(const void* buffer, size_t size, size_t count, UrlStream* strea
 
 int urlFeof(const UrlStream* stream) { return stream->drained; }
 
+bool urlReadFailed(const UrlStream* stream) { return stream->readFailed; }
+
 long urlFerror(const UrlStream* stream, CURLcode* code) {
   *code = CURLE_OK;
   long systemError = 0;
@@ -288,7 +284,6 @@ long urlFerror(const UrlStream* stream, CURLcode* code) {
     *code = result;
     return -1;
   }
-  if (systemError == 0 && stream->lastTransfer != CURLE_OK) return EIO;
   return systemError;
 }
 

@@ -12,7 +12,8 @@ struct UrlStream;
 
 UrlStream* urlFopen(const char* url, const char* mode, CURLcode* code);
 
-// Whole items read; 0 at the end or on a failed download.
+// Whole items read; 0 at the end or on a failed download, whose bytes that
+// did arrive are served by the next reads.
 size_t urlFread(void* buffer, size_t size, size_t count, UrlStream* stream, CURLcode* code);
 
 // Items written; 0 with errno set when the upload failed or could not be set up.
@@ -22,9 +23,12 @@ size_t urlFwrite(const void* buffer, size_t size, size_t count, UrlStream* strea
 // True once a read has reached the end of the file.
 int urlFeof(const UrlStream* stream);
 
-// The system error of the last transfer (EIO for a failure without one);
+// The system error libcurl recorded for the last transfer, 0 when none;
 // -1 with the code when libcurl cannot tell.
 long urlFerror(const UrlStream* stream, CURLcode* code);
+
+// True from a read whose transfer failed until a read serves data.
+bool urlReadFailed(const UrlStream* stream);
 
 int urlFclose(UrlStream* stream);
 

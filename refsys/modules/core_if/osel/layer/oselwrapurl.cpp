@@ -97,5 +97,9 @@ int oselwrapurl__ferror(const OselMountEntry& entry) {
     oselerror__printf("[CURL ERROR] urlFerror failed with CURLcode '%s', returnValue=%d\n",
                       curl_easy_strerror(code), static_cast<int>(result));
   }
+  // A failed transfer is an error of the stream even when libcurl recorded
+  // no system error: the usual loop "until feof or ferror" would else start
+  // the failing transfer again for ever.
+  if (result == 0 && urlReadFailed(urlStream(entry))) return EIO;
   return static_cast<int>(result);
 }

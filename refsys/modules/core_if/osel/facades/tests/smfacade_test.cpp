@@ -3,12 +3,14 @@
 // the answers taken from the replies.
 
 #include "support/smFacadeTestSupport.h"
+#include "support/oselTestProgram.h"
 
 #include "HdBioPersistencyAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 #include "SmAllAsynchFacadeC.h"
 #include "SmEquipmentIdStrC.h"
 #include "SmSysDbAccessAsynchFacadeC.h"
+#include "oselthread.h"
 
 #include <chrono>
 #include <cstring>
@@ -195,7 +197,27 @@ TEST_F(SmFacade, BackupRecordsInHostOrderAndConfirmations) {
   const std::vector<uint8_t>& restore = requests[1].bytes;
   ASSERT_EQ(restore.size(), strlen("db.tar") + 25);
   EXPECT_EQ(std::vector<uint8_t>(restore.begin() + 8, restore.begin() + 12), host32(0xFFFFFFFF));
+  // Only the backup carries the caller's priority; the restore leaves it 0.
+  EXPECT_EQ(std::vector<uint8_t>(backup.begin() + 16, backup.begin() + 20), host32(1));
+  EXPECT_EQ(std::vector<uint8_t>(restore.begin() + 16, restore.begin() + 20), host32(0));
   EXPECT_STREQ(reinterpret_cast<const char*>(restore.data() + 20), "db.tar");
+}
+
+TEST_F(SmFacade, ABackupProcessThatIsGoneAnswersFailureAtOnce) {
+  EXPECT_TRUE(HdBioPersistencyAsynchFacadeC::sendBackupDatabase(nullptr, false));
+  const unsigned remembered = HdBioPersistencyAsynchFacadeC::huntForBackupProc();
+  backup_.reset();
+  // Gone once the layer has dropped its thread for the process.
+  ASSERT_TRUE(oseltest__eventually([remembered] { return osel_getThreadType(remembered) == 0; }));
+  // The remembered process no longer takes the request: no reply can come,
+  // so neither the 5 s limit nor the unlimited waits are waited out.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_FALSE(HdBioPersistencyAsynchFacadeC::sendBackupDatabase(nullptr, false));
+  ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_FALSE(HdBioPersistencyAsynchFacadeC::sendBackupDatabase("db.tar", true));
+  EXPECT_FALSE(HdBioPersistencyAsynchFacadeC::sendAndWaitRestoreDatabase("db.tar"));
+  HdBioPersistencyAsynchFacadeC::sendAndWaitRemoveBackupFile();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 }  // namespace

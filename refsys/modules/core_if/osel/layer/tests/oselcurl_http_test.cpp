@@ -1,6 +1,7 @@
 #include "support/oselTestSupport.h"
 
 #include "oselcommand.h"
+#include "oselcurl.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -88,6 +89,68 @@ TEST_F(HttpVolume, HttpsRefusesAnUnknownCertificate) {
   std::string content;
   EXPECT_FALSE(oseltest__readThroughWrappers(volumePath("f.txt"), &content));
   EXPECT_TRUE(content.empty());
+}
+
+// The URL streams themselves, below the wrappers.
+class HttpUrlStream : public HttpVolume {
+ protected:
+  UrlStream* open(const std::string& name) {
+    CURLcode code = CURLE_OK;
+    const std::string url = "http://127.0.0.1:" + std::to_string(server_->port()) + "/" + name;
+    return urlFopen(url.c_str(), "r", &code);
+  }
+};
+
+TEST_F(HttpUrlStream, ABrokenOffDownloadKeepsWhatArrived) {
+  std::string content;
+  for (int i = 0; content.size() < 1000; ++i) content += std::to_string(i) + ",";
+  oseltest__writeFile(served_ + "/partial.bin", content);
+  start("http");
+  UrlStream* stream = open("partial.bin");
+  ASSERT_NE(stream, nullptr);
+  char buffer[4096];
+  CURLcode code = CURLE_OK;
+  EXPECT_EQ(urlFread(buffer, 1, sizeof buffer, stream, &code), 0u);
+  EXPECT_EQ(code, CURLE_PARTIAL_FILE);
+  EXPECT_FALSE(urlFeof(stream));
+  // The next read serves the first half, which did arrive, and no second
+  // transfer takes place.
+  server_.reset();
+  const size_t half = content.size() / 2;
+  EXPECT_EQ(urlFread(buffer, 1, sizeof buffer, stream, &code), half);
+  EXPECT_EQ(code, CURLE_OK);
+  EXPECT_EQ(std::string(buffer, half), content.substr(0, half));
+  EXPECT_EQ(urlFread(buffer, 1, sizeof buffer, stream, &code), 0u);
+  EXPECT_TRUE(urlFeof(stream));
+  EXPECT_EQ(urlFclose(stream), 0);
+}
+
+TEST_F(HttpUrlStream, ErrorIsTheSystemErrorLibcurlRecordedOrZero) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool serverGone;
+    long error;
+  };
+  const Case cases[] = {
+      {"broken off: no system error", "partial.bin", false, 0},
+      {"server gone: connection refused", "f.txt", true, ECONNREFUSED},
+  };
+  oseltest__writeFile(served_ + "/partial.bin", std::string(1000, 'p'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start("http");
+    UrlStream* stream = open(c.name);
+    ASSERT_NE(stream, nullptr);
+    if (c.serverGone) server_.reset();
+    char buffer[4096];
+    CURLcode code = CURLE_OK;
+    EXPECT_EQ(urlFread(buffer, 1, sizeof buffer, stream, &code), 0u);
+    EXPECT_NE(code, CURLE_OK);
+    EXPECT_EQ(urlFerror(stream, &code), c.error);
+    EXPECT_EQ(code, CURLE_OK);
+    EXPECT_EQ(urlFclose(stream), 0);
+  }
 }
 
 class UnreachableServer : public OselRootTest {};

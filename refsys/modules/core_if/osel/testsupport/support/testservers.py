@@ -26,6 +26,18 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        # A file named "partial..." breaks off after its first half: the
+        # client gets fewer bytes than the announced length.
+        if not self.path.rsplit("/", 1)[-1].startswith("partial"):
+            return super().do_GET()
+        stream = self.send_head()
+        if stream:
+            with stream:
+                content = stream.read()
+            self.wfile.write(content[:len(content) // 2])
+            self.close_connection = True
+
 
 def web(root, certificate=None, key=None):
     handler = functools.partial(QuietHandler, directory=root)
