@@ -4,7 +4,6 @@
 #include "oselerroroutput.h"
 #include "runSettings.h"
 
-#include <cstdarg>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -49,15 +48,6 @@ unsigned char readCause(char const* file)
     return readBytes(file, &cause, 1) ? cause : 0;
 }
 
-int ramlogErrorOutput(char const* format, ...)
-{
-    char line[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    return OsLibDeviceSynchFacadeC::ramlogWrite(line);
-}
 
 }  // namespace
 
@@ -78,5 +68,5 @@ unsigned char OsErrDeviceSynchFacadeC::getSatOfflineTrigger() { return readCause
 
 void osErrInitOselErrorOutputDevice()
 {
-    osel_setErrorReportFunction(ramlogErrorOutput);
+    osel_setErrorReportFunction(osLibDeviceSynchFacadeRamlogPrintf);
 }

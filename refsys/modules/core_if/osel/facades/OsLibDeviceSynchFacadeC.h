@@ -221,7 +221,7 @@ void* osLibDeviceSynchFacadeSharedHeapAlloc(unsigned size);
 void* osLibDeviceSynchFacadeSharedHeapRealloc(void* p, unsigned size);
 void osLibDeviceSynchFacadeSharedHeapFree(void* p);
 void osLibDeviceSynchFacadeDelay(int ms);
-int osLibDeviceSynchFacadeRamlogPrintf(char* fmt, ...);
+int osLibDeviceSynchFacadeRamlogPrintf(char const* fmt, ...);
 int osLibDeviceSynchFacadeInitCurl();
 char const* osLibDeviceSynchFacadegetIpV4DefaultIfName();
 }

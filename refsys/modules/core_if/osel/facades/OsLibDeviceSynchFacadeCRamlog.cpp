@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <syslog.h>
 
 namespace {
@@ -22,15 +23,20 @@ bool firstCall = true;
 
 void logLine(int priority, char const* format, ...) __attribute__((format(printf, 2, 3)));
 
+// The whole line, however long: the texts are cut where they are formatted.
 void logLine(int priority, char const* format, ...)
 {
-    char line[512];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(line, sizeof line, format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = vsnprintf(nullptr, 0, format, arguments);
     va_end(arguments);
-    syslog(priority, "%s", line);
-    runsettings__copySyslogLine(line);
+    std::string line(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    vsnprintf(line.data(), line.size() + 1, format, again);
+    va_end(again);
+    syslog(priority, "%s", line.c_str());
+    runsettings__copySyslogLine(line.c_str());
 }
 
 void ramlogLine(char const* format, char const* text)

@@ -51,7 +51,7 @@ void osLibDeviceSynchFacadeSharedHeapFree(void* p) { OsLibDeviceSynchFacadeC::sh
 
 void osLibDeviceSynchFacadeDelay(int ms) { OsLibDeviceSynchFacadeC::delay(static_cast<unsigned>(ms)); }
 
-int osLibDeviceSynchFacadeRamlogPrintf(char* fmt, ...)
+int osLibDeviceSynchFacadeRamlogPrintf(char const* fmt, ...)
 {
     char text[256];
     va_list arguments;

@@ -44,10 +44,14 @@ void oselcancellist__remove(pthread_t thread) {
   }
 }
 
-unsigned long oselcancellist__beginShutdown() {
+unsigned long oselcancellist__entries() {
+  OselMutexLock locked(&cancelListMutex);
+  return entries;
+}
+
+void oselcancellist__beginShutdown() {
   OselMutexLock locked(&cancelListMutex);
   __atomic_store_n(&ourGracefulShutdownInProgress, 1, __ATOMIC_SEQ_CST);
-  return entries;
 }
 
 bool oselcancellist__requestCleanup(pthread_t thread) {

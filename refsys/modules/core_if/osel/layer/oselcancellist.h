@@ -21,10 +21,12 @@ void oselcancellist__doStaticInitialisaion();
 void oselcancellist__append(pthread_t thread);
 void oselcancellist__remove(pthread_t thread);
 
-// Sets the shutdown flag under the list's mutex and answers the number of
-// entries. From then on the list no longer changes, so the stop sequence
-// walks it without holding the mutex that ending threads take.
-unsigned long oselcancellist__beginShutdown();
+unsigned long oselcancellist__entries();
+
+// Sets the shutdown flag under the list's mutex. From then on the list no
+// longer changes, so the stop sequence walks it without holding the mutex
+// that ending threads take.
+void oselcancellist__beginShutdown();
 
 // Marks the thread as handed to the cleanup thread, so that no thread is
 // joined twice; false once the stop has begun (the stop joins it then).

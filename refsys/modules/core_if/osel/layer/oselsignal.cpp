@@ -80,6 +80,9 @@ int osel_sendSigToThreadId(uint32_t tid, void** sig) {
 int osel_sendSigToThreadIdWithSender(uint32_t tid, uint32_t senderTid, void** sig) {
   RuvoLibEndpoint* linx = getLinx();
   if (linx == nullptr) return -1;
+  // Thread id 0 names no thread to send to or from (the lookup would take
+  // the main thread).
+  if (tid == 0 || senderTid == 0) return 0;
   const uint32_t to = td_getSpidFromTid(tid);
   const uint32_t from = td_getSpidFromTid(senderTid);
   if (to == 0 || from == 0) return 0;

@@ -233,7 +233,8 @@ pthread_t osel_createPhantomThread(const char* name, OselThreadBody body, uint32
 }
 
 int osel_cancelDynamicThread(uint32_t tid) {
-  OselThreadData* data = td_getThreadDataFromTid(tid);
+  // Thread id 0 names no thread to end (the lookup would take the main thread).
+  OselThreadData* data = tid != 0 ? td_getThreadDataFromTid(tid) : nullptr;
   if (data == nullptr) return 0;
   const pthread_t thread = td_getThread(data);
   if (pthread_equal(thread, pthread_self())) {

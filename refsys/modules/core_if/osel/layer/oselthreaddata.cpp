@@ -28,9 +28,9 @@ OselThreadData* find(Match match) {
   return nullptr;
 }
 
-bool matchesTid(const OselThreadData* data, uint32_t tid) {
-  return tid != 0 && (data->tid == tid || data->remoteTid == tid);
-}
+// Thread id 0 finds the first record whose remote thread id is 0: the main
+// thread's.
+bool matchesTid(const OselThreadData* data, uint32_t tid) { return data->tid == tid || data->remoteTid == tid; }
 
 }  // namespace
 

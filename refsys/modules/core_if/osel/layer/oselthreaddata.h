@@ -102,8 +102,8 @@ void td_deleteThreadData(OselThreadData** data);
 void td_addThreadData(OselThreadData* data);
 void td_removeThreadData(OselThreadData* data);
 
-// Lookups over the list. A thread id of 0 matches no record: it names no
-// thread (the main thread's remote thread id is 0 as well).
+// Lookups over the list. A thread id of 0 matches the first record whose
+// remote thread id is 0, the main thread's.
 OselThreadData* td_getThreadDataFromSpid(uint32_t spid);
 uint32_t td_getTidFromSpid(uint32_t spid);
 OselThreadData* td_getThreadDataFromTid(uint32_t tid);  // thread id or remote thread id

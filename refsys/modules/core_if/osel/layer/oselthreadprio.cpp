@@ -22,8 +22,8 @@ bool setFifo(pthread_t thread, int32_t priority) {
   sched_param parameter{};
   int status = pthread_getschedparam(thread, &policy, &parameter);
   if (status != 0) {
-    oselramlog__printf("[OSEL] --- [ERROR] pthread_getschedparam status = %d, errno = %d, %s\n", status, status,
-                       strerror(status));
+    oselramlog__printf("[OSEL] --- [ERROR] pthread_getschedparam status = %d, errno = %d, %s\n", status, errno,
+                       strerror(errno));
     return false;
   }
   parameter.sched_priority = mapOsePrioToLinuxPrio(priority);

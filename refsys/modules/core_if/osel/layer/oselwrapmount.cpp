@@ -64,8 +64,11 @@ OselMountTake oselwrapmount__take(OselVolumeKind kind, const std::string& archiv
 unsigned oselwrapmount__takeFurther(unsigned abandoned) {
   TableLock lock;
   if (abandoned >= oselMountEntries) return oselMountNoEntry;
-  const Entry& old = entries[abandoned];
-  return takeFree(old.kind, text(old.archive), old.writing);
+  Entry& old = entries[abandoned];
+  const unsigned index = takeFree(old.kind, text(old.archive), old.writing);
+  old.writing = false;
+  old.archive->clear();
+  return index;
 }
 
 void oselwrapmount__fill(unsigned index, void* stream, const std::string& localPath,

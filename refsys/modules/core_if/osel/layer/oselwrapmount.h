@@ -29,8 +29,8 @@ enum class OselMountTake { taken, busy, full };
 OselMountTake oselwrapmount__take(OselVolumeKind kind, const std::string& archive,
                                   bool writing, unsigned* index);
 
-// Takes a further free entry for the same archive while the abandoned one
-// stays taken (the caller releases it when its open ends).
+// Takes a further free entry for the same archive; the abandoned one stays
+// taken for good, no longer naming the archive (it holds no open stream).
 unsigned oselwrapmount__takeFurther(unsigned abandoned);
 
 void oselwrapmount__fill(unsigned index, void* stream, const std::string& localPath,

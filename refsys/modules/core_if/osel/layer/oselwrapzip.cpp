@@ -12,7 +12,6 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -75,9 +74,9 @@ bool removeLeftover(const std::string& directory) {
 }
 
 // Makes the mount directory of the entry, moving on to further entries where
-// leftovers are in the way. Answers the entry used, or oselMountNoEntry.
+// leftovers are in the way; an entry given up stays taken, so later opens do
+// not meet its leftovers again. Answers the entry used, or oselMountNoEntry.
 unsigned makeMountDirectory(unsigned index, const MountMessages& messages) {
-  std::vector<unsigned> abandoned;
   while (index != oselMountNoEntry) {
     std::string directory = oselwrapmount__mountDirectory(index);
     if (mkdir(directory.c_str(), 0700) == 0) break;
@@ -85,11 +84,8 @@ unsigned makeMountDirectory(unsigned index, const MountMessages& messages) {
     oselerror__printf(messages.cannotCreate, directory.c_str(), error);
     if (error == EEXIST && removeLeftover(directory)) continue;
     if (error != EEXIST) oselerror__printf(messages.allocatedTwice, directory.c_str(), index, error);
-    abandoned.push_back(index);
     index = oselwrapmount__takeFurther(index);
   }
-  // Skipped entries are free again for later opens, which retry their leftovers.
-  for (unsigned skipped : abandoned) oselwrapmount__release(skipped);
   if (index == oselMountNoEntry) {
     oselerror__printf("[FOPEN_WRAPPER]: ERROR: Invalid mount index %d for ZIP volume\n", index);
     errno = EMFILE;

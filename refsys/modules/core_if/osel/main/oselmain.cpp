@@ -33,17 +33,18 @@ namespace {
 const int platformBits = 64;
 
 // The OS facade hands its services to the layers below it (runtime
-// library, kernel client library, the layer's ramlog).
+// library, kernel client library, the layer's ramlog) before the modules
+// start: their start-up lines go to the ramlog as well.
 void installRuntimeHooks() { osLibDeviceSynchFacadeInstallHooks(); }
 
 void initialiseLayerModules() {
+  installRuntimeHooks();
   if (strcmp(oselProgramName, "brol") == 0) oselprintf__doStaticInitialisaion();
   oseldrzsoc__doStaticInitialisaion();
   oselwrap_doStaticInitialisaion();
   oseltd_doStaticInitialisaion();
   oselalarm_doStaticInitialisaion();
   oselapi_doStaticInitialisaion();
-  installRuntimeHooks();
 }
 
 }  // namespace

@@ -92,10 +92,11 @@ void joinAllThreads() {
 }  // namespace
 
 void oselapi_gracefulThreadTermination() {
+  oselerror__printf("[OSEL] [SHDOWN] ######## Start thread termination (%lu) ########\n",
+                    oselcancellist__entries());
   // The flag is set under the list's mutex, which is then released: ending
   // threads take it, and the joins below must not wait on them.
-  const unsigned long entries = oselcancellist__beginShutdown();
-  oselerror__printf("[OSEL] [SHDOWN] ######## Start thread termination (%lu) ########\n", entries);
+  oselcancellist__beginShutdown();
   sendShutdownAndJoinThreads();
   cancelAllThreads();
   joinAllThreads();

@@ -6,6 +6,8 @@
 #include "support/oselTestSupport.h"
 
 #include "OsErrDeviceSynchFacadeC.h"
+#include "OsLibDeviceSynchFacadeC.h"
+#include "oselerroroutput.h"
 #include "fsEfsVitalFiles.h"
 #include "oseldrzsoc.h"
 #include "osTrcCopyLogFiles.h"
@@ -60,6 +62,19 @@ TEST_F(OsStartFiles, ProcessIdFilesOnFirstStartAndAfterRestart) {
   const pid_t second = startProgram();
   EXPECT_EQ(oseltest__readFile(pidFile(".pid")), std::to_string(second));
   EXPECT_EQ(oseltest__readFile(pidFile(".pid.prev")), std::to_string(first));
+}
+
+TEST_F(OsStartFiles, ErrorOutputLinesAreCutAt255CharactersRamlogLinesAreWhole) {
+  const pid_t pid = testpeers__forkChild([] {
+    osErrInitOselErrorOutputDevice();
+    oselerror__printf("%s", std::string(600, 'e').c_str());
+    OsLibDeviceSynchFacadeC::ramlogWrite(std::string(700, 'r').c_str());
+    return 0;
+  });
+  ASSERT_EQ(testpeers__waitChild(pid, 5000), 0);
+  const std::string log = oseltest__readFile(rooted("/syslog"));
+  EXPECT_NE(log.find("[brol] " + std::string(255, 'e') + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("[brol] " + std::string(700, 'r') + "\n"), std::string::npos) << log;
 }
 
 TEST_F(OsStartFiles, VersionLinesOfTheStandInInOrder) {

@@ -149,11 +149,12 @@ TEST_F(OselSignal, HuntWithALimitWaitsForANameThatOpensLater) {
   const OselTaskS phantom = oseltest__task(program_.pid(), phantomName("lateProc", late.spid()));
   ASSERT_NE(phantom.tid, -1);
   EXPECT_EQ(answer, "tid=" + std::to_string(phantom.tid) + " name=" + phantomName("lateProc", late.spid()));
-  EXPECT_EQ(oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 300 neverProc"), "tid=0 name=");
+  // Nothing found: thread id 0, whose name is the main thread's.
+  EXPECT_EQ(oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 300 neverProc"), "tid=0 name=oseltest");
 }
 
 TEST_F(OselSignal, ALateAnswerOfAHuntThatGaveUpIsNotTakenForAnotherName) {
-  EXPECT_EQ(oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 200 slowProc"), "tid=0 name=");
+  EXPECT_EQ(oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 200 slowProc"), "tid=0 name=oseltest");
   // slowProc opens while the thread hunts otherProc: the kernel answers the
   // first hunt then, into the same queue.
   OutsideProcessC slow("slowProc", 300);

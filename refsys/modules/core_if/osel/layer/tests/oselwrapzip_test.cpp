@@ -131,6 +131,24 @@ TEST_F(ZipVolume, LeftoversOfAnEarlierRunAreReusedOrSkipped) {
   }
 }
 
+TEST_F(ZipVolume, AnEntryGivenUpForItsLeftoversStaysTaken) {
+  mkdir(mountDirectory(0).c_str(), 0755);
+  oseltest__writeFile(mountDirectory(0) + "/old.txt", "old");
+  for (int open = 0; open < 2; ++open) {
+    FILE* file = fopen(inArchive("f.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(oseltest__exists(mountDirectory(1) + "/f.txt"));
+    EXPECT_EQ(fclose(file), 0);
+  }
+  // The leftovers were met, and complained about, by the first open only.
+  size_t complaints = 0;
+  for (const std::string& line : oseltest__errorLines()) {
+    if (line.find("it contains files!!") != std::string::npos) ++complaints;
+  }
+  EXPECT_EQ(complaints, 1u);
+  EXPECT_TRUE(oseltest__exists(mountDirectory(0) + "/old.txt"));
+}
+
 TEST_F(ZipVolume, ThreadsUseTheirOwnMountsAtOnce) {
   std::vector<std::thread> threads;
   std::atomic<int> good{0};

@@ -73,6 +73,18 @@ TEST_F(OselMain, StartsInOrderHoldsTheThreadsUntilTheHookHasRun) {
   EXPECT_TRUE(exitedWithZero(program.wait(stopLimitMs)));
 }
 
+TEST_F(OselMain, TheRamlogHoldsTheLinesOfTheModulesStartUp) {
+  OselTestProgramC program;
+  ASSERT_TRUE(program.start()) << program.out() << program.err();
+  program.signal(SIGTERM);
+  EXPECT_TRUE(exitedWithZero(program.wait(stopLimitMs)));
+  // The fast-zip start finds no "/run" below the test root and makes it.
+  expectInOrder(program.syslog(), {"__RAMLOG_SESSION_START__ [oseltest]\n",
+                                   "### APPLICATION RAMLOG (version: R1.0, release 1)\n",
+                                   "[oseltest] __GNUC__ = ", "[oseltest] __cplusplus = ",
+                                   "[oseltest] fastZip: opendir( ", "/run ) failed => ENOENT - create directory\n"});
+}
+
 TEST_F(OselMain, TwoStopSignalsGiveOneOrderlyStop) {
   struct Case {
     int sig;
