@@ -139,6 +139,8 @@ unsigned OsLibDeviceSynchFacadeC::getCurrentPid() { return osel_getThreadId(); }
 
 unsigned OsLibDeviceSynchFacadeC::procType(unsigned tid)
 {
+    // The layer's lookup takes id 0 for the main thread; here it is no process.
+    if (procIdIsUndef(tid)) return 0;
     switch (osel_getThreadType(tid)) {
     case oselThreadTypeStatic:
     case oselThreadTypeDynamic: return 1;
