@@ -48,3 +48,5 @@ int RaloXOsConC::printf(int socket, char, const char* format, ...) {
     }
     return 0;
 }
+
+int RaloXOsConC::getFdInput() { return rSd.load(); }

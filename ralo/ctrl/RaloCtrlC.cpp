@@ -46,8 +46,10 @@ bool RaloCtrlC::Start(const char* swDir, const char* iniDir) {
     const std::string sw = runsettings__productPath(swDir);
     const std::string ini = runsettings__productPath(iniDir);
     RaloFileC::init(sw.c_str(), ini.c_str());
-    RaloEnvC::Start();
+    // Before the start: the queue-state command of the start opens the
+    // console, which needs the thread start function.
     RaloXOsConC::init(RaloEnvC::createThread);
+    RaloEnvC::Start();
     return true;
 }
 

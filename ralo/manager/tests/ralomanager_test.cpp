@@ -1,0 +1,108 @@
+// Two parties talk through the whole proxy, commanded as brol commands it.
+
+#include "support/raloproxy.h"
+#include "srtppeer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TwoPartiesTest : public ::testing::Test {
+protected:
+    void SetUp() override { raloproxy__start(); }
+};
+
+struct CallS {
+    std::uint32_t portRef;
+    PartyC a;
+    PartyC b;
+    std::uint16_t localA = raloproxy__freePort();
+    std::uint16_t localB = raloproxy__freePort();
+
+    explicit CallS(std::uint32_t port) : portRef(port) {}
+
+    void openBoth(const std::string& cryptoA = "", const std::string& cryptoB = "") {
+        raloproxy__alloc(portRef, 1);
+        raloproxy__alloc(portRef, 2);
+        for (bool send : {false, true}) {
+            raloproxy__openChecked(send, portRef, 1, localA, a, cryptoA);
+            raloproxy__openChecked(send, portRef, 2, localB, b, cryptoB);
+        }
+    }
+    void freeBoth() {
+        raloproxy__free(portRef, 1);
+        raloproxy__free(portRef, 2);
+    }
+};
+
+TEST_F(TwoPartiesTest, TwoWayConnectionRelaysBothWays) {
+    CallS call(100);
+    call.openBoth();
+    raloproxy__connect(true, true, call.portRef, 2, call.portRef, 1);
+    EXPECT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 1));
+    EXPECT_TRUE(raloproxy__relays(call.b, call.localB, call.a, 2));
+    raloproxy__connect(false, true, call.portRef, 2, call.portRef, 1);
+    call.a.sendTo(call.localA, srtpPeerRtpPacket(1, 3, 3, {1, 2, 3}));
+    EXPECT_TRUE(call.b.receive(300).empty());
+    call.freeBoth();
+}
+
+TEST_F(TwoPartiesTest, OneWayConnectionRelaysFromSourceOnlyUntilDisconnected) {
+    CallS call(101);
+    call.openBoth();
+    // Source endpoint 1 sends into destination endpoint 2.
+    raloproxy__connect(true, false, call.portRef, 2, call.portRef, 1);
+    EXPECT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 1));
+    call.b.sendTo(call.localB, srtpPeerRtpPacket(1, 2, 2, {1, 2, 3}));
+    EXPECT_TRUE(call.a.receive(300).empty());
+    raloproxy__connect(false, false, call.portRef, 2, call.portRef, 1);
+    call.a.sendTo(call.localA, srtpPeerRtpPacket(1, 4, 4, {1, 2, 3}));
+    EXPECT_TRUE(call.b.receive(300).empty());
+    call.freeBoth();
+    raloproxy__free(call.portRef, 1, 0);
+}
+
+TEST_F(TwoPartiesTest, SrtpOnBothSidesAgainstIndependentPeers) {
+    unsigned char keyA[30];
+    unsigned char keyB[30];
+    for (int i = 0; i < 30; ++i) {
+        keyA[i] = static_cast<unsigned char>(i + 1);
+        keyB[i] = static_cast<unsigned char>(200 - i);
+    }
+    CallS call(102);
+    call.openBoth(raloproxy__cryptoText(keyA), raloproxy__cryptoText(keyB));
+    raloproxy__connect(true, true, call.portRef, 2, call.portRef, 1);
+    SrtpPeerC protectA(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, keyA);
+    SrtpPeerC unprotectB(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, keyB);
+    SrtpPeerC protectB(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, keyB);
+    SrtpPeerC unprotectA(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, keyA);
+    struct DirectionS {
+        SrtpPeerC& protect;
+        const PartyC& from;
+        std::uint16_t to;
+        SrtpPeerC& unprotect;
+        const PartyC& at;
+        std::uint32_t ssrc;
+    };
+    for (const DirectionS& direction : {DirectionS{protectA, call.a, call.localA, unprotectB, call.b, 0xA1},
+                                        DirectionS{protectB, call.b, call.localB, unprotectA, call.a, 0xB2}}) {
+        bool arrived = false;
+        for (std::uint16_t sequence = 1; sequence < 20 && !arrived; ++sequence) {
+            const std::vector<unsigned char> plain =
+                srtpPeerRtpPacket(direction.ssrc, sequence, sequence * 160u, std::vector<unsigned char>(160, 0x33));
+            std::vector<unsigned char> packet = plain;
+            ASSERT_EQ(direction.protect.protect(packet), 0);
+            direction.from.sendTo(direction.to, packet);
+            std::vector<unsigned char> got = direction.at.receive(250);
+            if (got.empty()) continue;
+            EXPECT_NE(got, plain);
+            ASSERT_EQ(direction.unprotect.unprotect(got), 0);
+            EXPECT_EQ(got, plain);
+            arrived = true;
+        }
+        EXPECT_TRUE(arrived);
+    }
+    call.freeBoth();
+}
+
+}  // namespace

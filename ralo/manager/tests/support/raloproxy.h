@@ -1,0 +1,60 @@
+#pragma once
+// The whole proxy in the test program, started once through RaloCtrlC
+// under a temporary OSEL_ROOT, commanded through RaloCtrlC and answering
+// through recvCmds; parties are real UDP sockets on loopback.
+
+#include "RaloCtrlCmdS.h"
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class RaloTestRoot;
+
+constexpr std::uint32_t loopbackAddress = 0x7F000001u;
+
+// Starts the proxy on the first call; the root lives as long as the program.
+const RaloTestRoot& raloproxy__start();
+// The next answer of the reply queue; fails the test when its code differs.
+RaloCtrlCmdBufS raloproxy__answer(std::uint32_t code);
+std::uint32_t raloproxy__word(const RaloCtrlCmdBufS& record, unsigned offset);
+// A UDP port on loopback that nothing uses at the moment.
+std::uint16_t raloproxy__freePort();
+
+class PartyC {
+public:
+    PartyC();
+    ~PartyC();
+    PartyC(PartyC const&) = delete;
+    PartyC& operator=(PartyC const&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    int fd() const { return fd_; }
+    void sendTo(std::uint16_t port, const std::vector<unsigned char>& bytes) const;
+    // Waits up to timeoutMs for a datagram; empty when none came.
+    std::vector<unsigned char> receive(int timeoutMs = 3000) const;
+    // Everything waiting now is read and dropped.
+    void drain() const;
+
+private:
+    int fd_;
+    std::uint16_t port_;
+};
+
+// One direction of an endpoint: local port on loopback, the party as peer,
+// and an SDES crypto text (empty for plain RTP). 0 when the command went.
+int raloproxy__open(bool send, std::uint32_t portRef, std::uint32_t channel, std::uint16_t localPort, const PartyC& party,
+                    const std::string& crypto = "");
+// Sends the command and checks its answer's result word.
+void raloproxy__alloc(std::uint32_t portRef, std::uint32_t channel);
+void raloproxy__free(std::uint32_t portRef, std::uint32_t channel, std::uint32_t result = 1);
+void raloproxy__openChecked(bool send, std::uint32_t portRef, std::uint32_t channel, std::uint16_t localPort,
+                            const PartyC& party, const std::string& crypto = "", std::uint32_t result = 0);
+void raloproxy__connect(bool connect, bool twoWay, std::uint32_t dstPortRef, std::uint32_t dstChannel,
+                        std::uint32_t srcPortRef, std::uint32_t srcChannel, std::uint32_t result = 0);
+// "crypto:1 AES_CM_128_HMAC_SHA1_80 inline:<key and salt in base64>".
+std::string raloproxy__cryptoText(const unsigned char keyAndSalt[30]);
+// True when a packet sent by from to fromPort arrives at to within the time.
+bool raloproxy__relays(const PartyC& from, std::uint16_t fromPort, const PartyC& to, std::uint16_t sequence);
