@@ -169,6 +169,10 @@ public:
             }
             RaloCtrlCmdS shutDown = {sizeof(shutDown), RaloCtrlCmdThr1ShutDown};
             send(*worker, &shutDown);
+            // The worker is gone once its end of the pair closes.
+            char discard[512];
+            while (read(worker->getCtrlSock().getSocket(), discard, sizeof(discard)) > 0) {
+            }
         }
         workers_.clear();
     }

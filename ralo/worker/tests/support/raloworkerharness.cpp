@@ -104,6 +104,12 @@ WorkerHarnessC::~WorkerHarnessC()
 {
     RaloCtrlCmdS shutDown = {8, RaloCtrlCmdThr1ShutDown};
     send(&shutDown);
+    // The worker is gone once its end of the pair closes.
+    const int sock = creator_.getCtrlSock().getSocket();
+    char discard[512];
+    pollfd waitFor = {sock, POLLIN, 0};
+    while (poll(&waitFor, 1, 10000) == 1 && read(sock, discard, sizeof(discard)) > 0) {
+    }
     RaloEnvC::traceEnable(nullptr);
 }
 
