@@ -7,6 +7,8 @@
 #include "qavdwupcom.h"
 
 #include <chrono>
+#include <csignal>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -89,6 +91,14 @@ TEST_F(FenxTest, AfterTheLossOfTheDaemonWaitingRequestersAreGone)
     ASSERT_TRUE(daemon_->waitFor(REQUEST_CODE_DATETIME_GET, 2));
     daemon_->send(datetimeAnswer());
     EXPECT_EQ(2026, fenxtest__net16(answer(0xDF1F), 10)) << "a request after the reconnection is answered";
+}
+
+TEST_F(FenxTest, SigtermEndsTheProgramInOrder)
+{
+    program_.signal(SIGTERM);
+    const int status = program_.wait(20000);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 class FenxBeforeLogin : public FenxTest {

@@ -180,6 +180,18 @@ std::string FenxProgramC::out() const
 
 bool FenxProgramC::running() const { return pid_ > 0 && kill(pid_, 0) == 0; }
 
+void FenxProgramC::signal(int sig) const
+{
+    if (pid_ > 0) kill(pid_, sig);
+}
+
+int FenxProgramC::wait(int limitMs)
+{
+    const int status = testpeers__waitChild(pid_, limitMs);
+    pid_ = -1;
+    return status;
+}
+
 void FenxTest::startAll(const FenxOptionsS& options)
 {
     ASSERT_TRUE(server_.start()) << server_.output();

@@ -68,6 +68,9 @@ public:
     std::string out() const;
     const std::string& dir() const { return dir_; }
     bool running() const;
+    void signal(int sig) const;
+    // The wait status, -1 when it did not end within the limit (then killed).
+    int wait(int limitMs);
 
 private:
     std::string dir_;
