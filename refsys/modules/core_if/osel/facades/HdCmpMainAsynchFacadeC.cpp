@@ -24,10 +24,12 @@ bool sendNumberOnly(unsigned sigNo, unsigned size)
 
 }  // namespace
 
-bool HdCmpMainAsynchFacadeC::sendAndWaitRetrieveH2mHwTsConfig(HwRequestH2mHighwayConfigS& config)
+bool HdCmpMainAsynchFacadeC::sendAndWaitRetrieveH2mHwTsConfig(HwRequestH2mHighwayConfigS& config, unsigned limitMs)
 {
     if (!sendNumberOnly(hwRequestH2mHighwayConfigSigNo, sizeof config)) return false;
-    SigRec* answer = OsLibDeviceSynchFacadeC::receiveSig(hwRequestH2mHighwayConfigSigNo);
+    SigRec* answer = limitMs == waitForever
+                         ? OsLibDeviceSynchFacadeC::receiveSig(hwRequestH2mHighwayConfigSigNo)
+                         : OsLibDeviceSynchFacadeC::receiveSigTmo(limitMs, hwRequestH2mHighwayConfigSigNo);
     if (answer == nullptr) return false;
     // A short answer is not read beyond its end; what it lacks stays 0,
     // so it is never taken as valid.

@@ -5,9 +5,11 @@
 
 class HdCmpMainAsynchFacadeC {
 public:
-    // Waits without limit for the answer and copies it, number included;
-    // false when the request could not be sent.
-    static bool sendAndWaitRetrieveH2mHwTsConfig(HwRequestH2mHighwayConfigS& config);
+    static const unsigned waitForever = ~0u;
+    // Waits for the answer (without limit unless limitMs is given) and
+    // copies it, number included; false when the request could not be sent
+    // or no answer came in time.
+    static bool sendAndWaitRetrieveH2mHwTsConfig(HwRequestH2mHighwayConfigS& config, unsigned limitMs = waitForever);
     static bool sendHdRtpTriggerStart();
     static bool sendHdRtpTriggerStop();
 };

@@ -1,0 +1,88 @@
+#pragma once
+// The DSP interface request 0x471B and its answer 0x471C: between threads of
+// brol only, in host order, with pointers into the waiting caller's memory.
+// The client numbers each request; the answer echoes the number, so an
+// answer that comes after its caller gave up is never taken for another.
+
+#include <cstdint>
+
+class CrConTimeSlotC;
+class CrDspResourceIdC;
+
+enum : unsigned {
+    DspInterfaceRequestSig = 0x471B,
+    DspInterfaceReplySig = 0x471C,
+};
+
+enum CrDspInterfaceActionEnu : unsigned {
+    CrDspActionDealloc = 0,
+    CrDspActionDisconnect = 1,
+    CrDspActionAllocSimpleConnect = 49,
+    CrDspActionConnectSimpleConnect = 50,
+    CrDspActionAllocTempSensor = 52,
+    CrDspActionReadTempSensor = 53,
+    CrDspActionAllocGpio = 54,
+    CrDspActionWriteGpio = 55,
+    CrDspActionAllocQIRT7SimpleConnect = 56,
+};
+
+enum crDspAttenuationEnum : unsigned {};
+
+struct DspInterfaceRequestRec {
+    unsigned sigNo;
+    unsigned unused4;
+    CrDspInterfaceActionEnu action;
+    unsigned unused12;
+    CrDspResourceIdC* resourceId;
+    CrConTimeSlotC const* timeSlot[8];
+    unsigned tone;
+    crDspAttenuationEnum attenuation;
+    unsigned detAttenuation;
+    std::uint16_t controlWord;
+    std::uint16_t controlWord2;
+    std::uint32_t requestNumber;  // the first reserved word
+    std::uint32_t reserved108;
+    unsigned ownerProcess;
+    unsigned signalId1;
+    unsigned signalId2;
+    unsigned char dspIndex;
+    unsigned char unused125;
+    std::uint16_t slotId;
+    void* mediaParameters;
+    unsigned codec;
+    std::uint16_t gpioValue;
+    std::uint16_t unused142;
+    unsigned dtmfDirection;
+    unsigned fskHookState;
+    unsigned fskFrequency;
+    std::uint16_t fskLength;
+    std::uint16_t portReference;
+    std::uint16_t bChannel;
+    unsigned char flag1;
+    unsigned char flag2;
+    unsigned char volume;
+    unsigned char intrusionFlag;
+    unsigned char detectorFlag;
+    unsigned char mfFlag;
+};
+static_assert(sizeof(DspInterfaceRequestRec) == 168, "the request record");
+static_assert(__builtin_offsetof(DspInterfaceRequestRec, ownerProcess) == 112, "request layout");
+static_assert(__builtin_offsetof(DspInterfaceRequestRec, mediaParameters) == 128, "request layout");
+static_assert(__builtin_offsetof(DspInterfaceRequestRec, portReference) == 158, "request layout");
+
+struct DspInterfaceReplyRec {
+    unsigned sigNo;
+    unsigned unused4;
+    unsigned result;  // 0 success
+    std::uint32_t requestNumber;  // echoed from the request
+    CrDspResourceIdC* resourceId;
+    unsigned char dspId;
+    unsigned char unused25;
+    std::uint16_t slotId;
+    std::uint16_t channel;
+    std::uint16_t unused30;
+    unsigned dspProcess;
+    unsigned unused36;
+    void* dspDevice;
+};
+static_assert(sizeof(DspInterfaceReplyRec) == 48, "the answer record");

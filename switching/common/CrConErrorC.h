@@ -1,0 +1,137 @@
+#pragma once
+// The result of a switching operation: what failed, for which request, and
+// the objects, ports, tone, slot and node concerned. CrConErrorS is the
+// 76-byte form that answers and notifications carry.
+
+#include "ArNodeIdC.h"
+#include "ConnectionEnum.h"
+#include "CrConTimeSlotC.h"
+#include "CrToneEnum.h"
+#include "HdPrtPortNrC.h"
+#include "HeapStr.h"
+#include "SignalT.h"
+#include "SmPortInterfaceTypeC.h"
+#include "SmPortReferenceC.h"
+
+enum CrConnExecStateEnum : unsigned {
+    CrConnExecStateAnswered = 1,
+    CrConnExecStateInitial = 3,
+};
+
+struct CrConErrorS {
+    SignalT<unsigned> error;
+    SignalT<unsigned> request;
+    SignalT<bool> rollback;
+    unsigned char padding9[3];
+    SignalT<unsigned> connType;
+    SignalT<unsigned> termType;
+    SignalT<unsigned> connId;
+    SignalT<unsigned short> objId1;
+    SignalT<unsigned short> objId2;
+    SignalT<unsigned short> portRef1;
+    unsigned char padding30[2];
+    SignalT<unsigned> channel1;
+    SignalT<unsigned short> portRef2;
+    unsigned char padding38[2];
+    SignalT<unsigned> channel2;
+    SignalT<unsigned> tone;
+    unsigned char auxOctet1;
+    unsigned char portType;
+    SignalT<unsigned short> portNr;
+    SignalT<unsigned> auxWord;
+    unsigned char auxOctet2;
+    unsigned char padding57[3];
+    CrConTimeSlotC::BaseType timeslot;
+    SignalT<unsigned short> nodeId;
+    unsigned char padding70[2];
+    SignalT<unsigned> cmdState;
+};
+static_assert(sizeof(CrConErrorS) == 76, "the wire form of the result");
+
+class CrConErrorC {
+public:
+    enum SwitchingError : unsigned {
+        InvalidConnId = 0,
+        ObjNotFound = 5,
+        NoToneDetector = 23,
+        NoPcmTimeslots = 33,
+        InternalError = 44,
+        UnknownSignalMinor = 45,
+        NoError = 70,
+    };
+    enum SwitchingRequest : unsigned {
+        ObjectAlloc = 0,
+        ObjectShare = 1,
+        ObjectFree = 2,
+        ObjectSetBChannelInfo = 3,
+        ObjectConfigureIP = 4,
+        ChangeReceiveTs = 43,
+        AudioPlayerPlayFile = 46,
+        AudioPlayerRecordFile = 47,
+        UndefinedRequest = 59,
+    };
+    enum TerminalTypeEnum : unsigned { TerminalUndef = 17 };
+
+    CrConErrorC() = default;
+    CrConErrorC& operator=(CrConErrorC const&) = default;
+    CrConErrorC& operator=(CrConErrorS const& in);
+
+    SwitchingError getError() const { return myError; }
+    SwitchingRequest getRequest() const { return myRequest; }
+    unsigned getConnId() const { return myConnId; }
+    unsigned getChannel1() const { return myChannel1; }
+    unsigned getChannel2() const { return myChannel2; }
+    SmPortReferenceC getPortRef1() const { return myPortRef1; }
+    SmPortReferenceC getPortRef2() const { return myPortRef2; }
+    ArNodeIdC getNodeId() const { return myNodeId; }
+
+    void setError(SwitchingError error) { myError = error; }
+    void setRequest(SwitchingRequest request) { myRequest = request; }
+    void setConnId(unsigned id) { myConnId = id; }
+    void setConnType(ConnectionEnum type) { myConnType = type; }
+    void setTermType(TerminalTypeEnum type) { myTermType = type; }
+    void setRollback(bool rollback) { myRollback = rollback; }
+    void setObjId1(unsigned short id) { myObjId1 = id; }
+    void setObjId2(unsigned short id) { myObjId2 = id; }
+    void setTone(CrToneEnum tone) { myTone = tone; }
+    void setPortType(SmPortInterfaceTypeC const& type) { myPortType = type; }
+    void setTimeslot(CrConTimeSlotC const& slot) { myTimeslot = slot; }
+    void setNodeId(ArNodeIdC const& node) { myNodeId = node; }
+    void setCmdState(CrConnExecStateEnum state) { myCmdState = state; }
+    void setPortRefChannel1(SmPortReferenceC const& port, unsigned channel)
+    {
+        myPortRef1 = port;
+        myChannel1 = channel;
+    }
+    void setPortRefChannel2(SmPortReferenceC const& port, unsigned channel)
+    {
+        myPortRef2 = port;
+        myChannel2 = channel;
+    }
+
+    static void setConErrorReply(CrConErrorS& out, CrConErrorC const& in);
+    HeapStr& toStr(HeapStr& str) const;
+
+private:
+    SwitchingError myError = NoError;
+    SwitchingRequest myRequest = UndefinedRequest;
+    bool myRollback = true;
+    ConnectionEnum myConnType = ConnectionUndef;
+    TerminalTypeEnum myTermType = TerminalUndef;
+    unsigned myConnId = 0;
+    unsigned short myObjId1 = 0;
+    unsigned short myObjId2 = 0;
+    SmPortReferenceC myPortRef1;
+    unsigned myChannel1 = 0xFFFFFFFF;
+    SmPortReferenceC myPortRef2;
+    unsigned myChannel2 = 0xFFFFFFFF;
+    CrToneEnum myTone = CrToneNone;
+    unsigned char myAuxOctet1 = 255;
+    SmPortInterfaceTypeC myPortType;
+    HdPrtPortNrC myPortNr = HdPrtPortNrC(0xFFFF);
+    unsigned myAuxWord = 0;
+    unsigned char myAuxOctet2 = 255;
+    CrConTimeSlotC myTimeslot;
+    ArNodeIdC myNodeId;
+    CrConnExecStateEnum myCmdState = CrConnExecStateInitial;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The switch container of the switching process: turns each received
+// signal into a switch-manager operation and answers a failed request with
+// its result record (0x6C25).
+
+#include "CrConErrorC.h"
+#include "CrDspResourceIdC.h"
+#include "CrSwiMgrC.h"
+
+#include <map>
+#include <set>
+
+struct SigRec;
+
+class CrSwiContC {
+public:
+    struct QIRT7ResourcesS {
+        CrDspResourceIdC firstResourceId;
+        CrDspResourceIdC secondResourceId;
+    };
+
+    CrSwiContC();
+    virtual ~CrSwiContC() = default;
+    CrSwiContC(CrSwiContC const&) = delete;
+    CrSwiContC& operator=(CrSwiContC const&) = delete;
+
+    // True for the families the container serves; a handler that sends the
+    // received buffer on clears sig.
+    bool handleSig(SigRec*& sig);
+
+    void provideStatistics(unsigned process);
+    void reportError(CrConErrorC const& result) const;
+    void reportUnknownSignalMinor(unsigned short family, unsigned short operation) const;
+
+private:
+    void dispatch(SigRec*& sig);
+    void dispatchSwitching(SigRec*& sig);
+    void executeSwitchCommand(SigRec*& sig);
+    void executeAudioPlayerCommand(SigRec*& sig);
+    void executeAnalogPortSwitchCommand(SigRec*& sig);
+    void connectAnalogPort(SmPortReferenceC const& port, unsigned char slotId, CrConTimeSlotC const& a,
+                           CrConTimeSlotC const& b);
+    void disconnectAnalogPort(SmPortReferenceC const& port);
+    void handleErrorReportedBySatellite(SigRec*& sig);
+    void handleLateSmAnswer(SigRec*& sig);
+    void handleMediaProxyState(SigRec*& sig);
+    void handleDtmfJobFamily(SigRec*& sig);
+    void answerAudioPlayerPort(SigRec*& sig);
+    // Sends the received signal on to the process in its 32-bit field at
+    // offset; a zero destination drops it.
+    void forward(SigRec*& sig, unsigned offset, char const* note);
+    // The error answer to the request's sender, when the result holds one.
+    void answerFailure(SigRec* request, CrConErrorC& result, bool withNode);
+
+    CrSwiMgrC mySwiMgr;
+    bool myIsSatellite;
+    std::set<unsigned> myT38Observers;
+    std::map<unsigned short, QIRT7ResourcesS> myQIRT7Resources;
+    std::map<unsigned short, QIRT7ResourcesS>::iterator myQIRT7ResourcesIt;
+    CrDspResourceIdC myMusicPortResource;
+};

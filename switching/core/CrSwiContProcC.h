@@ -1,0 +1,46 @@
+#pragma once
+// The switching process "crSwiContProc": its start-up, the order in which a
+// received signal is offered to its observers and its switch container, and
+// the relay of call-recording notifications from satellites.
+
+#include "CrSwiAsynchObserverC.h"
+#include "CrSwiContC.h"
+
+#include "ArPrcWatchDogC.h"
+#include "CrMonSwiMonAsynchObserverC.h"
+#include "MaMonAsynchObserverC.h"
+#include "OsLnhAsynchObserverC.h"
+
+class CrSwiContProcC : public ArPrcWatchDogC,
+                       public CrMonSwiMonAsynchObserverC,
+                       public CrSwiAsynchObserverC,
+                       public OsLnhAsynchObserverC,
+                       public MaMonAsynchObserverC {
+public:
+    // At most this long the prelude waits for the H2M configuration.
+    static const unsigned h2mConfigLimitMs = 20000;
+
+    CrSwiContProcC();
+
+    void handleSig(SigRec*& sig) override;
+    void init() override {}
+    void prelude() override;
+
+    void hdlTraceAck() override;
+    void handleCallRecorderState(CallRecorderStateEnu state, SmPortReferenceC const& port, unsigned short channel,
+                                 ArNodeIdC const& node, unsigned destination, unsigned short fileIndex,
+                                 char const* fileName) const override;
+    void handleCallRecordingError(CrConErrorS const& result, SmPortReferenceC const& port, unsigned short channel,
+                                  unsigned destination) const override;
+    void hdlAddPeerNode(unsigned short node, char const* name, bool active) const override;
+    void hdlRemovePeerNode(unsigned short node) const override;
+    void hdlUpdateNodeState(unsigned short node, bool active) const override;
+
+private:
+    void loadH2mConfig();
+
+    CrSwiContC* mySwiContP = nullptr;
+};
+
+// The thread body.
+void crSwiContProc();

@@ -1,0 +1,11 @@
+#pragma once
+// The process threads of the switching core in brol's thread table, and
+// their process ids for brol's other threads.
+
+#include <cstdint>
+
+extern std::uint32_t crSwiContProc_;
+extern std::uint32_t crAllMainProc_;
+
+void crSwiCreateSwitchingThread();
+void crSwiCreateAuxiliaryThread();

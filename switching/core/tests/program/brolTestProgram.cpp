@@ -1,0 +1,97 @@
+// brol's switching threads with a stand-in DSP manager "crDspManProc" in
+// between, as brol's thread table orders them. The stand-in prints each
+// request ("dsp ..." lines on standard output), allocates a fake resource
+// into the caller's id, echoes the request's number and answers, fails or
+// withholds actions as the test asks.
+
+#include "program/brolTestProtocol.h"
+
+#include "CrConTimeSlotC.h"
+#include "CrDspInterfaceC.h"
+#include "CrSwiThreads.h"
+#include "OsLibDeviceSynchFacadeC.h"
+#include "oselmainprogram.h"
+#include "oselthread.h"
+
+#include <cstdio>
+#include <map>
+
+const char oselProgramName[] = "brol";
+
+namespace {
+
+const unsigned shutdownSig = 0x80000200;
+char fakeResources[64];
+unsigned nextResource = 0;
+
+void printSlot(char const* name, CrConTimeSlotC const* slot)
+{
+    if (slot != nullptr) printf(" %s=%u/%u", name, slot->highway(), slot->slot());
+}
+
+void answer(DspInterfaceRequestRec* request, unsigned to, bool done)
+{
+    auto* reply = static_cast<DspInterfaceReplyRec*>(
+        OsLibDeviceSynchFacadeC::allocSigClear(sizeof(DspInterfaceReplyRec), DspInterfaceReplySig));
+    reply->result = done ? 0 : 1;
+    reply->requestNumber = request->requestNumber;
+    reply->resourceId = request->resourceId;
+    if (done && request->resourceId != nullptr) {
+        if (request->action == CrDspActionDealloc)
+            request->resourceId->setInvalid();
+        else if (request->action == CrDspActionAllocSimpleConnect || request->action == CrDspActionAllocTempSensor ||
+                 request->action == CrDspActionAllocGpio || request->action == CrDspActionAllocQIRT7SimpleConnect)
+            request->resourceId->setValue(&fakeResources[nextResource++ % sizeof fakeResources]);
+    }
+    OsLibDeviceSynchFacadeC::send(&reply, to);
+}
+
+void crDspManProcStandIn()
+{
+    std::map<unsigned, unsigned> modes;
+    SigRec* late = nullptr;
+    unsigned lateTo = 0;
+    for (;;) {
+        SigRec* sig = OsLibDeviceSynchFacadeC::receiveAll();
+        if (sig->sigNo == shutdownSig) {
+            OsLibDeviceSynchFacadeC::freeBuf(&sig);
+            return;
+        }
+        if (sig->sigNo == brolTest::dspModeSig) {
+            auto const* words = reinterpret_cast<unsigned const*>(sig);
+            modes[words[1]] = words[2];
+        } else if (sig->sigNo == DspInterfaceRequestSig) {
+            auto* request = reinterpret_cast<DspInterfaceRequestRec*>(sig);
+            const unsigned from = OsLibDeviceSynchFacadeC::sender(&sig);
+            printf("dsp action=%u number=%u owner=%u slotId=%u gpio=0x%x", request->action, request->requestNumber,
+                   request->ownerProcess, request->slotId, request->gpioValue);
+            printSlot("slot0", request->timeSlot[0]);
+            printSlot("slot3", request->timeSlot[3]);
+            printf("\n");
+            fflush(stdout);
+            if (late != nullptr) {
+                answer(reinterpret_cast<DspInterfaceRequestRec*>(late), lateTo, true);
+                OsLibDeviceSynchFacadeC::freeBuf(&late);
+            }
+            const unsigned mode = modes[request->action];
+            if (mode == brolTest::dspAnswerLate) {
+                late = sig;
+                lateTo = from;
+                modes[request->action] = brolTest::dspAnswerOk;
+                continue;
+            }
+            if (mode != brolTest::dspWithhold) answer(request, from, mode == brolTest::dspAnswerOk);
+        }
+        OsLibDeviceSynchFacadeC::freeBuf(&sig);
+    }
+}
+
+}  // namespace
+
+void createClientThreads()
+{
+    crSwiCreateSwitchingThread();
+    osel_createThread("crDspManProc", crDspManProcStandIn, 4096, 7, 0, 0, nullptr, &crDspManProc_, 0,
+                      oselThreadTypeStatic, oselTerminationShutdown);
+    crSwiCreateAuxiliaryThread();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// How a test steers the test program's stand-in DSP manager.
+
+#include <cstdint>
+
+namespace brolTest {
+
+// 12 bytes: action at 4, mode at 8 (host order), from the test to
+// "crDspManProc".
+const uint32_t dspModeSig = 0x7F10;
+
+enum DspModeEnu : uint32_t {
+  dspAnswerOk = 0,
+  dspAnswerFailed = 1,
+  dspWithhold = 2,
+  // Not answered now; its answer comes just before the next one.
+  dspAnswerLate = 3,
+};
+
+}  // namespace brolTest

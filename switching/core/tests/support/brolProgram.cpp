@@ -1,0 +1,207 @@
+#include "support/brolProgram.h"
+
+#include "ruvolibbuffer.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+  std::ifstream file(path);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+void writeFile(const std::string& path, const std::string& content)
+{
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << content;
+}
+
+}  // namespace
+
+bool broltest__eventually(const std::function<bool()>& check, int limitMs)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!check()) {
+    if (std::chrono::steady_clock::now() > deadline) return check();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+ExsimBytes broltest__signal(uint32_t sigNo, size_t size)
+{
+  ExsimBytes bytes(size, 0);
+  memcpy(bytes.data(), &sigNo, 4);
+  return bytes;
+}
+
+void broltest__put32(ExsimBytes& bytes, size_t offset, uint32_t value) { memcpy(bytes.data() + offset, &value, 4); }
+
+void broltest__putNet16(ExsimBytes& bytes, size_t offset, uint16_t value)
+{
+  const uint16_t net = htons(value);
+  memcpy(bytes.data() + offset, &net, 2);
+}
+
+void broltest__putNet32(ExsimBytes& bytes, size_t offset, uint32_t value) { broltest__put32(bytes, offset, htonl(value)); }
+
+uint32_t broltest__word(const ExsimBytes& bytes, size_t offset)
+{
+  uint32_t value = 0;
+  if (offset + 4 <= bytes.size()) memcpy(&value, bytes.data() + offset, 4);
+  return value;
+}
+
+uint32_t broltest__net32(const ExsimBytes& bytes, size_t offset) { return ntohl(broltest__word(bytes, offset)); }
+
+uint16_t broltest__net16(const ExsimBytes& bytes, size_t offset)
+{
+  uint16_t value = 0;
+  if (offset + 2 <= bytes.size()) memcpy(&value, bytes.data() + offset, 2);
+  return ntohs(value);
+}
+
+BrolChildC::BrolChildC()
+{
+  char pattern[] = "/tmp/brolsw.XXXXXX";
+  root_ = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+  writeFile(root_ + "/proc/device-tree/model", "CN9130-DLQ8");
+  writeLocalisation(ExchangeSimConfigS().countryName, exsim__localisation);
+}
+
+BrolChildC::~BrolChildC()
+{
+  if (pid_ > 0) testpeers__waitChild(pid_, 0);
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void BrolChildC::writeLocalisation(const std::string& country, const std::string& content) const
+{
+  writeFile(root_ + "/home/orbalin/data/localisation/localisation_" + country + "_1.txt", content);
+}
+
+bool BrolChildC::start()
+{
+  const std::string binary =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "brolswitchtestprogram").string();
+  const std::string outPath = root_ + "/out";
+  const std::string rootSetting = "OSEL_ROOT=" + root_;
+  const std::string syslog = "OSEL_SYSLOG_FILE=" + root_ + "/syslog";
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    setenv("OSEL_NO_RT", "1", 1);
+    putenv(const_cast<char*>(rootSetting.c_str()));
+    putenv(const_cast<char*>(syslog.c_str()));
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid_ > 0 && waitForOutput("start threads now", 15000);
+}
+
+void BrolChildC::signal(int sig) const { kill(pid_, sig); }
+
+int BrolChildC::wait(int limitMs)
+{
+  const int status = testpeers__waitChild(pid_, limitMs);
+  pid_ = -1;
+  return status;
+}
+
+std::string BrolChildC::out() const { return readAll(root_ + "/out"); }
+
+std::string BrolChildC::ramlog() const { return readAll(root_ + "/syslog"); }
+
+bool BrolChildC::waitForOutput(const std::string& text, int limitMs) const
+{
+  return broltest__eventually([&] { return out().find(text) != std::string::npos; }, limitMs);
+}
+
+void BrolProgramTest::SetUp()
+{
+  ASSERT_TRUE(server_.start()) << server_.output();
+  exchange_.reset(new ExchangeSimC(exchange()));
+  ASSERT_TRUE(exchange_->start());
+  prepare(program_);
+  ASSERT_TRUE(program_.start()) << program_.out();
+  me_ = testpeers__open("ctl");
+  ASSERT_NE(me_, nullptr);
+  swi_ = testpeers__hunt(me_, "crSwiContProc", 5000);
+  aux_ = testpeers__hunt(me_, "crAllMainProc", 5000);
+  dsp_ = testpeers__hunt(me_, "crDspManProc", 5000);
+  ASSERT_NE(swi_, 0u);
+  ASSERT_NE(aux_, 0u);
+  ASSERT_NE(dsp_, 0u);
+}
+
+void BrolProgramTest::TearDown()
+{
+  if (me_ != nullptr) ruvo__close(me_);
+  exchange_.reset();
+}
+
+ExsimBytes BrolProgramTest::startUp(uint32_t proc, uint32_t type, uint32_t limitMs)
+{
+  const ExsimBytes startUp = exsim__startUpSignal(type);
+  send(proc, startUp);
+  return receive(898, limitMs);
+}
+
+void BrolProgramTest::startBoth()
+{
+  ASSERT_FALSE(startUp(swi_).empty());
+  ASSERT_FALSE(startUp(aux_).empty());
+  ASSERT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1)) << "the prelude ran to its step 8";
+}
+
+void BrolProgramTest::send(uint32_t to, const ExsimBytes& bytes)
+{
+  ASSERT_EQ(0, testpeers__send(me_, to, broltest__word(bytes, 0), static_cast<uint32_t>(bytes.size()),
+                               {bytes.begin() + 4, bytes.end()}));
+}
+
+ExsimBytes BrolProgramTest::receive(uint32_t sigNo, uint32_t limitMs)
+{
+  void* sig = testpeers__waitSignal(me_, sigNo, limitMs);
+  if (sig == nullptr) return {};
+  const uint32_t size = ruvo__sigsize(me_, &sig);
+  ExsimBytes bytes(static_cast<uint8_t*>(sig), static_cast<uint8_t*>(sig) + size);
+  testpeers__free(me_, sig);
+  return bytes;
+}
+
+bool BrolProgramTest::silent(uint32_t sigNo, uint32_t limitMs) { return receive(sigNo, limitMs).empty(); }
+
+void BrolProgramTest::dspMode(uint32_t action, brolTest::DspModeEnu mode)
+{
+  ExsimBytes bytes = broltest__signal(brolTest::dspModeSig, 12);
+  broltest__put32(bytes, 4, action);
+  broltest__put32(bytes, 8, mode);
+  send(dsp_, bytes);
+}
+
+std::vector<std::string> BrolProgramTest::dspLines() const
+{
+  std::vector<std::string> lines;
+  std::stringstream out(program_.out());
+  std::string line;
+  while (std::getline(out, line))
+    if (line.rfind("dsp action=", 0) == 0) lines.push_back(line);
+  return lines;
+}

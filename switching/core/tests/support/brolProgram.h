@@ -1,0 +1,80 @@
+#pragma once
+// The switching test program (brol's switching threads with a stand-in DSP
+// manager) run as a child against the test's private kernel server, among
+// the peers of the exchange simulator. The test's own process "ctl" is the
+// start-up controller.
+
+#include "program/brolTestProtocol.h"
+
+#include "exchangesim.h"
+#include "testpeerschild.h"
+#include "testpeersprocess.h"
+#include "testpeersserver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BrolChildC {
+ public:
+  BrolChildC();
+  ~BrolChildC();  // kills a program still running, removes its root
+  BrolChildC(const BrolChildC&) = delete;
+  BrolChildC& operator=(const BrolChildC&) = delete;
+
+  const std::string& root() const { return root_; }
+  // Writes the country's localisation file under the root.
+  void writeLocalisation(const std::string& country, const std::string& content) const;
+  bool start();
+  void signal(int sig) const;
+  int wait(int limitMs);
+  std::string out() const;
+  std::string ramlog() const;
+  bool waitForOutput(const std::string& text, int limitMs = 5000) const;
+
+ private:
+  std::string root_;
+  pid_t pid_ = -1;
+};
+
+class BrolProgramTest : public ::testing::Test {
+ protected:
+  // The exchange the test wants; called by SetUp.
+  virtual ExchangeSimConfigS exchange() const { return {}; }
+  // Before the program starts (files under its root).
+  virtual void prepare(BrolChildC&) {}
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // 897 with the type; the 898 that comes back (empty when none).
+  ExsimBytes startUp(uint32_t proc, uint32_t type = 2, uint32_t limitMs = 5000);
+  // Both processes started; the switching process's prelude done.
+  void startBoth();
+  void send(uint32_t to, const ExsimBytes& bytes);
+  ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = 5000);
+  // Nothing of sigNo within limitMs.
+  bool silent(uint32_t sigNo, uint32_t limitMs);
+  void dspMode(uint32_t action, brolTest::DspModeEnu mode);
+  // The stand-in DSP manager's request lines so far.
+  std::vector<std::string> dspLines() const;
+
+  TestPeerServerC server_;
+  std::unique_ptr<ExchangeSimC> exchange_;
+  BrolChildC program_;
+  RuvoLibEndpoint* me_ = nullptr;
+  uint32_t swi_ = 0;
+  uint32_t aux_ = 0;
+  uint32_t dsp_ = 0;
+};
+
+ExsimBytes broltest__signal(uint32_t sigNo, size_t size);
+void broltest__put32(ExsimBytes& bytes, size_t offset, uint32_t value);
+void broltest__putNet16(ExsimBytes& bytes, size_t offset, uint16_t value);
+void broltest__putNet32(ExsimBytes& bytes, size_t offset, uint32_t value);
+uint32_t broltest__word(const ExsimBytes& bytes, size_t offset);
+uint32_t broltest__net32(const ExsimBytes& bytes, size_t offset);
+uint16_t broltest__net16(const ExsimBytes& bytes, size_t offset);
+bool broltest__eventually(const std::function<bool()>& check, int limitMs = 5000);

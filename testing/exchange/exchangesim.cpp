@@ -1,0 +1,208 @@
+#include "exchangesim.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const uint32_t watchdogSupervise = 0x1C03;
+const uint32_t watchdogSupervised = 0x1C04;
+const uint32_t watchdogConfirm = 0x1C08;
+const uint32_t errorReport = 0x1101;
+const uint32_t smRequest = 0x9E03;
+const uint32_t smReply = 0x9E04;
+const uint32_t h2mConfigSig = 0xB601;
+const uint32_t nodeSubscribe = 0x0C11;
+const uint32_t generalCall = 0xD624;
+const uint32_t raloReply = 0xE214;
+const size_t smSize = 52;
+const size_t h2mSize = 176;
+const size_t raloReplySize = 28;
+
+void put32(ExsimBytes& bytes, size_t offset, uint32_t value) { memcpy(bytes.data() + offset, &value, 4); }
+void putNet16(ExsimBytes& bytes, size_t offset, uint16_t value)
+{
+  const uint16_t net = htons(value);
+  memcpy(bytes.data() + offset, &net, 2);
+}
+void putNet32(ExsimBytes& bytes, size_t offset, uint32_t value) { put32(bytes, offset, htonl(value)); }
+
+ExsimBytes numbered(uint32_t sigNo, size_t size)
+{
+  ExsimBytes bytes(size, 0);
+  put32(bytes, 0, sigNo);
+  return bytes;
+}
+
+template <typename T>
+T field(const ExsimBytes& bytes, size_t offset)
+{
+  T value{};
+  if (offset + sizeof value <= bytes.size()) memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+bool eventually(const std::function<bool()>& check, int limitMs)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!check()) {
+    if (std::chrono::steady_clock::now() > deadline) return check();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace
+
+ExsimBytes exsim__startUpSignal(uint32_t type)
+{
+  ExsimBytes bytes = numbered(897, 12);
+  putNet32(bytes, 8, type);
+  return bytes;
+}
+
+ExchangeSimC::ExchangeSimC(ExchangeSimConfigS config) : config_(std::move(config)) {}
+
+ExchangeSimC::~ExchangeSimC() { stop(); }
+
+TestPeerRuleS ExchangeSimC::keep(const std::string& peer, uint32_t sigNo,
+                                 std::function<ExsimBytes(const ExsimBytes&)> answer)
+{
+  return {sigNo, [this, peer, sigNo, answer](const uint8_t* signal, uint32_t size) {
+            ExsimBytes bytes(signal, signal + size);
+            {
+              std::lock_guard<std::mutex> lock(mutex_);
+              got_[peer][sigNo].push_back(bytes);
+            }
+            return answer ? answer(bytes) : ExsimBytes{};
+          }};
+}
+
+ExsimBytes ExchangeSimC::smAnswer(const ExsimBytes& request) const
+{
+  if (config_.smSilent) return {};
+  ExsimBytes reply = request;
+  reply.resize(smSize, 0);
+  put32(reply, 0, smReply);
+  const uint32_t type = ntohl(field<uint32_t>(request, 8));
+  switch (type) {
+    case 4:  // port reference of an interface type
+      putNet16(reply, 14, reply[19] == 13 ? config_.audioPlayerPortRef : 0);
+      break;
+    case 8: putNet16(reply, 12, config_.localNode); break;
+    case 10: reply[44] = config_.satellite ? 1 : 0; break;
+    case 11: reply[44] = config_.satellite ? 0 : 1; break;
+    case 12:
+      reply[20] = config_.countryCode;
+      memset(reply.data() + 46, 0, 6);
+      memcpy(reply.data() + 46, config_.countryName.c_str(), std::min<size_t>(config_.countryName.size(), 5));
+      break;
+    default: break;
+  }
+  return reply;
+}
+
+ExsimBytes ExchangeSimC::h2mConfig() const
+{
+  if (config_.hardwareSilent) return {};
+  ExsimBytes config = numbered(h2mConfigSig, h2mSize);
+  config[8] = config_.h2mVersion;
+  config[11] = 0;   // free
+  config[12] = 1;   // single
+  config[13] = 10;  // permanent
+  config[14] = config_.h2mHighways;
+  config[15] = 32;
+  config[16] = 10;  // highway 0, slot 0 taken for good
+  return config;
+}
+
+bool ExchangeSimC::start()
+{
+  auto make = [this](const std::string& name, std::vector<TestPeerRuleS> rules) {
+    peers_.emplace_back(new TestPeerScriptC(name, std::move(rules)));
+  };
+  make("smUtiWdogProc", {keep("smUtiWdogProc", watchdogSupervise,
+                              [](const ExsimBytes&) {
+                                ExsimBytes answer = numbered(watchdogSupervised, 12);
+                                answer[8] = 1;
+                                return answer;
+                              }),
+                         keep("smUtiWdogProc", watchdogConfirm)});
+  make("maErrProc", {keep("maErrProc", errorReport)});
+  make("smSysServerProc", {keep("smSysServerProc", smRequest, [this](const ExsimBytes& r) { return smAnswer(r); })});
+  make("hdCmpMainProc", {keep("hdCmpMainProc", h2mConfigSig, [this](const ExsimBytes&) { return h2mConfig(); })});
+  make("osLnhSupervisionProc", {keep("osLnhSupervisionProc", nodeSubscribe)});
+  make("hdAnaProc", {keep("hdAnaProc", generalCall)});
+  std::vector<TestPeerRuleS> ralo;
+  for (uint32_t sigNo = 0xE201; sigNo <= 0xE217; ++sigNo) {
+    const bool command = sigNo >= 0xE20B && sigNo <= 0xE20E;
+    ralo.push_back(keep("raloContProc", sigNo, [this, command](const ExsimBytes&) {
+      return command && !config_.mediaProxySilent ? numbered(raloReply, raloReplySize) : ExsimBytes{};
+    }));
+  }
+  make("raloContProc", ralo);
+  std::vector<TestPeerRuleS> monitor;
+  for (uint32_t sigNo = 0x6E01; sigNo <= 0x6E17; ++sigNo) monitor.push_back(keep("crMonSwitchProc", sigNo));
+  make("crMonSwitchProc", monitor);
+  for (auto& peer : peers_)
+    if (!peer->start()) {
+      fprintf(stderr, "exchangesim: a peer could not be opened\n");
+      return false;
+    }
+  return true;
+}
+
+void ExchangeSimC::stop()
+{
+  for (auto& peer : peers_) peer->stop();
+  peers_.clear();
+}
+
+std::vector<ExsimBytes> ExchangeSimC::received(const std::string& peer, uint32_t sigNo) const
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto byPeer = got_.find(peer);
+  if (byPeer == got_.end()) return {};
+  auto bySig = byPeer->second.find(sigNo);
+  return bySig == byPeer->second.end() ? std::vector<ExsimBytes>{} : bySig->second;
+}
+
+bool ExchangeSimC::waitFor(const std::string& peer, uint32_t sigNo, size_t count, int limitMs) const
+{
+  return eventually([&] { return received(peer, sigNo).size() >= count; }, limitMs);
+}
+
+std::vector<ExchangeSimC::ReportS> ExchangeSimC::reports() const
+{
+  std::vector<ReportS> out;
+  for (const ExsimBytes& report : received("maErrProc", errorReport))
+    out.push_back({static_cast<char>(field<uint32_t>(report, 8)), field<uint16_t>(report, 12),
+                   field<uint32_t>(report, 16), field<uint32_t>(report, 20), field<uint32_t>(report, 24)});
+  return out;
+}
+
+bool ExchangeSimC::waitForReport(uint16_t code, size_t count, int limitMs) const
+{
+  return eventually(
+      [&] {
+        size_t n = 0;
+        for (const ReportS& report : reports()) n += report.code == code ? 1 : 0;
+        return n >= count;
+      },
+      limitMs);
+}
+
+const char exsim__localisation[] =
+    "[AnalogTrunkSettingsGeneral]\n"
+    "ToneGenAttenuationEnum=4\n"
+    "[AnalogSubscriberSettingsGeneral]\n"
+    "V23FskSignal=true\n"
+    "[DspSettings]\n"
+    "DialToneDetParams=316 0 0\n"
+    "CongToneDetParams=150 1100 1280 2430 1280 2430 0 0 0 0 3570 4430 3570 4430 8 0\n"
+    "[CentralBellRingRhythms]\n"
+    "RingInternalMs=1000 4000\n"
+    "RingTrunkMs=330 330 330 4000\n";

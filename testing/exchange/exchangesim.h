@@ -1,0 +1,74 @@
+#pragma once
+// The exchange's processes around brol, each a test peer that keeps what it
+// receives and answers as the real one would: start-up controller,
+// watchdog, error process, system manager, hardware main process, node
+// supervision, media proxy, switch monitor and analog port driver.
+
+#include "testpeersprocess.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using ExsimBytes = std::vector<uint8_t>;
+
+struct ExchangeSimConfigS {
+  // H2M configuration 0xB601: version, highway count, or no answer at all.
+  uint8_t h2mVersion = 1;
+  uint8_t h2mHighways = 5;
+  bool hardwareSilent = false;
+  // System manager: the local node and its role; silent: no answers.
+  uint16_t localNode = 0;
+  bool satellite = false;
+  bool smSilent = false;
+  uint8_t countryCode = 1;
+  std::string countryName = "CH";
+  uint16_t audioPlayerPortRef = 0x0077;
+  // Media proxy: answers 0xE20B to 0xE20E with 0xE214 unless silent.
+  bool mediaProxySilent = false;
+};
+
+class ExchangeSimC {
+ public:
+  explicit ExchangeSimC(ExchangeSimConfigS config = {});
+  ~ExchangeSimC();
+  ExchangeSimC(const ExchangeSimC&) = delete;
+  ExchangeSimC& operator=(const ExchangeSimC&) = delete;
+
+  // Opens every peer; false when one could not be opened.
+  bool start();
+  void stop();
+
+  // What peer received of sigNo, whole, in order.
+  std::vector<ExsimBytes> received(const std::string& peer, uint32_t sigNo) const;
+  bool waitFor(const std::string& peer, uint32_t sigNo, size_t count, int limitMs = 5000) const;
+  // The error reports received: severity letter, code, three parameters.
+  struct ReportS {
+    char severity;
+    uint16_t code;
+    uint32_t p1, p2, p3;
+  };
+  std::vector<ReportS> reports() const;
+  bool waitForReport(uint16_t code, size_t count = 1, int limitMs = 5000) const;
+
+ private:
+  TestPeerRuleS keep(const std::string& peer, uint32_t sigNo,
+                     std::function<ExsimBytes(const ExsimBytes&)> answer = nullptr);
+  ExsimBytes smAnswer(const ExsimBytes& request) const;
+  ExsimBytes h2mConfig() const;
+
+  ExchangeSimConfigS config_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::map<uint32_t, std::vector<ExsimBytes>>> got_;
+  std::vector<std::unique_ptr<TestPeerScriptC>> peers_;
+};
+
+// The start-up signal 897 with its type, 12 bytes.
+ExsimBytes exsim__startUpSignal(uint32_t type);
+
+// A localisation file of the simulated country, every key brol reads set to
+// its built-in value.
+extern const char exsim__localisation[];

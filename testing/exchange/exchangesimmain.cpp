@@ -1,0 +1,47 @@
+// The exchange around brol for run.sh: the peers of ExchangeSimC, a master
+// node 0 of country "CH", and the start-up controller, which sends 897 to
+// brol's processes as soon as they exist. Runs until SIGINT or SIGTERM.
+
+#include "exchangesim.h"
+
+#include "ruvolib.h"
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+volatile sig_atomic_t stopRequested = 0;
+
+void onStop(int) { stopRequested = 1; }
+
+}  // namespace
+
+int main()
+{
+  struct sigaction action {};
+  action.sa_handler = onStop;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+
+  ExchangeSimC exchange;
+  if (!exchange.start()) {
+    fprintf(stderr, "exchangesimulator: the peers could not be opened\n");
+    return 1;
+  }
+  RuvoLibEndpoint* controller = testpeers__open("maStartupCtrlProc");
+  if (controller == nullptr) return 1;
+  for (const char* name : {"crSwiContProc", "crAllMainProc"}) {
+    uint32_t spid = 0;
+    while (spid == 0 && !stopRequested) spid = testpeers__hunt(controller, name, 1000);
+    if (spid == 0) break;
+    const ExsimBytes startUp = exsim__startUpSignal(2);
+    testpeers__send(controller, spid, 897, static_cast<uint32_t>(startUp.size()), {startUp.begin() + 4, startUp.end()});
+    printf("exchangesimulator: start-up signal sent to %s\n", name);
+    fflush(stdout);
+  }
+  while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ruvo__close(controller);
+  return 0;
+}
