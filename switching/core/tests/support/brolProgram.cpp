@@ -196,6 +196,14 @@ void BrolProgramTest::dspMode(uint32_t action, brolTest::DspModeEnu mode)
   send(dsp_, bytes);
 }
 
+uint32_t BrolProgramTest::ctlAsSeenByBrol()
+{
+  const size_t before = exchange_->reports().size();
+  send(swi_, broltest__signal(0x5001, 8));
+  if (!broltest__eventually([&] { return exchange_->reports().size() > before; })) return 0;
+  return exchange_->reports().at(before).p2;
+}
+
 std::vector<std::string> BrolProgramTest::dspLines() const
 {
   std::vector<std::string> lines;

@@ -58,6 +58,10 @@ class BrolProgramTest : public ::testing::Test {
   // Nothing of sigNo within limitMs.
   bool silent(uint32_t sigNo, uint32_t limitMs);
   void dspMode(uint32_t action, brolTest::DspModeEnu mode);
+  // The process id by which brol's processes know "ctl" (their ids of
+  // outside processes are their own), learnt from the unexpected-signal
+  // report of a signal of an unknown family.
+  uint32_t ctlAsSeenByBrol();
   // The stand-in DSP manager's request lines so far.
   std::vector<std::string> dspLines() const;
 
