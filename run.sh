@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up (packages, build), starts the kernel server ruvo in ./run with two
-# demonstration programs whose processes exchange signals through it and the
-# gateway fenx logged in to the test platform daemon, and prints ruvostat's
-# table every few seconds. Ctrl-C stops everything.
+# demonstration programs whose processes exchange signals through it, the
+# gateway fenx logged in to the test platform daemon, and brol with the
+# exchange simulator that plays the exchange's processes around it, and
+# prints ruvostat's table every few seconds. Ctrl-C stops everything.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/setup.sh
@@ -23,6 +24,8 @@ ping=$bin/testing/demo/ruvodemoping
 pong=$bin/testing/demo/ruvodemopong
 fenx=$bin/fenx/fenx
 dwupcomdaemon=$bin/testing/dwupcomdaemon/dwupcomdaemon
+brol=$bin/brol/brol
+exchange=$bin/testing/exchange/exchangesimulator
 interval=${RUN_INTERVAL:-5}
 
 # Everything the kernel writes stays in ./run: its working directory, its
@@ -33,7 +36,7 @@ mkdir -p "$workdir/config" "$workdir/home" "$workdir/proc/device-tree"
 [ -f "$workdir/proc/device-tree/model" ] || echo "CN9130-DLQ8" >"$workdir/proc/device-tree/model"
 echo "$workdir/ruvo.uds" >"$workdir/config/udsFileName.txt"
 echo "127.0.0.1" >"$workdir/config/SerLinxBindToIpV4Addr.txt"
-export RUVO_WORKINGDIR=$workdir OSEL_ROOT=$workdir
+export RUVO_WORKINGDIR=$workdir OSEL_ROOT=$workdir OSEL_SYSLOG_FILE=$workdir/ramlog.txt
 # Real-time scheduling only when asked for: OSEL_NO_RT=0 ./run.sh
 export OSEL_NO_RT=${OSEL_NO_RT:-1}
 
@@ -82,8 +85,13 @@ demoPids+=($!)
 for _ in $(seq 50); do [ -S "$workdir/dwupcom.sock" ] && break; sleep 0.1; done
 OSEL_DWUPCOM_SOCKET=$workdir/dwupcom.sock "$fenx" >"$workdir/fenx.log" 2>&1 &
 demoPids+=($!)
+# The exchange's processes first, so that brol finds them as it starts.
+"$exchange" >"$workdir/exchange.log" 2>&1 &
+demoPids+=($!)
+"$brol" >"$workdir/brol.log" 2>&1 &
+demoPids+=($!)
 
-echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing, demoPong and fenx. Ctrl-C stops."
+echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing, demoPong, fenx, brol and the exchange simulator. Ctrl-C stops."
 while true; do
   echo
   echo "== $(date '+%H:%M:%S') ruvostat -a -f -H -q -T =="

@@ -8,6 +8,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -15,6 +18,18 @@ namespace {
 volatile sig_atomic_t stopRequested = 0;
 
 void onStop(int) { stopRequested = 1; }
+
+// The country's localisation file under OSEL_ROOT, unless one is there.
+void provideLocalisation()
+{
+  const char* root = getenv("OSEL_ROOT");
+  if (root == nullptr) return;
+  const std::filesystem::path path = std::filesystem::path(root) / "home/orbalin/data/localisation" /
+                                     ("localisation_" + ExchangeSimConfigS().countryName + "_1.txt");
+  if (std::filesystem::exists(path)) return;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << exsim__localisation;
+}
 
 }  // namespace
 
@@ -25,6 +40,7 @@ int main()
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 
+  provideLocalisation();
   ExchangeSimC exchange;
   if (!exchange.start()) {
     fprintf(stderr, "exchangesimulator: the peers could not be opened\n");

@@ -5,12 +5,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 std::string envText(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
 }
+
+// Settings live until the process ends: the exit handlers still log after
+// the static destructors have run.
+const std::string& kept(std::string value) { return *new std::string(std::move(value)); }
 
 bool envFlag(const char* name) {
   const char* value = std::getenv(name);
@@ -20,7 +26,7 @@ bool envFlag(const char* name) {
 }  // namespace
 
 std::string runsettings__productPath(const char* absolutePath) {
-  static const std::string root = envText("OSEL_ROOT");
+  static const std::string& root = kept(envText("OSEL_ROOT"));
   return root + absolutePath;
 }
 
@@ -30,7 +36,7 @@ bool runsettings__noRealTime() {
 }
 
 const std::string& runsettings__syslogCopyFile() {
-  static const std::string path = envText("OSEL_SYSLOG_FILE");
+  static const std::string& path = kept(envText("OSEL_SYSLOG_FILE"));
   return path;
 }
 
@@ -53,16 +59,16 @@ bool runsettings__noClockSet() {
 }
 
 const std::string& runsettings__curlCaInfo() {
-  static const std::string path = envText("OSEL_CURL_CAINFO");
+  static const std::string& path = kept(envText("OSEL_CURL_CAINFO"));
   return path;
 }
 
 const std::string& runsettings__ruvostat() {
-  static const std::string path = envText("OSEL_RUVOSTAT").empty() ? "ruvostat" : envText("OSEL_RUVOSTAT");
+  static const std::string& path = kept(envText("OSEL_RUVOSTAT").empty() ? "ruvostat" : envText("OSEL_RUVOSTAT"));
   return path;
 }
 
 const std::string& runsettings__callManagerName() {
-  static const std::string name = envText("OSEL_CALLMGR_NAME").empty() ? "zorp" : envText("OSEL_CALLMGR_NAME");
+  static const std::string& name = kept(envText("OSEL_CALLMGR_NAME").empty() ? "zorp" : envText("OSEL_CALLMGR_NAME"));
   return name;
 }
