@@ -25,6 +25,7 @@ pong=$bin/testing/demo/ruvodemopong
 fenx=$bin/fenx/fenx
 dwupcomdaemon=$bin/testing/dwupcomdaemon/dwupcomdaemon
 brol=$bin/brol/brol
+ralo=$bin/ralo/ralo
 exchange=$bin/testing/exchange/exchangesimulator
 interval=${RUN_INTERVAL:-5}
 
@@ -90,8 +91,12 @@ demoPids+=($!)
 demoPids+=($!)
 "$brol" >"$workdir/brol.log" 2>&1 &
 demoPids+=($!)
+# The media proxy, commanded by brol; its INI file and logs stay below
+# run/home/orbalin/sw.
+"$ralo" >"$workdir/ralo.log" 2>&1 &
+demoPids+=($!)
 
-echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing, demoPong, fenx, brol and the exchange simulator. Ctrl-C stops."
+echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing, demoPong, fenx, brol, ralo and the exchange simulator. Ctrl-C stops."
 while true; do
   echo
   echo "== $(date '+%H:%M:%S') ruvostat -a -f -H -q -T =="

@@ -17,6 +17,12 @@ int RaloEnvC::Init(RaloCtrlThreadStartFunc threadStartFunction) {
     const unsigned mask = getProcessAffinityMask();
     if (!IamRoot()) trace(__FILE__, __LINE__, RaloEnvTraceEx, "can work only as user=root!");
     trace(__FILE__, __LINE__, RaloEnvTraceIn, "ProcessAffinityMask=0x%08X", mask);
+    if (RaloCtrlMainC::getWorkerFactory(RaloCtrlMainTypeManager) == nullptr) {
+        // A manager thread without its worker side would end the program.
+        trace(__FILE__, __LINE__, RaloEnvTraceEr, "RaloEnvC::init no manager kind registered");
+        RaloCtrlManagerCtrl = nullptr;
+        return -1;
+    }
     auto* manager = new RaloCtrlMainC(RaloCtrlMainTypeManager);
     if (manager->getInitResult() != 0) {
         delete manager;

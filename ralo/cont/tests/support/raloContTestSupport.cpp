@@ -1,0 +1,219 @@
+#include "raloContTestSupport.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const uint32_t subscribe = 0xCE1D;
+const uint32_t unsubscribe = 0xCE1E;
+const uint32_t startupComplete = 0xCE1A;
+
+std::string raloBinary() { return std::string(getenv("TEST_BINARY_DIR")) + "/ralo/ralo"; }
+
+std::string makeDir()
+{
+    char path[] = "/tmp/ralocXXXXXX";
+    return mkdtemp(path);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+}  // namespace
+
+bool ralotest__eventually(const std::function<bool()>& check, int limitMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!check()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+uint32_t ralotest__net32(const RaloBytes& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    if (offset + 4 <= bytes.size()) memcpy(&value, bytes.data() + offset, 4);
+    return ntohl(value);
+}
+
+uint32_t ralotest__host32(const RaloBytes& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    if (offset + 4 <= bytes.size()) memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+RaloBytes ralotest__net32Bytes(uint32_t value)
+{
+    const uint32_t net = htonl(value);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&net);
+    return RaloBytes(bytes, bytes + 4);
+}
+
+RaloProgramC::RaloProgramC() : dir_(makeDir()) {}
+
+RaloProgramC::~RaloProgramC()
+{
+    kill();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+bool RaloProgramC::start()
+{
+    const std::string binary = raloBinary();
+    // The board as the layer expects it below OSEL_ROOT.
+    std::filesystem::create_directories(dir_ + "/proc/device-tree");
+    std::filesystem::create_directories(dir_ + "/home/orbalin/sw/lm");
+    std::ofstream(dir_ + "/proc/device-tree/model") << "CN9130-DLQ8";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    environment.push_back("OSEL_ROOT=" + dir_);
+    environment.push_back("OSEL_SYSLOG_FILE=" + dir_ + "/syslog");
+    environment.push_back("OSEL_NO_RT=1");
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string outPath = dir_ + "/out";
+    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+        execve(binary.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    return pid_ > 0 &&
+           ralotest__eventually([this] { return ramlog().find("[RALO] Host name : ") != std::string::npos; }, 15000);
+}
+
+int RaloProgramC::terminate(int limitMs)
+{
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    const bool ended = ralotest__eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, limitMs);
+    if (!ended) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void RaloProgramC::kill()
+{
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+std::string RaloProgramC::ramlog() const { return readFile(dir_ + "/syslog"); }
+
+std::string RaloProgramC::out() const { return readFile(dir_ + "/out"); }
+
+void RaloContTest::SetUp() { ASSERT_TRUE(server_.start()) << server_.output(); }
+
+void RaloContTest::TearDown()
+{
+    ralo_.kill();
+    if (me_ != nullptr) ruvo__close(me_);
+    if (HasFailure()) std::cerr << "ralo's ramlog:\n" << ralo_.ramlog() << "ralo's output:\n" << ralo_.out() << std::endl;
+}
+
+void RaloContTest::startAll(const char* myName)
+{
+    systemManager_ = std::make_unique<OselRecordingPeerC>(
+        "smSysServerProc",
+        std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{
+            {subscribe, [](const OselBytes& request) {
+                 if (ralotest__net32(request, 8) != startupComplete) return OselBytes{};
+                 return testpeers__bytes(startupComplete, RaloBytes(4));
+             }},
+            {unsubscribe, nullptr}});
+    std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>> records;
+    for (uint32_t number = 0x6E01; number <= 0x6E17; ++number) records.push_back({number, nullptr});
+    monitor_ = std::make_unique<OselRecordingPeerC>("crMonSwitchProc", records);
+    ASSERT_TRUE(systemManager_->start());
+    ASSERT_TRUE(monitor_->start());
+    me_ = testpeers__open(myName);
+    ASSERT_NE(me_, nullptr);
+    ASSERT_TRUE(ralo_.start()) << ralo_.ramlog();
+    raloPid_ = testpeers__hunt(me_, "raloContProc", 5000);
+    ASSERT_NE(raloPid_, 0u);
+}
+
+void RaloContTest::send(uint32_t sigNo, uint32_t size, const RaloBytes& payload)
+{
+    testpeers__send(me_, raloPid_, sigNo, size, payload);
+}
+
+RaloBytes RaloContTest::wait(uint32_t sigNo, uint32_t limitMs)
+{
+    void* signal = testpeers__waitSignal(me_, sigNo, limitMs);
+    if (signal == nullptr) return {};
+    const uint32_t size = ruvo__sigsize(me_, &signal);
+    const auto* bytes = static_cast<const uint8_t*>(signal);
+    RaloBytes result(bytes, bytes + size);
+    testpeers__free(me_, signal);
+    return result;
+}
+
+bool RaloContTest::logged(const std::string& text, int limitMs) const
+{
+    return ralotest__eventually([&] { return ralo_.ramlog().find(text) != std::string::npos; }, limitMs);
+}
+
+int RaloContTest::count(const std::string& text) const
+{
+    const std::string log = ralo_.ramlog();
+    int found = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++found;
+    return found;
+}
+
+std::vector<RaloBytes> RaloContTest::records(uint32_t sigNo) const
+{
+    std::vector<RaloBytes> result;
+    for (const OselBytes& record : monitor_->received())
+        if (ralotest__host32(record, 0) == sigNo) result.push_back(record);
+    return result;
+}
+
+std::string RaloContTest::recordText(const RaloBytes& record)
+{
+    if (record.size() <= 28) return {};
+    const char* text = reinterpret_cast<const char*>(record.data()) + 28;
+    return std::string(text, strnlen(text, record.size() - 28));
+}
+
+bool RaloContTest::recorded(const std::string& text, int limitMs) const
+{
+    return ralotest__eventually(
+        [&] {
+            for (const RaloBytes& record : records(0x6E0D))
+                if (recordText(record).find(text) != std::string::npos) return true;
+            return false;
+        },
+        limitMs);
+}

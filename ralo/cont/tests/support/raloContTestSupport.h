@@ -1,0 +1,71 @@
+#pragma once
+// The real ralo run as a child against the test's private kernel server,
+// with peers playing the system manager "smSysServerProc" (it answers the
+// subscription to 0xCE1A at once) and the switch monitor "crMonSwitchProc"
+// (it keeps every record and acknowledges nothing by itself). The test's
+// own process is opened under a name of its choice, "crSwiContProc" unless
+// told otherwise.
+
+#include "support/oselLayerProcess.h"
+#include "testpeersprocess.h"
+#include "testpeersserver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+using RaloBytes = std::vector<uint8_t>;
+
+bool ralotest__eventually(const std::function<bool()>& check, int limitMs = 5000);
+uint32_t ralotest__net32(const RaloBytes& bytes, size_t offset);
+uint32_t ralotest__host32(const RaloBytes& bytes, size_t offset);
+RaloBytes ralotest__net32Bytes(uint32_t value);
+
+class RaloProgramC {
+public:
+    RaloProgramC();
+    ~RaloProgramC();  // kills it
+    bool start();
+    // SIGTERM and the exit status, -1 when it did not end within limitMs.
+    int terminate(int limitMs = 20000);
+    void kill();
+    std::string ramlog() const;
+    std::string out() const;
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+    pid_t pid_ = -1;
+};
+
+class RaloContTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the test's own process and starts the peers and ralo.
+    void startAll(const char* myName = "crSwiContProc");
+    // A request of size bytes to raloContProc: its number, then the payload
+    // placed from byte 4.
+    void send(uint32_t sigNo, uint32_t size, const RaloBytes& payload = {});
+    // The next signal of this number for the test's process, empty when none came.
+    RaloBytes wait(uint32_t sigNo, uint32_t limitMs = 3000);
+    bool logged(const std::string& text, int limitMs = 5000) const;
+    int count(const std::string& text) const;
+    // The records of family 0x6E with this number the monitor peer got.
+    std::vector<RaloBytes> records(uint32_t sigNo) const;
+    // The text of a 0x6E0D record.
+    static std::string recordText(const RaloBytes& record);
+    bool recorded(const std::string& text, int limitMs = 5000) const;
+
+    TestPeerServerC server_;
+    RaloProgramC ralo_;
+    RuvoLibEndpoint* me_ = nullptr;
+    uint32_t raloPid_ = 0;
+    std::unique_ptr<OselRecordingPeerC> systemManager_;
+    std::unique_ptr<OselRecordingPeerC> monitor_;
+};
