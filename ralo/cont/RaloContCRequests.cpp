@@ -9,6 +9,7 @@
 #include "OsLibDeviceSynchFacadeC.h"
 #include "RaloCtrlC.h"
 #include "RaloCtrlCmdS.h"
+#include "RaloCtrlWManC.h"
 #include "RaloSignals.h"
 
 #include <algorithm>
@@ -131,6 +132,7 @@ void RaloContC::setEnable(SigRec* sig, unsigned sender)
     if (enable != 0) {
         raloState = RaloStateEnabled;
         ramlog("RALO send sig: RaloReplySetEnable => true");
+        RaloCtrlWManC__readIniFile = 1;
     } else {
         raloState = RaloStateDisabled;
         ramlog("RALO send sig: RaloReplySetEnable => false");
