@@ -87,7 +87,12 @@ bool RaloProgramC::start()
     std::filesystem::create_directories(dir_ + "/home/orbalin/sw/lm");
     std::ofstream(dir_ + "/proc/device-tree/model") << "CN9130-DLQ8";
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string setting = *entry;
+        if (setting.rfind("OSEL_ROOT=", 0) != 0 && setting.rfind("OSEL_SYSLOG_FILE=", 0) != 0 &&
+            setting.rfind("OSEL_NO_RT=", 0) != 0)
+            environment.push_back(setting);
+    }
     environment.push_back("OSEL_ROOT=" + dir_);
     environment.push_back("OSEL_SYSLOG_FILE=" + dir_ + "/syslog");
     environment.push_back("OSEL_NO_RT=1");
@@ -132,13 +137,18 @@ std::string RaloProgramC::ramlog() const { return readFile(dir_ + "/syslog"); }
 
 std::string RaloProgramC::out() const { return readFile(dir_ + "/out"); }
 
-void RaloContTest::SetUp() { ASSERT_TRUE(server_.start()) << server_.output(); }
+void RaloContTest::SetUp()
+{
+    OselRootTest::SetUp();
+    ASSERT_TRUE(server_.start()) << server_.output();
+}
 
 void RaloContTest::TearDown()
 {
     ralo_.kill();
     if (me_ != nullptr) ruvo__close(me_);
     if (HasFailure()) std::cerr << "ralo's ramlog:\n" << ralo_.ramlog() << "ralo's output:\n" << ralo_.out() << std::endl;
+    OselRootTest::TearDown();
 }
 
 void RaloContTest::startAll(const char* myName)
@@ -156,9 +166,10 @@ void RaloContTest::startAll(const char* myName)
     monitor_ = std::make_unique<OselRecordingPeerC>("crMonSwitchProc", records);
     ASSERT_TRUE(systemManager_->start());
     ASSERT_TRUE(monitor_->start());
+    ASSERT_TRUE(ralo_.start()) << ralo_.ramlog();
+    if (myName == nullptr) return;
     me_ = testpeers__open(myName);
     ASSERT_NE(me_, nullptr);
-    ASSERT_TRUE(ralo_.start()) << ralo_.ramlog();
     raloPid_ = testpeers__hunt(me_, "raloContProc", 5000);
     ASSERT_NE(raloPid_, 0u);
 }

@@ -4,7 +4,8 @@
 // subscription to 0xCE1A at once) and the switch monitor "crMonSwitchProc"
 // (it keeps every record and acknowledges nothing by itself). The test's
 // own process is opened under a name of its choice, "crSwiContProc" unless
-// told otherwise.
+// told otherwise. Run one test per process (as ctest does): the kernel
+// library and the facade keep what they found.
 
 #include "support/oselLayerProcess.h"
 #include "testpeersprocess.h"
@@ -42,12 +43,14 @@ private:
     pid_t pid_ = -1;
 };
 
-class RaloContTest : public ::testing::Test {
+class RaloContTest : public OselRootTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the test's own process and starts the peers and ralo.
+    // Starts the peers and ralo, and opens the test's own raw process under
+    // myName (none for null: the test then calls the layer's facades as the
+    // program's main process, see oseltest__becomeLayerMain).
     void startAll(const char* myName = "crSwiContProc");
     // A request of size bytes to raloContProc: its number, then the payload
     // placed from byte 4.
