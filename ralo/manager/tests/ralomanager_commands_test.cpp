@@ -1,0 +1,168 @@
+// The manager's commands and its debug console.
+
+#include "support/raloproxy.h"
+
+#include "RaloCtrlC.h"
+#include "RaloCtrlWManC.h"
+#include "RaloFileC.h"
+#include "RaloXOsConC.h"
+#include "raloTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { raloproxy__start(); }
+};
+
+TEST_F(CommandTest, OpenAndCloseInARowAreEachAnsweredBeforeTheEndpointReconciles) {
+    PartyC a;
+    raloproxy__alloc(400, 1);
+    ASSERT_EQ(raloproxy__open(false, 400, 1, raloproxy__freePort(), a), 0);
+    ASSERT_EQ(RaloCtrlC::IpCloseOneWay(0x1234, false, 400, 1), 0);
+    const RaloCtrlCmdBufS opened = raloproxy__answer(RaloCtrlCmdMan2IpOpenOneWay);
+    const RaloCtrlCmdBufS closed = raloproxy__answer(RaloCtrlCmdMan2IpCloseOneWay);
+    EXPECT_EQ(raloproxy__word(opened, 8), 0u);
+    EXPECT_EQ(raloproxy__word(closed, 8), 0u);
+    EXPECT_EQ(raloproxy__word(closed, 12), 0x1234u);
+    EXPECT_EQ(raloproxy__word(closed, 16), 400u);
+    raloproxy__free(400, 1);
+    // An endpoint that does not exist: result 1, answered all the same.
+    ASSERT_EQ(RaloCtrlC::IpCloseOneWay(0x1234, true, 400, 1), 0);
+    EXPECT_EQ(raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2IpCloseOneWay), 8), 1u);
+}
+
+TEST_F(CommandTest, ConnectWithSourceEqualToDestinationGivesResultOne) {
+    raloproxy__alloc(401, 1);
+    raloproxy__connect(true, true, 401, 1, 401, 1, 1);
+    raloproxy__connect(true, false, 401, 1, 401, 2, 1);
+    raloproxy__free(401, 1);
+}
+
+TEST_F(CommandTest, RaisedReReadCounterMakesTheNextCommandTakeChangedIniValues) {
+    const RaloTestRoot& root = raloproxy__start();
+    const int before = RaloFileC::readIniFileWithNatHoleOpener();
+    const int changed = before == 1 ? 2 : 1;
+    ralotest__writeFile(root.iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:1\nwithNatHoleOpener = " +
+                                            std::to_string(changed) + "\n");
+    ASSERT_EQ(RaloCtrlC::HeartBeat(0, 1), 0);
+    raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
+    EXPECT_EQ(RaloFileC::readIniFileWithNatHoleOpener(), before);
+    RaloCtrlWManC__readIniFile.fetch_add(1);
+    ASSERT_EQ(RaloCtrlC::HeartBeat(0, 2), 0);
+    raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
+    EXPECT_EQ(RaloFileC::readIniFileWithNatHoleOpener(), changed);
+}
+
+// The console: lines written into nPipeIn, answers read from nPipeOut.
+class ConsoleC {
+public:
+    explicit ConsoleC(const std::string& dir) : dir_(dir) {
+        for (int waited = 0; waited < 5000 && !(ralotest__exists(dir + "/nPipeIn") && ralotest__exists(dir + "/nPipeOut"));
+             waited += 10)
+            usleep(10000);
+        out_ = std::fopen((dir + "/nPipeOut").c_str(), "r");
+        openIn();
+    }
+    ~ConsoleC() {
+        if (in_ >= 0) close(in_);
+        if (out_ != nullptr) std::fclose(out_);
+    }
+    void openIn() { in_ = open((dir_ + "/nPipeIn").c_str(), O_WRONLY); }
+    void reopenIn() {
+        // Let the read thread close its end first, so the open meets its
+        // next reader.
+        usleep(200000);
+        close(in_);
+        openIn();
+    }
+    void write(const std::string& line) { ASSERT_EQ(::write(in_, line.data(), line.size()), static_cast<ssize_t>(line.size())); }
+    std::string readLine() {
+        char line[4200];
+        if (out_ == nullptr || std::fgets(line, sizeof line, out_) == nullptr) return "";
+        return line;
+    }
+    // The lines up to and including the first that holds the part.
+    std::vector<std::string> readUntil(const std::string& part) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 200; ++i) {
+            lines.push_back(readLine());
+            if (lines.back().find(part) != std::string::npos || lines.back().empty()) break;
+        }
+        return lines;
+    }
+
+private:
+    std::string dir_;
+    FILE* out_ = nullptr;
+    int in_ = -1;
+};
+
+TEST_F(CommandTest, ConsoleAnswersThreadListingAndSurvivesClosepipe) {
+    const RaloTestRoot& root = raloproxy__start();
+    ConsoleC console(root.raloDir());
+    const auto holds = [](const std::vector<std::string>& lines, const std::string& part) {
+        for (const std::string& line : lines) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    };
+    console.write("ts\n");
+    EXPECT_EQ(console.readLine(), "input from console: >>ts<<\n");
+    // Trailing spaces go; the listing of the first line comes before.
+    console.write("ts   \n");
+    std::vector<std::string> lines = console.readUntil(">>ts<<");
+    EXPECT_EQ(lines.back(), "input from console: >>ts<<\n");
+    EXPECT_TRUE(holds(lines, "RaloMan__010"));
+    console.write("closepipe\n");
+    console.reopenIn();
+    console.write("mem\n");
+    lines = console.readUntil(">>mem<<");
+    EXPECT_TRUE(holds(lines, "RaloMan__010"));
+    // closepipe never reaches the manager.
+    EXPECT_FALSE(holds(lines, "closepipe"));
+    EXPECT_EQ(lines.back(), "input from console: >>mem<<\n");
+
+    struct stat status {};
+    ASSERT_EQ(stat(RaloFileC::getC2FileNam(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0744u);
+    EXPECT_EQ(ralotest__readFile(RaloFileC::getC2FileNam()).rfind("#!/bin/bash\n", 0), 0u);
+}
+
+TEST(ConsolePipeTest, OnlyAPrivateFifoOfOursIsTaken) {
+    RaloTestRoot root;
+    const std::string path = root.raloDir() + "/pipe";
+    struct RowS {
+        const char* name;
+        int (*make)(const char* path);
+        int expected;
+    };
+    const RowS rows[] = {
+        {"missing", [](const char*) { return 0; }, 0},
+        {"own fifo 0600", [](const char* p) { return mkfifo(p, 0600); }, 0},
+        {"fifo open to others", [](const char* p) { return mkfifo(p, 0600) | chmod(p, 0666); }, -1},
+        {"fifo of another user", [](const char* p) { return mkfifo(p, 0600) | chown(p, 4321, 4321); }, -1},
+        {"regular file", [](const char* p) { return close(open(p, O_CREAT | O_WRONLY, 0600)); }, -1},
+        {"symbolic link to a fifo",
+         [](const char* p) { return mkfifo((std::string(p) + "x").c_str(), 0600) | symlink((std::string(p) + "x").c_str(), p); },
+         -1},
+    };
+    for (const RowS& row : rows) {
+        SCOPED_TRACE(row.name);
+        unlink(path.c_str());
+        unlink((path + "x").c_str());
+        ASSERT_EQ(row.make(path.c_str()), 0);
+        EXPECT_EQ(RaloXOsConC::createNamedPipeFile(path.c_str()), row.expected);
+    }
+}
+
+}  // namespace
