@@ -128,7 +128,7 @@ private:
     CrToneEnum myTone = CrToneNone;
     unsigned char myAuxOctet1 = 255;
     SmPortInterfaceTypeC myPortType;
-    HdPrtPortNrC myPortNr = HdPrtPortNrC(0xFFFF);
+    HdPrtPortNrC myPortNr;
     unsigned myAuxWord = 0;
     unsigned char myAuxOctet2 = 255;
     CrConTimeSlotC myTimeslot;
