@@ -96,13 +96,17 @@ void closedConnection(int, void* user) {
 
 int listenerOpenReady(int, void*, uint32_t, int error) { return error; }
 
-void accept(int, void*, int newSd, uint32_t listenerBits, void*) {
+// A console connection bound to a function set: an accepted socket, or with
+// -1 an outgoing connection to the console port.
+void openConnection(int sd, uint32_t bits, int setNumber) {
   auto* c = static_cast<Connection*>(
       ruvoclisermemory__calloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, 1, sizeof(Connection)));
   c->self = c;
-  c->setNumber = kServerSet;
+  c->setNumber = setNumber;
   RuvOCsdConnectParams params{};
-  params.ctrlBits = listenerBits;
+  params.ctrlBits = bits;
+  params.ipv4 = htonl(INADDR_LOOPBACK);
+  params.port = htons(RUVOCCCON__PORT);
   params.user = c;
   params.openReady = openReady;
   params.connect = connected;
@@ -110,11 +114,13 @@ void accept(int, void*, int newSd, uint32_t listenerBits, void*) {
   params.closed = closedConnection;
   params.reuseAddr = 1;
   params.nonBlocking = 1;
-  if (ruvOCsd__openConnect(newSd, &params) != 0) {
+  if (ruvOCsd__openConnect(sd, &params) != 0) {
     void* p = c;
     ruvoclisermemory__free(__FILE__, __LINE__, RUVOMEMORY__MODULE, &p);
   }
 }
+
+void accept(int, void*, int newSd, uint32_t listenerBits, void*) { openConnection(newSd, listenerBits, kServerSet); }
 
 void listenerClosed(int, void*) {}
 
@@ -129,6 +135,10 @@ void ruvOCCcon__dataWrite(uint32_t connection, const void* payload, uint16_t len
   if (sd == -1 || length == 0) return;
   uint8_t header[RUVOCCCON__HEADER] = {'R', 'U', 0, 0, 0, 0, uint8_t(length >> 8), uint8_t(length)};
   ruvOCsd__writePieces(sd, header, sizeof header, payload, length);
+}
+
+void ruvOCCcon__clientOpen(int openNumber) {
+  openConnection(-1, RUVOCSD__TCP | RUVOCSD__CLIENT_SIDE | RUVOCSD__USER_CON, openNumber);
 }
 
 void ruvOCLcon__init() {

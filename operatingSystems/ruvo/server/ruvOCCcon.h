@@ -21,6 +21,8 @@ void ruvOCCcon__setFuncs(int setNumber, const RuvOCCconFuncs& funcs);
 void ruvOCCcon__dataWrite(uint32_t connection, const void* payload, uint16_t length);
 // Opens the console listener; its connections use function set 1.
 void ruvOCLcon__init();
+// Connects to the console on this node; the connection uses function set openNumber.
+void ruvOCCcon__clientOpen(int openNumber);
 
 // The console level name ("sds") with "show": the socket-descriptor table.
 void ruvOCsd__conInit(const char* name);

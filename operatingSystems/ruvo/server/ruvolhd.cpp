@@ -262,6 +262,7 @@ void ruvolhd__closeLocal(char type, uint32_t spid, const char* name) {
                           "ruvolhd__closeLocal(m)", c->type, unsigned(conn->sd), c->spid, c->name);
           uint8_t payload[RUVOLHD__SEND_BUFFER];
           ruvolhd__sendRlnh(conn, payload, ruvolhd__rlnhAddr(payload, RUVOLHD__RLNH_UNPUBLISH, slot->pubOut));
+          printIndexs(conn, 20149);
         }
         if (conn->creator == c->spid) c->created.push_back(conn->reference);
       },

@@ -63,6 +63,8 @@ RuvolhdPublishTable* ruvolhd__table(RuvolhdConn* conn);
 RuvolhdPublishEntry& ruvolhd__slot(RuvolhdPublishTable* table, uint32_t slot);
 RuvolhdPublishEntry* ruvolhd__slotIf(RuvolhdPublishTable* table, uint32_t slot);
 void ruvolhd__freeTable(RuvolhdConn* conn);
+// Dump of the publish table on the detail channel; marker names the step.
+void printIndexs(RuvolhdConn* conn, uint32_t marker);
 // Publishes a local process to the peer; its address, 0 when not published.
 uint32_t MyPublishData_getPubOutIndex(RuvolhdConn* conn, uint32_t spid, const char* name);
 // The peer withdrew its address: the proxy closes (UNPUBLISH_ACK when asked).

@@ -1,7 +1,9 @@
 // Publish tables: which local process has which address on a connection,
 // and which local proxy stands for each address the peer gave out.
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ruvocliserbase.h"
 #include "ruvocliserprint.h"
@@ -26,7 +28,65 @@ void sendCm(RuvolhdConn* conn, uint8_t header[RUVOLHD__CM_HEADER], const void* p
   ruvO_Clinx__dataWrite(conn->entry, header, RUVOLHD__CM_HEADER, payload, size);
 }
 
+// "0x" and the digits of a value, blanks in place of the digits for 0.
+std::string hexOrBlank(const char* label, uint32_t value, int digits) {
+  char text[32];
+  if (value) {
+    std::snprintf(text, sizeof text, "%s0x%0*X", label, digits, value);
+  } else {
+    std::snprintf(text, sizeof text, "%s0x%*s", label, digits, "");
+  }
+  return text;
+}
+
 }  // namespace
+
+void printIndexs(RuvolhdConn* conn, uint32_t marker) {
+  if (!ruvocliserprint__channelFunc(RUVOLHD__DETAIL)) return;
+  const uint32_t ref = conn->reference;
+  const char* label = "printIndexs";
+  RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s - %4u -------------------------------------------------",
+                  ref, label, marker);
+  RUVOCLISERPRINT(RUVOLHD__DETAIL,
+                  "lhdConnRef=0x%08X %-32s pOId=publishOutIndex pIId=publishInIndex pOSID=publishOutSpidIndex "
+                  "pIS=publishInSpid",
+                  ref, label);
+  const RuvolhdPublishTable* table = conn->table;
+  const uint32_t count = table ? uint32_t(table->slots.size()) : 0;
+  RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s publishIn", ref, label);
+  for (uint32_t x = 0; x < count; ++x) {
+    const auto& slot = table->slots[x];
+    if (!slot || !slot->pubInSpid) continue;
+    RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s %s %s %s%s", ref, label, hexOrBlank("xId=", x, 4).c_str(),
+                    hexOrBlank("pIS =", slot->pubInSpid, 8).c_str(), conn->linkName, slot->pubInName.c_str());
+  }
+  RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s publishOut", ref, label);
+  for (uint32_t x = 0; x < count; ++x) {
+    const auto& slot = table->slots[x];
+    const uint32_t owner = slot ? slot->addrOwner : 0;
+    if (owner == 0 || owner == kNobody) continue;
+    if (owner >= count) {
+      RUVOCLISERPRINT(RUVOLHD__DETAIL,
+                      "lhdConnRef=0x%08X %-32s %s (fpoPtr->pubOut.spidIndex >= cpdIPtr->dataArrayNoOf) (0x%04X >= 0x%04X)",
+                      ref, label, hexOrBlank("xId=", x, 4).c_str(), owner, count);
+      continue;
+    }
+    const auto& process = table->slots[owner];
+    if (!process) {
+      RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s %s (fsePtr == NULL)", ref, label,
+                      hexOrBlank("xId=", x, 4).c_str());
+    } else if (process->pubOut == x) {
+      RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s %s %s %s", ref, label, hexOrBlank("xId=", x, 4).c_str(),
+                      hexOrBlank("spid=", process->localSpid, 8).c_str(), process->localName.c_str());
+    } else if (process->pubOut != 0) {
+      RUVOCLISERPRINT(RUVOLHD__DETAIL,
+                      "lhdConnRef=0x%08X %-32s %s (fsePtr->server.pubOutIndex != xIndex) (0x%04X != 0x%04X)", ref,
+                      label, hexOrBlank("xId=", x, 4).c_str(), process->pubOut, x);
+    }
+  }
+  RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s ========================================================",
+                  ref, label);
+}
 
 RuvolhdPublishTable* ruvolhd__table(RuvolhdConn* conn) {
   if (conn->table) return conn->table;
@@ -81,6 +141,8 @@ uint32_t MyPublishData_getPubOutIndex(RuvolhdConn* conn, uint32_t spid, const ch
   for (o = 1; o < table->slots.size(); ++o) {
     if (!table->slots[o] || table->slots[o]->addrOwner == 0) break;
   }
+  ruvolhd__slot(table, o);
+  printIndexs(conn, 900);
   ruvolhd__slot(table, o).addrOwner = x;
   RuvolhdPublishEntry& process = ruvolhd__slot(table, x);
   process.localSpid = spid;
@@ -88,6 +150,7 @@ uint32_t MyPublishData_getPubOutIndex(RuvolhdConn* conn, uint32_t spid, const ch
   process.pubOut = o;
   uint8_t payload[RUVOLHD__SEND_BUFFER];
   ruvolhd__sendRlnh(conn, payload, ruvolhd__rlnhAddrName(payload, RUVOLHD__RLNH_PUBLISH, o, name));
+  printIndexs(conn, 20110);
   RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s %s pubOutIndex=0x%04X %s", conn->reference,
                   "MyPublishData_getSrcIndex(z)", " ", o, name);
   return o;

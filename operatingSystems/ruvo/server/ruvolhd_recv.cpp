@@ -138,11 +138,13 @@ void recv_TCP_UDATA(RuvolhdConn* conn, const uint8_t* payload, uint32_t size) {
         recv_RLNH_QUERY_NAME(conn, value, name);
       } else {
         recv_RLNH_PUBLISH(conn, value, name);
+        printIndexs(conn, 10193);
       }
       return;
     }
     case RUVOLHD__RLNH_UNPUBLISH:
       recv_RLNH_UNPUBLISH(conn, value, true);
+      printIndexs(conn, 10207);
       return;
     case RUVOLHD__RLNH_UNPUBLISH_ACK:
       RUVOCLISERPRINT(RUVOLHD__DETAIL, "lhdConnRef=0x%08X %-32s %s peIndex=0x%04X", conn->reference,

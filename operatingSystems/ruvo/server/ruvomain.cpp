@@ -9,11 +9,13 @@
 #include "ruvO_Clinx.h"
 #include "ruvO_Lmodule.h"
 #include "ruvoCliSerConfig.h"
+#include "runSettings.h"
 #include "ruvoCliSerRand.h"
 #include "ruvocliserconsole.h"
 #include "ruvocliserprint.h"
 #include "ruvocliserselfcheck.h"
 #include "ruvocliserthread.h"
+#include "ruvoconcli.h"
 #include "ruvocrash.h"
 #include "ruvohunt.h"
 #include "ruvomemory.h"
@@ -21,12 +23,14 @@
 #include "ruvothreads.h"
 #include "ruvotimo.h"
 
-const uint32_t ruvoclm__bits = 0x1300;
+uint32_t ruvoclm__bits = 0x1300;
 
 namespace {
 
 constexpr long kLongestWaitUs = 999999;
 constexpr uint32_t kSlotRecords = 2048;
+constexpr int kConsoleServerSet = 1;
+constexpr int kConsoleClientSet = 2;
 
 void forEver() {
   timeval timeout{5, 0};
@@ -41,6 +45,7 @@ void forEver() {
 }  // namespace
 
 int ruvomain__() {
+  ruvoclm__bits = runsettings__ruvoModeBits(ruvoclm__bits);
   if (ruvoclm__bits & RUVOCLM__NOT_READY) {
     printf("ruvocon not yet ready. coming soon! ");
     exit(0);
@@ -69,10 +74,13 @@ int ruvomain__loop() {
 
 void ruvO_M__forEver() {
   ruvOCsd__setSelectTimeOutMax(kLongestWaitUs);
-  if (ruvoclm__bits & RUVOCLM__CONSOLE_SERVER) {
-    ruvOCCcon__setFuncs(1, ruvOcon__getFuncs());
-    ruvOCLcon__init();
+  if (ruvoclm__bits & RUVOCLM__CONSOLE_SERVER) ruvOCCcon__setFuncs(kConsoleServerSet, ruvOcon__getFuncs());
+  if (ruvoclm__bits & RUVOCLM__CONSOLE_CLIENT) {
+    ruvOCCcon__setFuncs(kConsoleClientSet, ruvoconcli__getFuncs());
+    ruvoconcli__start();
   }
+  if (ruvoclm__bits & RUVOCLM__CONSOLE_SERVER) ruvOCLcon__init();
+  if (ruvoclm__bits & RUVOCLM__CONSOLE_CLIENT) ruvOCCcon__clientOpen(kConsoleClientSet);
   if (ruvoclm__bits & RUVOCLM__LISTENERS) {
     ruvO_Lmodule__init();
     ruvO_Llinx__init();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// Mode bits, fixed at build time.
+// Mode bits: built in, or from the test setting OSEL_RUVO_MODE_BITS.
 enum : uint32_t {
   RUVOCLM__LISTENERS = 0x100,
   RUVOCLM__CONSOLE_SERVER = 0x200,
@@ -11,7 +11,7 @@ enum : uint32_t {
   RUVOCLM__NOT_READY = 0x800,
   RUVOCLM__CONSOLE_COMMANDS = 0x1000,
 };
-extern const uint32_t ruvoclm__bits;
+extern uint32_t ruvoclm__bits;
 
 int ruvomain__();
 int ruvomain__loop();

@@ -72,3 +72,11 @@ const std::string& runsettings__callManagerName() {
   static const std::string& name = kept(envText("OSEL_CALLMGR_NAME").empty() ? "zorp" : envText("OSEL_CALLMGR_NAME"));
   return name;
 }
+
+uint32_t runsettings__ruvoModeBits(uint32_t builtIn) {
+  const std::string text = envText("OSEL_RUVO_MODE_BITS");
+  if (text.empty()) return builtIn;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text.c_str(), &end, 0);
+  return *end == '\0' && value <= 0xFFFFFFFFul ? uint32_t(value) : builtIn;
+}

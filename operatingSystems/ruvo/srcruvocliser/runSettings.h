@@ -3,6 +3,7 @@
 // Each is read once from the environment; when absent the programs behave
 // exactly as on the target. README.md lists them.
 
+#include <cstdint>
 #include <string>
 
 // OSEL_ROOT prefixed to a fixed absolute product path ("/home/orbalin/...",
@@ -34,3 +35,9 @@ const std::string& runsettings__ruvostat();
 // OSEL_CALLMGR_NAME=name: the call-manager program a crash request signals;
 // "zorp" when not set.
 const std::string& runsettings__callManagerName();
+
+// OSEL_RUVO_MODE_BITS=number (decimal, or hexadecimal with 0x): the kernel
+// server's mode bits in place of the built-in ones (for example 0x1500: the
+// console client instead of the console server); builtIn when not set or
+// not a number.
+uint32_t runsettings__ruvoModeBits(uint32_t builtIn);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "support/ruvoLinkSupport.h"
 #include "support/ruvoServerProcess.h"
@@ -40,10 +42,10 @@ std::vector<uint8_t> wireSignal(uint32_t sigNo, const std::string& rest) {
   return bytes;
 }
 
-// The link message trace and the link handler's errors go to the system-log copy.
+// The link message trace, the link handler's details and its errors go to the system-log copy.
 RuvoServerOptionsS traced() {
   RuvoServerOptionsS options;
-  options.printChannels = "print 0xA1 syslog\nprint 0xFE syslog\n";
+  options.printChannels = "print 0xA1 syslog\nprint 0xFE syslog\nprint 0xAF syslog\n";
   return options;
 }
 
@@ -51,6 +53,33 @@ RuvoServerOptionsS traced() {
 std::string traceLabel(std::string label) {
   label.resize(32, ' ');
   return label;
+}
+
+// The dumps of the publish table with the marker, each as its lines after the
+// label column, from the head line to the closing line.
+std::vector<std::vector<std::string>> tableDumps(const std::string& log, uint32_t marker) {
+  const std::string label = traceLabel("printIndexs") + " ";
+  char head[16];
+  std::snprintf(head, sizeof head, "- %4u ", marker);
+  std::vector<std::vector<std::string>> dumps;
+  std::vector<std::string>* dump = nullptr;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find(label);
+    if (at == std::string::npos) continue;
+    std::string text = line.substr(at + label.size());
+    if (text.rfind(head, 0) == 0) dump = &dumps.emplace_back();
+    if (!dump) continue;
+    dump->push_back(text);
+    if (text.rfind("=====", 0) == 0) dump = nullptr;
+  }
+  return dumps;
+}
+
+std::string spidText(uint32_t spid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", spid);
+  return text;
 }
 
 class RuvoLinkPeerTest : public ::testing::Test {
@@ -185,6 +214,51 @@ TEST_F(RuvoLinkPeerTest, HuntsSignalsAndWithdrawalsCrossTheLinkInTheirWireForm) 
   ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kAttachSig}));
   EXPECT_EQ(linkProcess, got.from);
   EXPECT_TRUE(server.alive());
+}
+
+TEST_F(RuvoLinkPeerTest, ThePublishTableIsDumpedAroundEveryPublicationAndWithdrawal) {
+  auto peer = connectPeer();
+  ASSERT_TRUE(app->hunt(CS_HUNT_NOWAIT, alpha, "nodeX/remote", ruvoRaw__refSig(kHuntSig)));
+  RuvoLinkMsgS msg;
+  ASSERT_TRUE(peer->awaitRlnh(1, msg));
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(2, 5, "remote"))));
+  RuvoTestSignalS got;
+  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kHuntSig}));
+  const uint32_t proxy = got.from;
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(3, 5))));
+  ASSERT_TRUE(peer->awaitRlnh(4, msg));
+  ASSERT_TRUE(app->close(alpha));
+  ASSERT_TRUE(peer->awaitRlnh(3, msg));
+
+  const std::string legend = "pOId=publishOutIndex pIId=publishInIndex pOSID=publishOutSpidIndex pIS=publishInSpid";
+  const std::string rule(56, '=');
+  const std::string published = "xId=0x000B spid=" + spidText(alpha) + " alpha";
+  struct Case {
+    uint32_t marker;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      // Before alpha takes address 11, and after.
+      {900, {legend, "publishIn", "publishOut", rule}},
+      {20110, {legend, "publishIn", "publishOut", published, rule}},
+      // The peer's publication has its proxy; its withdrawal has not.
+      {10193, {legend, "publishIn", "xId=0x0005 pIS =" + spidText(proxy) + " nodeX/remote", "publishOut", published, rule}},
+      {10207, {legend, "publishIn", "publishOut", published, rule}},
+      // alpha closed: withdrawn from the peer, its entry kept.
+      {20149, {legend, "publishIn", "publishOut", published, rule}},
+  };
+  std::string log;
+  for (int i = 0; i < 100 && tableDumps(log, 20149).empty(); ++i) {
+    usleep(20000);
+    log = server.syslogText();
+  }
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> dumps = tableDumps(log, c.marker);
+    ASSERT_EQ(1u, dumps.size()) << c.marker << "\n" << log;
+    std::vector<std::string> lines = dumps[0];
+    lines.erase(lines.begin());
+    EXPECT_EQ(c.lines, lines) << c.marker;
+  }
 }
 
 TEST_F(RuvoLinkPeerTest, MessagesThatMustBeDroppedLeaveTheLinkUpAndAnUnreadableFrameEndsIt) {

@@ -40,3 +40,19 @@ TEST(RunSettings, SyslogLinesAreCopiedOneLineEach) {
   std::remove(copy.c_str());
   rmdir(dir);
 }
+
+TEST(RunSettings, ServerModeBitsTakeADecimalOrHexadecimalNumberElseTheBuiltInOnes) {
+  struct Case {
+    const char* value;
+    uint32_t bits;
+  };
+  const Case cases[] = {{nullptr, 0x1300}, {"0x1500", 0x1500}, {"5376", 0x1500}, {"0x15zz", 0x1300}, {"", 0x1300}};
+  for (const Case& c : cases) {
+    if (c.value) {
+      setenv("OSEL_RUVO_MODE_BITS", c.value, 1);
+    } else {
+      unsetenv("OSEL_RUVO_MODE_BITS");
+    }
+    EXPECT_EQ(c.bits, runsettings__ruvoModeBits(0x1300)) << (c.value ? c.value : "(not set)");
+  }
+}

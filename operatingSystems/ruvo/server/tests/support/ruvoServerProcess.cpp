@@ -91,6 +91,9 @@ void RuvoServerProcessC::spawn() {
     rlimit limit{options_.fileLimit, options_.fileLimit};
     setrlimit(RLIMIT_NOFILE, &limit);
   }
+  if (!options_.modeBits.empty()) setenv("OSEL_RUVO_MODE_BITS", options_.modeBits.c_str(), 1);
+  if (options_.stdinFd != -1) dup2(options_.stdinFd, 0);
+  if (options_.stdoutFd != -1) dup2(options_.stdoutFd, 1);
   if (options_.closedStandardDescriptors) {
     for (int fd = 0; fd <= 2; ++fd) close(fd);
   }
@@ -123,10 +126,8 @@ int RuvoServerProcessC::runToEnd(int timeoutMs) {
 
 bool RuvoServerProcessC::alive() const { return pid_ > 0 && kill(pid_, 0) == 0; }
 
-int RuvoServerProcessC::stop(int signal, int timeoutMs) {
-  if (pid_ <= 0) return -1;
-  kill(pid_, signal);
-  for (int waited = 0; waited < timeoutMs; waited += 10) {
+int RuvoServerProcessC::waitForEnd(int timeoutMs) {
+  for (int waited = 0; pid_ > 0 && waited < timeoutMs; waited += 10) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
@@ -134,6 +135,14 @@ int RuvoServerProcessC::stop(int signal, int timeoutMs) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return -1;
+}
+
+int RuvoServerProcessC::stop(int signal, int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, signal);
+  int status = waitForEnd(timeoutMs);
+  if (status != -1) return status;
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;

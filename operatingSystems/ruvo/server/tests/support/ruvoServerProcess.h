@@ -20,6 +20,9 @@ struct RuvoServerOptionsS {
   // A gcore first on the PATH that only writes its arguments to "gcore.args"
   // beside the core prefix and touches the core file (fast also under sanitizers).
   bool gcoreStub = false;
+  std::string modeBits;  // OSEL_RUVO_MODE_BITS when not empty
+  int stdinFd = -1;      // the server's standard input and output when not -1
+  int stdoutFd = -1;
 };
 
 class RuvoServerProcessC {
@@ -32,6 +35,8 @@ class RuvoServerProcessC {
   bool start();
   // Starts the server and waits for its end; the exit status, or -1.
   int runToEnd(int timeoutMs);
+  // Waits for the end; the wait status, or -1 when it is still running.
+  int waitForEnd(int timeoutMs);
   // Sends the signal and waits for the end; the wait status, or -1.
   int stop(int signal, int timeoutMs = 10000);
   bool alive() const;
