@@ -6,14 +6,18 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -24,6 +28,20 @@
 namespace {
 
 constexpr uint16_t kConsolePort = 19789;
+
+// A network namespace of this test process alone, its loopback up: the
+// console port is free here whatever other servers run beside the test.
+bool privateLoopback() {
+  if (unshare(CLONE_NEWNET) != 0) return false;
+  const int sd = socket(AF_INET, SOCK_DGRAM, 0);
+  ifreq request{};
+  std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+  bool up = sd >= 0 && ioctl(sd, SIOCGIFFLAGS, &request) == 0;
+  request.ifr_flags = short(request.ifr_flags | IFF_UP);
+  up = up && ioctl(sd, SIOCSIFFLAGS, &request) == 0;
+  if (sd >= 0) close(sd);
+  return up;
+}
 
 // Reads what arrives on fd within waitMs, until the text holds wanted.
 bool readUntil(int fd, std::string& text, const std::string& wanted, int waitMs = 5000) {
@@ -51,6 +69,7 @@ std::string frame(const std::string& payload) {
 class RuvoConsoleClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(privateLoopback());
     // The console this client connects to, played by the test.
     listener = socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
