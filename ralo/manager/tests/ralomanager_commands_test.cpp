@@ -63,6 +63,43 @@ TEST_F(CommandTest, RaisedReReadCounterMakesTheNextCommandTakeChangedIniValues) 
     EXPECT_EQ(RaloFileC::readIniFileWithNatHoleOpener(), changed);
 }
 
+TEST_F(CommandTest, NatShotsFromTheSecondSilentHeartbeatOnNoneInModeZero) {
+    const RaloTestRoot& root = raloproxy__start();
+    PartyC a;
+    PartyC b;
+    const std::uint16_t localA = raloproxy__freePort();
+    const std::uint16_t localB = raloproxy__freePort();
+    raloproxy__alloc(402, 1);
+    raloproxy__alloc(402, 2);
+    for (bool send : {false, true}) {
+        raloproxy__openChecked(send, 402, 1, localA, a);
+        raloproxy__openChecked(send, 402, 2, localB, b);
+    }
+    raloproxy__connect(true, true, 402, 2, 402, 1);
+    const auto heartBeat = [](unsigned count) {
+        ASSERT_EQ(RaloCtrlC::HeartBeat(0, count), 0);
+        raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
+    };
+    heartBeat(1001);
+    EXPECT_TRUE(b.receive(300).empty());
+    for (unsigned count = 1002; count < 1004; ++count) {
+        heartBeat(count);
+        EXPECT_FALSE(b.receive(1000).empty()) << count;
+        EXPECT_TRUE(b.receive(100).empty()) << count;
+    }
+    ralotest__writeFile(root.iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:1\nwithNatHoleOpener = 0\n");
+    RaloCtrlWManC__readIniFile.fetch_add(1);
+    a.drain();
+    heartBeat(1004);
+    heartBeat(1005);
+    EXPECT_TRUE(b.receive(300).empty());
+    EXPECT_TRUE(a.receive(0).empty());
+    ralotest__writeFile(root.iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:1\n");
+    RaloCtrlWManC__readIniFile.fetch_add(1);
+    raloproxy__free(402, 1);
+    raloproxy__free(402, 2);
+}
+
 // The console: lines written into nPipeIn, answers read from nPipeOut.
 class ConsoleC {
 public:
