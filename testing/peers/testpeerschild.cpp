@@ -6,8 +6,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "testchild.h"
+
 pid_t testpeers__forkChild(const std::function<int()>& body) {
-  const pid_t pid = fork();
+  const pid_t pid = testchild__fork();
   if (pid == 0) _exit(body());
   return pid;
 }

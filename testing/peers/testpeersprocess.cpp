@@ -16,7 +16,9 @@ int testpeers__send(RuvoLibEndpoint* me, uint32_t to, uint32_t sigNo, uint32_t s
                     const std::vector<uint8_t>& payload) {
   void* signal = ruvo__allocFL(__FILE__, __LINE__, me, size, sigNo);
   if (signal == nullptr) return -1;
-  std::memcpy(static_cast<uint8_t*>(signal) + 4, payload.data(), std::min<size_t>(payload.size(), size - 4));
+  // An empty body has no data() to copy from (it may be null).
+  const size_t length = std::min<size_t>(payload.size(), size > 4 ? size - 4 : 0);
+  if (length > 0) std::memcpy(static_cast<uint8_t*>(signal) + 4, payload.data(), length);
   return ruvo__send(me, &signal, to);
 }
 

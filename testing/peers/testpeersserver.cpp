@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testchild.h"
+
 namespace {
 
 const int startLimitMs = 10000;
@@ -107,7 +109,7 @@ bool TestPeerServerC::start() {
   const std::string outputPath = config_.workingDir() + "/ruvo.out";
   char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
 
-  pid_ = fork();
+  pid_ = testchild__fork();
   if (pid_ == 0) {
     const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0) {

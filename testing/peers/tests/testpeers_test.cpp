@@ -1,12 +1,15 @@
 // The test peers themselves: a private server, and an outside process that
 // answers by script.
 
+#include "testchild.h"
+#include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +51,20 @@ TEST(TestPeers, PrivateServersRunSideBySideAndStop) {
   first.stop();
   EXPECT_EQ(kill(pid, 0), -1) << "stopped and reaped";
   EXPECT_EQ(kill(second.pid(), 0), 0);
+}
+
+TEST(TestPeers, ServerAndChildEndWithTheTestProgramThatStartedThem) {
+  TestPeerServerC server;  // started by the other parent; here it only cleans up
+  const std::vector<pid_t> children = testchild__childrenOfAKilledParent([&server] {
+    if (!server.start()) return std::vector<pid_t>{};
+    return std::vector<pid_t>{server.pid(), testpeers__forkChild([] { return pause(); })};
+  });
+  ASSERT_EQ(children.size(), 2u);
+  for (pid_t child : children) {
+    if (testchild__endsWithin(child, 5000)) continue;
+    ADD_FAILURE() << child << " outlived the test program";
+    kill(child, SIGKILL);
+  }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sched.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "support/ruvoServerProcess.h"
+#include "testchild.h"
 
 namespace {
 
@@ -34,6 +36,18 @@ TEST(RuvoStartupTest, TheServerRunsFirstInFirstOutAtItsBuiltInPriority) {
   sched_param param{};
   ASSERT_EQ(0, sched_getparam(server.pid(), &param));
   EXPECT_EQ(91, param.sched_priority);
+}
+
+TEST(RuvoStartupTest, TheServerOfATestProgramEndsWithIt) {
+  RuvoServerProcessC server;  // started by the other parent; here it only cleans up
+  const std::vector<pid_t> children = testchild__childrenOfAKilledParent([&server] {
+    return server.start() ? std::vector<pid_t>{server.pid()} : std::vector<pid_t>{};
+  });
+  ASSERT_EQ(children.size(), 1u);
+  if (!testchild__endsWithin(children[0], 5000)) {
+    ADD_FAILURE() << "the server outlived the test program";
+    kill(children[0], SIGKILL);
+  }
 }
 
 }  // namespace

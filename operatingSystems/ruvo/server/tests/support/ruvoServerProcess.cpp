@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include "testchild.h"
 
 namespace {
 
@@ -71,9 +74,21 @@ RuvoServerProcessC::~RuvoServerProcessC() {
   if (system(command.c_str()) != 0) return;
 }
 
+// Another user may not reach the build directory (a checkout under a folder
+// of mode 0700): that user runs a copy from the test's own directory.
+std::string RuvoServerProcessC::binaryForUser() const {
+  if (!options_.runAsUid) return binaryPath();
+  const std::string copy = dir_ + "/ruvo";
+  std::error_code failed;
+  std::filesystem::copy_file(binaryPath(), copy, std::filesystem::copy_options::overwrite_existing, failed);
+  chmod(copy.c_str(), 0755);
+  return copy;
+}
+
 void RuvoServerProcessC::spawn() {
-  std::string binary = binaryPath();
-  pid_ = fork();
+  std::string binary = binaryForUser();
+  const pid_t parent = getpid();
+  pid_ = testchild__fork();
   if (pid_ != 0) return;
   setenv("RUVO_WORKINGDIR", workingDir().c_str(), 1);
   setenv("OSEL_ROOT", productRoot().c_str(), 1);
@@ -97,7 +112,10 @@ void RuvoServerProcessC::spawn() {
   if (options_.closedStandardDescriptors) {
     for (int fd = 0; fd <= 2; ++fd) close(fd);
   }
-  if (options_.runAsUid && (setgid(options_.runAsUid) != 0 || setuid(options_.runAsUid) != 0)) _exit(126);
+  if (options_.runAsUid) {
+    if (setgid(options_.runAsUid) != 0 || setuid(options_.runAsUid) != 0) _exit(126);
+    testchild__endWithParent(parent);  // the change of user cleared it
+  }
   execl(binary.c_str(), "ruvo", static_cast<char*>(nullptr));
   _exit(127);
 }

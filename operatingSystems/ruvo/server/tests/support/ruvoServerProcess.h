@@ -54,6 +54,7 @@ class RuvoServerProcessC {
 
  private:
   void spawn();
+  std::string binaryForUser() const;
 
   RuvoServerOptionsS options_;
   std::string dir_;

@@ -10,6 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "testchild.h"
+
 namespace {
 
 std::string toolPath() {
@@ -39,7 +41,7 @@ ToolRunS runTool(const std::vector<std::string>& options, int limitMs) {
   argv.push_back(nullptr);
 
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
+  const pid_t pid = testchild__fork();
   if (pid == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
