@@ -158,7 +158,8 @@ void ruvocliserthread__stampAt(uint64_t nowNs) {
   if (!data) ruvocliserbase__sigsegvOnDemand();
   data->elapsedNs = nowNs - data->startNs;
   writeElapsedTexts(data);
-  if (data->pendingUpdates != 0) ruvocliserthread__updateRequestDoForThread();
+  // Counted up by other threads under the mutex; read here without it.
+  if (__atomic_load_n(&data->pendingUpdates, __ATOMIC_RELAXED) != 0) ruvocliserthread__updateRequestDoForThread();
 }
 
 void ruvocliserthread__updateRequestNewPrintData(const ruvocliserprint__Data* printData) {
@@ -173,7 +174,7 @@ void ruvocliserthread__updateRequestNewPrintData(const ruvocliserprint__Data* pr
     newPrintData = *printData;
     newPrintData.updateNo = nextUpdateNo++;
     for (uint32_t slot = 0; slot < tableSize; ++slot) {
-      if (table[slot]) ++table[slot]->pendingUpdates;
+      if (table[slot]) __atomic_fetch_add(&table[slot]->pendingUpdates, 1, __ATOMIC_RELAXED);
     }
   }
   pthread_mutex_unlock(&ruvocliserthread__mutex);
@@ -188,7 +189,7 @@ void ruvocliserthread__updateRequestDoForThread() {
   }
   ruvocliserthread__Data* data = ruvocliserthread__dataPtr;
   if (data) {
-    data->pendingUpdates = 0;
+    __atomic_store_n(&data->pendingUpdates, 0, __ATOMIC_RELAXED);
     if (data->printData.updateNo != newPrintData.updateNo) data->printData = newPrintData;
   }
   pthread_mutex_unlock(&ruvocliserthread__mutex);
