@@ -2,6 +2,7 @@
 // The facade test program run as a child process against the test's
 // private kernel server, and what the peers of its tests received.
 
+#include "testchild.h"
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
@@ -115,7 +116,7 @@ public:
         const std::string syslog = "OSEL_SYSLOG_FILE=" + dir_ + "/syslog";
         const std::string outPath = dir_ + "/out";
         launched_ = std::chrono::steady_clock::now();
-        pid_ = fork();
+        pid_ = testchild__fork();
         if (pid_ == 0) {
             const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);

@@ -1,5 +1,6 @@
 #include "support/oselTestProgram.h"
 
+#include "testchild.h"
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 
@@ -81,7 +82,7 @@ bool OselTestProgramC::start() {
   const std::string errPath = dir_ + "/err";
   char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
   const bool closeStdout = options_.closeStdout;
-  pid_ = fork();
+  pid_ = testchild__fork();
   if (pid_ == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -6,6 +6,7 @@
 #include "oselramlog.h"
 #include "oselwrap.h"
 #include "oselwrapmount.h"
+#include "testchild.h"
 
 #include <arpa/inet.h>
 #include <cstdarg>
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -182,12 +182,13 @@ OselTestServer::OselTestServer(const std::string& kind, const std::string& root,
 
   int out[2];
   if (pipe(out) != 0) return;
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, out[1], 1);
-  posix_spawn_file_actions_addclose(&files, out[0]);
-  if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&files);
+  pid_ = testchild__fork();
+  if (pid_ == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
   close(out[1]);
   // The server prints its port once it listens.
   char text[16] = {};
