@@ -214,3 +214,17 @@ TEST_F(RaloCallTest, DscpGivesTheTosOfEndpointsMadeAfterwardsAndResultsWithoutRe
     EXPECT_EQ(OsLibDeviceSynchFacadeC::receiveSigTmo(1500, 0xE214), nullptr);
     if (systemManager != nullptr) ruvo__close(systemManager);
 }
+
+TEST_F(RaloCallTest, StoppedProxyGivesFalseAfterTheLimitAndARestartedOneIsFound)
+{
+    ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 1));
+    ralo_.kill();
+    EXPECT_FALSE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
+
+    RaloProgramC restarted;
+    ASSERT_TRUE(restarted.start());
+    EXPECT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
+    unsigned short channels = 9;
+    EXPECT_TRUE(RaloAsynchFacadeC::sendGetNoOfActiveChannels(&channels));
+    EXPECT_EQ(channels, 0);
+}
