@@ -151,20 +151,7 @@ bool FenxProgramC::start(const std::string& daemonSocket)
     environment.push_back("OSEL_SYSLOG_FILE=" + dir_ + "/syslog");
     environment.push_back("OSEL_NO_RT=1");
     if (!daemonSocket.empty()) environment.push_back("OSEL_DWUPCOM_SOCKET=" + daemonSocket);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const std::string outPath = dir_ + "/out";
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    pid_ = fork();
-    if (pid_ == 0) {
-        const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        close(fd);
-        execve(binary.c_str(), argv, envp.data());
-        _exit(127);
-    }
+    pid_ = testpeers__runProgram(binary, environment, dir_ + "/out");
     return pid_ > 0 &&
            fenxtest__eventually([this] { return out().find("[OSEL] fenx start threads now") != std::string::npos; },
                                 15000);

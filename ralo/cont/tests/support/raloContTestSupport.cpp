@@ -1,11 +1,12 @@
 #include "raloContTestSupport.h"
 
+#include "testpeerschild.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,20 +97,7 @@ bool RaloProgramC::start()
     environment.push_back("OSEL_ROOT=" + dir_);
     environment.push_back("OSEL_SYSLOG_FILE=" + dir_ + "/syslog");
     environment.push_back("OSEL_NO_RT=1");
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const std::string outPath = dir_ + "/out";
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    pid_ = fork();
-    if (pid_ == 0) {
-        const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        close(fd);
-        execve(binary.c_str(), argv, envp.data());
-        _exit(127);
-    }
+    pid_ = testpeers__runProgram(binary, environment, dir_ + "/out");
     return pid_ > 0 &&
            ralotest__eventually([this] { return ramlog().find("[RALO] Host name : ") != std::string::npos; }, 15000);
 }
