@@ -1,5 +1,6 @@
 #include "srtppeer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -65,12 +66,15 @@ int SrtpPeerC::unprotect(std::vector<unsigned char>& packet)
 std::vector<unsigned char> srtpPeerRtpPacket(uint32_t ssrc, uint16_t sequence, uint32_t timestamp,
                                              const std::vector<unsigned char>& payload, unsigned char type)
 {
-    std::vector<unsigned char> packet = {
+    const unsigned char head[12] = {
         0x80, type, static_cast<unsigned char>(sequence >> 8), static_cast<unsigned char>(sequence),
         static_cast<unsigned char>(timestamp >> 24), static_cast<unsigned char>(timestamp >> 16),
         static_cast<unsigned char>(timestamp >> 8), static_cast<unsigned char>(timestamp),
         static_cast<unsigned char>(ssrc >> 24), static_cast<unsigned char>(ssrc >> 16),
         static_cast<unsigned char>(ssrc >> 8), static_cast<unsigned char>(ssrc)};
-    packet.insert(packet.end(), payload.begin(), payload.end());
+    // Sized once: growing a vector built from a list trips a false bounds warning of g++ 12.
+    std::vector<unsigned char> packet(sizeof head + payload.size());
+    std::copy(head, head + sizeof head, packet.begin());
+    std::copy(payload.begin(), payload.end(), packet.begin() + sizeof head);
     return packet;
 }

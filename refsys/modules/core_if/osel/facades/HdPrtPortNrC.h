@@ -11,9 +11,10 @@ public:
     constexpr operator unsigned short() const { return value_; }
 
     constexpr bool isUndef() const { return value_ == Undef; }
-    constexpr bool operator==(unsigned short value) const { return value_ == value; }
-    constexpr bool operator!=(unsigned short value) const { return value_ != value; }
-    constexpr bool operator<(unsigned short value) const { return value_ < value; }
+    // Taking int keeps a comparison with a plain number unambiguous.
+    constexpr bool operator==(int value) const { return value_ == value; }
+    constexpr bool operator!=(int value) const { return value_ != value; }
+    constexpr bool operator<(int value) const { return value_ < value; }
     // Counts through the ports: adds one, gives the old number.
     HdPrtPortNrC operator++(int)
     {
