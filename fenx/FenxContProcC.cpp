@@ -18,7 +18,7 @@ void fenxStop() {}
 
 }  // namespace
 
-FenxContProcC::FenxContProcC() : ArPrcWatchDogC(ConstStr("fenxContProc")) {}
+FenxContProcC::FenxContProcC() : ArPrcContainerC(ConstStr("fenxContProc")) {}
 
 FenxContProcC::~FenxContProcC() = default;
 
@@ -31,12 +31,6 @@ void FenxContProcC::handleSig(SigRec*& sig)
 void FenxContProcC::init() {}
 
 void FenxContProcC::prelude() { cont_ = new FenxContC(); }
-
-void FenxContProcC::requestWDogSupervision() const {}
-
-void FenxContProcC::waitForStartUp(ModTaskInitSignalRec*&) {}
-
-void FenxContProcC::confirmStartUp(ModTaskInitSignalRec*&) const {}
 
 void fenxContProc()
 {

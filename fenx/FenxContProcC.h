@@ -1,13 +1,11 @@
 #pragma once
-// The gateway's one kernel process. Unlike the switching processes it
-// neither waits for nor answers the start-up signal and asks for no
-// watchdog supervision.
+// The gateway's one kernel process.
 
-#include "ArPrcWatchDogC.h"
+#include "ArPrcContainerC.h"
 
 class FenxContC;
 
-class FenxContProcC : public ArPrcWatchDogC {
+class FenxContProcC : public ArPrcContainerC {
 public:
     FenxContProcC();
     ~FenxContProcC() override;
@@ -15,9 +13,6 @@ public:
     void handleSig(SigRec*& sig) override;
     void init() override;
     void prelude() override;
-    void requestWDogSupervision() const override;
-    void waitForStartUp(ModTaskInitSignalRec*& sig) override;
-    void confirmStartUp(ModTaskInitSignalRec*& sig) const override;
 
 private:
     // Lives until the program ends.

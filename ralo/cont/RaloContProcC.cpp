@@ -16,7 +16,7 @@ const unsigned short codeCleanupRefused = 7002;
 
 }  // namespace
 
-RaloContProcC::RaloContProcC() : ArPrcWatchDogC(ConstStr("raloContProc")) {}
+RaloContProcC::RaloContProcC() : ArPrcContainerC(ConstStr("raloContProc")) {}
 
 RaloContProcC::~RaloContProcC() = default;
 
@@ -29,12 +29,6 @@ void RaloContProcC::handleSig(SigRec*& sig)
 void RaloContProcC::init() {}
 
 void RaloContProcC::prelude() { cont_ = new RaloContC(); }
-
-void RaloContProcC::requestWDogSupervision() const {}
-
-void RaloContProcC::waitForStartUp(ModTaskInitSignalRec*&) {}
-
-void RaloContProcC::confirmStartUp(ModTaskInitSignalRec*&) const {}
 
 void raloContProc()
 {

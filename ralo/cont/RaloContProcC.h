@@ -1,12 +1,11 @@
 #pragma once
-// The media proxy's one kernel process. It neither waits for nor answers
-// the start-up signal and asks for no watchdog supervision.
+// The media proxy's one kernel process.
 
-#include "ArPrcWatchDogC.h"
+#include "ArPrcContainerC.h"
 
 class RaloContC;
 
-class RaloContProcC : public ArPrcWatchDogC {
+class RaloContProcC : public ArPrcContainerC {
 public:
     RaloContProcC();
     ~RaloContProcC() override;
@@ -14,9 +13,6 @@ public:
     void handleSig(SigRec*& sig) override;
     void init() override;
     void prelude() override;
-    void requestWDogSupervision() const override;
-    void waitForStartUp(ModTaskInitSignalRec*& sig) override;
-    void confirmStartUp(ModTaskInitSignalRec*& sig) const override;
 
 private:
     // Lives until the program ends.
