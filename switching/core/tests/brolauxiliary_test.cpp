@@ -3,6 +3,8 @@
 
 #include "support/brolProgram.h"
 
+#include <array>
+#include <cctype>
 #include <chrono>
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 const uint32_t answerSig = 0x1D08;
 const uint32_t generalCall = 0xD624;
 
-class BrolAuxiliary : public BrolProgramTest {
+class BrolAuxiliaryBase : public BrolProgramTest {
  protected:
   void SetUp() override
   {
@@ -42,6 +44,36 @@ class BrolAuxiliary : public BrolProgramTest {
 
   std::vector<ExsimBytes> calls() const { return exchange_->received("hdAnaProc", generalCall); }
 
+  // The bell's state (1 on, 0 off) of n general calls from the first, and
+  // the milliseconds between them as seen here.
+  void ring(size_t first, size_t n, std::vector<uint8_t>& onOff, std::vector<long>& gapsMs, int limitMs = 12000) const
+  {
+    std::vector<std::chrono::steady_clock::time_point> at;
+    ASSERT_TRUE(broltest__eventually(
+        [&] {
+          while (first + at.size() < calls().size()) at.push_back(std::chrono::steady_clock::now());
+          return at.size() >= n;
+        },
+        limitMs));
+    const std::vector<ExsimBytes> got = calls();
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(got[first + i].size(), 16u);
+      EXPECT_EQ(got[first + i][12], 1) << "general call";
+      onOff.push_back(got[first + i][13]);
+    }
+    for (size_t i = 0; i + 1 < n; ++i)
+      gapsMs.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(at[i + 1] - at[i]).count()));
+  }
+
+  static void expectGaps(const std::vector<long>& gapsMs, const std::vector<long>& expectedMs)
+  {
+    ASSERT_EQ(gapsMs.size(), expectedMs.size());
+    for (size_t i = 0; i < gapsMs.size(); ++i) {
+      EXPECT_GE(gapsMs[i], expectedMs[i] - 60) << i;
+      EXPECT_LE(gapsMs[i], expectedMs[i] + 400) << i;
+    }
+  }
+
   size_t count(const std::string& part) const
   {
     size_t n = 0;
@@ -50,35 +82,39 @@ class BrolAuxiliary : public BrolProgramTest {
   }
 };
 
+class BrolAuxiliary : public BrolAuxiliaryBase {};
+
 TEST_F(BrolAuxiliary, TheTrunkCadenceRingsOnAndOffAsItsTableSays)
 {
   startBell(1);
-  std::vector<std::chrono::steady_clock::time_point> at;
-  size_t seen = 0;
-  ASSERT_TRUE(broltest__eventually(
-      [&] {
-        while (seen < calls().size()) {
-          at.push_back(std::chrono::steady_clock::now());
-          ++seen;
-        }
-        return seen >= 5;
-      },
-      8000));
-  const std::vector<ExsimBytes> got = calls();
-  const uint8_t expectedOn[] = {1, 0, 1, 0, 1};
-  for (size_t i = 0; i < 5; ++i) {
-    ASSERT_EQ(got[i].size(), 16u);
-    EXPECT_EQ(got[i][12], 1) << "general call";
-    EXPECT_EQ(got[i][13], expectedOn[i]) << i;
-  }
-  const int expectedMs[] = {330, 330, 330, 4000};
-  for (size_t i = 0; i < 4; ++i) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at[i + 1] - at[i]).count();
-    EXPECT_GE(ms, expectedMs[i] - 60) << i;
-    EXPECT_LE(ms, expectedMs[i] + 400) << i;
-  }
+  std::vector<uint8_t> onOff;
+  std::vector<long> gapsMs;
+  ring(0, 5, onOff, gapsMs);
+  EXPECT_EQ(onOff, (std::vector<uint8_t>{1, 0, 1, 0, 1}));
+  expectGaps(gapsMs, {330, 330, 330, 4000});
   send(aux_, broltest__signal(0x1D02, 8));
   ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= 6 && calls().back()[13] == 0; }));
+}
+
+TEST_F(BrolAuxiliary, AnotherCodeStopsTheRunningBellAndRingsItsCadenceFromTheStart)
+{
+  startBell(1);
+  ASSERT_TRUE(broltest__eventually([&] { return calls().size() == 1; }));
+  startBell(0);
+  std::vector<uint8_t> onOff;
+  std::vector<long> gapsMs;
+  ring(1, 3, onOff, gapsMs);
+  EXPECT_EQ(onOff, (std::vector<uint8_t>{0, 1, 0})) << "off, on again, off after the internal cadence's first entry";
+  ASSERT_EQ(gapsMs.size(), 2u);
+  EXPECT_GE(gapsMs[1], 1000 - 60);
+  EXPECT_LE(gapsMs[1], 1000 + 400);
+}
+
+TEST_F(BrolAuxiliary, AStopWhileIdleSwitchesTheBellOffAgain)
+{
+  send(aux_, broltest__signal(0x1D02, 8));
+  ASSERT_TRUE(broltest__eventually([&] { return calls().size() == 1; }));
+  EXPECT_EQ(calls()[0][13], 0);
 }
 
 TEST_F(BrolAuxiliary, ACodeAboveSixIsReportedAndTheRunningBellGoesOn)
@@ -154,5 +190,66 @@ TEST_F(BrolAuxiliary, UnknownOperationsAreReported)
   EXPECT_EQ(report.p2, 0x1Du);
   EXPECT_EQ(report.p3, 5u);
 }
+
+// The internal cadence from the localisation file: what it rings, or the
+// reports that refuse it (the built-in 1000 4000 then rings).
+struct CadenceS {
+  const char* name;
+  const char* ringInternalMs;
+  std::vector<std::array<uint32_t, 3>> reports;
+  std::vector<uint8_t> onOff;
+  std::vector<long> gapsMs;
+};
+
+class BrolCadence : public BrolAuxiliaryBase, public ::testing::WithParamInterface<CadenceS> {
+ protected:
+  void prepare(BrolChildC& program) override
+  {
+    std::string content = exsim__localisation;
+    const std::string key = "RingInternalMs=";
+    const size_t at = content.find(key) + key.size();
+    content.replace(at, content.find('\n', at) - at, GetParam().ringInternalMs);
+    program.writeLocalisation(ExchangeSimConfigS().countryName, content);
+  }
+};
+
+TEST_P(BrolCadence, RingsOrIsRefused)
+{
+  const CadenceS& row = GetParam();
+  if (!row.reports.empty()) ASSERT_TRUE(exchange_->waitForReport(20361, row.reports.size()));
+  startBell(0);
+  std::vector<uint8_t> onOff;
+  std::vector<long> gapsMs;
+  ring(0, row.onOff.size(), onOff, gapsMs);
+  EXPECT_EQ(onOff, row.onOff);
+  expectGaps(gapsMs, row.gapsMs);
+  const auto reports = exchange_->reports();
+  ASSERT_EQ(reports.size(), row.reports.size());
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].severity, 'E');
+    EXPECT_EQ(reports[i].code, 20361);
+    EXPECT_EQ((std::array<uint32_t, 3>{reports[i].p1, reports[i].p2, reports[i].p3}), row.reports[i]) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InternalCadences, BrolCadence,
+    ::testing::Values(
+        CadenceS{"two entries", "1200 3800", {}, {1, 0, 1}, {1200, 3800}},
+        CadenceS{"one entry rings on", "700", {}, {1, 1, 1}, {700, 700}},
+        CadenceS{"blanks around", "  300  500 ", {}, {1, 0, 1}, {300, 500}},
+        CadenceS{"seven numbers", "1 2 3 4 5 6 7", {{7, 0, 7}, {0x20322031, 0x20342033, 1}}, {1, 0}, {1000}},
+        CadenceS{"a short piece that is no number", "500 x", {{1, 0, 6}, {0x20303035, 0x78, 1}}, {1, 0}, {1000}},
+        CadenceS{"a long piece beyond 16 bits",
+                 "500 70000",
+                 {{0x30303037, 1, 5}, {0x20303035, 0x30303037, 1}},
+                 {1, 0},
+                 {1000}}),
+    [](const ::testing::TestParamInfo<CadenceS>& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 }  // namespace

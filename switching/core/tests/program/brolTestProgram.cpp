@@ -8,6 +8,7 @@
 
 #include "CrConTimeSlotC.h"
 #include "CrDspInterfaceC.h"
+#include "CrSwiMgrC.h"
 #include "CrSwiThreads.h"
 #include "OsLibDeviceSynchFacadeC.h"
 #include "oselmainprogram.h"
@@ -60,6 +61,11 @@ void crDspManProcStandIn()
         if (sig->sigNo == brolTest::dspModeSig) {
             auto const* words = reinterpret_cast<unsigned const*>(sig);
             modes[words[1]] = words[2];
+        } else if (sig->sigNo == brolTest::tracingSig) {
+            auto const* words = reinterpret_cast<unsigned const*>(sig);
+            CrSwiMgrC::setTracing(words[1] == 1);
+            printf("tracing %u\n", words[1]);
+            fflush(stdout);
         } else if (sig->sigNo == DspInterfaceRequestSig) {
             auto* request = reinterpret_cast<DspInterfaceRequestRec*>(sig);
             const unsigned from = OsLibDeviceSynchFacadeC::sender(&sig);

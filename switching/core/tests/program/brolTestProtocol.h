@@ -9,6 +9,11 @@ namespace brolTest {
 // "crDspManProc".
 const uint32_t dspModeSig = 0x7F10;
 
+// 8 bytes: the switch manager's tracing switch at 4 (host order, 1 on),
+// from the test to "crDspManProc", which prints "tracing N" when it is set
+// (no switch monitor sets it in the test program).
+const uint32_t tracingSig = 0x7F11;
+
 enum DspModeEnu : uint32_t {
   dspAnswerOk = 0,
   dspAnswerFailed = 1,

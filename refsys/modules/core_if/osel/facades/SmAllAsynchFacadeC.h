@@ -22,7 +22,9 @@ class SmAllAsynchFacadeC {
 public:
     // A 0x9E03 of the type with the initial values; null without buffer.
     static SmNwkServiceReqSigS* allocServiceReqSig(SmNwkServiceReqTypeEnu type);
-    // Sends it and waits up to 20 s for 0x9E04: the reply, or null.
+    // Sends it and waits up to 20 s for its 0x9E04, the one that echoes its
+    // request type and input fields: the reply, or null. Other 0x9E04 that
+    // come meanwhile are freed with a ramlog line.
     static SmNwkServiceReqSigS* sendAndWaitForReply(SmNwkServiceReqSigS* sig);
     // The own node; 0xFFFF (reported) when the system manager has none.
     static unsigned short sendAndWaitGetLocalNodeId();

@@ -46,7 +46,7 @@ struct RowS {
   uint32_t requestNo;
   uint32_t requestSize;
   Fields requestFields;
-  std::vector<uint8_t> answer;
+  SmAnswerS answer;
   std::string expected;
 };
 
@@ -89,25 +89,25 @@ class SmFacade : public SmFacadeTest {
 TEST_F(SmFacade, RequestsCarryTheirFieldsAndAnswersComeFromTheReplies) {
   const std::vector<RowS> rows = {
       {"port in service", [] { return std::to_string(SmAllAsynchFacadeC::sendAndWaitGetPortInService(12)); }, 0x9E03,
-       52, service(1, {{14, be16(12)}}), record(0x9E04, 52, {{44, {1}}}), "1"},
+       52, service(1, {{14, be16(12)}}), SmAnswerS::service({{44, {1}}}), "1"},
       {"local node", [] { return std::to_string(SmAllAsynchFacadeC::sendAndWaitGetLocalNodeId()); }, 0x9E03, 52,
-       service(8), record(0x9E04, 52, {{12, be16(3)}}), "3"},
+       service(8), SmAnswerS::service({{12, be16(3)}}), "3"},
       {"port of type", [] {
          return std::to_string(SmAllAsynchFacadeC::sendAndWaitGetPortRef(SmPortInterfaceTypeC(SmPortInterfaceTypeC::Dect),
                                                                           ArNodeIdC(4)));
-       }, 0x9E03, 52, service(4, {{19, {6}}, {12, be16(4)}}), record(0x9E04, 52, {{14, be16(700)}}), "700"},
+       }, 0x9E03, 52, service(4, {{19, {6}}, {12, be16(4)}}), SmAnswerS::service({{14, be16(700)}}), "700"},
       {"circuit board of an undefined port still asks",
        [] { return std::to_string(SmAllAsynchFacadeC::sendAndWaitGetCircuitBoardId(SmPortReferenceC())); }, 0x9E03,
-       52, service(15), record(0x9E04, 52, {{22, be16(31)}}), "31"},
+       52, service(15), SmAnswerS::service({{22, be16(31)}}), "31"},
       {"country with a name that fills its field", [] {
          char name[smCountryNameSize] = "x";
          bool flag = false;
          const unsigned country = SmAllAsynchFacadeC::sendAndWaitGetCountry(name, flag);
          return std::to_string(country) + " " + name + " " + std::to_string(flag);
-       }, 0x9E03, 52, service(12), record(0x9E04, 52, {{20, {49}}, {45, {1}}, {46, {'A', 'B', 'C', 'D', 'E', 'F'}}}),
+       }, 0x9E03, 52, service(12), SmAnswerS::service({{20, {49}}, {45, {1}}, {46, {'A', 'B', 'C', 'D', 'E', 'F'}}}),
        "49 ABCDE 1"},
       {"node status", [] { return std::to_string(SmAllAsynchFacadeC::sendAndWaitGetNodeStatus()); }, 0x9E03, 52,
-       service(9), record(0x9E04, 52, {{40, be32(2)}}), "2"},
+       service(9), SmAnswerS::service({{40, be32(2)}}), "2"},
       {"prepare restart", [] { return std::to_string(SmAllAsynchFacadeC::sendAndWaitPrepareRestartCPU1()); }, 0xCE01,
        12, {{8, be32(17)}}, record(0xCE02, 12, {{8, {1}}}), "1"},
       {"host restart command", [] { return std::to_string(SmAllAsynchFacadeC::sendHostRestartRequest()); }, 0xCE01,
@@ -169,6 +169,34 @@ TEST_F(SmFacade, RequestsCarryTheirFieldsAndAnswersComeFromTheReplies) {
        }, 0xBD0F, 16, {}, record(0xBD0F, 16, {{8, be32(1234)}, {12, {1}}}), "1 1234"},
   };
   for (const RowS& row : rows) check(row);
+}
+
+// A reply that came after its own request's wait (here sent by the process
+// to itself before asking) must not be taken for the next request's.
+TEST_F(SmFacade, AReplyToAnotherRequestIsFreedAndTheWaitGoesOn) {
+  struct StrayS {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<StrayS> strays = {
+      {"another request type", smtest__serviceReply(record(0x9E03, 52, service(11)))},
+      {"the same type for another port", smtest__serviceReply(record(0x9E03, 52, service(1, {{14, be16(13)}})))},
+      {"too short to show its request", record(0x9E04, 8)},
+  };
+  for (const StrayS& stray : strays) {
+    SCOPED_TRACE(stray.name);
+    void* sig = OsLibDeviceSynchFacadeC::allocSig(static_cast<unsigned>(stray.bytes.size()), 0x9E04);
+    ASSERT_NE(sig, nullptr);
+    memcpy(sig, stray.bytes.data(), stray.bytes.size());
+    ASSERT_EQ(OsLibDeviceSynchFacadeC::send(&sig, OsLibDeviceSynchFacadeC::getCurrentPid()), 1u);
+    const size_t linesBefore = oseltest__ramlogLines().size();
+    answerWith(SmAnswerS::service({{44, {1}}}));
+    EXPECT_TRUE(SmAllAsynchFacadeC::sendAndWaitGetPortInService(12));
+    const std::vector<std::string> lines = oseltest__ramlogLines();
+    EXPECT_TRUE(oseltest__logged({lines.begin() + linesBefore, lines.end()}, "is not the answer to request type 1,"));
+    EXPECT_EQ(takeRequests().size(), 1u);
+    EXPECT_EQ(OsLibDeviceSynchFacadeC::receiveSigTmo(0, 0x9E04), nullptr) << "nothing left queued";
+  }
 }
 
 TEST_F(SmFacade, UndefinedArgumentsAskNothing) {

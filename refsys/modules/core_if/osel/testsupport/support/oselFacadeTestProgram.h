@@ -9,6 +9,7 @@
 #include "ruvolibbuffer.h"
 
 #include "facadeprogram/oselfacadeprotocol.h"
+#include "support/smServiceReply.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,20 @@ inline bool eventually(const std::function<bool()>& check, int limitMs = 5000)
 // Every signal of the numbers given, with its bytes, as a peer received it.
 class CaptureC {
 public:
+    using AnswerFn = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& request)>;
     TestPeerRuleS keep(uint32_t sigNo, std::vector<uint8_t> answer = {})
     {
+        return keep(sigNo, [answer](const std::vector<uint8_t>&) { return answer; });
+    }
+    TestPeerRuleS keep(uint32_t sigNo, AnswerFn answer)
+    {
         return {sigNo, [this, sigNo, answer](const uint8_t* signal, uint32_t size) {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    got_[sigNo].emplace_back(signal, signal + size);
-                    return answer;
+                    std::vector<uint8_t> request(signal, signal + size);
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        got_[sigNo].push_back(request);
+                    }
+                    return answer(request);
                 }};
     }
     std::vector<std::vector<uint8_t>> of(uint32_t sigNo)
@@ -162,13 +171,12 @@ protected:
         ASSERT_TRUE(server_.start()) << server_.output();
         std::vector<uint8_t> supervised(12, 0);
         supervised[8] = 1;
-        std::vector<uint8_t> localNodeReply = withWord(0x9E04, 52, 12, 0);
-        const uint16_t node = htons(localNode);
-        memcpy(localNodeReply.data() + 12, &node, 2);
         peers_.emplace_back(new TestPeerScriptC(
             "smUtiWdogProc", {capture_.keep(0x1C03, withWord(0x1C04, 12, 8, 1)), capture_.keep(0x1C08)}));
         peers_.emplace_back(new TestPeerScriptC("maErrProc", {capture_.keep(sigErrorReport)}));
-        peers_.emplace_back(new TestPeerScriptC("smSysServerProc", {capture_.keep(0x9E03, localNodeReply)}));
+        peers_.emplace_back(new TestPeerScriptC("smSysServerProc", {capture_.keep(0x9E03, [](const std::vector<uint8_t>& request) {
+                        return smtest__serviceReply(request, {{12, {uint8_t(localNode >> 8), uint8_t(localNode)}}});
+                    })}));
         peers_.emplace_back(new TestPeerScriptC("osLnhSupervisionProc", {capture_.keep(0x0C11)}));
         peers_.emplace_back(new TestPeerScriptC("maSynProc", {capture_.keep(fp::sentSignal)}));
         for (auto& peer : peers_) ASSERT_TRUE(peer->start());

@@ -16,7 +16,19 @@ const uint32_t backupRequests[] = {0xCF05, 0xCF06, 0xCF09};
 
 }  // namespace
 
+SmAnswerS SmAnswerS::service(SmFieldsT fields) {
+  SmAnswerS answer;
+  answer.echo = true;
+  answer.fields = std::move(fields);
+  return answer;
+}
+
+std::vector<uint8_t> SmAnswerS::to(const std::vector<uint8_t>& request) const {
+  return echo ? smtest__serviceReply(request, fields) : bytes;
+}
+
 void SmFacadeTest::SetUp() {
+  OselRootTest::SetUp();
   setenv("OSEL_NO_RT", "1", 1);
   ASSERT_TRUE(server_.start()) << server_.output();
   auto keep = [this](std::vector<SmRequestS>& into, const uint8_t* signal, uint32_t size) {
@@ -28,7 +40,7 @@ void SmFacadeTest::SetUp() {
     rules.push_back({number, [this, keep](const uint8_t* signal, uint32_t size) {
                        keep(requests_, signal, size);
                        std::lock_guard<std::mutex> lock(mutex_);
-                       return answer_;
+                       return answer_.to(std::vector<uint8_t>(signal, signal + size));
                      }});
   }
   systemManager_ = std::make_unique<TestPeerScriptC>("smSysServerProc", rules);
@@ -54,9 +66,10 @@ void SmFacadeTest::TearDown() {
   backup_.reset();
   smSysProc_.reset();
   systemManager_.reset();
+  OselRootTest::TearDown();
 }
 
-void SmFacadeTest::answerWith(const std::vector<uint8_t>& answer) {
+void SmFacadeTest::answerWith(const SmAnswerS& answer) {
   std::lock_guard<std::mutex> lock(mutex_);
   answer_ = answer;
 }

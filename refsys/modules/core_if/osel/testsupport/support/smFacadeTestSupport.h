@@ -2,8 +2,10 @@
 // A thread of the layer in this test process against a private kernel
 // server, with outside processes played by script: the system manager
 // ("smSysServerProc" and "smSysProc") and the backup process. Every request
-// they get is kept; the system manager answers with the bytes set last.
+// they get is kept; the system manager answers as set last.
 
+#include "support/oselTestSupport.h"
+#include "support/smServiceReply.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
 
@@ -18,13 +20,25 @@ struct SmRequestS {
   std::vector<uint8_t> bytes;
 };
 
-class SmFacadeTest : public ::testing::Test {
+// An answer of the system manager: fixed bytes (empty: none), or for a
+// service request the request echoed with the answer's fields.
+struct SmAnswerS {
+  SmAnswerS(std::vector<uint8_t> fixed = {}) : bytes(std::move(fixed)) {}
+  static SmAnswerS service(SmFieldsT fields);
+  std::vector<uint8_t> to(const std::vector<uint8_t>& request) const;
+
+  std::vector<uint8_t> bytes;
+  bool echo = false;
+  SmFieldsT fields;
+};
+
+class SmFacadeTest : public OselRootTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // The next answer of the system manager (empty: none).
-  void answerWith(const std::vector<uint8_t>& answer);
+  // The next answers of the system manager.
+  void answerWith(const SmAnswerS& answer);
   // The requests the system manager got since the last call.
   std::vector<SmRequestS> takeRequests();
 
@@ -37,7 +51,7 @@ class SmFacadeTest : public ::testing::Test {
   std::unique_ptr<TestPeerScriptC> smSysProc_;
   std::unique_ptr<TestPeerScriptC> backup_;
   std::mutex mutex_;
-  std::vector<uint8_t> answer_;
+  SmAnswerS answer_;
   std::vector<SmRequestS> requests_;
   std::vector<SmRequestS> backupRequests_;
 };

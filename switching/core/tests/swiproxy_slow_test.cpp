@@ -1,0 +1,33 @@
+// A system manager that never answers: the two node flags are false after
+// the facade's time limit and are not asked again.
+
+#include "support/swiLayerProcess.h"
+
+#include "CrSwiAsynchProxyC.h"
+
+namespace {
+
+class SwiProxySilent : public SwiLayerTest {
+ protected:
+  bool smSilent() const override { return true; }
+};
+
+TEST_F(SwiProxySilent, TheNodeFlagsStayFalseWithoutAskingAgain)
+{
+  struct FlagS {
+    const char* name;
+    bool (*ask)();
+    uint32_t type;
+  };
+  const FlagS flags[] = {{"master", CrSwiAsynchProxyC::localNodeIsMaster, 11},
+                         {"satellite", CrSwiAsynchProxyC::localNodeIsSatellite, 10}};
+  for (const FlagS& flag : flags) {
+    SCOPED_TRACE(flag.name);
+    EXPECT_FALSE(flag.ask());
+    EXPECT_EQ(asked(flag.type), 1u);
+    EXPECT_FALSE(flag.ask());
+    EXPECT_EQ(asked(flag.type), 1u);
+  }
+}
+
+}  // namespace
