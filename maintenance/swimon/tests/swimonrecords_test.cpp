@@ -4,6 +4,7 @@
 // end record, the pacing and which signals the observer takes.
 
 #include "support/oselLayerProcess.h"
+#include "support/oselTestProgram.h"
 
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "CrMonSwiMonAsynchObserverC.h"

@@ -201,6 +201,8 @@ struct CadenceS {
   std::vector<long> gapsMs;
 };
 
+void PrintTo(const CadenceS& row, std::ostream* out) { *out << row.name << ": \"" << row.ringInternalMs << "\""; }
+
 class BrolCadence : public BrolAuxiliaryBase, public ::testing::WithParamInterface<CadenceS> {
  protected:
   void prepare(BrolChildC& program) override
@@ -216,7 +218,9 @@ class BrolCadence : public BrolAuxiliaryBase, public ::testing::WithParamInterfa
 TEST_P(BrolCadence, RingsOrIsRefused)
 {
   const CadenceS& row = GetParam();
-  if (!row.reports.empty()) ASSERT_TRUE(exchange_->waitForReport(20361, row.reports.size()));
+  if (!row.reports.empty()) {
+    ASSERT_TRUE(exchange_->waitForReport(20361, row.reports.size()));
+  }
   startBell(0);
   std::vector<uint8_t> onOff;
   std::vector<long> gapsMs;

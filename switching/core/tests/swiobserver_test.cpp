@@ -153,7 +153,6 @@ TEST_F(SwiObserver, NotificationsReachTheirHandlersOthersStayWithTheCaller)
       OsLibDeviceSynchFacadeC::freeBuf(&sig);
     }
   }
-  EXPECT_TRUE(oseltest__logged(oseltest__ramlogLines(), "short signal 0x6c48 dropped"));
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ std::vector<uint16_t> commandWords(void (*fill)(DspCommandRec*), size_t count)
   memset(command, 0xAA, sizeof command);
   fill(reinterpret_cast<DspCommandRec*>(command));
   for (size_t i = 0; i < sizeof command; ++i)
-    if (i < wordsAt || i >= wordsAt + 2 * count) EXPECT_EQ(command[i], 0xAA) << "byte " << i;
+    if (i < wordsAt || i >= wordsAt + 2 * count) {
+      EXPECT_EQ(command[i], 0xAA) << "byte " << i;
+    }
   std::vector<uint16_t> words(count);
   memcpy(words.data(), command + wordsAt, 2 * count);
   return words;

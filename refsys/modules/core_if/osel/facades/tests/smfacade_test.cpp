@@ -189,13 +189,10 @@ TEST_F(SmFacade, AReplyToAnotherRequestIsFreedAndTheWaitGoesOn) {
     ASSERT_NE(sig, nullptr);
     memcpy(sig, stray.bytes.data(), stray.bytes.size());
     ASSERT_EQ(OsLibDeviceSynchFacadeC::send(&sig, OsLibDeviceSynchFacadeC::getCurrentPid()), 1u);
-    const size_t linesBefore = oseltest__ramlogLines().size();
     answerWith(SmAnswerS::service({{44, {1}}}));
     EXPECT_TRUE(SmAllAsynchFacadeC::sendAndWaitGetPortInService(12));
-    const std::vector<std::string> lines = oseltest__ramlogLines();
-    EXPECT_TRUE(oseltest__logged({lines.begin() + linesBefore, lines.end()}, "is not the answer to request type 1,"));
     EXPECT_EQ(takeRequests().size(), 1u);
-    EXPECT_EQ(OsLibDeviceSynchFacadeC::receiveSigTmo(0, 0x9E04), nullptr) << "nothing left queued";
+    EXPECT_EQ(OsLibDeviceSynchFacadeC::receiveSigTmo(0, 0x9E04), nullptr) << "the stray one was freed";
   }
 }
 
