@@ -76,6 +76,7 @@ TestPeerRuleS ExchangeSimC::keep(const std::string& peer, uint32_t sigNo,
             {
               std::lock_guard<std::mutex> lock(mutex_);
               got_[peer][sigNo].push_back(bytes);
+              gotAt_[peer][sigNo].push_back(std::chrono::steady_clock::now());
             }
             return answer ? answer(bytes) : ExsimBytes{};
           }};
@@ -168,6 +169,16 @@ std::vector<ExsimBytes> ExchangeSimC::received(const std::string& peer, uint32_t
   if (byPeer == got_.end()) return {};
   auto bySig = byPeer->second.find(sigNo);
   return bySig == byPeer->second.end() ? std::vector<ExsimBytes>{} : bySig->second;
+}
+
+std::vector<std::chrono::steady_clock::time_point> ExchangeSimC::receivedAt(const std::string& peer,
+                                                                         uint32_t sigNo) const
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto byPeer = gotAt_.find(peer);
+  if (byPeer == gotAt_.end()) return {};
+  auto bySig = byPeer->second.find(sigNo);
+  return bySig == byPeer->second.end() ? std::vector<std::chrono::steady_clock::time_point>{} : bySig->second;
 }
 
 bool ExchangeSimC::waitFor(const std::string& peer, uint32_t sigNo, size_t count, int limitMs) const

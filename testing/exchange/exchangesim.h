@@ -6,6 +6,7 @@
 
 #include "testpeersprocess.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +46,8 @@ class ExchangeSimC {
   // What peer received of sigNo, whole, in order.
   std::vector<ExsimBytes> received(const std::string& peer, uint32_t sigNo) const;
   bool waitFor(const std::string& peer, uint32_t sigNo, size_t count, int limitMs = 5000) const;
+  // When peer received each of them, in the same order.
+  std::vector<std::chrono::steady_clock::time_point> receivedAt(const std::string& peer, uint32_t sigNo) const;
   // The error reports received: severity letter, code, three parameters.
   struct ReportS {
     char severity;
@@ -63,6 +66,7 @@ class ExchangeSimC {
   ExchangeSimConfigS config_;
   mutable std::mutex mutex_;
   std::map<std::string, std::map<uint32_t, std::vector<ExsimBytes>>> got_;
+  std::map<std::string, std::map<uint32_t, std::vector<std::chrono::steady_clock::time_point>>> gotAt_;
   std::vector<std::unique_ptr<TestPeerScriptC>> peers_;
 };
 

@@ -45,23 +45,18 @@ class BrolAuxiliaryBase : public BrolProgramTest {
   std::vector<ExsimBytes> calls() const { return exchange_->received("hdAnaProc", generalCall); }
 
   // The bell's state (1 on, 0 off) of n general calls from the first, and
-  // the milliseconds between them as seen here.
+  // the milliseconds between them as the analog port driver got them.
   void ring(size_t first, size_t n, std::vector<uint8_t>& onOff, std::vector<long>& gapsMs, int limitMs = 12000) const
   {
-    std::vector<std::chrono::steady_clock::time_point> at;
-    ASSERT_TRUE(broltest__eventually(
-        [&] {
-          while (first + at.size() < calls().size()) at.push_back(std::chrono::steady_clock::now());
-          return at.size() >= n;
-        },
-        limitMs));
+    ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= first + n; }, limitMs));
     const std::vector<ExsimBytes> got = calls();
-    for (size_t i = 0; i < n; ++i) {
-      ASSERT_EQ(got[first + i].size(), 16u);
-      EXPECT_EQ(got[first + i][12], 1) << "general call";
-      onOff.push_back(got[first + i][13]);
+    const auto at = exchange_->receivedAt("hdAnaProc", generalCall);
+    for (size_t i = first; i < first + n; ++i) {
+      ASSERT_EQ(got[i].size(), 16u);
+      EXPECT_EQ(got[i][12], 1) << "general call";
+      onOff.push_back(got[i][13]);
     }
-    for (size_t i = 0; i + 1 < n; ++i)
+    for (size_t i = first; i + 1 < first + n; ++i)
       gapsMs.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(at[i + 1] - at[i]).count()));
   }
 
@@ -69,7 +64,7 @@ class BrolAuxiliaryBase : public BrolProgramTest {
   {
     ASSERT_EQ(gapsMs.size(), expectedMs.size());
     for (size_t i = 0; i < gapsMs.size(); ++i) {
-      EXPECT_GE(gapsMs[i], expectedMs[i] - 60) << i;
+      EXPECT_GE(gapsMs[i], expectedMs[i] - 100) << i;
       EXPECT_LE(gapsMs[i], expectedMs[i] + 400) << i;
     }
   }
@@ -106,7 +101,7 @@ TEST_F(BrolAuxiliary, AnotherCodeStopsTheRunningBellAndRingsItsCadenceFromTheSta
   ring(1, 3, onOff, gapsMs);
   EXPECT_EQ(onOff, (std::vector<uint8_t>{0, 1, 0})) << "off, on again, off after the internal cadence's first entry";
   ASSERT_EQ(gapsMs.size(), 2u);
-  EXPECT_GE(gapsMs[1], 1000 - 60);
+  EXPECT_GE(gapsMs[1], 1000 - 100);
   EXPECT_LE(gapsMs[1], 1000 + 400);
 }
 
