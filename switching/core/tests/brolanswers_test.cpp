@@ -9,15 +9,8 @@ namespace {
 
 const uint32_t failureAnswer = 0x6C25;
 
-class BrolAnswers : public BrolProgramTest {
+class BrolAnswers : public BrolStartedTest {
  protected:
-  void SetUp() override
-  {
-    BrolProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    startBoth();
-  }
-
   static ExsimBytes analogPort(uint32_t sigNo, uint16_t port, uint8_t slotId)
   {
     ExsimBytes bytes = broltest__signal(sigNo, 32);

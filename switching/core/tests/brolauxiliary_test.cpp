@@ -12,15 +12,8 @@ namespace {
 const uint32_t answerSig = 0x1D08;
 const uint32_t generalCall = 0xD624;
 
-class BrolAuxiliaryBase : public BrolProgramTest {
+class BrolAuxiliaryBase : public BrolStartedTest {
  protected:
-  void SetUp() override
-  {
-    BrolProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    startBoth();
-  }
-
   // The 0x1D08 answer's done byte; -1 without an answer.
   int request(uint32_t sigNo, size_t size = 12, uint32_t field = 0, bool wide = true)
   {

@@ -15,13 +15,12 @@ const uint32_t statistics = 0x6C52;
 const uint32_t startType = 0;
 const uint32_t endType = 1;
 
-class BrolPacing : public BrolProgramTest {
+class BrolPacing : public BrolStartedTest {
  protected:
   void SetUp() override
   {
-    BrolProgramTest::SetUp();
+    BrolStartedTest::SetUp();
     if (HasFatalFailure()) return;
-    startBoth();
     ExsimBytes on = broltest__signal(brolTest::tracingSig, 8);
     broltest__put32(on, 4, 1);
     send(dsp_, on);

@@ -74,6 +74,17 @@ class BrolProgramTest : public ::testing::Test {
   uint32_t dsp_ = 0;
 };
 
+// Both processes started before the test body runs.
+class BrolStartedTest : public BrolProgramTest {
+ protected:
+  void SetUp() override
+  {
+    BrolProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    startBoth();
+  }
+};
+
 ExsimBytes broltest__signal(uint32_t sigNo, size_t size);
 void broltest__put32(ExsimBytes& bytes, size_t offset, uint32_t value);
 void broltest__putNet16(ExsimBytes& bytes, size_t offset, uint16_t value);

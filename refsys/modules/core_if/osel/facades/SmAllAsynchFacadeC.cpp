@@ -91,6 +91,10 @@ SmNwkServiceReqSigS* SmAllAsynchFacadeC::sendAndWaitForReply(SmNwkServiceReqSigS
         auto* reply = reinterpret_cast<SmNwkServiceReqSigS*>(
             OsLibDeviceSynchFacadeC::receiveSigTmo(static_cast<unsigned>(leftMs), SmSigServiceReply));
         if (reply == nullptr) return nullptr;
+        if (reply->sigNo != SmSigServiceReply) {  // the shutdown signal: the wait ends
+            OsLibDeviceSynchFacadeC::freeBuf(&reply);
+            return nullptr;
+        }
         if (OsLibDeviceSynchFacadeC::bufSize(&reply) >= sizeof(SmNwkServiceReqSigS) && answers(request, *reply))
             return reply;
         const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&reply);
