@@ -1,6 +1,6 @@
 // Start-up when the hardware's main process never sends the H2M
-// configuration: the switching process waits its limit, reports and goes
-// on.
+// configuration, or the system manager never answers: each wait ends at
+// its limit and start-up goes on.
 
 #include "support/brolProgram.h"
 
@@ -36,6 +36,43 @@ TEST_F(BrolSilentHardware, IsReportedAfterTwentySecondsAndStartUpGoesOn)
   EXPECT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1));
   EXPECT_TRUE(exchange_->waitFor("raloContProc", 0xE217, 1));
   EXPECT_TRUE(exchange_->waitFor("crMonSwitchProc", 0x6E16, 1));
+}
+
+class BrolSilentSystemManager : public BrolProgramTest {
+ protected:
+  ExchangeSimConfigS exchange() const override
+  {
+    ExchangeSimConfigS config;
+    config.smSilent = true;
+    return config;
+  }
+
+  size_t asked(uint32_t type) const
+  {
+    size_t n = 0;
+    for (const ExsimBytes& request : exchange_->received("smSysServerProc", 0x9E03))
+      n += broltest__net32(request, 8) == type ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(BrolSilentSystemManager, TheSatelliteFlagIsAskedOnceAndTheCountryFileIsMissed)
+{
+  ASSERT_FALSE(startUp(swi_).empty());
+  // The auxiliary process asks for the country before it confirms.
+  ASSERT_FALSE(startUp(aux_, 2, 30000).empty());
+  // Country, then the satellite flag for the container: 20 s each.
+  ASSERT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1, 60000));
+  EXPECT_TRUE(exchange_->waitFor("raloContProc", 0xE217, 1));
+  EXPECT_EQ(asked(10), 1u) << "the switch manager takes the container's false without asking";
+  EXPECT_EQ(asked(12), 2u) << "the country, once by each process";
+  ASSERT_TRUE(exchange_->waitForReport(20358));
+  ASSERT_TRUE(exchange_->waitForReport(20361));
+  for (const auto& report : exchange_->reports()) {
+    EXPECT_EQ(report.severity, 'E');
+    EXPECT_EQ(report.p1, 65535u) << report.code << ": the file of no country does not open";
+    EXPECT_EQ(report.p2 + report.p3, 0u);
+  }
 }
 
 }  // namespace
