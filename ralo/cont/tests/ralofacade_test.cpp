@@ -59,6 +59,29 @@ TEST_F(RaloFacadeTest, OpenCarriesTheCryptoTextAndWrongMinorsSendNothing)
     EXPECT_EQ(ralotest__host32(proxy->received().back(), 0), 0xE20Au);
 }
 
+TEST_F(RaloFacadeTest, ConnectAndDisconnectCarryBothEndpointsInArgumentOrder)
+{
+    oseltest__becomeLayerMain("crSwiContProc");
+    auto proxy = answeringProxy();
+    ASSERT_TRUE(proxy->start());
+    struct {
+        bool (*send)(unsigned, unsigned, unsigned, unsigned);
+        uint32_t sigNo;
+    } const commands[] = {{RaloAsynchFacadeC::sendConnectTwoWay, 0xE20B},
+                          {RaloAsynchFacadeC::sendConnectOneWay, 0xE20C},
+                          {RaloAsynchFacadeC::sendDisconnectTwoWay, 0xE20D},
+                          {RaloAsynchFacadeC::sendDisconnectOneWay, 0xE20E}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.sigNo);
+        EXPECT_TRUE(command.send(0x0102, 3, 0x0405, 6)) << "answered";
+        const OselBytes sent = proxy->received().back();
+        ASSERT_EQ(sent.size(), 24u);
+        EXPECT_EQ(ralotest__host32(sent, 0), command.sigNo);
+        const uint32_t words[] = {0x0102, 3, 0x0405, 6};
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(ralotest__net32(sent, 8 + 4 * i), words[i]) << i;
+    }
+}
+
 TEST_F(RaloFacadeTest, AllocationOnlyFromTheSwitchingProcess)
 {
     oseltest__becomeLayerMain("oselTester");
