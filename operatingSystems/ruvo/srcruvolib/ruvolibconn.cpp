@@ -2,6 +2,7 @@
 
 #include "ruvolibbuffer.h"
 #include "ruvolibmodule.h"
+#include "ruvolibnocancel.h"
 #include "ruvolibprint.h"
 #include "ruvolibthread.h"
 #include "ruvoCliSerConfig.h"
@@ -277,6 +278,9 @@ int ruvolibconn__send2Server(int* error, const void* message) {
     return -1;
   }
   const int module = endpoint->module;
+  // Cancelled mid-write, a thread would leave half a message on the shared
+  // socket and the send mutex taken.
+  const RuvoLibNoCancel wholeMessage;
   if (pthread_mutex_lock(&send2server_mutex) != 0) return 619;
   const int sd = sockets[module];
   int result = 0;
@@ -336,6 +340,7 @@ void ruvolibconn__sc_env() { recv_sc_env = 1; }
 
 void ruvolibconn__exit(int module) {
   if (sockets[module] < 0) return;
+  const RuvoLibNoCancel closing;
   pthread_mutex_lock(&send2server_mutex);
   int sd = sockets[module];
   sockets[module] = -1;

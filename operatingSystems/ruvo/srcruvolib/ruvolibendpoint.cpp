@@ -2,6 +2,7 @@
 
 #include "ruvolibconn.h"
 #include "ruvolibmodule.h"
+#include "ruvolibthread.h"
 #include "ruvoclisermemory.h"
 
 #include <cerrno>
@@ -18,6 +19,44 @@ bool serverGone(const ruvolibmodule__Slot& slot, int module) {
   if (!slot.streamEnded) return false;
   ruvolib__ServerDownDetect(EPIPE, module);
   return true;
+}
+
+struct HeldEndpoint {
+  RuvoLibEndpoint* endpoint;
+  ruvolib__WaitKind kind;  // ruvolib__waitKinds: no answer awaited
+};
+
+// A thread cancelled while it holds its endpoint gives it up: the reader
+// drops a late answer, and one already stored goes back to the pools.
+void releaseOnCancel(void* argument) {
+  const HeldEndpoint& held = *static_cast<HeldEndpoint*>(argument);
+  RuvoLibEndpoint* endpoint = held.endpoint;
+  if (held.kind != ruvolib__waitKinds) endpoint->waiting[held.kind] = 0;
+  uint8_t* message = endpoint->answerMessage;
+  endpoint->answerMessage = nullptr;
+  pthread_mutex_unlock(&endpoint->mutex);
+  if (message == nullptr) return;
+  if (held.kind == ruvolib__waitReceive) ruvolibthread__dropSignal(*ruvolibmodule__slot(endpoint->module), message);
+  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&message));
+}
+
+// Called with the endpoint mutex held; the wait is the only place a thread
+// can be cancelled in, since the write turns cancellation off.
+int sendAndWaitLocked(const ruvolibmodule__Slot& slot, RuvoLibEndpoint* endpoint, const void* request,
+                      ruvolib__WaitKind kind) {
+  if (serverGone(slot, endpoint->module)) return ruvolib__serverDownResult;
+  endpoint->serverDownWake = 0;
+  endpoint->waiting[kind] = 1;
+  int error = 0;
+  const int written = ruvolibconn__send2Server(&error, request);
+  if (written != 0) {
+    endpoint->waiting[kind] = 0;
+    return slot.serverDown ? static_cast<int>(ruvolib__serverDownResult) : written;
+  }
+  int result = 0;
+  while (endpoint->waiting[kind] == 1 && result == 0) result = pthread_cond_wait(&endpoint->cond, &endpoint->mutex);
+  if (result != 0) return __LINE__;
+  return endpoint->serverDownWake != 0 ? static_cast<int>(ruvolib__serverDownResult) : 0;
 }
 
 }  // namespace
@@ -48,25 +87,13 @@ int ruvolib__sendAndWait(RuvoLibEndpoint* endpoint, const void* request, ruvolib
   const ruvolibmodule__Slot& slot = *ruvolibmodule__slot(endpoint->module);
   if (slot.serverDown) return ruvolib__serverDownResult;
   if (pthread_mutex_lock(&endpoint->mutex) != 0) return __LINE__;
-  if (serverGone(slot, endpoint->module)) {
-    pthread_mutex_unlock(&endpoint->mutex);
-    return ruvolib__serverDownResult;
-  }
-  endpoint->serverDownWake = 0;
-  endpoint->waiting[kind] = 1;
-  int error = 0;
-  const int written = ruvolibconn__send2Server(&error, request);
-  if (written != 0) {
-    endpoint->waiting[kind] = 0;
-    pthread_mutex_unlock(&endpoint->mutex);
-    return slot.serverDown ? static_cast<int>(ruvolib__serverDownResult) : written;
-  }
   int result = 0;
-  while (endpoint->waiting[kind] == 1 && result == 0) result = pthread_cond_wait(&endpoint->cond, &endpoint->mutex);
-  const bool down = endpoint->serverDownWake != 0;
+  HeldEndpoint held{endpoint, kind};
+  pthread_cleanup_push(releaseOnCancel, &held);
+  result = sendAndWaitLocked(slot, endpoint, request, kind);
+  pthread_cleanup_pop(0);
   pthread_mutex_unlock(&endpoint->mutex);
-  if (result != 0) return __LINE__;
-  return down ? static_cast<int>(ruvolib__serverDownResult) : 0;
+  return result;
 }
 
 int ruvolib__sendNoWait(RuvoLibEndpoint* endpoint, const void* request) {
@@ -74,11 +101,14 @@ int ruvolib__sendNoWait(RuvoLibEndpoint* endpoint, const void* request) {
   if (slot.serverDown) return ruvolib__serverDownResult;
   if (pthread_mutex_lock(&endpoint->mutex) != 0) return __LINE__;
   int result = ruvolib__serverDownResult;
+  HeldEndpoint held{endpoint, ruvolib__waitKinds};
+  pthread_cleanup_push(releaseOnCancel, &held);
   if (!serverGone(slot, endpoint->module)) {
     int error = 0;
     result = ruvolibconn__send2Server(&error, request);
     if (result != 0 && slot.serverDown) result = ruvolib__serverDownResult;
   }
+  pthread_cleanup_pop(0);
   pthread_mutex_unlock(&endpoint->mutex);
   return result;
 }

@@ -105,21 +105,6 @@ void wake(RuvoLibEndpoint* endpoint, ruvolib__WaitKind wait) {
   pthread_mutex_unlock(&endpoint->mutex);
 }
 
-// A signal that reached nobody: the copy the reader made, or our own buffer
-// that the server gave back, goes back to the pools.
-void dropSignal(ruvolibmodule__Slot& slot, const uint8_t* message) {
-  ruvoScSigAnswerRec answer;
-  if (!ruvoProtocol__read(message, messageLength(message), answer)) return;
-  void* signal = nullptr;
-  if (answer.hdr.appendedLength != 0) {
-    signal = reinterpret_cast<void*>(answer.hdr.appendedAddr);
-  } else if (answer.sig.bufferId != 0 && answer.sig.moduleRef == slot.reference) {
-    ruvolibbuffer__Header* header = ruvolibbuffer__byId(answer.sig.bufferId, answer.sig.userAddr);
-    if (header != nullptr) signal = ruvolibbuffer__user(header);
-  }
-  if (signal != nullptr) ruvo__free_bufFL(__FILE_NAME__, __LINE__, ruvolib__threadPtr, &signal);
-}
-
 char* copyList(const char* list, uint32_t length) {
   char* copy = static_cast<char*>(ruvoclisermemory__malloc(__FILE_NAME__, __LINE__, ruvolib__module, length));
   std::memcpy(copy, list, length);
@@ -146,7 +131,7 @@ bool answerEndpoint(ruvolibmodule__Slot& slot, const AnswerKind& kind, uint8_t* 
     RUVOLIB_ERROR(kind.errorText, 0);
     if (kind.wait == ruvolib__waitReceive) {
       RUVOCLISERPRINT(0xFF, "##### #### spid=0x%08X  can't find myTaPtr!\n", spid);
-      dropSignal(slot, message);
+      ruvolibthread__dropSignal(slot, message);
     }
     return false;
   }
@@ -384,6 +369,19 @@ int startFailed(int* error, int step, int result) {
 }
 
 }  // namespace
+
+void ruvolibthread__dropSignal(const ruvolibmodule__Slot& slot, const uint8_t* message) {
+  ruvoScSigAnswerRec answer;
+  if (!ruvoProtocol__read(message, messageLength(message), answer)) return;
+  void* signal = nullptr;
+  if (answer.hdr.appendedLength != 0) {
+    signal = reinterpret_cast<void*>(answer.hdr.appendedAddr);
+  } else if (answer.sig.bufferId != 0 && answer.sig.moduleRef == slot.reference) {
+    ruvolibbuffer__Header* header = ruvolibbuffer__byId(answer.sig.bufferId, answer.sig.userAddr);
+    if (header != nullptr) signal = ruvolibbuffer__user(header);
+  }
+  if (signal != nullptr) ruvo__free_bufFL(__FILE_NAME__, __LINE__, ruvolib__threadPtr, &signal);
+}
 
 int ruvolibthread__init(int* error, int* module) { return ruvolibthread__start(error, *module); }
 

@@ -26,5 +26,9 @@ int ruvolibthread__checkSpidIfInSameModule(int module, uint32_t spid);
 // Drops the endpoint's spid table entry; under the slot's mutex.
 void ruvolibthread__forgetEndpoint(ruvolibmodule__Slot& slot, RuvoLibEndpoint* endpoint);
 
+// A delivering SC_RECEIVE that reached nobody: its signal (the reader's copy,
+// or our own buffer the server gave back) goes back to the pools.
+void ruvolibthread__dropSignal(const ruvolibmodule__Slot& slot, const uint8_t* message);
+
 // Once the module's server is down, wakes every waiting endpoint with 502.
 void ruvolibthread__serverDownCheck(int module);

@@ -1,16 +1,8 @@
 #pragma once
-// Calls into the kernel library are no cancellation points: a thread
-// cancelled inside one would end holding the library's mutexes.
+// Most calls into the kernel library are no cancellation points: a thread
+// cancelled inside one would end holding the library's mutexes. Its wait for
+// an answer is the exception (it gives the endpoint up when cancelled).
 
-#include <pthread.h>
+#include "ruvolibnocancel.h"
 
-class OselNoCancel {
- public:
-  OselNoCancel() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous_); }
-  ~OselNoCancel() { pthread_setcancelstate(previous_, nullptr); }
-  OselNoCancel(const OselNoCancel&) = delete;
-  OselNoCancel& operator=(const OselNoCancel&) = delete;
-
- private:
-  int previous_ = PTHREAD_CANCEL_ENABLE;
-};
+using OselNoCancel = RuvoLibNoCancel;

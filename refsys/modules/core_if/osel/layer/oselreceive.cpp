@@ -25,26 +25,16 @@ void endIfShuttingDown(void** sig) {
   pthread_exit(nullptr);
 }
 
-void freeOnCancel(void* sig) { osel_freeSig(static_cast<void**>(sig)); }
-
-// A thread that another thread cancelled is woken by the shutdown signal
-// (osel_cancelDynamicThread); it ends here, outside the kernel library.
-void endIfCancelled(void** sig) {
-  if (oselsignal__number(*sig) != oselSigShutdown) return;
-  pthread_cleanup_push(freeOnCancel, sig);
-  pthread_testcancel();
-  pthread_cleanup_pop(0);
-}
-
+// The library's wait for the signal is a cancellation point, nothing else.
 int kernelReceive(RuvoLibEndpoint* linx, void** sig, int32_t milliseconds, const uint32_t* filter) {
+  const int result = milliseconds == -1
+                         ? ruvo__receive(linx, sig, filter)
+                         : ruvo__receive_w_tmo(linx, sig, static_cast<uint32_t>(milliseconds), filter);
+  if (result >= 0) return result;
   OselNoCancel noCancel;
   if (milliseconds == -1) {
-    const int result = ruvo__receive(linx, sig, filter);
-    if (result < 0) oselramlog__printf("[OSEL] ERROR: return code from linx_receive() is %d, %s\n", result, strerror(errno));
-    return result;
-  }
-  const int result = ruvo__receive_w_tmo(linx, sig, static_cast<uint32_t>(milliseconds), filter);
-  if (result < 0) {
+    oselramlog__printf("[OSEL] ERROR: return code from linx_receive() is %d, %s\n", result, strerror(errno));
+  } else {
     oselramlog__printf("[OSEL] ERROR: return code from linx_receive_w_tmo(tmo=%u) is %d, %s\n",
                        static_cast<unsigned>(milliseconds), result, strerror(errno));
   }
@@ -103,7 +93,6 @@ void* oselreceive__local(int32_t milliseconds, const uint32_t* filter) {
     if (sig != nullptr) traceL3Mux(linx, &sig);
     endIfShuttingDown(&sig);
     if (sig == nullptr) return nullptr;
-    endIfCancelled(&sig);
     if (isCancelledAlarm(tid, sig)) {
       osel_freeSig(&sig);
       continue;

@@ -245,12 +245,10 @@ int osel_cancelDynamicThread(uint32_t tid) {
   td_getName(data, name);
   oselerror__printf("[OSEL] [ERROR] Cancel an other thread is a potential problem (e.g. deadlock / resource leak) \"%s\" (tid=%d)\n",
                     name, static_cast<int>(tid));
-  const uint32_t spid = td_getThreadType(data) == oselThreadTypePhantom ? td_getLocalSpid(data) : td_getSpid(data);
+  // A thread waiting in a receive ends there; the layer's other kernel calls
+  // are no cancellation points.
   const int cancelled = pthread_cancel(thread);
   if (cancelled != 0) return cancelled;
-  // The layer's kernel calls are no cancellation points; the shutdown signal
-  // wakes a thread that waits in a receive, which then ends there.
-  oselsignal__sendShutdown(spid);
   return osel_pthread_join_timeout(thread);
 }
 
