@@ -20,7 +20,13 @@ constexpr int kLinkUpMs = 90000;  // two checks, the longest random delay, and r
 
 // One node: its server, the module that configures its link and the module of its program.
 struct Node {
-  explicit Node(uint16_t port) : linkPort(port) { ruvoTest__linkListener(server, linkPort); }
+  explicit Node(uint16_t port) : linkPort(port), server(listening(port)) {}
+
+  static RuvoServerOptionsS listening(uint16_t port) {
+    RuvoServerOptionsS options;
+    options.linkPort = port;
+    return options;
+  }
 
   bool startAndLink(uint16_t peerPort, const std::string& linkName) {
     if (!server.start()) return false;

@@ -43,8 +43,9 @@ std::vector<uint8_t> wireSignal(uint32_t sigNo, const std::string& rest) {
 }
 
 // The link message trace, the link handler's details and its errors go to the system-log copy.
-RuvoServerOptionsS traced() {
+RuvoServerOptionsS traced(uint16_t linkPort) {
   RuvoServerOptionsS options;
+  options.linkPort = linkPort;
   options.printChannels = "print 0xA1 syslog\nprint 0xFE syslog\nprint 0xAF syslog\n";
   return options;
 }
@@ -85,7 +86,6 @@ std::string spidText(uint32_t spid) {
 class RuvoLinkPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ruvoTest__linkListener(server, linkPort);
     ASSERT_TRUE(server.start());
     cfg = ruvoTest__module(server, "cfg");
     app = ruvoTest__module(server, "app");
@@ -137,7 +137,7 @@ class RuvoLinkPeerTest : public ::testing::Test {
   }
 
   uint16_t linkPort = ruvoTest__freePort();
-  RuvoServerProcessC server{traced()};
+  RuvoServerProcessC server{traced(linkPort)};
   std::unique_ptr<RuvoRawClientC> cfg, app;
   uint32_t cfgSpid = 0, alpha = 0;
 };

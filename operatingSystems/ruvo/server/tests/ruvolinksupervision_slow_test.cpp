@@ -12,9 +12,10 @@
 namespace {
 
 TEST(RuvoLinkSupervisionSlowTest, APeerThatAnswersNoPingIsGivenUpAndItsLinkProcessCloses) {
-  uint16_t linkPort = ruvoTest__freePort();
-  RuvoServerProcessC server;
-  ruvoTest__linkListener(server, linkPort);
+  const uint16_t linkPort = ruvoTest__freePort();
+  RuvoServerOptionsS options;
+  options.linkPort = linkPort;
+  RuvoServerProcessC server(options);
   ASSERT_TRUE(server.start());
   auto cfg = ruvoTest__module(server, "cfg");
   ASSERT_TRUE(cfg);

@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -20,11 +19,6 @@ long long nowMs() {
 }
 
 }  // namespace
-
-void ruvoTest__linkListener(const RuvoServerProcessC& server, uint16_t port) {
-  std::ofstream(server.workingDir() + "/config/SerLinxBindToIpV4Addr.txt") << "127.0.0.1\n";
-  std::ofstream(server.workingDir() + "/config/SerLinxBindToPortNo.txt") << port << "\n";
-}
 
 RuvoTestLinkResultS ruvoTest__createLink(RuvoRawClientC& client, uint32_t spid, const std::string& connectionName,
                                          uint16_t peerPort, const std::string& linkName, uint32_t supervisionMs) {

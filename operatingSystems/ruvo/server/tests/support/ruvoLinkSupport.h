@@ -9,10 +9,6 @@
 #include "ruvoServerProcess.h"
 #include "ruvorawclient.h"
 
-// Writes the link listener's address (127.0.0.1) and port into the server's
-// configuration; call before start().
-void ruvoTest__linkListener(const RuvoServerProcessC& server, uint16_t port);
-
 // CS_CREATECONNECTION for "127.0.0.1:<peerPort>", then CS_CREATELINK; the
 // results of both answers (-1 for a missing answer).
 struct RuvoTestLinkResultS {

@@ -55,9 +55,9 @@ RuvoServerProcessC::RuvoServerProcessC(RuvoServerOptionsS options) : options_(st
   writeFile(workingDir() + "/config/udsFileName.txt", udsPath() + "\n");
   if (options_.tcp) {
     tcpPort_ = ruvoTest__freePort();
-    writeFile(workingDir() + "/config/ServerBindToIpV4Addr.txt", "127.0.0.1\n");
-    writeFile(workingDir() + "/config/ClientConnectToPortNo.txt", std::to_string(tcpPort_) + "\n");
+    listenOn("ServerBindToIpV4Addr", "ClientConnectToPortNo", tcpPort_);
   }
+  if (options_.linkPort != 0) listenOn("SerLinxBindToIpV4Addr", "SerLinxBindToPortNo", options_.linkPort);
   if (options_.gcoreStub) {
     makeDir(dir_ + "/bin");
     writeFile(dir_ + "/bin/gcore", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$2\")/gcore.args\"\ntouch \"$2.$3\"\n");
@@ -66,6 +66,11 @@ RuvoServerProcessC::RuvoServerProcessC(RuvoServerOptionsS options) : options_(st
   if (!options_.printChannels.empty()) {
     writeFile(workingDir() + "/config/_Server_CliSerPrint.txt", options_.printChannels);
   }
+}
+
+void RuvoServerProcessC::listenOn(const char* addressKey, const char* portKey, uint16_t port) const {
+  writeFile(workingDir() + "/config/" + addressKey + ".txt", "127.0.0.1\n");
+  writeFile(workingDir() + "/config/" + portKey + ".txt", std::to_string(port) + "\n");
 }
 
 RuvoServerProcessC::~RuvoServerProcessC() {

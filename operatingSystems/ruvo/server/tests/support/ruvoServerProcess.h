@@ -12,6 +12,7 @@
 
 struct RuvoServerOptionsS {
   bool tcp = false;              // writes ServerBindToIpV4Addr and ClientConnectToPortNo
+  uint16_t linkPort = 0;         // the link listener on 127.0.0.1 at this port when not 0
   int runAsUid = 0;              // started under this user id when not 0
   unsigned long fileLimit = 0;   // RLIMIT_NOFILE of the server when not 0
   std::string printChannels;     // content of the print-channel file when not empty
@@ -53,6 +54,8 @@ class RuvoServerProcessC {
   uint16_t tcpPort() const { return tcpPort_; }
 
  private:
+  // A listener on 127.0.0.1 at port, in the configuration files of the keys.
+  void listenOn(const char* addressKey, const char* portKey, uint16_t port) const;
   void spawn();
   std::string binaryForUser() const;
 

@@ -70,11 +70,16 @@ TEST_F(FacadeLink, SendByNodeNameAndByNodeReachTheLinkedServer)
     // up leave late answers behind, which later hunts would take.
     const std::string remote = std::string(peerNodeName) + "/maSynProc";
     ASSERT_NE(0u, testpeers__hunt(me_, remote.c_str(), linkUpMs));
+    // The program's sends hunt for a second at most: they go once its own
+    // hunt finds the remote process in time.
+    ASSERT_TRUE(eventually([&] { return command(procs_[0], fp::cmdProcess, remote).rfind("undef=0 ", 0) == 0; },
+                           linkUpMs));
     EXPECT_EQ("sent=1", command(procs_[0], fp::cmdSendByNodeName, std::string(peerNodeName) + " 13"));
     sendNodeEvent(sigNodeAdded, peerNode, 1, peerNodeName);
     EXPECT_EQ("sent=1", command(procs_[0], fp::cmdSendByNode, std::to_string(peerNode) + " 13"))
         << program_.ramlog();
-    const int status = testpeers__waitChild(peer_, 10000);
+    // The peer ends once both sends have crossed the link.
+    const int status = testpeers__waitChild(peer_, linkUpMs);
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(capture_.of(fp::sentSignal).empty()) << "nothing reached this node's maSynProc";
 }

@@ -67,13 +67,13 @@ class SmFacade : public SmFacadeTest {
     answerWith(row.answer);
     EXPECT_EQ(row.call(), row.expected);
     // A request without reply may still be on its way.
-    std::vector<SmRequestS> requests = takeRequests();
+    std::vector<OselBytes> requests = takeRequests();
     for (int waitedMs = 0; requests.empty() && waitedMs < 3000; waitedMs += 10) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       requests = takeRequests();
     }
     ASSERT_EQ(requests.size(), 1u);
-    const std::vector<uint8_t>& bytes = requests[0].bytes;
+    const OselBytes& bytes = requests[0];
     ASSERT_EQ(bytes.size(), row.requestSize);
     uint32_t number;
     memcpy(&number, bytes.data(), 4);
@@ -208,18 +208,14 @@ TEST_F(SmFacade, BackupRecordsInHostOrderAndConfirmations) {
   EXPECT_TRUE(HdBioPersistencyAsynchFacadeC::sendAndWaitRestoreDatabase("db.tar"));
   // The host restart only removes the backup file; this program goes on.
   OsLibDeviceSynchFacadeC::hostRestart(false, true);
-  std::vector<SmRequestS> requests;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requests = backupRequests_;
-  }
+  const std::vector<OselBytes> requests = backup_->received();
   ASSERT_EQ(requests.size(), 3u);
-  EXPECT_EQ(requests[2].bytes, record(0xCF09, 24));
-  const std::vector<uint8_t>& backup = requests[0].bytes;
+  EXPECT_EQ(requests[2], record(0xCF09, 24));
+  const OselBytes& backup = requests[0];
   ASSERT_EQ(backup.size(), 24u);
   EXPECT_EQ(std::vector<uint8_t>(backup.begin() + 8, backup.begin() + 12), host32(1));
   EXPECT_EQ(backup[20], 0);
-  const std::vector<uint8_t>& restore = requests[1].bytes;
+  const OselBytes& restore = requests[1];
   ASSERT_EQ(restore.size(), strlen("db.tar") + 25);
   EXPECT_EQ(std::vector<uint8_t>(restore.begin() + 8, restore.begin() + 12), host32(0xFFFFFFFF));
   // Only the backup carries the caller's priority; the restore leaves it 0.

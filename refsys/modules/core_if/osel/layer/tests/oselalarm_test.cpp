@@ -41,13 +41,12 @@ Fired firedContent(const void* sig) {
   return fired;
 }
 
-class OselKernelTiming : public ::testing::Test {
+class OselKernelTiming : public OselLayerProcessTest {
  protected:
+  OselKernelTiming() : OselLayerProcessTest("timingtest") {}
   void SetUp() override {
-    setenv("OSEL_NO_RT", "1", 1);
-    ASSERT_TRUE(server_.start()) << server_.output();
-    oselalarm_doStaticInitialisaion();
-    oseltest__becomeLayerMain("timingtest");
+    OselLayerProcessTest::SetUp();
+    if (HasFatalFailure()) return;
     me_ = osel_getThreadId();
     ASSERT_NE(me_, 0u);
   }
@@ -64,7 +63,6 @@ class OselKernelTiming : public ::testing::Test {
     return sig;
   }
 
-  TestPeerServerC server_;
   uint32_t me_ = 0;
 };
 

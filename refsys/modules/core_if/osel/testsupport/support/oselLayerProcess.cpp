@@ -2,6 +2,7 @@
 
 #include "support/oselTestProgram.h"
 
+#include "oselalarm.h"
 #include "oselstartup.h"
 #include "oselthread.h"
 #include "oselthreaddata.h"
@@ -21,7 +22,8 @@ void OselLayerProcessTest::SetUp() {
   OselRootTest::SetUp();
   setenv("OSEL_NO_RT", "1", 1);
   ASSERT_TRUE(server_.start()) << server_.output();
-  oseltest__becomeLayerMain("oselTester");
+  oselalarm_doStaticInitialisaion();
+  oseltest__becomeLayerMain(mainName_);
   ASSERT_NE(osel_getThreadId(), 0u);
 }
 
@@ -47,6 +49,13 @@ std::vector<TestPeerRuleS> OselRecordingPeerC::rules(const std::shared_ptr<State
 std::vector<OselBytes> OselRecordingPeerC::received() const {
   std::lock_guard<std::mutex> hold(state_->mutex);
   return state_->received;
+}
+
+std::vector<OselBytes> OselRecordingPeerC::take() {
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  std::vector<OselBytes> taken;
+  taken.swap(state_->received);
+  return taken;
 }
 
 bool OselRecordingPeerC::waitFor(size_t count, int limitMs) const {

@@ -21,9 +21,13 @@ void oseltest__becomeLayerMain(const char* name);
 
 class OselLayerProcessTest : public OselRootTest {
  protected:
+  explicit OselLayerProcessTest(const char* mainName = "oselTester") : mainName_(mainName) {}
   void SetUp() override;
 
   TestPeerServerC server_;
+
+ private:
+  const char* mainName_;
 };
 
 using OselBytes = std::vector<uint8_t>;
@@ -46,6 +50,8 @@ class OselRecordingPeerC {
   void stop() { script_.stop(); }
   // The signals received so far, whole.
   std::vector<OselBytes> received() const;
+  // The signals received since the last call.
+  std::vector<OselBytes> take();
   // Waits until count signals came; false when they did not within limitMs.
   bool waitFor(size_t count, int limitMs = 5000) const;
 

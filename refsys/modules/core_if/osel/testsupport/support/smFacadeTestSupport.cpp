@@ -1,10 +1,5 @@
 #include "support/smFacadeTestSupport.h"
 
-#include "support/oselLayerProcess.h"
-
-#include "oselalarm.h"
-
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -23,50 +18,37 @@ SmAnswerS SmAnswerS::service(SmFieldsT fields) {
   return answer;
 }
 
-std::vector<uint8_t> SmAnswerS::to(const std::vector<uint8_t>& request) const {
-  return echo ? smtest__serviceReply(request, fields) : bytes;
-}
+OselBytes SmAnswerS::to(const OselBytes& request) const { return echo ? smtest__serviceReply(request, fields) : bytes; }
 
 void SmFacadeTest::SetUp() {
-  OselRootTest::SetUp();
-  setenv("OSEL_NO_RT", "1", 1);
-  ASSERT_TRUE(server_.start()) << server_.output();
-  auto keep = [this](std::vector<SmRequestS>& into, const uint8_t* signal, uint32_t size) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    into.push_back({std::vector<uint8_t>(signal, signal + size)});
-  };
-  std::vector<TestPeerRuleS> rules;
+  OselLayerProcessTest::SetUp();
+  if (HasFatalFailure()) return;
+  std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>> answers;
   for (uint32_t number : systemManagerRequests) {
-    rules.push_back({number, [this, keep](const uint8_t* signal, uint32_t size) {
-                       keep(requests_, signal, size);
-                       std::lock_guard<std::mutex> lock(mutex_);
-                       return answer_.to(std::vector<uint8_t>(signal, signal + size));
-                     }});
+    answers.emplace_back(number, [this](const OselBytes& request) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return answer_.to(request);
+    });
   }
-  systemManager_ = std::make_unique<TestPeerScriptC>("smSysServerProc", rules);
-  smSysProc_ = std::make_unique<TestPeerScriptC>("smSysProc", rules);
-  std::vector<TestPeerRuleS> backupRules;
+  systemManager_ = std::make_unique<OselRecordingPeerC>("smSysServerProc", answers);
+  smSysProc_ = std::make_unique<OselRecordingPeerC>("smSysProc", answers);
+  std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>> confirmations;
   for (uint32_t number : backupRequests) {
-    backupRules.push_back({number, [this, keep, number](const uint8_t* signal, uint32_t size) {
-                             keep(backupRequests_, signal, size);
-                             // Confirmed: the result word 0 at bytes 16-19.
-                             return record(number == 0xCF05 ? 0xCF07 : number == 0xCF06 ? 0xCF08 : 0xCF0A, 20);
-                           }});
+    // Confirmed: the result word 0 at bytes 16-19.
+    const uint32_t confirmation = number == 0xCF05 ? 0xCF07 : number == 0xCF06 ? 0xCF08 : 0xCF0A;
+    confirmations.emplace_back(number, [confirmation](const OselBytes&) { return record(confirmation, 20); });
   }
-  backup_ = std::make_unique<TestPeerScriptC>("hdBioBackupProc", backupRules);
+  backup_ = std::make_unique<OselRecordingPeerC>("hdBioBackupProc", confirmations);
   ASSERT_TRUE(systemManager_->start());
   ASSERT_TRUE(smSysProc_->start());
   ASSERT_TRUE(backup_->start());
-
-  oselalarm_doStaticInitialisaion();
-  oseltest__becomeLayerMain("smFacadeTest");
 }
 
 void SmFacadeTest::TearDown() {
   backup_.reset();
   smSysProc_.reset();
   systemManager_.reset();
-  OselRootTest::TearDown();
+  OselLayerProcessTest::TearDown();
 }
 
 void SmFacadeTest::answerWith(const SmAnswerS& answer) {
@@ -74,16 +56,15 @@ void SmFacadeTest::answerWith(const SmAnswerS& answer) {
   answer_ = answer;
 }
 
-std::vector<SmRequestS> SmFacadeTest::takeRequests() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<SmRequestS> taken;
-  taken.swap(requests_);
+std::vector<OselBytes> SmFacadeTest::takeRequests() {
+  std::vector<OselBytes> taken = systemManager_->take();
+  for (OselBytes& request : smSysProc_->take()) taken.push_back(std::move(request));
   return taken;
 }
 
-std::vector<uint8_t> SmFacadeTest::record(uint32_t sigNo, uint32_t size,
-                                          const std::vector<std::pair<unsigned, std::vector<uint8_t>>>& fields) {
-  std::vector<uint8_t> bytes(size, 0);
+OselBytes SmFacadeTest::record(uint32_t sigNo, uint32_t size,
+                               const std::vector<std::pair<unsigned, std::vector<uint8_t>>>& fields) {
+  OselBytes bytes(size, 0);
   memcpy(bytes.data(), &sigNo, 4);
   for (const auto& field : fields) std::copy(field.second.begin(), field.second.end(), bytes.begin() + field.first);
   return bytes;

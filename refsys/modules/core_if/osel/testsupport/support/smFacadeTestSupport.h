@@ -4,54 +4,46 @@
 // ("smSysServerProc" and "smSysProc") and the backup process. Every request
 // they get is kept; the system manager answers as set last.
 
-#include "support/oselTestSupport.h"
+#include "support/oselLayerProcess.h"
 #include "support/smServiceReply.h"
-#include "testpeersprocess.h"
-#include "testpeersserver.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-struct SmRequestS {
-  std::vector<uint8_t> bytes;
-};
-
 // An answer of the system manager: fixed bytes (empty: none), or for a
 // service request the request echoed with the answer's fields.
 struct SmAnswerS {
-  SmAnswerS(std::vector<uint8_t> fixed = {}) : bytes(std::move(fixed)) {}
+  SmAnswerS(OselBytes fixed = {}) : bytes(std::move(fixed)) {}
   static SmAnswerS service(SmFieldsT fields);
-  std::vector<uint8_t> to(const std::vector<uint8_t>& request) const;
+  OselBytes to(const OselBytes& request) const;
 
-  std::vector<uint8_t> bytes;
+  OselBytes bytes;
   bool echo = false;
   SmFieldsT fields;
 };
 
-class SmFacadeTest : public OselRootTest {
+class SmFacadeTest : public OselLayerProcessTest {
  protected:
+  SmFacadeTest() : OselLayerProcessTest("smFacadeTest") {}
   void SetUp() override;
   void TearDown() override;
 
   // The next answers of the system manager.
   void answerWith(const SmAnswerS& answer);
   // The requests the system manager got since the last call.
-  std::vector<SmRequestS> takeRequests();
+  std::vector<OselBytes> takeRequests();
 
   // Bytes of a signal of size bytes with number and fields at offsets.
-  static std::vector<uint8_t> record(uint32_t sigNo, uint32_t size,
-                                     const std::vector<std::pair<unsigned, std::vector<uint8_t>>>& fields = {});
+  static OselBytes record(uint32_t sigNo, uint32_t size,
+                          const std::vector<std::pair<unsigned, std::vector<uint8_t>>>& fields = {});
 
-  TestPeerServerC server_;
-  std::unique_ptr<TestPeerScriptC> systemManager_;
-  std::unique_ptr<TestPeerScriptC> smSysProc_;
-  std::unique_ptr<TestPeerScriptC> backup_;
+  std::unique_ptr<OselRecordingPeerC> systemManager_;
+  std::unique_ptr<OselRecordingPeerC> smSysProc_;
+  std::unique_ptr<OselRecordingPeerC> backup_;
+
+ private:
   std::mutex mutex_;
   SmAnswerS answer_;
-  std::vector<SmRequestS> requests_;
-  std::vector<SmRequestS> backupRequests_;
 };
