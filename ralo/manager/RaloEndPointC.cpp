@@ -57,28 +57,26 @@ RaloEndPointC::~RaloEndPointC() {
         workingEpUdpPtr->doUnLinkFromParent();
         workingEpUdpPtr = nullptr;
     }
-    if (workingEndPointObjIdSource != nullptr) workingEndPointObjIdSource->loseTarget(this);
-    if (connectObjIdSource != nullptr) connectObjIdSource->loseTarget(this);
     if (connectObjIdTarget != nullptr) clrObjIdTarget(connectObjIdTarget);
     if (connectObjIdSource != nullptr) connectObjIdSource->clrObjIdTarget(this);
-    if (workingEndPointObjIdTarget != nullptr) workingEndPointObjIdTarget->forgetSender(this);
     delete incomingLocalIpPtr;
     delete incomingRemoteIpPtr;
     wipe(txDataCipher);
     wipe(rxDataCipher);
 }
 
-void RaloEndPointC::forgetSender(RaloEndPointC* sender) {
-    if (workingEndPointObjIdSource == sender) workingEndPointObjIdSource = nullptr;
-}
-
-// The target goes away: no working target may point to it afterwards, and
-// the next reconciliation restarts the slot without it.
-void RaloEndPointC::loseTarget(RaloEndPointC* gone) {
+// A connection commanded over another one leaves links that the deleted
+// endpoint's own clearing does not reach; none may outlive it. A lost
+// working target makes the next reconciliation restart the slot without it.
+bool RaloEndPointC::forget(RaloEndPointC* gone) {
+    if (workingEndPointObjIdSource == gone) workingEndPointObjIdSource = nullptr;
+    if (connectObjIdSource == gone && gone->connectObjIdTarget != this) connectObjIdSource = nullptr;
+    if (connectObjIdTarget == gone && gone->connectObjIdSource != this) connectObjIdTarget = nullptr;
     if (incomingEndPointObjIdTarget == gone) incomingEndPointObjIdTarget = nullptr;
-    if (workingEndPointObjIdTarget != gone) return;
+    if (workingEndPointObjIdTarget != gone) return false;
     setworkingEndPointObjIdTarget(nullptr);
     targetChanged = 1;
+    return true;
 }
 
 void RaloEndPointC::newInit() {

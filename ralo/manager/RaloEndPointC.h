@@ -43,6 +43,9 @@ public:
     RaloEndPointC* getWorkingTarget() const { return workingEndPointObjIdTarget; }
     RaloEndPointC* getWorkingSource() const { return workingEndPointObjIdSource; }
     RaloEndPointC* getConnectSource() const { return connectObjIdSource; }
+    // Drops every link to an endpoint about to be deleted; true when its
+    // working target was that endpoint.
+    bool forget(RaloEndPointC* gone);
 
 private:
     void traceFlags(const char* step) const;
@@ -50,8 +53,6 @@ private:
     bool takeLocalAddress(RaloCoreC& core);
     void takeTarget();
     void sendRecord(RaloCoreC& core);
-    void forgetSender(RaloEndPointC* sender);
-    void loseTarget(RaloEndPointC* gone);
 
     std::uint32_t portRef;
     std::uint32_t channel;

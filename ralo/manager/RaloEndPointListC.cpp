@@ -4,6 +4,8 @@
 #include "RaloEndPointC.h"
 #include "RaloEnvC.h"
 
+#include <vector>
+
 using ListElementC = RaloEndPointListC::ListElementC;
 
 namespace {
@@ -120,6 +122,15 @@ RaloEndPointC* RaloEndPointListC::epNew(std::uint32_t portRef, std::uint32_t cha
     return endPoint;
 }
 
+template <typename Function>
+void RaloEndPointListC::forEach(Function function) {
+    for (ListElementC* port = ports; port != nullptr; port = port->next) {
+        for (auto* channel = static_cast<ListElementC*>(port->vPtr); channel != nullptr; channel = channel->next) {
+            if (channel->vPtr != nullptr) function(static_cast<RaloEndPointC*>(channel->vPtr));
+        }
+    }
+}
+
 int RaloEndPointListC::epDel(RaloCoreC& core, std::uint32_t portRef, std::uint32_t channel) {
     RaloEndPointC* endPoint = epGet(portRef, channel);
     if (endPoint == nullptr) return 0;
@@ -128,8 +139,10 @@ int RaloEndPointListC::epDel(RaloCoreC& core, std::uint32_t portRef, std::uint32
     endPoint->handleNewData(core);
     // The endpoints that send into it lose it as their target now, not at
     // their next command: their slots must not keep its socket.
-    const unsigned senders[] = {endPoint->getWorkingSource() ? endPoint->getWorkingSource()->getObjId() : 0,
-                                endPoint->getConnectSource() ? endPoint->getConnectSource()->getObjId() : 0};
+    std::vector<unsigned> senders;
+    forEach([&](RaloEndPointC* other) {
+        if (other != endPoint && other->forget(endPoint)) senders.push_back(other->getObjId());
+    });
     ListElementC* port = ports->getInList(portRef);
     ListElementC* channelElement = port != nullptr ? static_cast<ListElementC*>(port->vPtr)->getInList(channel) : nullptr;
     if (port == nullptr || channelElement == nullptr) return 0;

@@ -37,6 +37,9 @@ public:
     void shutDown(RaloCoreC& core);
 
 private:
+    template <typename Function>
+    void forEach(Function function);
+
     ListElementC* ports;
     std::uint32_t shutDownMarker;
 };

@@ -43,6 +43,34 @@ const EndPointCaseS endPointCases[] = {
          EXPECT_EQ(raloproxy__countTraces(restartLine), 0);
          raloproxy__free(portRef, 1);
      }},
+    {"opening rx requests the target again",
+     [](std::uint32_t portRef) {
+         PartyC parties[3];
+         std::uint16_t locals[3];
+         for (std::uint32_t channel = 1; channel <= 3; ++channel) {
+             locals[channel - 1] = raloproxy__freePort();
+             raloproxy__alloc(portRef, channel);
+             raloproxy__openChecked(false, portRef, channel, locals[channel - 1], parties[channel - 1]);
+             raloproxy__openChecked(true, portRef, channel, locals[channel - 1], parties[channel - 1]);
+         }
+         raloproxy__alloc(portRef, 4);
+         // 1 sends into 2; 4 takes 2 as its target as well; 1 is then
+         // connected to 3 while 2 stays its working target.
+         raloproxy__connect(true, false, portRef, 2, portRef, 1);
+         raloproxy__connect(true, false, portRef, 2, portRef, 4);
+         raloproxy__connect(true, false, portRef, 3, portRef, 1);
+         ASSERT_TRUE(raloproxy__relays(parties[0], locals[0], parties[1], 1));
+         // A command on 1 drops its pending request for 3.
+         raloproxy__openChecked(true, portRef, 1, locals[0], parties[0]);
+         // Deleting 2 leaves 1 connected to 3 without a working target.
+         raloproxy__free(portRef, 2);
+         raloproxy__openChecked(true, portRef, 1, locals[0], parties[0]);
+         parties[0].sendTo(locals[0], packet(2));
+         EXPECT_TRUE(parties[2].receive(300).empty());
+         raloproxy__openChecked(false, portRef, 1, locals[0], parties[0]);
+         EXPECT_TRUE(raloproxy__relays(parties[0], locals[0], parties[2], 3));
+         for (std::uint32_t channel : {1u, 3u, 4u}) raloproxy__free(portRef, channel);
+     }},
     {"a target without a socket is -1 at first, then re-commanded",
      [](std::uint32_t portRef) {
          PartyC a;
@@ -135,6 +163,33 @@ const EndPointCaseS endPointCases[] = {
          EXPECT_TRUE(c.receive(300).empty());
          raloproxy__free(portRef, 1);
          raloproxy__free(portRef, 3);
+     }},
+    {"a deleted target is no longer the connect target of a source it was taken from",
+     [](std::uint32_t portRef) {
+         PartyC a;
+         PartyC b;
+         PartyC e;
+         const std::uint16_t localA = raloproxy__freePort();
+         const std::uint16_t localB = raloproxy__freePort();
+         const std::uint16_t localE = raloproxy__freePort();
+         raloproxy__alloc(portRef, 1);
+         raloproxy__alloc(portRef, 2);
+         for (bool send : {false, true}) {
+             raloproxy__openChecked(send, portRef, 1, localA, a);
+             raloproxy__openChecked(send, portRef, 2, localB, b);
+         }
+         raloproxy__alloc(portRef, 3);
+         raloproxy__connect(true, false, portRef, 2, portRef, 1);
+         raloproxy__connect(true, false, portRef, 2, portRef, 3);
+         raloproxy__free(portRef, 2);
+         // The next endpoint may well get the deleted one's memory.
+         raloproxy__alloc(portRef, 4);
+         for (bool send : {false, true}) raloproxy__openChecked(send, portRef, 4, localE, e);
+         raloproxy__openChecked(false, portRef, 1, localA, a);
+         for (std::uint16_t sequence = 1; sequence < 4; ++sequence) a.sendTo(localA, packet(sequence));
+         EXPECT_TRUE(e.receive(300).empty());
+         EXPECT_TRUE(b.receive(0).empty());
+         for (std::uint32_t channel : {1u, 3u, 4u}) raloproxy__free(portRef, channel);
      }},
 };
 
