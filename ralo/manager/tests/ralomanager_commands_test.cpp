@@ -10,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -46,6 +51,96 @@ TEST_F(CommandTest, ConnectWithSourceEqualToDestinationGivesResultOne) {
     raloproxy__connect(true, true, 401, 1, 401, 1, 1);
     raloproxy__connect(true, false, 401, 1, 401, 2, 1);
     raloproxy__free(401, 1);
+}
+
+// Keeps every relay worker in a signal handler until released, so that
+// their answers stay out meanwhile.
+class WorkersHeldC {
+public:
+    WorkersHeldC() {
+        EXPECT_EQ(pipe(gate_), 0);
+        gateIn = gate_[0];
+        struct sigaction action {};
+        action.sa_handler = hold;
+        sigaction(SIGUSR2, &action, &previous_);
+        DIR* tasks = opendir("/proc/self/task");
+        while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
+            if (nameOf(entry->d_name).rfind("RaloThr__", 0) != 0) continue;
+            syscall(SYS_tgkill, getpid(), std::atoi(entry->d_name), SIGUSR2);
+            ++count_;
+        }
+        if (tasks != nullptr) closedir(tasks);
+        for (int waited = 0; waited < 5000 && held.load() < count_; waited += 10) usleep(10000);
+        EXPECT_GT(count_, 0);
+        EXPECT_EQ(held.load(), count_);
+    }
+    ~WorkersHeldC() {
+        release();
+        sigaction(SIGUSR2, &previous_, nullptr);
+        close(gate_[0]);
+        close(gate_[1]);
+    }
+    void release() {
+        for (; count_ > 0; --count_) EXPECT_EQ(::write(gate_[1], "x", 1), 1);
+        for (int waited = 0; waited < 5000 && held.load() > 0; waited += 10) usleep(10000);
+    }
+
+private:
+    static std::string nameOf(const char* task) {
+        char name[32] = {};
+        FILE* comm = std::fopen((std::string("/proc/self/task/") + task + "/comm").c_str(), "r");
+        if (comm == nullptr) return "";
+        if (std::fgets(name, sizeof name, comm) == nullptr) name[0] = 0;
+        std::fclose(comm);
+        return name;
+    }
+    static void hold(int) {
+        held.fetch_add(1);
+        char byte;
+        while (read(gateIn, &byte, 1) < 0 && errno == EINTR) {
+        }
+        held.fetch_sub(1);
+    }
+
+    static std::atomic<int> held;
+    static int gateIn;
+    int gate_[2] = {-1, -1};
+    int count_ = 0;
+    struct sigaction previous_ {};
+};
+
+std::atomic<int> WorkersHeldC::held{0};
+int WorkersHeldC::gateIn = -1;
+
+// The next answer, or none when nothing came within the time.
+bool answerWithin(int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        unsigned requester = 0;
+        unsigned length = RaloCtrlC::pollOnce;
+        if (RaloCtrlC::recvCmds(&requester, &length) != nullptr) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+TEST_F(CommandTest, ACommandWaitsInTheSocketWhileAStopAnswerIsOutstanding) {
+    PartyC a;
+    raloproxy__clearTraces();
+    raloproxy__alloc(403, 1);
+    raloproxy__openChecked(false, 403, 1, raloproxy__freePort(), a);
+    ASSERT_EQ(raloproxy__waitTraces("ret  SocketRecvStart", 1), 1);
+    {
+        WorkersHeldC workers;
+        // The free is answered at once; its stop record waits for the worker.
+        raloproxy__free(403, 1);
+        ASSERT_EQ(RaloCtrlC::AllocateEndPoint(0x1234, 403, 2), 0);
+        EXPECT_FALSE(answerWithin(500));
+        EXPECT_EQ(raloproxy__countTraces("EndPointAlloc PortRef=403,Channel=2"), 0);
+        workers.release();
+        EXPECT_EQ(raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2EndPointAlloc), 8), 1u);
+    }
+    EXPECT_EQ(raloproxy__countTraces("ret  SocketRecvStop"), 1);
+    raloproxy__free(403, 2);
 }
 
 TEST_F(CommandTest, RaisedReReadCounterMakesTheNextCommandTakeChangedIniValues) {
