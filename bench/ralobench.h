@@ -1,9 +1,9 @@
 #ifndef RALOBENCH_H
 #define RALOBENCH_H
 
-// Media-proxy benchmark: RTP traffic of 120 streams through a relay, once
-// through a plain single-thread select relay and once through ralo's relay
-// workers, over the same sockets.
+// Media-proxy benchmark: RTP traffic of 120 streams through a relay: a
+// plain single-thread select relay (the baseline), ralo's relay workers
+// over the same sockets, and the whole proxy with 60 two-way calls.
 
 #include <netinet/in.h>
 
@@ -55,6 +55,25 @@ public:
 RaloBenchRelayC* ralobench__baseline(const RaloBenchSocketsS& sockets, int cpu);
 RaloBenchRelayC* ralobench__ralo(const RaloBenchSocketsS& sockets, int cpu);
 
+// Times from a command to its answer, in microseconds; the echo is the
+// manager's test command, answered without any work.
+struct RaloBenchCommandTimesS {
+    std::vector<double> echo;
+    std::vector<double> alloc;
+    std::vector<double> open;
+    std::vector<double> connect;
+    std::vector<double> free;
+};
+// The whole proxy, started once in this process with its workers on core
+// cpu (0..3): 120 streams, 5 workers of 24 units, no NAT opening packets
+// (between phases they would reach the destination as foreign packets).
+bool ralobench__startProxy(int cpu);
+// Commanded through RaloCtrlC. Its sockets are its own: the streams arrive
+// at free ports that the proxy binds, and leave towards the same
+// destination as with the other relays.
+bool ralobench__proxySockets(const RaloBenchSocketsS& from, RaloBenchSocketsS& sockets);
+RaloBenchRelayC* ralobench__proxy(const RaloBenchSocketsS& sockets, RaloBenchCommandTimesS& times);
+
 struct RaloBenchPhaseS {
     double wallSeconds = 0;      // of the sending
     double deliverySeconds = 0;  // from the first send to the last packet received
@@ -77,7 +96,8 @@ struct RaloBenchTrafficS {
     int receiverCpu = -1;
 };
 // Throws away what earlier runs left: in the destination, and with streams
-// in the relay's receive sockets (only while no relay runs).
+// in the relay's receive sockets (only while no relay runs; -1 for sockets
+// the relay owns).
 void ralobench__drain(const RaloBenchSocketsS& sockets, bool streams);
 bool ralobench__runTraffic(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, const RaloBenchTrafficS& traffic,
                            RaloBenchPhaseS& result);

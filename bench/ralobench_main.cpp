@@ -126,29 +126,79 @@ bool measure(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, RaloBench
     return true;
 }
 
-void print(const char* mode, const ReportS& base, const ReportS& ralo, double target)
+struct ColumnS {
+    const char* name;
+    ReportS report;
+};
+
+// The baseline first, then each relay with its ratio to the baseline.
+void print(const char* mode, const std::vector<ColumnS>& columns, double target)
 {
     std::printf("\n%s, %d streams of %d packets/s, %d-byte packets\n", mode, RaloBenchStreams, RaloBenchPacketsPerSecond,
                 RaloBenchPacketBytes);
-    std::printf("  %-34s %14s %14s %10s\n", "", "baseline", "ralo", "ralo/base");
-    std::printf("  %-34s %14.0f %14.0f %10.2f\n", "packets per CPU-second per worker", base.packetsPerCpuSecond,
-                ralo.packetsPerCpuSecond, ratio(ralo.packetsPerCpuSecond, base.packetsPerCpuSecond));
-    std::printf("  %-34s %14.1f %14.1f %10.2f\n", "added latency median (us)", base.latencyMedianUs,
-                ralo.latencyMedianUs, ratio(ralo.latencyMedianUs, base.latencyMedianUs));
-    std::printf("  %-34s %14.1f %14.1f %10.2f\n", "added latency p99 (us)", base.latencyP99Us, ralo.latencyP99Us,
-                ratio(ralo.latencyP99Us, base.latencyP99Us));
-    std::printf("  %-34s %14llu %14llu\n", "lost at 120 x 50 packets/s", static_cast<unsigned long long>(base.lost),
-                static_cast<unsigned long long>(ralo.lost));
-    std::printf("  %-34s %14llu %14llu\n", "reordered at 120 x 50 packets/s",
-                static_cast<unsigned long long>(base.reordered), static_cast<unsigned long long>(ralo.reordered));
-    std::printf("  %-34s %14.0f %14.0f %10.2f\n", "saturation (packets/s delivered)", base.saturation, ralo.saturation,
-                ratio(ralo.saturation, base.saturation));
-    if (base.bad + ralo.bad != 0) {
-        std::printf("  %-34s %14llu %14llu\n", "packets that failed the check", static_cast<unsigned long long>(base.bad),
-                    static_cast<unsigned long long>(ralo.bad));
+    const ReportS& base = columns.front().report;
+    std::printf("  %-34s", "");
+    for (const ColumnS& column : columns) {
+        std::printf(" %12s", column.name);
     }
-    std::printf("  target: >= %.0f packets per CPU-second per worker: %s; no loss: %s\n", target,
-                ralo.packetsPerCpuSecond >= target ? "met" : "NOT met", ralo.lost == 0 ? "met" : "NOT met");
+    for (size_t i = 1; i < columns.size(); ++i) {
+        std::printf(" %7s/base", columns[i].name);
+    }
+    std::printf("\n");
+    const auto row = [&](const char* label, const char* format, double ReportS::*field, bool withRatio) {
+        std::printf("  %-34s", label);
+        for (const ColumnS& column : columns) {
+            std::printf(format, column.report.*field);
+        }
+        for (size_t i = 1; withRatio && i < columns.size(); ++i) {
+            std::printf(" %12.2f", ratio(columns[i].report.*field, base.*field));
+        }
+        std::printf("\n");
+    };
+    const auto count = [&](const char* label, uint64_t ReportS::*field) {
+        std::printf("  %-34s", label);
+        for (const ColumnS& column : columns) {
+            std::printf(" %12llu", static_cast<unsigned long long>(column.report.*field));
+        }
+        std::printf("\n");
+    };
+    row("packets per CPU-second per worker", " %12.0f", &ReportS::packetsPerCpuSecond, true);
+    row("added latency median (us)", " %12.1f", &ReportS::latencyMedianUs, true);
+    row("added latency p99 (us)", " %12.1f", &ReportS::latencyP99Us, true);
+    count("lost at 120 x 50 packets/s", &ReportS::lost);
+    count("reordered at 120 x 50 packets/s", &ReportS::reordered);
+    row("saturation (packets/s delivered)", " %12.0f", &ReportS::saturation, true);
+    uint64_t bad = 0;
+    for (const ColumnS& column : columns) {
+        bad += column.report.bad;
+    }
+    if (bad != 0) {
+        count("packets that failed the check", &ReportS::bad);
+    }
+    for (size_t i = 1; i < columns.size(); ++i) {
+        const ReportS& relayed = columns[i].report;
+        std::printf("  %s target: >= %.0f packets per CPU-second per worker: %s; no loss: %s\n", columns[i].name, target,
+                    relayed.packetsPerCpuSecond >= target ? "met" : "NOT met", relayed.lost == 0 ? "met" : "NOT met");
+    }
+}
+
+void printCommandTimes(const RaloBenchCommandTimesS& times)
+{
+    const double echo = percentile(times.echo, 0.5);
+    std::printf("\nproxy: time from a command to its answer (us)\n");
+    std::printf("  %-34s %8s %10s %10s %10s %10s\n", "", "count", "median", "p99", "max", "med/echo");
+    const struct {
+        const char* name;
+        const std::vector<double>& samples;
+    } rows[] = {{"echo (test command 40, baseline)", times.echo},
+                {"endpoint alloc (80)", times.alloc},
+                {"open one way (84)", times.open},
+                {"connect two-way (88)", times.connect},
+                {"endpoint free (82)", times.free}};
+    for (const auto& r : rows) {
+        std::printf("  %-34s %8zu %10.1f %10.1f %10.1f %10.2f\n", r.name, r.samples.size(), percentile(r.samples, 0.5),
+                    percentile(r.samples, 0.99), percentile(r.samples, 1.0), ratio(percentile(r.samples, 0.5), echo));
+    }
 }
 
 // The relay's core, then the generators' (two) and the receiver's: the
@@ -198,23 +248,37 @@ int main(int argc, char** argv)
     }
     int cpus[3];
     chooseCpus(cpus);
-    std::printf("relay core %d, generator cores %d and %d, receiver core %d (-1: not pinned)\n", cpus[0], cpus[1],
-                cpus[1] < 0 ? -1 : cpus[1] + 1, cpus[2]);
+    // The proxy's workers can only go to CPUs 0 to 3.
+    const int proxyCpu = cpus[0] >= 0 && cpus[0] < 4 ? cpus[0] : 0;
+    if (!ralobench__startProxy(proxyCpu)) {
+        std::fprintf(stderr, "the proxy did not start\n");
+        return 1;
+    }
+    std::printf("relay core %d, generator cores %d and %d, receiver core %d (-1: not pinned), proxy workers on core %d\n",
+                cpus[0], cpus[1], cpus[1] < 0 ? -1 : cpus[1] + 1, cpus[2], proxyCpu);
     const struct {
         const char* name;
         RaloBenchMode mode;
         double target;
     } modes[] = {{"RTP to RTP", RaloBenchMode::Plain, 150000}, {"RTP to or from SRTP", RaloBenchMode::Srtp, 90000}};
+    RaloBenchSocketsS proxySockets;
+    if (!ralobench__proxySockets(sockets, proxySockets)) {
+        std::perror("proxy ports");
+        return 1;
+    }
+    RaloBenchCommandTimesS times;
     for (const auto& m : modes) {
         std::unique_ptr<RaloBenchRelayC> baseline(ralobench__baseline(sockets, cpus[0]));
         std::unique_ptr<RaloBenchRelayC> ralo(ralobench__ralo(sockets, cpus[0]));
-        ReportS base;
-        ReportS relayed;
-        if (!measure(sockets, *baseline, m.mode, pacedSeconds, floodSeconds, cpus, base) ||
-            !measure(sockets, *ralo, m.mode, pacedSeconds, floodSeconds, cpus, relayed)) {
+        std::unique_ptr<RaloBenchRelayC> proxy(ralobench__proxy(proxySockets, times));
+        std::vector<ColumnS> columns = {{"baseline", {}}, {"workers", {}}, {"proxy", {}}};
+        if (!measure(sockets, *baseline, m.mode, pacedSeconds, floodSeconds, cpus, columns[0].report) ||
+            !measure(sockets, *ralo, m.mode, pacedSeconds, floodSeconds, cpus, columns[1].report) ||
+            !measure(proxySockets, *proxy, m.mode, pacedSeconds, floodSeconds, cpus, columns[2].report)) {
             return 1;
         }
-        print(m.name, base, relayed, m.target);
+        print(m.name, columns, m.target);
     }
+    printCommandTimes(times);
     return 0;
 }

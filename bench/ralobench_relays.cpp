@@ -3,9 +3,9 @@
 #include "RaloCtrlMainC.h"
 #include "RaloCtrlWThrC.h"
 #include "RaloEnvC.h"
+#include "raloTestSupport.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <pthread.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -152,7 +152,8 @@ public:
         }
         tids_.clear();
         for (const std::unique_ptr<RaloCtrlMainC>& worker : workers_) {
-            tids_.push_back(tidOf(worker->getThreadName()));
+            const std::vector<int> ids = ralotest__threadIds(worker->getThreadName());
+            tids_.push_back(ids.empty() ? 0 : ids.front());
         }
         return true;
     }
@@ -222,28 +223,6 @@ private:
         std::memcpy(cipher.MasterKey, ralobench__key, 16);
         std::memcpy(cipher.Salt, ralobench__key + 16, 14);
         cipher.SecureStringLen = 60;
-    }
-
-    // The kernel thread id of the thread of this name.
-    static int tidOf(const char* name)
-    {
-        DIR* tasks = opendir("/proc/self/task");
-        int found = 0;
-        while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
-            const std::string path = std::string("/proc/self/task/") + entry->d_name + "/comm";
-            FILE* comm = std::fopen(path.c_str(), "r");
-            char text[32] = {};
-            if (comm != nullptr) {
-                if (std::fgets(text, sizeof(text), comm) != nullptr && std::strncmp(text, name, std::strlen(name)) == 0) {
-                    found = std::atoi(entry->d_name);
-                }
-                std::fclose(comm);
-            }
-        }
-        if (tasks != nullptr) {
-            closedir(tasks);
-        }
-        return found;
     }
 
     const RaloBenchSocketsS& sockets_;

@@ -214,7 +214,7 @@ void ralobench__drain(const RaloBenchSocketsS& sockets, bool streams)
     while (recv(sockets.destination, packet, sizeof(packet), MSG_DONTWAIT) > 0) {
     }
     for (int i = 0; streams && i < RaloBenchStreams; ++i) {
-        while (recv(sockets.recvSocket[i], packet, sizeof(packet), MSG_DONTWAIT) > 0) {
+        while (sockets.recvSocket[i] >= 0 && recv(sockets.recvSocket[i], packet, sizeof(packet), MSG_DONTWAIT) > 0) {
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "RaloFileC.h"
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -90,4 +92,15 @@ bool ralotest__ownNetwork() {
     up = up && ioctl(socket, SIOCSIFFLAGS, &request) == 0;
     close(socket);
     return up;
+}
+
+std::vector<int> ralotest__threadIds(const std::string& namePrefix) {
+    std::vector<int> ids;
+    DIR* tasks = opendir("/proc/self/task");
+    while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
+        const std::string name = ralotest__readFile(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        if (entry->d_name[0] != '.' && name.rfind(namePrefix, 0) == 0) ids.push_back(std::atoi(entry->d_name));
+    }
+    if (tasks != nullptr) closedir(tasks);
+    return ids;
 }

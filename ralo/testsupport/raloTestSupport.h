@@ -40,5 +40,8 @@ bool ralotest__exists(const std::string& path);
 // loopback up, so that fixed ports meet no other test; false when that is
 // not allowed (not root).
 bool ralotest__ownNetwork();
+// Kernel thread ids of this process's threads whose names begin with the
+// prefix.
+std::vector<int> ralotest__threadIds(const std::string& namePrefix);
 // The text of a log line behind "%3i %10u.%04u ".
 std::string ralotest__withoutPrefix(const std::string& line);

@@ -78,3 +78,13 @@ std::vector<unsigned char> srtpPeerRtpPacket(uint32_t ssrc, uint16_t sequence, u
     std::copy(payload.begin(), payload.end(), packet.begin() + sizeof head);
     return packet;
 }
+
+std::string srtpPeerCryptoText(const unsigned char keyAndSalt[30]) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (int i = 0; i < 30; i += 3) {
+        const unsigned triple = (keyAndSalt[i] << 16) | (keyAndSalt[i + 1] << 8) | keyAndSalt[i + 2];
+        for (int shift = 18; shift >= 0; shift -= 6) text += alphabet[(triple >> shift) & 63];
+    }
+    return "crypto:1 AES_CM_128_HMAC_SHA1_80 inline:" + text;
+}

@@ -7,6 +7,7 @@
 #include <srtp2/srtp.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class SrtpPeerSuite { Sha1_80 = 1, Sha1_32 = 2 };
@@ -36,5 +37,9 @@ private:
 // SSRC, then the payload bytes.
 std::vector<unsigned char> srtpPeerRtpPacket(uint32_t ssrc, uint16_t sequence, uint32_t timestamp,
                                              const std::vector<unsigned char>& payload, unsigned char type = 0);
+
+// The SDES text that offers this key: "crypto:1 AES_CM_128_HMAC_SHA1_80
+// inline:<key and salt in base64>".
+std::string srtpPeerCryptoText(const unsigned char keyAndSalt[30]);
 
 #endif

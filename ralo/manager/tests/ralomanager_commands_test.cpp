@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,8 +17,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -63,13 +62,10 @@ public:
         struct sigaction action {};
         action.sa_handler = hold;
         sigaction(SIGUSR2, &action, &previous_);
-        DIR* tasks = opendir("/proc/self/task");
-        while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
-            if (nameOf(entry->d_name).rfind("RaloThr__", 0) != 0) continue;
-            syscall(SYS_tgkill, getpid(), std::atoi(entry->d_name), SIGUSR2);
+        for (int task : ralotest__threadIds("RaloThr__")) {
+            syscall(SYS_tgkill, getpid(), task, SIGUSR2);
             ++count_;
         }
-        if (tasks != nullptr) closedir(tasks);
         for (int waited = 0; waited < 5000 && held.load() < count_; waited += 10) usleep(10000);
         EXPECT_GT(count_, 0);
         EXPECT_EQ(held.load(), count_);
@@ -86,14 +82,6 @@ public:
     }
 
 private:
-    static std::string nameOf(const char* task) {
-        char name[32] = {};
-        FILE* comm = std::fopen((std::string("/proc/self/task/") + task + "/comm").c_str(), "r");
-        if (comm == nullptr) return "";
-        if (std::fgets(name, sizeof name, comm) == nullptr) name[0] = 0;
-        std::fclose(comm);
-        return name;
-    }
     static void hold(int) {
         held.fetch_add(1);
         char byte;

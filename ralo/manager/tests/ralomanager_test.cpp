@@ -70,7 +70,7 @@ TEST_F(TwoPartiesTest, SrtpOnBothSidesAgainstIndependentPeers) {
         keyB[i] = static_cast<unsigned char>(200 - i);
     }
     CallS call(102);
-    call.openBoth(raloproxy__cryptoText(keyA), raloproxy__cryptoText(keyB));
+    call.openBoth(srtpPeerCryptoText(keyA), srtpPeerCryptoText(keyB));
     raloproxy__connect(true, true, call.portRef, 2, call.portRef, 1);
     SrtpPeerC protectA(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, keyA);
     SrtpPeerC unprotectB(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, keyB);

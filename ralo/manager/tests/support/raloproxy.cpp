@@ -157,16 +157,6 @@ void raloproxy__connect(bool connect, bool twoWay, std::uint32_t dstPortRef, std
     EXPECT_EQ(raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2ConnectEndPoints), 8), result);
 }
 
-std::string raloproxy__cryptoText(const unsigned char keyAndSalt[30]) {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (int i = 0; i < 30; i += 3) {
-        const unsigned triple = (keyAndSalt[i] << 16) | (keyAndSalt[i + 1] << 8) | keyAndSalt[i + 2];
-        for (int shift = 18; shift >= 0; shift -= 6) text += alphabet[(triple >> shift) & 63];
-    }
-    return "crypto:1 AES_CM_128_HMAC_SHA1_80 inline:" + text;
-}
-
 bool raloproxy__relays(const PartyC& from, std::uint16_t fromPort, const PartyC& to, std::uint16_t sequence) {
     const std::vector<unsigned char> packet = srtpPeerRtpPacket(0x51, sequence, sequence * 160u, std::vector<unsigned char>(160, 0x5A));
     // A slot started a moment ago may not watch its socket yet: try again.

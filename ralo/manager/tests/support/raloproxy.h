@@ -59,7 +59,5 @@ void raloproxy__openChecked(bool send, std::uint32_t portRef, std::uint32_t chan
                             const PartyC& party, const std::string& crypto = "", std::uint32_t result = 0);
 void raloproxy__connect(bool connect, bool twoWay, std::uint32_t dstPortRef, std::uint32_t dstChannel,
                         std::uint32_t srcPortRef, std::uint32_t srcChannel, std::uint32_t result = 0);
-// "crypto:1 AES_CM_128_HMAC_SHA1_80 inline:<key and salt in base64>".
-std::string raloproxy__cryptoText(const unsigned char keyAndSalt[30]);
 // True when a packet sent by from to fromPort arrives at to within the time.
 bool raloproxy__relays(const PartyC& from, std::uint16_t fromPort, const PartyC& to, std::uint16_t sequence);
