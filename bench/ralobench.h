@@ -105,5 +105,8 @@ bool ralobench__runTraffic(const RaloBenchSocketsS& sockets, RaloBenchRelayC& re
 uint64_t ralobench__nowNs();
 void ralobench__pin(int cpu);
 double ralobench__threadCpuSeconds(int tid);
+// The kernel id of this process's thread of that name, 0 when none.
+int ralobench__threadId(const char* name);
+std::vector<double> ralobench__threadsCpuSeconds(const std::vector<int>& tids);
 
 #endif

@@ -1,5 +1,7 @@
 #include "ralobench.h"
 
+#include "raloTestSupport.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
@@ -42,6 +44,21 @@ double ralobench__threadCpuSeconds(int tid)
         return 0;
     }
     return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+int ralobench__threadId(const char* name)
+{
+    const std::vector<int> ids = ralotest__threadIds(name);
+    return ids.empty() ? 0 : ids.front();
+}
+
+std::vector<double> ralobench__threadsCpuSeconds(const std::vector<int>& tids)
+{
+    std::vector<double> seconds;
+    for (int tid : tids) {
+        seconds.push_back(ralobench__threadCpuSeconds(tid));
+    }
+    return seconds;
 }
 
 namespace {

@@ -85,8 +85,7 @@ public:
         for (unsigned c = 0; c < core.getCoreCount(); ++c) {
             for (unsigned t = 0; t < core.getCore(c)->getThreadCount(); ++t) {
                 RaloCtrlMainC* worker = core.getCore(c)->getThread(t)->getWorker();
-                const std::vector<int> ids = ralotest__threadIds(worker != nullptr ? worker->getThreadName() : "-");
-                tids_.push_back(ids.empty() ? 0 : ids.front());
+                tids_.push_back(worker != nullptr ? ralobench__threadId(worker->getThreadName()) : 0);
             }
         }
         // The workers take their start records after the answers.
@@ -112,14 +111,7 @@ public:
         }
     }
 
-    std::vector<double> cpuSeconds() override
-    {
-        std::vector<double> seconds;
-        for (int tid : tids_) {
-            seconds.push_back(ralobench__threadCpuSeconds(tid));
-        }
-        return seconds;
-    }
+    std::vector<double> cpuSeconds() override { return ralobench__threadsCpuSeconds(tids_); }
 
 private:
     // Timed up to the answer's arrival in the reply queue; brol's call-back

@@ -3,7 +3,6 @@
 #include "RaloCtrlMainC.h"
 #include "RaloCtrlWThrC.h"
 #include "RaloEnvC.h"
-#include "raloTestSupport.h"
 
 #include <arpa/inet.h>
 #include <pthread.h>
@@ -152,8 +151,7 @@ public:
         }
         tids_.clear();
         for (const std::unique_ptr<RaloCtrlMainC>& worker : workers_) {
-            const std::vector<int> ids = ralotest__threadIds(worker->getThreadName());
-            tids_.push_back(ids.empty() ? 0 : ids.front());
+            tids_.push_back(ralobench__threadId(worker->getThreadName()));
         }
         return true;
     }
@@ -178,14 +176,7 @@ public:
         workers_.clear();
     }
 
-    std::vector<double> cpuSeconds() override
-    {
-        std::vector<double> seconds;
-        for (int tid : tids_) {
-            seconds.push_back(ralobench__threadCpuSeconds(tid));
-        }
-        return seconds;
-    }
+    std::vector<double> cpuSeconds() override { return ralobench__threadsCpuSeconds(tids_); }
 
 private:
     static bool send(RaloCtrlMainC& worker, RaloCtrlCmdS* record) { return worker.SendCmd(&record) == 0; }

@@ -7,6 +7,7 @@
 #include "RaloFileC.h"
 #include "RaloXOsConC.h"
 #include "raloTestSupport.h"
+#include "srtppeer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -152,12 +154,8 @@ TEST_F(CommandTest, NatShotsFromTheSecondSilentHeartbeatOnNoneInModeZero) {
     PartyC b;
     const std::uint16_t localA = raloproxy__freePort();
     const std::uint16_t localB = raloproxy__freePort();
-    raloproxy__alloc(402, 1);
-    raloproxy__alloc(402, 2);
-    for (bool send : {false, true}) {
-        raloproxy__openChecked(send, 402, 1, localA, a);
-        raloproxy__openChecked(send, 402, 2, localB, b);
-    }
+    raloproxy__openBoth(402, 1, localA, a);
+    raloproxy__openBoth(402, 2, localB, b);
     raloproxy__connect(true, true, 402, 2, 402, 1);
     const auto heartBeat = [](unsigned count) {
         ASSERT_EQ(RaloCtrlC::HeartBeat(0, count), 0);
@@ -181,6 +179,44 @@ TEST_F(CommandTest, NatShotsFromTheSecondSilentHeartbeatOnNoneInModeZero) {
     RaloCtrlWManC__readIniFile.fetch_add(1);
     raloproxy__free(402, 1);
     raloproxy__free(402, 2);
+}
+
+// In a child, since the proxy stays shut down: 0 when everything went as
+// it should, else the number of the step that failed.
+int shutDownSteps() {
+    raloproxy__start();
+    PartyC a;
+    PartyC b;
+    const std::uint16_t localA = raloproxy__freePort();
+    const std::uint16_t localB = raloproxy__freePort();
+    raloproxy__openBoth(600, 1, localA, a);
+    raloproxy__openBoth(600, 2, localB, b);
+    raloproxy__connect(true, true, 600, 2, 600, 1);
+    if (!raloproxy__relays(a, localA, b, 1)) return 1;
+    if (ralotest__threadIds("RaloThr__").empty()) return 2;
+    if (RaloCtrlC::ShutDown() != 0) return 3;
+    raloproxy__answer(RaloCtrlCmdMan2ShutDown);
+    a.sendTo(localA, srtpPeerRtpPacket(1, 2, 2, {1, 2, 3}));
+    if (!b.receive(300).empty()) return 4;
+    // No endpoint any more, and none to be had.
+    if (RaloCtrlC::FreeEndPoint(0x1234, 600, 1) != 0) return 5;
+    if (raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2EndPointFree), 8) != 0) return 5;
+    if (RaloCtrlC::AllocateEndPoint(0x1234, 600, 3) != 0) return 6;
+    if (raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2EndPointAlloc), 8) != 0) return 6;
+    // The next heartbeat ends every worker, whose units are all free again.
+    if (RaloCtrlC::HeartBeat(0, 1) != 0) return 7;
+    raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
+    for (int waited = 0; waited < 3000 && !ralotest__threadIds("RaloThr__").empty(); waited += 10) usleep(10000);
+    if (!ralotest__threadIds("RaloThr__").empty()) return 8;
+    // The manager goes on answering.
+    if (RaloCtrlC::HeartBeat(0, 2) != 0) return 9;
+    raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
+    return 0;
+}
+
+TEST(ShutDownDeathTest, ClosesEveryEndpointRefusesNewOnesAndEndsTheWorkersAtTheNextHeartbeat) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(shutDownSteps()), ::testing::ExitedWithCode(0), "");
 }
 
 // The console: lines written into nPipeIn, answers read from nPipeOut.

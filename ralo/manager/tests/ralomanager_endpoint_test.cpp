@@ -49,9 +49,7 @@ const EndPointCaseS endPointCases[] = {
          std::uint16_t locals[3];
          for (std::uint32_t channel = 1; channel <= 3; ++channel) {
              locals[channel - 1] = raloproxy__freePort();
-             raloproxy__alloc(portRef, channel);
-             raloproxy__openChecked(false, portRef, channel, locals[channel - 1], parties[channel - 1]);
-             raloproxy__openChecked(true, portRef, channel, locals[channel - 1], parties[channel - 1]);
+             raloproxy__openBoth(portRef, channel, locals[channel - 1], parties[channel - 1]);
          }
          raloproxy__alloc(portRef, 4);
          // 1 sends into 2; 4 takes 2 as its target as well; 1 is then
@@ -97,9 +95,7 @@ const EndPointCaseS endPointCases[] = {
          std::uint16_t locals[3];
          for (std::uint32_t channel = 1; channel <= 3; ++channel) {
              locals[channel - 1] = raloproxy__freePort();
-             raloproxy__alloc(portRef, channel);
-             raloproxy__openChecked(false, portRef, channel, locals[channel - 1], parties[channel - 1]);
-             raloproxy__openChecked(true, portRef, channel, locals[channel - 1], parties[channel - 1]);
+             raloproxy__openBoth(portRef, channel, locals[channel - 1], parties[channel - 1]);
          }
          raloproxy__connect(true, false, portRef, 2, portRef, 1);
          raloproxy__connect(true, false, portRef, 3, portRef, 2);
@@ -144,12 +140,8 @@ const EndPointCaseS endPointCases[] = {
          PartyC b;
          const std::uint16_t localA = raloproxy__freePort();
          const std::uint16_t localB = raloproxy__freePort();
-         raloproxy__alloc(portRef, 1);
-         raloproxy__alloc(portRef, 2);
-         for (bool send : {false, true}) {
-             raloproxy__openChecked(send, portRef, 1, localA, a);
-             raloproxy__openChecked(send, portRef, 2, localB, b);
-         }
+         raloproxy__openBoth(portRef, 1, localA, a);
+         raloproxy__openBoth(portRef, 2, localB, b);
          raloproxy__connect(true, true, portRef, 2, portRef, 1);
          ASSERT_TRUE(raloproxy__relays(a, localA, b, 1));
          raloproxy__free(portRef, 2);
@@ -172,19 +164,14 @@ const EndPointCaseS endPointCases[] = {
          const std::uint16_t localA = raloproxy__freePort();
          const std::uint16_t localB = raloproxy__freePort();
          const std::uint16_t localE = raloproxy__freePort();
-         raloproxy__alloc(portRef, 1);
-         raloproxy__alloc(portRef, 2);
-         for (bool send : {false, true}) {
-             raloproxy__openChecked(send, portRef, 1, localA, a);
-             raloproxy__openChecked(send, portRef, 2, localB, b);
-         }
+         raloproxy__openBoth(portRef, 1, localA, a);
+         raloproxy__openBoth(portRef, 2, localB, b);
          raloproxy__alloc(portRef, 3);
          raloproxy__connect(true, false, portRef, 2, portRef, 1);
          raloproxy__connect(true, false, portRef, 2, portRef, 3);
          raloproxy__free(portRef, 2);
          // The next endpoint may well get the deleted one's memory.
-         raloproxy__alloc(portRef, 4);
-         for (bool send : {false, true}) raloproxy__openChecked(send, portRef, 4, localE, e);
+         raloproxy__openBoth(portRef, 4, localE, e);
          raloproxy__openChecked(false, portRef, 1, localA, a);
          for (std::uint16_t sequence = 1; sequence < 4; ++sequence) a.sendTo(localA, packet(sequence));
          EXPECT_TRUE(e.receive(300).empty());

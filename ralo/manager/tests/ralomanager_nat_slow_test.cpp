@@ -43,12 +43,8 @@ TEST(NatShotTest, OnlyReceivingUnitShootsEveryNineteenHeartbeatsAfterItsSilentSh
     PartyC b;
     const std::uint16_t localA = raloproxy__freePort();
     const std::uint16_t localB = raloproxy__freePort();
-    raloproxy__alloc(500, 1);
-    raloproxy__alloc(500, 2);
-    for (bool send : {false, true}) {
-        raloproxy__openChecked(send, 500, 1, localA, a);
-        raloproxy__openChecked(send, 500, 2, localB, b);
-    }
+    raloproxy__openBoth(500, 1, localA, a);
+    raloproxy__openBoth(500, 2, localB, b);
     raloproxy__connect(true, true, 500, 2, 500, 1);
     // Both are silent for the first heartbeats; from the third on, a sends
     // into A every heartbeat and A's slot sends it out on B's socket to b,

@@ -22,12 +22,8 @@ struct CallS {
     explicit CallS(std::uint32_t port) : portRef(port) {}
 
     void openBoth(const std::string& cryptoA = "", const std::string& cryptoB = "") {
-        raloproxy__alloc(portRef, 1);
-        raloproxy__alloc(portRef, 2);
-        for (bool send : {false, true}) {
-            raloproxy__openChecked(send, portRef, 1, localA, a, cryptoA);
-            raloproxy__openChecked(send, portRef, 2, localB, b, cryptoB);
-        }
+        raloproxy__openBoth(portRef, 1, localA, a, cryptoA);
+        raloproxy__openBoth(portRef, 2, localB, b, cryptoB);
     }
     void freeBoth() {
         raloproxy__free(portRef, 1);
@@ -60,6 +56,27 @@ TEST_F(TwoPartiesTest, OneWayConnectionRelaysFromSourceOnlyUntilDisconnected) {
     EXPECT_TRUE(call.b.receive(300).empty());
     call.freeBoth();
     raloproxy__free(call.portRef, 1, 0);
+}
+
+TEST_F(TwoPartiesTest, TwoWayDisconnectAfterOneWayConnectClearsBoth) {
+    CallS call(103);
+    call.openBoth();
+    raloproxy__connect(true, false, call.portRef, 2, call.portRef, 1);
+    ASSERT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 1));
+    raloproxy__clearTraces();
+    raloproxy__connect(false, true, call.portRef, 2, call.portRef, 1);
+    // The destination had no target and the source no sender: both are said.
+    EXPECT_EQ(raloproxy__waitTraces("check parameter: (this->connectObjIdTarget != endPointObjIdTarget)", 1), 1);
+    EXPECT_EQ(raloproxy__countTraces("check parameter: (endPointObjIdTarget->connectObjIdSource != this)"), 1);
+    call.a.sendTo(call.localA, srtpPeerRtpPacket(1, 2, 2, {1, 2, 3}));
+    EXPECT_TRUE(call.b.receive(300).empty());
+    // Nothing of the old connection is left to complain about.
+    raloproxy__clearTraces();
+    raloproxy__connect(true, true, call.portRef, 1, call.portRef, 2);
+    EXPECT_TRUE(raloproxy__relays(call.b, call.localB, call.a, 3));
+    EXPECT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 4));
+    EXPECT_EQ(raloproxy__countTraces("check parameter:") + raloproxy__countTraces("check enviroment:"), 0);
+    call.freeBoth();
 }
 
 TEST_F(TwoPartiesTest, SrtpOnBothSidesAgainstIndependentPeers) {

@@ -151,6 +151,12 @@ void raloproxy__openChecked(bool send, std::uint32_t portRef, std::uint32_t chan
     EXPECT_EQ(raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2IpOpenOneWay), 8), result);
 }
 
+void raloproxy__openBoth(std::uint32_t portRef, std::uint32_t channel, std::uint16_t localPort, const PartyC& party,
+                         const std::string& crypto) {
+    raloproxy__alloc(portRef, channel);
+    for (bool send : {false, true}) raloproxy__openChecked(send, portRef, channel, localPort, party, crypto);
+}
+
 void raloproxy__connect(bool connect, bool twoWay, std::uint32_t dstPortRef, std::uint32_t dstChannel,
                         std::uint32_t srcPortRef, std::uint32_t srcChannel, std::uint32_t result) {
     ASSERT_EQ(RaloCtrlC::ConnectEndPoints(0x1234, connect, twoWay, dstPortRef, dstChannel, srcPortRef, srcChannel), 0);

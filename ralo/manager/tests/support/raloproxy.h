@@ -57,6 +57,9 @@ void raloproxy__alloc(std::uint32_t portRef, std::uint32_t channel);
 void raloproxy__free(std::uint32_t portRef, std::uint32_t channel, std::uint32_t result = 1);
 void raloproxy__openChecked(bool send, std::uint32_t portRef, std::uint32_t channel, std::uint16_t localPort,
                             const PartyC& party, const std::string& crypto = "", std::uint32_t result = 0);
+// Allocates the endpoint and opens it both ways.
+void raloproxy__openBoth(std::uint32_t portRef, std::uint32_t channel, std::uint16_t localPort, const PartyC& party,
+                         const std::string& crypto = "");
 void raloproxy__connect(bool connect, bool twoWay, std::uint32_t dstPortRef, std::uint32_t dstChannel,
                         std::uint32_t srcPortRef, std::uint32_t srcChannel, std::uint32_t result = 0);
 // True when a packet sent by from to fromPort arrives at to within the time.
