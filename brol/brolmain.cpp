@@ -1,5 +1,8 @@
 // brol's thread table; the rest of main is the layer's.
 
+#include "CrDspInterfaceC.h"
+#include "CrDspManProcC.h"
+#include "CrSwiAsynchProxyC.h"
 #include "CrSwiThreads.h"
 
 #include "oselmainprogram.h"
@@ -8,6 +11,8 @@ const char oselProgramName[] = "brol";
 
 void createClientThreads()
 {
+    CrSwiAsynchProxyC::provideDspDetectorParams();
     crSwiCreateSwitchingThread();
+    crDspCreateManagerThread();
     crSwiCreateAuxiliaryThread();
 }

@@ -2,6 +2,7 @@
 #include "CrDspRequest.h"
 
 std::uint32_t crDspManProc_ = 0;
+std::uint32_t crDspMonProc_ = 0;
 
 namespace {
 

@@ -12,8 +12,10 @@
 
 class CrConTimeSlotC;
 
-// Process id of crDspManProc, set when the program creates the thread.
+// Process ids of crDspManProc and crDspMonProc, set when the program
+// creates the threads (0 until then, and 0 for a thread it does not have).
 extern std::uint32_t crDspManProc_;
+extern std::uint32_t crDspMonProc_;
 
 class CrDspInterfaceC {
 public:

@@ -4,6 +4,8 @@
 // The client numbers each request; the answer echoes the number, so an
 // answer that comes after its caller gave up is never taken for another.
 
+#include "CrDspToneEnums.h"
+
 #include <cstdint>
 
 class CrConTimeSlotC;
@@ -25,8 +27,6 @@ enum CrDspInterfaceActionEnu : unsigned {
     CrDspActionWriteGpio = 55,
     CrDspActionAllocQIRT7SimpleConnect = 56,
 };
-
-enum crDspAttenuationEnum : unsigned {};
 
 struct DspInterfaceRequestRec {
     unsigned sigNo;

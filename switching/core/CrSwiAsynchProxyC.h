@@ -32,6 +32,8 @@ public:
     // The detector parameters into the 16-bit data words from byte 36.
     static void getDspDialToneDetParams(DspCommandRec* command);
     static void getDspCongestionToneDetParams(DspCommandRec* command);
+    // Lends the two to the DSP manager's activation.
+    static void provideDspDetectorParams();
 
     static char const OurLocFileHead[];
     static char const OurLocFileTail[];

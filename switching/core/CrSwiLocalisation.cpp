@@ -5,6 +5,7 @@
 #include "CrSwiProxyData.h"
 
 #include "ArLibKeyValueFile.h"
+#include "CrDspDetectorParams.h"
 #include "HeapStr.h"
 #include "MaAllAsynchFacadeC.h"
 #include "runSettings.h"
@@ -155,4 +156,9 @@ void CrSwiAsynchProxyC::getDspDialToneDetParams(DspCommandRec* command)
 void CrSwiAsynchProxyC::getDspCongestionToneDetParams(DspCommandRec* command)
 {
     writeWords(command, crswi__proxyData().congToneDetParams);
+}
+
+void CrSwiAsynchProxyC::provideDspDetectorParams()
+{
+    crDspSetDetectorParamSources(&getDspDialToneDetParams, &getDspCongestionToneDetParams);
 }

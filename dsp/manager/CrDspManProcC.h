@@ -1,0 +1,78 @@
+#pragma once
+// The DSP manager "crDspManProc": owns every DSP of the node. It adds and
+// registers the DSPs the hardware side announces, builds their resources,
+// keeps the permanent tone bank on H8M highway 0, resets a DSP whose
+// command timed out, forwards software loads, keeps the settings of later
+// connects and the allocation statistics, and writes the DSP trace.
+
+#include "CrDspDataC.h"
+#include "CrDspResourceIdC.h"
+#include "SwitchLogDspResourceStatisticsS.h"
+
+#include "ArPrcWatchDogC.h"
+#include "CrMonSwiMonAsynchObserverC.h"
+
+#include <vector>
+
+class CrDspResourceConInfoC;
+
+class CrDspManProcC : public ArPrcWatchDogC, public CrMonSwiMonAsynchObserverC {
+public:
+    static const unsigned char toneBankSize = 19;
+    static const unsigned char anyDsp = 255;
+
+    CrDspManProcC();
+    ~CrDspManProcC() override;
+
+    void handleSig(SigRec*& sig) override;
+    void init() override {}
+    void prelude() override;
+    void hdlTraceAck() override;
+
+    CrDspDataC* addDsp(long long dspDevice);
+    void resourceInitialisation(CrDspDataC* dsp);
+    void placeTonesOnHighway();
+    void dspReset(unsigned char dspIndex, bool resetFlag);
+    bool dspModulReset(unsigned short slot);
+    bool dspSetInService(unsigned short slot);
+    void dspReloadCode(DspReloadCodeRec* request);
+    void getStatistics(SwitchLogDspResourceStatisticsS& out) const;
+    void resetStatistics();
+    void provideStatistics(unsigned pid);
+    unsigned getResourceMinType(unsigned short location, unsigned char localId) const;
+
+    bool allocateResource(CrDspResourceEnumC const& type, CrDspResourceIdC& id, unsigned char dsp);
+    bool deallocateResource(CrDspResourceIdC& id);
+    bool connectResource(CrDspResourceConInfoC* conInfo);
+    bool disconnectResource(CrDspResourceIdC const& id);
+
+private:
+    // The DSP at an index a signal names; null (and a trace line) outside
+    // the list.
+    CrDspDataC* dspAt(unsigned index, unsigned sigNo);
+    // The signal, when it holds size bytes; null (and a trace line) else.
+    template <typename T>
+    T* record(SigRec* sig, unsigned size = sizeof(T));
+    void registration(SigRec* sig);
+    void registerDsp(DspRegisterRec const* record);
+    void dspReply(SigRec* sig);
+    void responseTimeout(SigRec* sig);
+    void monitorUpdates(bool on);
+    void countAllocation(CrDspResourceEnumC const& type, bool found);
+
+    unsigned char myDspMonUpdates = 0;
+    std::vector<CrDspDataC*> myDspList;
+    SwitchLogDspResourceStatisticsS myStatistics{};
+    int myUsedResources[CrDspResourceEnumC::count] = {};
+    CrDspResourceIdC myToneBankIds[toneBankSize];
+    SmRtpLecTailLengthC myLecTailLength;
+    SmVoIPModeC myVoIPMode;
+    unsigned char myRtpOption = 0;
+    unsigned char myMfLowPowerSignal = 0;
+    unsigned char myMfSendDecisionValues = 0;
+};
+
+// The thread body.
+void crDspManProc();
+// Creates the thread of brol's thread table.
+void crDspCreateManagerThread();

@@ -1,0 +1,142 @@
+#pragma once
+// The DSP manager's record of one DSP: identity and versions, the channels
+// its firmware registered per function, the resource pools, and its command
+// queue (one command in flight, each guarded by 4096 ms). Only the thread
+// of crDspManProc touches it.
+
+#include "CrDspResourcePoolC.h"
+#include "CrDspValues.h"
+#include "DspSignals.h"
+
+#include "HdDriverEnums.h"
+#include "OsLnhProcEnu.h"
+#include "oseltimeout.h"
+
+#include <deque>
+#include <vector>
+
+struct SigRec;
+class CrDspResourceC;
+
+class CrDspDataC {
+public:
+    static const unsigned myResponseTmo = 4096;
+    static const unsigned char virtualSlots = 32;
+
+    explicit CrDspDataC(unsigned long long dspHandle);
+    // Leaves the resource objects (removeResources deletes them) and the
+    // signals it holds: DSPs end only with the program.
+    ~CrDspDataC() = default;
+    CrDspDataC(CrDspDataC const&) = delete;
+    CrDspDataC& operator=(CrDspDataC const&) = delete;
+
+    // Registration and identity.
+    void addRegistration(DspRegisterRec const* registration);
+    CrDspCompileCodeEnumC getCompileCode(unsigned short firmwareWord) const;
+    void systemInitialisation() { myInitialised = true; }
+    void getRegistration(DspMonDspInfoRec* info) const;
+    void updateDspMonitor() const;
+    void updateDspProcId() { myDspProcId = OsLnh_hdIntPrioMediumMsgProc; }
+
+    unsigned char getDspId() const { return myDspId; }
+    unsigned char getDspLocalId() const { return myLocalId; }
+    unsigned long long getDspPtr() const { return myDspHandle; }
+    OsLnhProcEnu getDspProcId() const { return myDspProcId; }
+    CrDspLocationEnumC getDspLocation() const { return myLocation; }
+    HdAllModuleTypeEnum getDspModType() const { return myModuleType; }
+    CrDspTypeEnumC getDspType() const { return myDspType; }
+    unsigned char getDspBuildId() const { return mySoftwareBuild; }
+    unsigned getResourceMinType() const { return myResourceMinType; }
+    bool getInitialised() const { return myInitialised; }
+    bool getHwReset() const { return myHwReset; }
+    bool getResourcesEnabled() const { return myResourcesEnabled; }
+    void setInService(bool inService) { myInService = inService; }
+
+    // The command queue.
+    bool sendDspSignal(SigRec*& sig);
+    // A class-0 reply: the next command goes when the token is the one in
+    // flight; any other token leaves the queue as it is.
+    void acknowledge(unsigned long long token);
+    bool commandOutstanding() const { return myOutstanding != 0; }
+    std::size_t pendingCommands() const { return myPending.size(); }
+    void startTimer();
+    void stopTimer();
+    void reallocTimer();
+    void enableDsp();
+    void disableDsp();
+    void toneInitialisation();
+    // A cleared 128-byte command to this DSP with a fresh token; null
+    // without a kernel connection.
+    DspCommandRec* newCommand(unsigned char dspId) const;
+
+    // Resource tables and pools.
+    unsigned getResourceMinType(HdAllModuleTypeEnum const& moduleType) const;
+    void updateResourceMinType();
+    void setDspResources();
+    void updateDspResources(DspReloadCodeRec const* request);
+    void getResourceCount(SignalT<unsigned short> (&out)[CrDspResourceEnumC::count]) const;
+    void createResources();
+    void establishResourceMinimum() const;
+    void addResource(CrDspResourceC* resource, unsigned short channel);
+    void activateResources();
+    void reconnectResources();
+    void enableResource(CrDspResourceC* resource);
+    void disableResource(CrDspResourceC* resource);
+    void removeResources();
+    CrDspResourceC* allocateResource(CrDspResourceEnumC const& type);
+    bool deallocateResource(CrDspResourceC* resource);
+    void displayResources() const;
+    void addConferenceChannel();
+    bool allocateConferenceChannel(unsigned char& channel);
+    void deallocateConferenceChannel(unsigned char channel);
+    bool allocateVirtualTs(unsigned char& slot);
+    void deallocateVirtualTs(unsigned char slot);
+    unsigned short getTotalResources() const { return myAllPool.total; }
+    CrDspResourceC* getResource(unsigned short index) const;
+    CrDspResourcePoolC const& getPool(CrDspResourceEnumC const& type) const { return myPools[type]; }
+    unsigned short getWanted(CrDspResourceEnumC const& type) const { return myWanted[type]; }
+    unsigned char conferenceChannels() const { return myConferenceCount; }
+    DspRegisterRec const& getRegistered() const { return myRegistered; }
+
+private:
+    void sendOut(SigRec*& sig);
+    void createKind(CrDspResourceEnumC const& type, unsigned short registered);
+    void resetMixerState();
+    bool activate(unsigned opcode, unsigned function, unsigned channels);
+    SigRec* newTimeoutSignal() const;
+
+    bool myInitialised = false;
+    bool myHwReset = false;
+    bool myResourcesEnabled = false;
+    bool myInService = false;
+    unsigned char myDspId = 0;
+    unsigned char myLocalId = 0;
+    CrDspTypeEnumC myDspType;
+    CrDspLocationEnumC myLocation;
+    HdAllModuleTypeEnum myModuleType = HdAllModuleTypeEnum(53);
+    unsigned long long myDspHandle;
+    unsigned char mySoftwareMajor = 0;
+    unsigned char mySoftwareMinor = 0;
+    CrDspVersionEnumC myChipVersion;
+    CrDspCompileCodeEnumC myCompileCode;
+    unsigned char myDfcpMajor = 0;
+    unsigned char myDfcpMinor = 0;
+    OsLnhProcEnu myDspProcId = OsLnh_hdIntPrioMediumMsgProc;
+    unsigned myResourceMinType = 2;
+    DspRegisterRec myRegistered{};
+    // The token of the command in flight, 0 when none.
+    unsigned long long myOutstanding = 0;
+    std::deque<SigRec*> myPending;
+    OseTmoCancelInfo myTmoInfo{0, 0};
+    SigRec* myTmoSignal = nullptr;
+    std::vector<bool> myConferenceChannels;
+    unsigned char myConferenceCount = 0;
+    std::vector<bool> myVirtualSlots;
+    unsigned char myVirtualSlotCount = 0;
+    CrDspResourcePoolC myPools[CrDspResourceEnumC::count];
+    CrDspResourcePoolC myAllPool;
+    unsigned char myReloadFunctionCounts[DspReloadCodeRec::functionCount] = {};
+    SignalT<unsigned short> myWanted[CrDspResourceEnumC::count];
+    SmDspBuildC mySoftwareBuild;
+    SmSVMModeC mySvmMode;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The creation table: which class stands for a resource kind, and which
+// count of a DSP's registration gives the number of its channels. Kinds
+// without a row get no objects.
+
+#include "CrDspValues.h"
+#include "DspSignals.h"
+
+class CrDspDataC;
+class CrDspResourceC;
+
+struct CrDspCreationRowS {
+    CrDspResourceEnumC::Values type;
+    unsigned short DspRegisterRec::*registered;
+    CrDspResourceC* (*create)(CrDspDataC* owner);
+};
+
+// The row of a kind, null when the kind has none.
+CrDspCreationRowS const* crDspCreationRow(CrDspResourceEnumC const& type);
