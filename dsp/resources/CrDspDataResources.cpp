@@ -237,6 +237,9 @@ void CrDspDataC::removeResources()
         pool.clear();
     }
     myAllPool.clear();
+    // Without objects nothing is enabled: the next registration builds them
+    // again, also when no reset came before it.
+    myResourcesEnabled = false;
 }
 
 CrDspResourceC* CrDspDataC::allocateResource(CrDspResourceEnumC const& type)

@@ -18,6 +18,8 @@ const uint32_t h2mConfigSig = 0xB601;
 const uint32_t nodeSubscribe = 0x0C11;
 const uint32_t generalCall = 0xD624;
 const uint32_t raloReply = 0xE214;
+const uint32_t dspMonResourceUpdate = 0x4722;
+const uint32_t dspMonTraceLine = 0x472C;
 const size_t smSize = 52;
 const size_t h2mSize = 176;
 const size_t raloReplySize = 28;
@@ -120,9 +122,17 @@ ExsimBytes ExchangeSimC::h2mConfig() const
   return config;
 }
 
+void ExchangeSimC::addRules(const std::string& peer, std::vector<TestPeerRuleS> rules)
+{
+  auto& extra = extraRules_[peer];
+  extra.insert(extra.end(), rules.begin(), rules.end());
+}
+
 bool ExchangeSimC::start()
 {
   auto make = [this](const std::string& name, std::vector<TestPeerRuleS> rules) {
+    const auto extra = extraRules_.find(name);
+    if (extra != extraRules_.end()) rules.insert(rules.end(), extra->second.begin(), extra->second.end());
     peers_.emplace_back(new TestPeerScriptC(name, std::move(rules)));
   };
   make("smUtiWdogProc", {keep("smUtiWdogProc", watchdogSupervise,
@@ -148,6 +158,7 @@ bool ExchangeSimC::start()
   std::vector<TestPeerRuleS> monitor;
   for (uint32_t sigNo = 0x6E01; sigNo <= 0x6E17; ++sigNo) monitor.push_back(keep("crMonSwitchProc", sigNo));
   make("crMonSwitchProc", monitor);
+  make("crDspMonProc", {keep("crDspMonProc", dspMonResourceUpdate), keep("crDspMonProc", dspMonTraceLine)});
   for (auto& peer : peers_)
     if (!peer->start()) {
       fprintf(stderr, "exchangesim: a peer could not be opened\n");

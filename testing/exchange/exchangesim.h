@@ -39,6 +39,9 @@ class ExchangeSimC {
   ExchangeSimC(const ExchangeSimC&) = delete;
   ExchangeSimC& operator=(const ExchangeSimC&) = delete;
 
+  // More rules for one of the peers (its own rules come first); before
+  // start.
+  void addRules(const std::string& peer, std::vector<TestPeerRuleS> rules);
   // Opens every peer; false when one could not be opened.
   bool start();
   void stop();
@@ -67,6 +70,7 @@ class ExchangeSimC {
   mutable std::mutex mutex_;
   std::map<std::string, std::map<uint32_t, std::vector<ExsimBytes>>> got_;
   std::map<std::string, std::map<uint32_t, std::vector<std::chrono::steady_clock::time_point>>> gotAt_;
+  std::map<std::string, std::vector<TestPeerRuleS>> extraRules_;
   std::vector<std::unique_ptr<TestPeerScriptC>> peers_;
 };
 

@@ -1,7 +1,10 @@
 // The exchange around brol for run.sh: the peers of ExchangeSimC, a master
-// node 0 of country "CH", and the start-up controller, which sends 897 to
-// brol's processes as soon as they exist. Runs until SIGINT or SIGTERM.
+// node 0 of country "CH", two DSPs (the baseplate's, and one of module type
+// 10 in slot 1 that the DSP manager loads before it registers), and the
+// start-up controller, which sends 897 to brol's processes as soon as they
+// exist. Runs until SIGINT or SIGTERM.
 
+#include "dspdriverpeer.h"
 #include "exchangesim.h"
 
 #include "ruvolib.h"
@@ -42,13 +45,15 @@ int main()
 
   provideLocalisation();
   ExchangeSimC exchange;
-  if (!exchange.start()) {
+  DspDriverPeerC dsps({dsppeer__baseplateDsp(0x7000), dsppeer__moduleDsp(0x7001, 1, 1)});
+  exchange.addRules("hdCmpMainProc", dsps.hardwareRules());
+  if (!exchange.start() || !dsps.start()) {
     fprintf(stderr, "exchangesimulator: the peers could not be opened\n");
     return 1;
   }
   RuvoLibEndpoint* controller = testpeers__open("maStartupCtrlProc");
   if (controller == nullptr) return 1;
-  for (const char* name : {"crSwiContProc", "crAllMainProc"}) {
+  for (const char* name : {"crSwiContProc", "crDspManProc", "crAllMainProc"}) {
     uint32_t spid = 0;
     while (spid == 0 && !stopRequested) spid = testpeers__hunt(controller, name, 1000);
     if (spid == 0) break;

@@ -1,0 +1,43 @@
+#pragma once
+// A program with brol's DSP manager among its threads, run against a
+// private kernel server among the exchange simulator's peers and the board's
+// DSP side; the test's own process "ctl" plays the start-up controller.
+
+#include "dspdriverpeer.h"
+#include "exchangesim.h"
+#include "testpeersserver.h"
+
+#include <memory>
+#include <string>
+
+class DspBoardC {
+ public:
+  explicit DspBoardC(std::vector<DspPeerDspS> dsps);
+  ~DspBoardC();  // ends the program, removes its root
+  DspBoardC(const DspBoardC&) = delete;
+  DspBoardC& operator=(const DspBoardC&) = delete;
+
+  // Server, peers, then the program (a binary beside the test program);
+  // false when one of them did not come up.
+  bool start(const std::string& binary);
+  // 897 to the process; the 898 that came back (empty when none).
+  ExsimBytes startUp(const char* process, uint32_t limitMs = 5000);
+  uint32_t spid(const char* process);
+  void send(uint32_t to, const ExsimBytes& bytes);
+  ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = 5000);
+
+  DspDriverPeerC& dsps() { return dsps_; }
+  ExchangeSimC& exchange() { return *exchange_; }
+  std::string out() const;
+  std::string ramlog() const;
+  // Waits until the ramlog holds text.
+  bool waitForRamlog(const std::string& text, int limitMs = 5000) const;
+
+ private:
+  TestPeerServerC server_;
+  DspDriverPeerC dsps_;
+  std::unique_ptr<ExchangeSimC> exchange_;
+  std::string root_;
+  pid_t pid_ = -1;
+  RuvoLibEndpoint* me_ = nullptr;
+};

@@ -1,0 +1,319 @@
+#include "dspdriverpeer.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+
+namespace {
+
+const uint32_t hwRequest = 0xDE00;
+const uint32_t hwAnswer = 0xDE01;
+const uint32_t serviceModule = 1;
+const uint32_t serviceDspDevice = 4;
+const uint32_t dspAdd = 0x4701;
+const uint32_t dspRegister = 0x4702;
+const uint32_t dspCommand = 0x4703;
+const uint32_t dspReply = 0x4704;
+const uint32_t dspReset = 0x4706;
+const uint32_t dspLoad = 0x470A;
+const uint32_t managerReady = 0x473D;
+const size_t addSize = 24;
+const size_t registerSize = 100;
+const size_t replySize = 40;
+const size_t commandSize = 128;
+const uint32_t pollMs = 5;
+
+}  // namespace
+
+DspPeerBytes dsppeer__signal(uint32_t sigNo, size_t size) {
+  DspPeerBytes bytes(size, 0);
+  dsppeer__put(bytes, 0, sigNo);
+  return bytes;
+}
+
+DspPeerDspS dsppeer__baseplateDsp(uint64_t handle) {
+  DspPeerDspS dsp;
+  dsp.handle = handle;
+  // Offsets of 0x4702: tone generators, tone, dial tone, congestion tone
+  // and dual tone detectors, party mixers, conferences, simple connects.
+  dsp.counts = {{62, 21}, {56, 6}, {60, 4}, {86, 4}, {88, 2}, {52, 10}, {54, 4}, {48, 40}};
+  return dsp;
+}
+
+DspPeerDspS dsppeer__moduleDsp(uint64_t handle, uint8_t id, uint16_t slot) {
+  DspPeerDspS dsp;
+  dsp.handle = handle;
+  dsp.id = id;
+  dsp.slot = slot;
+  dsp.moduleType = 10;
+  dsp.module = 0x5000 + slot;
+  dsp.dspType = 1;
+  dsp.registerOnAnnounce = false;
+  dsp.counts = {{48, 8}};
+  return dsp;
+}
+
+DspDriverPeerC::DspDriverPeerC(std::vector<DspPeerDspS> dsps) : dsps_(std::move(dsps)) {}
+
+DspDriverPeerC::~DspDriverPeerC() { stop(); }
+
+int DspDriverPeerC::indexOfHandle(uint64_t handle) const {
+  for (size_t i = 0; i < dsps_.size(); ++i)
+    if (dsps_[i].handle == handle) return static_cast<int>(i);
+  return -1;
+}
+
+void DspDriverPeerC::record(const std::string& what, int dsp, DspPeerBytes bytes) {
+  events_.push_back({what, dsp, std::move(bytes), DspPeerClock::now()});
+  changed_.notify_all();
+}
+
+DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) const {
+  DspPeerBytes request(signal, signal + size);
+  DspPeerBytes answer = request;
+  answer.resize(std::max<size_t>(answer.size(), 88), 0);
+  dsppeer__put(answer, 0, hwAnswer);
+  const uint32_t service = dsppeer__get<uint32_t>(request, 8);
+  const uint64_t method = dsppeer__get<uint64_t>(request, 24);
+  const uint64_t a1 = dsppeer__get<uint64_t>(request, 32);
+  const uint64_t a2 = dsppeer__get<uint64_t>(request, 40);
+  int64_t result = 0;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (service == serviceDspDevice) {
+    const int index = indexOfHandle(a1);
+    if (index >= 0) {
+      const DspPeerDspS& dsp = dsps_[index];
+      switch (method) {
+        case 0: result = dsp.id; break;
+        case 1: result = dsp.slot; break;
+        case 2: result = dsp.moduleType; break;
+        case 3: result = static_cast<int64_t>(dsp.module); break;
+        default: break;
+      }
+    }
+  } else if (service == serviceModule && method == 1) {
+    for (const DspPeerDspS& dsp : dsps_)
+      if (dsp.slot == a1 && dsp.localId == a2) dsppeer__put(answer, 48, dsp.handle);
+  }
+  dsppeer__put(answer, 16, result);
+  return answer;
+}
+
+std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules() {
+  auto bytesOf = [](const uint8_t* signal, uint32_t size) { return DspPeerBytes(signal, signal + size); };
+  return {
+      {hwRequest, [this](const uint8_t* signal, uint32_t size) { return hardwareCall(signal, size); }},
+      {managerReady,
+       [this, bytesOf](const uint8_t* signal, uint32_t size) {
+         {
+           std::lock_guard<std::mutex> lock(mutex_);
+           record("ready", -1, bytesOf(signal, size));
+         }
+         announce();
+         return DspPeerBytes{};
+       }},
+      {dspReset,
+       [this, bytesOf](const uint8_t* signal, uint32_t size) {
+         const DspPeerBytes bytes = bytesOf(signal, size);
+         const int index = indexOfHandle(dsppeer__get<uint64_t>(bytes, 16));
+         bool again = false;
+         {
+           std::lock_guard<std::mutex> lock(mutex_);
+           record("reset", index, bytes);
+           again = index >= 0 && dsps_[index].registerAfterReset;
+         }
+         if (again) registerDsp(static_cast<size_t>(index));
+         return DspPeerBytes{};
+       }},
+      {dspLoad,
+       [this, bytesOf](const uint8_t* signal, uint32_t size) {
+         const DspPeerBytes bytes = bytesOf(signal, size);
+         const int index = indexOfHandle(dsppeer__get<uint64_t>(bytes, 16));
+         bool again = false;
+         {
+           std::lock_guard<std::mutex> lock(mutex_);
+           record("load", index, bytes);
+           again = index >= 0 && dsps_[index].registerAfterReset;
+         }
+         if (again) registerDsp(static_cast<size_t>(index));
+         return DspPeerBytes{};
+       }},
+  };
+}
+
+DspPeerBytes DspDriverPeerC::registration(size_t index) const {
+  const DspPeerDspS& dsp = dsps_.at(index);
+  DspPeerBytes bytes = dsppeer__signal(dspRegister, registerSize);
+  bytes[8] = dsp.id;
+  bytes[9] = dsp.localId;
+  dsppeer__put(bytes, 12, dsp.dspType);
+  bytes[16] = dsp.moduleType;
+  dsppeer__put<uint32_t>(bytes, 20, dsp.slot);
+  dsppeer__put<uint16_t>(bytes, 34, 0x0305);
+  dsppeer__put(bytes, 36, dsp.firmwareWord);
+  dsppeer__put<uint16_t>(bytes, 38, 0x0102);
+  for (const auto& count : dsp.counts) dsppeer__put(bytes, count.first, count.second);
+  return bytes;
+}
+
+bool DspDriverPeerC::start() {
+  thread_ = std::thread([this] { run(); });
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return state_ != 0; });
+  return state_ == 1;
+}
+
+void DspDriverPeerC::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+void DspDriverPeerC::cue(CueS cue) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  cues_.push_back(std::move(cue));
+}
+
+void DspDriverPeerC::announce() { cue({CueS::announce, 0, {}}); }
+
+void DspDriverPeerC::registerDsp(size_t index) { cue({CueS::registration, index, {}}); }
+
+void DspDriverPeerC::sendRaw(const DspPeerBytes& bytes) { cue({CueS::raw, 0, bytes}); }
+
+void DspDriverPeerC::setAcknowledge(size_t index, bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  dsps_.at(index).acknowledge = on;
+}
+
+void DspDriverPeerC::setRegisterAfterReset(size_t index, bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  dsps_.at(index).registerAfterReset = on;
+}
+
+void DspDriverPeerC::sendToManager(RuvoLibEndpoint* me, const DspPeerBytes& bytes) {
+  if (manager_ == 0) manager_ = testpeers__hunt(me, "crDspManProc", 5000);
+  if (manager_ == 0 || bytes.size() < 4) return;
+  testpeers__send(me, manager_, dsppeer__get<uint32_t>(bytes, 0), static_cast<uint32_t>(bytes.size()),
+                  {bytes.begin() + 4, bytes.end()});
+}
+
+void DspDriverPeerC::onCommand(const uint8_t* signal, uint32_t size) {
+  const DspPeerBytes bytes(signal, signal + size);
+  DspPeerCommandS command{};
+  command.dsp = bytes.size() > 8 ? bytes[8] : 0;
+  command.device = dsppeer__get<uint64_t>(bytes, 16);
+  command.token = dsppeer__get<uint64_t>(bytes, 24);
+  command.wordCount = dsppeer__get<uint16_t>(bytes, 32);
+  command.header = dsppeer__get<uint16_t>(bytes, 34);
+  for (uint16_t i = 0; i < command.wordCount && i < 16; ++i)
+    command.words.push_back(dsppeer__get<uint16_t>(bytes, 36 + 2 * i));
+  command.highway0 = bytes.size() > 69 ? bytes[68] : 0;
+  command.slot0 = bytes.size() > 69 ? bytes[69] : 0;
+  command.mode0 = ntohl(dsppeer__get<uint32_t>(bytes, 72));
+  command.resourceId = dsppeer__get<uint16_t>(bytes, 124);
+  command.at = DspPeerClock::now();
+  std::lock_guard<std::mutex> lock(mutex_);
+  commands_.push_back(command);
+  changed_.notify_all();
+  const int index = indexOfHandle(command.device);
+  if (size < commandSize || index < 0 || !dsps_[index].acknowledge) return;
+  acks_.push_back({DspPeerClock::now() + std::chrono::milliseconds(dsps_[index].ackDelayMs), command.dsp, command.token});
+}
+
+void DspDriverPeerC::run() {
+  RuvoLibEndpoint* me = testpeers__open("hdIntPrioMediumMsgProc");
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_ = me != nullptr ? 1 : -1;
+    changed_.notify_all();
+  }
+  if (me == nullptr) return;
+  for (;;) {
+    void* signal = nullptr;
+    const int size = ruvo__receive_w_tmo(me, &signal, pollMs, nullptr);
+    if (signal != nullptr) {
+      if (testpeers__sigNo(signal) == dspCommand) {
+        if (manager_ == 0) manager_ = ruvo__sender(me, &signal);
+        onCommand(static_cast<const uint8_t*>(signal), static_cast<uint32_t>(size));
+      }
+      testpeers__free(me, signal);
+    } else if (size < 0) {
+      break;
+    }
+    std::vector<DspPeerBytes> out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) break;
+      const auto now = DspPeerClock::now();
+      for (auto ack = acks_.begin(); ack != acks_.end();) {
+        if (ack->due > now) {
+          ++ack;
+          continue;
+        }
+        DspPeerBytes reply = dsppeer__signal(dspReply, replySize);
+        reply[8] = ack->dsp;
+        dsppeer__put(reply, 24, ack->token);
+        out.push_back(reply);
+        ack = acks_.erase(ack);
+      }
+      while (!cues_.empty()) {
+        CueS next = std::move(cues_.front());
+        cues_.pop_front();
+        if (next.kind == CueS::raw) {
+          out.push_back(next.bytes);
+        } else if (next.kind == CueS::registration) {
+          out.push_back(registration(next.index));
+          record("register", static_cast<int>(next.index), out.back());
+        } else {
+          for (size_t i = 0; i < dsps_.size(); ++i) {
+            DspPeerBytes add = dsppeer__signal(dspAdd, addSize);
+            dsppeer__put(add, 16, dsps_[i].handle);
+            out.push_back(add);
+            record("announce", static_cast<int>(i), add);
+          }
+          for (size_t i = 0; i < dsps_.size(); ++i) {
+            if (!dsps_[i].registerOnAnnounce) continue;
+            out.push_back(registration(i));
+            record("register", static_cast<int>(i), out.back());
+          }
+        }
+      }
+    }
+    for (const DspPeerBytes& bytes : out) sendToManager(me, bytes);
+  }
+  ruvo__close(me);
+}
+
+std::vector<DspPeerCommandS> DspDriverPeerC::commands() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commands_;
+}
+
+std::vector<DspPeerCommandS> DspDriverPeerC::commandsOf(uint8_t dsp) const {
+  std::vector<DspPeerCommandS> out;
+  for (const DspPeerCommandS& command : commands())
+    if (command.dsp == dsp) out.push_back(command);
+  return out;
+}
+
+std::vector<DspPeerEventS> DspDriverPeerC::events() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return events_;
+}
+
+std::vector<DspPeerEventS> DspDriverPeerC::eventsOf(const std::string& what) const {
+  std::vector<DspPeerEventS> out;
+  for (const DspPeerEventS& event : events())
+    if (event.what == what) out.push_back(event);
+  return out;
+}
+
+bool DspDriverPeerC::waitFor(const std::function<bool()>& check, int limitMs) const {
+  const auto deadline = DspPeerClock::now() + std::chrono::milliseconds(limitMs);
+  while (!check()) {
+    if (DspPeerClock::now() > deadline) return check();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}

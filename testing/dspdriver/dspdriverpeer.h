@@ -1,0 +1,150 @@
+#pragma once
+// The board's DSP side, played for brol's DSP manager: the DSP driver
+// process "hdIntPrioMediumMsgProc" (a table of DSPs; it announces them
+// (0x4701), registers them (0x4702) on cue and after a reset or load,
+// decodes every command 0x4703 and acknowledges it after a delay unless
+// told to withhold) and the DSP part of the hardware main process
+// "hdCmpMainProc" (the DSP-device and module methods of the hardware remote
+// call, 0x473D, 0x4706, 0x470A), whose rules join that peer's script.
+
+#include "testpeersprocess.h"
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using DspPeerBytes = std::vector<uint8_t>;
+using DspPeerClock = std::chrono::steady_clock;
+
+struct DspPeerDspS {
+  uint64_t handle = 0;
+  uint8_t id = 0;  // what the DSP-device methods answer for the handle
+  uint16_t slot = 0;  // 0 on the baseplate
+  uint8_t moduleType = 0;
+  uint64_t module = 0;  // 0 on the baseplate
+  uint8_t localId = 0;
+  uint32_t dspType = 0;
+  uint16_t firmwareWord = 0x4000;
+  // Registered channel counts by their offset in 0x4702.
+  std::map<size_t, uint16_t> counts;
+  bool registerOnAnnounce = true;
+  bool registerAfterReset = true;  // also after a software load
+  bool acknowledge = true;
+  uint32_t ackDelayMs = 2;
+};
+
+// One command as the driver read it.
+struct DspPeerCommandS {
+  uint8_t dsp;
+  uint64_t device;
+  uint64_t token;
+  uint16_t wordCount;
+  uint16_t header;
+  std::vector<uint16_t> words;  // as many as the word count says (at most 16)
+  uint8_t highway0, slot0;      // time-slot entry 0
+  uint32_t mode0;
+  uint16_t resourceId;
+  DspPeerClock::time_point at;
+  uint16_t opcode() const { return header >> 10; }
+  uint16_t channel() const { return (header >> 4) & 63; }
+};
+
+// What happened at the DSP side, in order: "announce <dsp>", "register
+// <dsp>", "load <dsp>", "reset <dsp>", "ready".
+struct DspPeerEventS {
+  std::string what;
+  int dsp;
+  DspPeerBytes bytes;  // the signal received or sent
+  DspPeerClock::time_point at;
+};
+
+class DspDriverPeerC {
+ public:
+  explicit DspDriverPeerC(std::vector<DspPeerDspS> dsps);
+  ~DspDriverPeerC();
+  DspDriverPeerC(const DspDriverPeerC&) = delete;
+  DspDriverPeerC& operator=(const DspDriverPeerC&) = delete;
+
+  // The hardware main process's rules for the DSP side.
+  std::vector<TestPeerRuleS> hardwareRules();
+  // Opens the driver process; false when it could not be opened.
+  bool start();
+  void stop();
+
+  // Cues: the driver sends 0x4701 of every DSP (as after 0x473D), 0x4702
+  // of one, or a raw signal of its own to the DSP manager.
+  void announce();
+  void registerDsp(size_t index);
+  void sendRaw(const DspPeerBytes& bytes);
+  void setAcknowledge(size_t index, bool on);
+  void setRegisterAfterReset(size_t index, bool on);
+
+  std::vector<DspPeerCommandS> commands() const;
+  std::vector<DspPeerCommandS> commandsOf(uint8_t dsp) const;
+  std::vector<DspPeerEventS> events() const;
+  std::vector<DspPeerEventS> eventsOf(const std::string& what) const;
+  bool waitFor(const std::function<bool()>& check, int limitMs = 5000) const;
+
+  // 0x4702 of a DSP as the table says.
+  DspPeerBytes registration(size_t index) const;
+
+ private:
+  struct CueS {
+    enum { announce, registration, raw } kind;
+    size_t index;
+    DspPeerBytes bytes;
+  };
+  struct AckS {
+    DspPeerClock::time_point due;
+    uint8_t dsp;
+    uint64_t token;
+  };
+
+  void run();
+  void cue(CueS cue);
+  void onCommand(const uint8_t* signal, uint32_t size);
+  void sendToManager(RuvoLibEndpoint* me, const DspPeerBytes& bytes);
+  DspPeerBytes hardwareCall(const uint8_t* signal, uint32_t size) const;
+  void record(const std::string& what, int dsp, DspPeerBytes bytes);
+  int indexOfHandle(uint64_t handle) const;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<DspPeerDspS> dsps_;
+  std::deque<CueS> cues_;
+  std::vector<AckS> acks_;
+  std::vector<DspPeerCommandS> commands_;
+  std::vector<DspPeerEventS> events_;
+  std::thread thread_;
+  bool stopping_ = false;
+  int state_ = 0;  // 0 starting, 1 open, -1 failed
+  uint32_t manager_ = 0;
+};
+
+// A central DSP on the baseplate (module type 0, DSP 0, local 0) with the
+// channels the manager wants of it, tone bank included.
+DspPeerDspS dsppeer__baseplateDsp(uint64_t handle);
+// A DSP of module type 10 in a slot, loaded by the manager before it
+// registers.
+DspPeerDspS dsppeer__moduleDsp(uint64_t handle, uint8_t id, uint16_t slot);
+
+// Field helpers of the peer's signals (host order).
+DspPeerBytes dsppeer__signal(uint32_t sigNo, size_t size);
+template <typename T>
+void dsppeer__put(DspPeerBytes& bytes, size_t offset, T value) {
+  if (offset + sizeof value <= bytes.size()) std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+template <typename T>
+T dsppeer__get(const DspPeerBytes& bytes, size_t offset) {
+  T value{};
+  if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
