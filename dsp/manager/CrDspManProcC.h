@@ -40,6 +40,9 @@ public:
     void resetStatistics();
     void provideStatistics(unsigned pid);
     unsigned getResourceMinType(unsigned short location, unsigned char localId) const;
+    // The settings later connects take.
+    SmVoIPModeC getVoIPMode() const { return myVoIPMode; }
+    unsigned char getRtpOption() const { return myRtpOption; }
 
     bool allocateResource(CrDspResourceEnumC const& type, CrDspResourceIdC& id, unsigned char dsp);
     bool deallocateResource(CrDspResourceIdC& id);

@@ -140,8 +140,7 @@ std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules() {
   };
 }
 
-DspPeerBytes DspDriverPeerC::registration(size_t index) const {
-  const DspPeerDspS& dsp = dsps_.at(index);
+DspPeerBytes dsppeer__registration(const DspPeerDspS& dsp) {
   DspPeerBytes bytes = dsppeer__signal(dspRegister, registerSize);
   bytes[8] = dsp.id;
   bytes[9] = dsp.localId;
@@ -154,6 +153,8 @@ DspPeerBytes DspDriverPeerC::registration(size_t index) const {
   for (const auto& count : dsp.counts) dsppeer__put(bytes, count.first, count.second);
   return bytes;
 }
+
+DspPeerBytes DspDriverPeerC::registration(size_t index) const { return dsppeer__registration(dsps_.at(index)); }
 
 bool DspDriverPeerC::start() {
   thread_ = std::thread([this] { run(); });
@@ -236,6 +237,10 @@ void DspDriverPeerC::run() {
       if (testpeers__sigNo(signal) == dspCommand) {
         if (manager_ == 0) manager_ = ruvo__sender(me, &signal);
         onCommand(static_cast<const uint8_t*>(signal), static_cast<uint32_t>(size));
+      } else {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto* bytes = static_cast<const uint8_t*>(signal);
+        record("signal", -1, DspPeerBytes(bytes, bytes + size));
       }
       testpeers__free(me, signal);
     } else if (size < 0) {

@@ -58,7 +58,8 @@ struct DspPeerCommandS {
 };
 
 // What happened at the DSP side, in order: "announce <dsp>", "register
-// <dsp>", "load <dsp>", "reset <dsp>", "ready".
+// <dsp>", "load <dsp>", "reset <dsp>", "ready", and "signal" for any other
+// signal the driver got.
 struct DspPeerEventS {
   std::string what;
   int dsp;
@@ -135,6 +136,9 @@ DspPeerDspS dsppeer__baseplateDsp(uint64_t handle);
 // A DSP of module type 10 in a slot, loaded by the manager before it
 // registers.
 DspPeerDspS dsppeer__moduleDsp(uint64_t handle, uint8_t id, uint16_t slot);
+
+// 0x4702 of a DSP.
+DspPeerBytes dsppeer__registration(const DspPeerDspS& dsp);
 
 // Field helpers of the peer's signals (host order).
 DspPeerBytes dsppeer__signal(uint32_t sigNo, size_t size);

@@ -3,83 +3,11 @@
 // initialisation and tone bank, the command queue's guard against stale or
 // foreign replies, software loads, the trace switches and the statistics.
 
-#include "dspboard.h"
-
-#include <gtest/gtest.h>
+#include "support/dspManagerTest.h"
 
 #include <arpa/inet.h>
 #include <set>
 #include <tuple>
-
-namespace {
-
-const uint64_t dsp0 = 0x7000;
-const uint64_t dsp1 = 0x7001;
-const uint64_t dsp2 = 0x7002;
-
-// The baseplate's DSP 0, DSP 1 of module type 10 in slot 1 (loaded by the
-// manager before it registers), DSP 2 of module type 17 in slot 3.
-std::vector<DspPeerDspS> threeDsps()
-{
-    DspPeerDspS third;
-    third.handle = dsp2;
-    third.id = 2;
-    third.slot = 3;
-    third.moduleType = 17;
-    third.module = 0x5003;
-    third.dspType = 1;
-    third.counts = {{56, 4}};
-    return {dsppeer__baseplateDsp(dsp0), dsppeer__moduleDsp(dsp1, 1, 1), third};
-}
-
-uint32_t net32(const ExsimBytes& bytes, size_t offset) { return ntohl(dsppeer__get<uint32_t>(bytes, offset)); }
-
-std::vector<DspPeerCommandS> setUps(const std::vector<DspPeerCommandS>& commands)
-{
-    std::vector<DspPeerCommandS> out;
-    for (const DspPeerCommandS& command : commands)
-        if (command.opcode() == 0x3F) out.push_back(command);
-    return out;
-}
-
-class DspManagerTest : public ::testing::Test {
-protected:
-    virtual std::vector<DspPeerDspS> dsps() const { return threeDsps(); }
-
-    void SetUp() override
-    {
-        board_.reset(new DspBoardC(dsps()));
-        ASSERT_TRUE(board_->start("dspmantestprogram")) << board_->out();
-        manager_ = board_->spid("crDspManProc");
-        ASSERT_NE(0u, manager_);
-    }
-
-    void boot()
-    {
-        ASSERT_FALSE(board_->startUp("crDspManProc").empty());
-        ASSERT_TRUE(board_->dsps().waitFor([this] { return setUps(board_->dsps().commandsOf(0)).size() >= 19; }))
-            << "the tone bank is set up";
-    }
-
-    ExsimBytes statistics()
-    {
-        board_->send(manager_, dsppeer__signal(0x6C51, 8));
-        return board_->receive(0x6C51);
-    }
-
-    std::vector<ExchangeSimC::ReportS> reports(uint16_t code) const
-    {
-        std::vector<ExchangeSimC::ReportS> out;
-        for (const auto& report : board_->exchange().reports())
-            if (report.code == code) out.push_back(report);
-        return out;
-    }
-
-    std::unique_ptr<DspBoardC> board_;
-    uint32_t manager_ = 0;
-};
-
-}  // namespace
 
 TEST_F(DspManagerTest, BootAddsLoadsRegistersAndActivatesTheDsps)
 {
@@ -100,7 +28,7 @@ TEST_F(DspManagerTest, BootAddsLoadsRegistersAndActivatesTheDsps)
     EXPECT_EQ(dsp1, dsppeer__get<uint64_t>(load.bytes, 16));
     EXPECT_EQ(19, load.bytes[56]);
     EXPECT_EQ(0, load.bytes[71]) << "the manager's own load";
-    EXPECT_EQ(34u, net32(load.bytes, 76)) << "the driver process";
+    EXPECT_EQ(34u, dspmantest__net32(load.bytes, 76)) << "the driver process";
     EXPECT_EQ(8, ntohs(dsppeer__get<uint16_t>(load.bytes, 82 + 2 * 19))) << "QIRT7 simple connects wanted";
     ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() >= 3; }));
     std::vector<std::string> order;
@@ -174,10 +102,10 @@ TEST_F(DspManagerTest, StatisticsCountWhatWasCreatedAndAllocated)
     const ExsimBytes first = statistics();
     ASSERT_EQ(488u, first.size());
     EXPECT_EQ(0x6C51u, dsppeer__get<uint32_t>(first, 0));
-    auto created = [&](unsigned kind) { return net32(first, 8 + 4 * kind); };
-    auto allocations = [&](unsigned kind) { return net32(first, 8 + 120 + 4 * kind); };
-    auto failures = [&](unsigned kind) { return net32(first, 8 + 240 + 4 * kind); };
-    auto peak = [&](unsigned kind) { return net32(first, 8 + 360 + 4 * kind); };
+    auto created = [&](unsigned kind) { return dspmantest__net32(first, 8 + 4 * kind); };
+    auto allocations = [&](unsigned kind) { return dspmantest__net32(first, 8 + 120 + 4 * kind); };
+    auto failures = [&](unsigned kind) { return dspmantest__net32(first, 8 + 240 + 4 * kind); };
+    auto peak = [&](unsigned kind) { return dspmantest__net32(first, 8 + 360 + 4 * kind); };
     EXPECT_EQ(21u, created(3));
     EXPECT_EQ(6u, created(4)) << "DSP 2 registered 4, its module wants none";
     EXPECT_EQ(4u, created(5));
@@ -263,8 +191,8 @@ TEST_F(DspManagerTest, SoftwareLoadsAreCompletedAndForwarded)
     EXPECT_EQ(0, first[8]);
     EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(first, 16));
     EXPECT_EQ(1, first[71]) << "passed on as received";
-    EXPECT_EQ(33u, net32(first, 72));
-    EXPECT_EQ(34u, net32(first, 76));
+    EXPECT_EQ(33u, dspmantest__net32(first, 72));
+    EXPECT_EQ(34u, dspmantest__net32(first, 76));
     auto count = [&](unsigned kind) { return ntohs(dsppeer__get<uint16_t>(first, 82 + 2 * kind)); };
     EXPECT_EQ(8, count(5)) << "4 + 2 x 2 dial tone detectors";
     EXPECT_EQ(14, count(22)) << "4 + 2 x 5 congestion tone detectors";
@@ -308,10 +236,10 @@ TEST_F(DspManagerTest, TraceSwitchesSendLinesToTheMonitors)
     board_->send(manager_, dsppeer__signal(0x4724, 8));
     const size_t toMonitor = exchange.received("crDspMonProc", 0x472C).size();
     const size_t toSwitchMonitor = exchange.received("crMonSwitchProc", 0x6E0D).size();
-    const size_t setUpsBefore = setUps(board_->dsps().commandsOf(0)).size();
+    const size_t setUpsBefore = dspmantest__setUps(board_->dsps().commandsOf(0)).size();
     board_->dsps().registerDsp(0);
     ASSERT_TRUE(board_->dsps().waitFor(
-        [&] { return setUps(board_->dsps().commandsOf(0)).size() >= setUpsBefore + 19; }));
+        [&] { return dspmantest__setUps(board_->dsps().commandsOf(0)).size() >= setUpsBefore + 19; }));
     EXPECT_EQ(toMonitor, exchange.received("crDspMonProc", 0x472C).size());
     EXPECT_EQ(toSwitchMonitor, exchange.received("crMonSwitchProc", 0x6E0D).size());
 }

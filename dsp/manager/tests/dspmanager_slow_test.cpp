@@ -1,0 +1,60 @@
+// A DSP that withholds its acknowledgement: after the response time the
+// manager reports it, resets it and empties its queue; a DSP that stays
+// silent is reset again; its next registration builds everything anew.
+
+#include "support/dspManagerTest.h"
+
+#include <chrono>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+}  // namespace
+
+TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
+{
+    DspDriverPeerC& dsps = board_->dsps();
+    dsps.setAcknowledge(0, false);
+    dsps.setRegisterAfterReset(0, false);
+    ASSERT_FALSE(board_->startUp("crDspManProc").empty());
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.commandsOf(0).size() == 1; }));
+    const auto sent = dsps.commandsOf(0)[0].at;
+
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 1; }, 8000));
+    const DspPeerEventS reset = dsps.eventsOf("reset")[0];
+    EXPECT_GE(reset.at - sent, milliseconds(4000));
+    ASSERT_EQ(56u, reset.bytes.size());
+    EXPECT_EQ(0, reset.bytes[8]) << "index";
+    EXPECT_EQ(0, reset.bytes[9]) << "slot of the baseplate";
+    EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(reset.bytes, 16));
+    EXPECT_EQ(34u, dsppeer__get<uint32_t>(reset.bytes, 44)) << "the driver process";
+    EXPECT_EQ(0, reset.bytes[48]);
+    ASSERT_TRUE(board_->exchange().waitForReport(16454));
+    const ExchangeSimC::ReportS report = reports(16454).at(0);
+    EXPECT_EQ('E', report.severity);
+    EXPECT_EQ(0u, report.p1);
+    EXPECT_EQ(0u, report.p2);
+    EXPECT_EQ(0u, report.p3);
+    EXPECT_EQ(1u, dsps.commandsOf(0).size()) << "what waited behind the command is gone";
+
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 2; }, 8000)) << "silent: reset again";
+    EXPECT_GE(dsps.eventsOf("reset")[1].at - reset.at, milliseconds(4000));
+    EXPECT_EQ(2u, reports(16454).size());
+
+    dsps.setAcknowledge(0, true);
+    dsps.registerDsp(0);
+    ASSERT_TRUE(dsps.waitFor([&] { return dspmantest__setUps(dsps.commandsOf(0)).size() == 19; }));
+    const std::vector<DspPeerCommandS> commands = dsps.commandsOf(0);
+    EXPECT_EQ(0x13F1, commands.at(1).header) << "the new registration starts with the activation";
+    size_t toneInitialisations = 0;
+    for (const DspPeerCommandS& command : commands) toneInitialisations += command.header == 0x0874 ? 1 : 0;
+    EXPECT_EQ(1u, toneInitialisations) << "the first registration's was dropped with the queue";
+
+    const ExsimBytes counted = statistics();
+    ASSERT_EQ(488u, counted.size());
+    EXPECT_EQ(42u, dspmantest__net32(counted, 8 + 4 * 3)) << "DSP 0's generators created twice";
+    EXPECT_EQ(38u, dspmantest__net32(counted, 8 + 120 + 4 * 3)) << "the tone bank allocated twice";
+    EXPECT_EQ(19u, dspmantest__net32(counted, 8 + 360 + 4 * 3)) << "the old bank left with its objects";
+    EXPECT_TRUE(reports(16483).empty());
+}

@@ -1,0 +1,55 @@
+#include "support/dspManagerTest.h"
+
+#include <arpa/inet.h>
+
+std::vector<DspPeerDspS> dspmantest__threeDsps()
+{
+    DspPeerDspS third;
+    third.handle = dsp2;
+    third.id = 2;
+    third.slot = 3;
+    third.moduleType = 17;
+    third.module = 0x5003;
+    third.dspType = 1;
+    third.counts = {{56, 4}};
+    return {dsppeer__baseplateDsp(dsp0), dsppeer__moduleDsp(dsp1, 1, 1), third};
+}
+
+uint32_t dspmantest__net32(const ExsimBytes& bytes, size_t offset) { return ntohl(dsppeer__get<uint32_t>(bytes, offset)); }
+
+std::vector<DspPeerCommandS> dspmantest__setUps(const std::vector<DspPeerCommandS>& commands)
+{
+    std::vector<DspPeerCommandS> out;
+    for (const DspPeerCommandS& command : commands)
+        if (command.opcode() == 0x3F) out.push_back(command);
+    return out;
+}
+
+void DspManagerTest::SetUp()
+{
+    board_.reset(new DspBoardC(dspmantest__threeDsps()));
+    ASSERT_TRUE(board_->start("dspmantestprogram")) << board_->out();
+    manager_ = board_->spid("crDspManProc");
+    ASSERT_NE(0u, manager_);
+}
+
+void DspManagerTest::boot()
+{
+    ASSERT_FALSE(board_->startUp("crDspManProc").empty());
+    ASSERT_TRUE(board_->dsps().waitFor([this] { return dspmantest__setUps(board_->dsps().commandsOf(0)).size() >= 19; }))
+        << "the tone bank is set up";
+}
+
+ExsimBytes DspManagerTest::statistics()
+{
+    board_->send(manager_, dsppeer__signal(0x6C51, 8));
+    return board_->receive(0x6C51);
+}
+
+std::vector<ExchangeSimC::ReportS> DspManagerTest::reports(uint16_t code) const
+{
+    std::vector<ExchangeSimC::ReportS> out;
+    for (const auto& report : board_->exchange().reports())
+        if (report.code == code) out.push_back(report);
+    return out;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The DSP manager's test program among the board's DSP side: three DSPs
+// (the baseplate's DSP 0, DSP 1 of module type 10 in slot 1, loaded by the
+// manager before it registers, DSP 2 of module type 17 in slot 3).
+
+#include "dspboard.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+const uint64_t dsp0 = 0x7000;
+const uint64_t dsp1 = 0x7001;
+const uint64_t dsp2 = 0x7002;
+
+std::vector<DspPeerDspS> dspmantest__threeDsps();
+uint32_t dspmantest__net32(const ExsimBytes& bytes, size_t offset);
+// The set-up commands (opcode 0x3F) among commands.
+std::vector<DspPeerCommandS> dspmantest__setUps(const std::vector<DspPeerCommandS>& commands);
+
+class DspManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Start-up; then waits for the tone bank's nineteen set-ups on DSP 0.
+    void boot();
+    ExsimBytes statistics();
+    std::vector<ExchangeSimC::ReportS> reports(uint16_t code) const;
+
+    std::unique_ptr<DspBoardC> board_;
+    uint32_t manager_ = 0;
+};
