@@ -5,9 +5,11 @@
 
 #include "CrDspResourceIdC.h"
 #include "CrDspToneEnums.h"
+#include "CrDspValues.h"
 
 #include "ArMedCodecType.h"
 #include "CrConTimeSlotC.h"
+#include "CrIPInformationC.h"
 #include "SmPortReferenceC.h"
 
 class CrDspResourceConInfoC {
@@ -53,6 +55,20 @@ public:
     CrConTimeSlotC adpcmInput;
     CrConTimeSlotC adpcmOutput;
     unsigned short controlWord;
+};
+
+class CrDspIPMediaConInfoC : public CrDspResourceConInfoC {
+public:
+    CrConTimeSlotC inputSlot;
+    CrConTimeSlotC outputSlot;
+    unsigned short valueWord;  // the caller's echo setting
+    // The first 388 bytes of the caller's record, copied as they lie.
+    CrIPInformationC mediaParameters;
+    SmPortReferenceC portReference;
+    unsigned short bChannel;
+    SmRtpLecTailLengthC lecTailLength;
+    unsigned char rtpOption;
+    CrDspEventOwnerS owner;
 };
 
 class CrDspSpiConInfoC : public CrDspResourceConInfoC {

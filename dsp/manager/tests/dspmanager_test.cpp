@@ -254,3 +254,35 @@ TEST_F(DspManagerTest, UnservedSignalsAreReportedAndTheSilentOnesConsumed)
     EXPECT_EQ(0x4799u, reports(12)[0].p1);
     EXPECT_EQ('E', reports(12)[0].severity);
 }
+
+TEST_F(DspManagerTest, TheDspMonitorGetsResourceUpdatesWhileItAsks)
+{
+    boot();
+    ExchangeSimC& exchange = board_->exchange();
+    board_->send(manager_, dsppeer__signal(0x4720, 8));
+    ASSERT_TRUE(exchange.waitFor("crDspMonProc", 0x4722, 3)) << "one update of every DSP at once";
+    const ExsimBytes first = exchange.received("crDspMonProc", 0x4722)[0];
+    ASSERT_EQ(132u, first.size());
+    EXPECT_EQ(0, first[8]);
+    EXPECT_EQ(19, dsppeer__get<uint16_t>(first, 10 + 2 * 3)) << "tone generators in use";
+    EXPECT_EQ(21, dsppeer__get<uint16_t>(first, 70 + 2 * 3)) << "tone generators active";
+    EXPECT_EQ(6, dsppeer__get<uint16_t>(first, 70 + 2 * 4));
+    EXPECT_EQ(1, exchange.received("crDspMonProc", 0x4722)[1][8]);
+    EXPECT_EQ(2, exchange.received("crDspMonProc", 0x4722)[2][8]);
+
+    // Every reply of a DSP brings its update, until the monitor ends.
+    DspDriverPeerC& dsps = board_->dsps();
+    const size_t commandsBefore = dsps.commandsOf(0).size();
+    dsps.registerDsp(0);
+    ASSERT_TRUE(dsps.waitFor([&] { return dspmantest__setUps(dsps.commandsOf(0)).size() >= 38; }));
+    ASSERT_TRUE(dsps.waitFor([&] {
+        return exchange.received("crDspMonProc", 0x4722).size() >= 3 + dsps.commandsOf(0).size() - commandsBefore;
+    })) << "one update per acknowledged command";
+    board_->send(manager_, dsppeer__signal(0x4730, 8));
+    ASSERT_EQ(488u, statistics().size());
+    const size_t updates = exchange.received("crDspMonProc", 0x4722).size();
+    dsps.registerDsp(0);
+    ASSERT_TRUE(dsps.waitFor([&] { return dspmantest__setUps(dsps.commandsOf(0)).size() >= 57; }));
+    ASSERT_EQ(488u, statistics().size());
+    EXPECT_EQ(updates, exchange.received("crDspMonProc", 0x4722).size());
+}
