@@ -4,7 +4,6 @@
 #include "oselalarm.h"
 #include "oselcancellist.h"
 #include "oselcleanupthread.h"
-#include "oseldelay.h"
 #include "oseljoin.h"
 #include "oselerroroutput.h"
 #include "oselnocancel.h"
@@ -118,15 +117,35 @@ void threadCleanupHandler(void* record) {
   handler();
 }
 
-void* startThread(void* record) {
-  OselThreadData* data = static_cast<OselThreadData*>(record);
+// The creator waits on this until the new thread is ready. From then on only
+// the thread touches its record: it may end and free it at once.
+struct Launch {
+  OselThreadData* data;
+  pthread_mutex_t mutex;
+  pthread_cond_t cond;
+  bool ready;
+};
+
+void reportReady(Launch* launch) {
+  pthread_mutex_lock(&launch->mutex);
+  launch->ready = true;
+  pthread_cond_signal(&launch->cond);
+  pthread_mutex_unlock(&launch->mutex);
+}
+
+void* startThread(void* argument) {
+  Launch* launch = static_cast<Launch*>(argument);
+  OselThreadData* data = launch->data;
   oseltd__setThreadData(data);
+  td_setThread(data, pthread_self());
+  oselcancellist__append(pthread_self());
   td_addThreadData(data);
   pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, nullptr);
   pthread_setcancelstate(PTHREAD_CANCEL_ENABLE, nullptr);
   configureThreadPriority(td_getPriority(data));
   initThread(data);
   td_setReady(data, 1);
+  reportReady(launch);
   lockThreadStartupCreation();
   unlockThreadStartupCreation();
   if (td_getThreadType(data) == oselThreadTypeDynamic) signalHandshake(dynamicHandshake);
@@ -179,6 +198,7 @@ pthread_t osel_createThread(const char* name, OselThreadBody body, uint32_t stac
   data->redirectionTable = redirectionTable;
   data->body = body;
   data->publishedTid = publishedTid;
+  data->terminationType = terminationType;
   if (threadType == oselThreadTypePhantom) data->spid = kernelId;
 
   pthread_attr_t attributes;
@@ -188,15 +208,17 @@ pthread_t osel_createThread(const char* name, OselThreadBody body, uint32_t stac
     oselramlog__printf("[OSEL] ERROR: return code from pthread_attr_setstacksize() is %d, %s\n", stackResult,
                        strerror(stackResult));
   }
+  Launch launch{data, PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false};
   pthread_t thread;
-  const int created = pthread_create(&thread, &attributes, startThread, data);
+  const int created = pthread_create(&thread, &attributes, startThread, &launch);
   pthread_attr_destroy(&attributes);
   if (created != 0) oselapi__abort(5, "osel_createThread()", "oselapi", 1062);
 
-  td_setThread(data, thread);
-  oselcancellist__append(thread);
-  td_setTerminationType(data, terminationType);
-  while (td_getReady(data) != 1) osel_delayMilliSecond(10);
+  pthread_mutex_lock(&launch.mutex);
+  while (!launch.ready) pthread_cond_wait(&launch.cond, &launch.mutex);
+  pthread_mutex_unlock(&launch.mutex);
+  pthread_mutex_destroy(&launch.mutex);
+  pthread_cond_destroy(&launch.cond);
   return thread;
 }
 
