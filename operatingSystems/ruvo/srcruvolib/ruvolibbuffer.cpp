@@ -47,7 +47,12 @@ pthread_mutex_t bufferMutex = PTHREAD_MUTEX_INITIALIZER;
 Pool pools[ruvolibbuffer__pools];
 uint8_t sizeTable[8192];
 bool poolsBuilt = false;
-IdTable idTables[ruvoclisermemory__modules];
+// Never destroyed: threads that end while the program exits still free
+// their buffers after the static objects are gone.
+IdTable* idTables() {
+  static IdTable* const tables = new IdTable[ruvoclisermemory__modules];
+  return tables;
+}
 
 [[noreturn]] void poolFault() { exit(exitPoolFault); }
 
@@ -194,7 +199,7 @@ void* allocate(const char* file, int line, RuvoLibEndpoint* handle, uint32_t siz
   header->line = line;
   header->userSize = size;
   header->ownerSpid = header->senderSpid = handle->spid;
-  header->bufferId = takeId(idTables[ruvoclisermemory__moduleClient], header);
+  header->bufferId = takeId(idTables()[ruvoclisermemory__moduleClient], header);
   appendUsed(pools[poolNumber], header);
   unlock();
   header->holder = ruvolibbuffer__heldByUser;
@@ -213,7 +218,7 @@ ruvolibbuffer__Header* checkedBuffer(const char* file, int line, RuvoLibEndpoint
 
 void freeLocked(const char* file, int line, ruvolibbuffer__Header* header) {
   // A buffer freed twice no longer holds its id.
-  IdEntry* entry = findId(idTables[ruvoclisermemory__moduleClient], header->bufferId);
+  IdEntry* entry = findId(idTables()[ruvoclisermemory__moduleClient], header->bufferId);
   if (entry == nullptr || entry->buffer != header) poolFault();
   header->holder = ruvolibbuffer__heldByLib;
   header->file = file != nullptr ? file : unknownFile;
@@ -221,7 +226,7 @@ void freeLocked(const char* file, int line, ruvolibbuffer__Header* header) {
   unlinkUsed(header);
   appendFree(pools[header->pool], header);
   header->ownerSpid = header->senderSpid = 0;
-  releaseId(idTables[ruvoclisermemory__moduleClient], header->bufferId);
+  releaseId(idTables()[ruvoclisermemory__moduleClient], header->bufferId);
 }
 
 // Report lines go into a per-thread buffer of 400 bytes.
@@ -260,7 +265,7 @@ int ruvolibbuffer__init(int* error, int module) {
     return __LINE__;
   }
   lock();
-  idTables[module] = IdTable{};
+  idTables()[module] = IdTable{};
   if (module == ruvoclisermemory__moduleClient && !poolsBuilt) buildPools();
   unlock();
   return 0;
@@ -276,11 +281,19 @@ void ruvolibbuffer__checkEndmark(void* user, const char* file, int line) {
 
 ruvolibbuffer__Header* ruvolibbuffer__byId(uint32_t bufferId, uint64_t address) {
   lock();
-  IdEntry* entry = findId(idTables[ruvoclisermemory__moduleClient], bufferId);
+  IdEntry* entry = findId(idTables()[ruvoclisermemory__moduleClient], bufferId);
   ruvolibbuffer__Header* header = entry != nullptr ? entry->buffer : nullptr;
   if (header != nullptr && reinterpret_cast<uint64_t>(ruvolibbuffer__user(header)) != address) header = nullptr;
   unlock();
   return header;
+}
+
+void ruvolibbuffer__deliver(ruvolibbuffer__Header* header, uint32_t ownerSpid, uint32_t senderSpid) {
+  lock();
+  header->holder = ruvolibbuffer__heldByUser;
+  header->ownerSpid = ownerSpid;
+  header->senderSpid = senderSpid;
+  unlock();
 }
 
 void ruvolibbuffer__allWithOwnerSpidClose(uint32_t spid) {

@@ -61,6 +61,10 @@ void ruvolibbuffer__checkEndmark(void* user, const char* file, int line);
 // null otherwise.
 ruvolibbuffer__Header* ruvolibbuffer__byId(uint32_t bufferId, uint64_t address);
 
+// A received buffer goes to its user, under the pools' lock: another thread
+// may be closing its own process and looking at every buffer in use.
+void ruvolibbuffer__deliver(ruvolibbuffer__Header* header, uint32_t ownerSpid, uint32_t senderSpid);
+
 // Every buffer in use owned by spid gets holder letter 'c'.
 void ruvolibbuffer__allWithOwnerSpidClose(uint32_t spid);
 

@@ -80,9 +80,7 @@ int receive(RuvoLibEndpoint* handle, void** signal, uint32_t mode, int32_t milli
   if (user == nullptr) return fail(answer.errNo != 0 ? static_cast<int>(answer.errNo) : EFAULT);
   ruvolibbuffer__checkEndmark(user, __FILE_NAME__, __LINE__);
   ruvolibbuffer__Header* header = ruvolibbuffer__header(user);
-  header->holder = ruvolibbuffer__heldByUser;
-  header->ownerSpid = handle->spid;
-  header->senderSpid = answer.spidFrom;
+  ruvolibbuffer__deliver(header, handle->spid, answer.spidFrom);
   *signal = user;
   return static_cast<int>(header->userSize);
 }
