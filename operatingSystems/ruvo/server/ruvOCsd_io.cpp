@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include "ruvOCsdBase.h"
 #include "ruvOCsd_internal.h"
@@ -18,9 +20,18 @@ void noteIoError(RuvOCsdRecord* record, int line) {
   ruvOCsd__setError(record, -1, line);
 }
 
-// One send() of at most 65,535 bytes; 0 when nothing went out.
-size_t sendPiece(RuvOCsdRecord* record, const uint8_t* data, size_t length) {
-  ssize_t sent = send(record->sd, data, length < kMaxPiece ? length : kMaxPiece, MSG_NOSIGNAL);
+// One sendmsg() of at most 65,535 bytes over the given parts; 0 when nothing
+// went out.
+size_t sendPiece(RuvOCsdRecord* record, iovec* parts, int count) {
+  size_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    if (parts[i].iov_len > kMaxPiece - total) parts[i].iov_len = kMaxPiece - total;
+    total += parts[i].iov_len;
+  }
+  msghdr message{};
+  message.msg_iov = parts;
+  message.msg_iovlen = size_t(count);
+  ssize_t sent = sendmsg(record->sd, &message, MSG_NOSIGNAL);
   if (sent > 0) return size_t(sent);
   if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
     noteIoError(record, __LINE__);
@@ -87,16 +98,31 @@ void append(RuvOCsdRecord* record, RuvOCsdWriteRequest* request) {
   }
 }
 
-// Sends the rest of a segment; false when it has to wait.
-bool sendSegment(RuvOCsdRecord* record, RuvOCsdWriteSegment& segment) {
-  while (segment.sent < segment.length) {
-    size_t sent = sendPiece(record, segmentData(segment) + segment.sent, segment.length - segment.sent);
+// Sends what is left of the request's segments, head and appended part in
+// one call; false when it has to wait.
+bool sendRequest(RuvOCsdRecord* record, RuvOCsdWriteRequest* request) {
+  for (;;) {
+    iovec parts[2];
+    int count = 0;
+    for (int i = 0; i < request->segments; ++i) {
+      const RuvOCsdWriteSegment& segment = request->segment[i];
+      if (segment.sent == segment.length) continue;
+      parts[count++] = {const_cast<uint8_t*>(segmentData(segment)) + segment.sent,
+                        size_t(segment.length - segment.sent)};
+    }
+    if (count == 0) return true;
+    size_t sent = sendPiece(record, parts, count);
     if (sent == 0) return false;
-    segment.sent = uint16_t(segment.sent + sent);
-    if (segment.copy) record->queuedBytes -= sent;
+    for (int i = 0; i < request->segments && sent > 0; ++i) {
+      RuvOCsdWriteSegment& segment = request->segment[i];
+      size_t taken = std::min(sent, size_t(segment.length - segment.sent));
+      if (taken == 0) continue;
+      segment.sent = uint16_t(segment.sent + taken);
+      if (segment.copy) record->queuedBytes -= taken;
+      sent -= taken;
+      if (segment.sent == segment.length) freeSegmentData(segment);
+    }
   }
-  freeSegmentData(segment);
-  return true;
 }
 
 void freeRequest(RuvOCsdWriteRequest* request) {
@@ -109,11 +135,9 @@ void freeRequest(RuvOCsdWriteRequest* request) {
 
 void ruvOCsd__sendQueue(RuvOCsdRecord* record) {
   while (RuvOCsdWriteRequest* request = record->queueHead) {
-    for (int i = 0; i < request->segments; ++i) {
-      if (!sendSegment(record, request->segment[i])) {
-        ++ruvOCsd__waitingQueues;
-        return;
-      }
+    if (!sendRequest(record, request)) {
+      ++ruvOCsd__waitingQueues;
+      return;
     }
     record->queueHead = request->next;
     if (!record->queueHead) record->queueTail = nullptr;
@@ -160,12 +184,10 @@ void ruvOCsd__dataWriteWithSd(int sd, RuvOCsdWriteRequest** requestPtr) {
     ruvOCsd__sendQueue(record);
     return;
   }
-  for (int i = 0; i < request->segments; ++i) {
-    if (!sendSegment(record, request->segment[i])) {
-      ++ruvOCsd__waitingQueues;
-      append(record, request);
-      return;
-    }
+  if (!sendRequest(record, request)) {
+    ++ruvOCsd__waitingQueues;
+    append(record, request);
+    return;
   }
   std::memset(request, 0, sizeof *request);
   *requestPtr = request;

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -47,13 +49,21 @@ class RuvOCsdTest : public ::testing::Test {
     ASSERT_EQ(0, ruvOCsd__openConnect(pair[0], &params));
   }
 
-  // Hands one borrowed message to the layer; true when it had to queue it.
-  bool write(const std::string& message) {
+  // Hands one borrowed message to the layer, with an appended part in a
+  // module-memory block the layer owns from then on; true when it had to
+  // queue it.
+  bool write(const std::string& message, const std::string& appended = "") {
     auto* request = static_cast<RuvOCsdWriteRequest*>(
         ruvoclisermemory__calloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, 1, sizeof(RuvOCsdWriteRequest)));
-    request->segments = 1;
+    request->segments = appended.empty() ? 1 : 2;
     request->segment[0].length = uint16_t(message.size());
     request->segment[0].borrowed = message.data();
+    if (!appended.empty()) {
+      owned.push_back(ruvoclisermemory__malloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, appended.size()));
+      std::memcpy(owned.back(), appended.data(), appended.size());
+      request->segment[1].length = uint16_t(appended.size());
+      request->segment[1].owned = &owned.back();
+    }
     RuvOCsdWriteRequest* handed = request;
     ruvOCsd__dataWriteWithSd(pair[0], &handed);
     if (!handed) return true;
@@ -76,15 +86,19 @@ class RuvOCsdTest : public ::testing::Test {
   }
 
   int pair[2] = {-1, -1};
+  std::deque<void*> owned;  // where the layer clears each appended block it freed
 };
 
 TEST_F(RuvOCsdTest, WritesThatMustWaitGoOutLaterInOrder) {
   std::string expected;
   bool queued = false;
   for (int i = 0; i < 40; ++i) {
+    // Every third message has an appended part, which goes out in the same
+    // call as its head and can be cut anywhere in either.
     std::string message(1000 + i, char('a' + i % 26));
-    expected += message;
-    queued = write(message) || queued;
+    std::string appended = i % 3 == 0 ? std::string(700 + 13 * i, char('A' + i % 26)) : "";
+    expected += message + appended;
+    queued = write(message, appended) || queued;
   }
   ASSERT_TRUE(queued) << "the small send buffer should have made writes wait";
 
@@ -97,6 +111,7 @@ TEST_F(RuvOCsdTest, WritesThatMustWaitGoOutLaterInOrder) {
   EXPECT_EQ(expected.size(), got.size());
   EXPECT_TRUE(expected == got);
   EXPECT_EQ(0, closedCalls);
+  for (void* block : owned) EXPECT_EQ(nullptr, block) << "every appended block is freed once sent";
 }
 
 TEST_F(RuvOCsdTest, APeerThatStopsReadingIsClosedOnceItsQueueIsPastTheCap) {
