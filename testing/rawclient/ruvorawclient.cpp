@@ -71,6 +71,10 @@ void RuvoRawClientC::closeNow() {
 
 bool RuvoRawClientC::sendBytes(const void* data, size_t length) {
   const auto* p = static_cast<const uint8_t*>(data);
+  if (holding_) {
+    held_.insert(held_.end(), p, p + length);
+    return true;
+  }
   while (length > 0) {
     const ssize_t n = ::send(fd_, p, length, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
@@ -79,6 +83,22 @@ bool RuvoRawClientC::sendBytes(const void* data, size_t length) {
     length -= static_cast<size_t>(n);
   }
   return true;
+}
+
+void RuvoRawClientC::holdWrites() { holding_ = true; }
+
+bool RuvoRawClientC::releaseWrites(const std::vector<size_t>& pieces, int pauseMs) {
+  holding_ = false;
+  std::vector<uint8_t> bytes;
+  bytes.swap(held_);
+  size_t done = 0;
+  for (size_t turn = 0; done < bytes.size() && !pieces.empty(); ++turn) {
+    const size_t length = std::min(pieces[turn % pieces.size()], bytes.size() - done);
+    if (!sendBytes(bytes.data() + done, length)) return false;
+    done += length;
+    usleep(static_cast<useconds_t>(pauseMs) * 1000);
+  }
+  return done == bytes.size();
 }
 
 bool RuvoRawClientC::sendMessage(const std::vector<uint8_t>& message, const void* appended, size_t appendedLength) {

@@ -45,6 +45,11 @@ class RuvoRawClientC {
 
   // Raw bytes, garbage included; false when the write fails.
   bool sendBytes(const void* data, size_t length);
+  // From holdWrites on, what is sent is collected; releaseWrites writes it in
+  // pieces of the given sizes in turn (over again from the first), with a
+  // pause of pauseMs after each, so that the server finds each piece alone.
+  void holdWrites();
+  bool releaseWrites(const std::vector<size_t>& pieces, int pauseMs);
   // A message followed by its appended part.
   bool sendMessage(const std::vector<uint8_t>& message, const void* appended = nullptr, size_t appendedLength = 0);
   // A fixed record; a copied CS_SEND takes its appended part from the record's
@@ -100,6 +105,8 @@ class RuvoRawClientC {
 
   int fd_;
   uint32_t moduleRef_ = 0;
+  bool holding_ = false;
+  std::vector<uint8_t> held_;
 };
 
 // A by-reference descriptor for hunt, attach and timeout signals.

@@ -56,10 +56,12 @@ void ruvOCsd__closeRecord(RuvOCsdRecord* record);
 void ruvOCsd__releaseTick(uint32_t seconds);
 void ruvOCsd__setError(RuvOCsdRecord* record, int result, int line);
 bool ruvOCsd__fitsSelectSets(int sd);
+// The highest socket number with a record, -1 when there is none.
+int ruvOCsd__highestRecord();
 // Calls f for every record in table order.
 template <typename F>
 void ruvOCsd__forEach(F f) {
-  for (int sd = 0; sd <= RUVOCSD__MAX_SD; ++sd) {
+  for (int sd = 0; sd <= ruvOCsd__highestRecord(); ++sd) {
     if (RuvOCsdRecord* record = ruvOCsd__record(sd)) f(record);
   }
 }

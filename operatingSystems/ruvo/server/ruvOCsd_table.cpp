@@ -17,6 +17,8 @@ struct DescriptorSet {
 };
 
 RuvOCsdRecord* table[RUVOCSD__MAX_SD + 1];
+// The scans of every pass stop here instead of at the end of the table.
+int highestRecord = -1;
 DescriptorSet readSet;
 DescriptorSet writeSet;
 uint32_t referenceCounter;
@@ -66,7 +68,12 @@ RuvOCsdRecord* ruvOCsd__makeRecord(int sd, uint32_t ctrlBits) {
   return record;
 }
 
-void ruvOCsd__enter(RuvOCsdRecord* record) { table[record->sd] = record; }
+void ruvOCsd__enter(RuvOCsdRecord* record) {
+  table[record->sd] = record;
+  if (record->sd > highestRecord) highestRecord = record->sd;
+}
+
+int ruvOCsd__highestRecord() { return highestRecord; }
 
 void ruvOCsd__addToSet(RuvOCsdRecord* record, bool write) {
   if (!ruvOCsd__fitsSelectSets(record->sd)) return;
@@ -104,6 +111,7 @@ void ruvOCsd__retire(RuvOCsdRecord* record) {
   if (record->readMember >= 0) ruvOCsd__removeFromSet(record, false);
   if (record->writeMember >= 0) ruvOCsd__removeFromSet(record, true);
   if (table[record->sd] == record) table[record->sd] = nullptr;
+  while (highestRecord >= 0 && !table[highestRecord]) --highestRecord;
   ruvOCsd__discardQueue(record);
   int sd = record->sd;
   ruvOCsd_Base__free(__FILE__, __LINE__, &sd);

@@ -1,5 +1,6 @@
 #include "ruvO_Cmodule.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ruvoProtocol.h"
@@ -10,7 +11,9 @@
 
 namespace {
 
-enum : int { kHeader = 1, kRest = 2, kAppended = 3 };
+// What one read takes at least, while no longer message is due.
+constexpr uint32_t kChunk = 16384;
+constexpr uintptr_t kAlignment = 8;
 
 RuvOCmoduleState* checked(void* user) {
   auto* state = static_cast<RuvOCmoduleState*>(user);
@@ -32,10 +35,18 @@ void refuse(int sd, RuvOCmoduleState* state, const char* what, uint32_t length) 
   ruvOCsd__close(sd);
 }
 
-void deliver(int sd, RuvOCmoduleState* state) {
-  uint8_t* message = state->read.buffer;
-  state->read.have = 0;
-  state->readerState = kHeader;
+// The handlers read the message through its records, so it is handed on at
+// an aligned address.
+void deliver(int sd, RuvOCmoduleState* state, uint8_t* message, uint32_t total) {
+  if (reinterpret_cast<uintptr_t>(message) % kAlignment != 0) {
+    if (state->alignedSize < total) {
+      ruvoclisermemory__free(__FILE__, __LINE__, RUVOMEMORY__MODULE, reinterpret_cast<void**>(&state->aligned));
+      state->aligned = static_cast<uint8_t*>(ruvoclisermemory__malloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, total));
+      state->alignedSize = total;
+    }
+    std::memcpy(state->aligned, message, total);
+    message = state->aligned;
+  }
   state->data(sd, state->user, message);
   // An appended part that no handler took is not kept.
   uint64_t appended;
@@ -47,53 +58,81 @@ void deliver(int sd, RuvOCmoduleState* state) {
   }
 }
 
-// One step of the reader once the wanted bytes are in; false when the
-// connection is refused.
-bool advance(int sd, RuvOCmoduleState* state) {
+// The message at message gets its complete appended part.
+void deliverWithAppended(int sd, RuvOCmoduleState* state, uint8_t* message, uint32_t total) {
+  uint64_t address = reinterpret_cast<uintptr_t>(state->appended.buffer);
+  std::memcpy(message + 32, &address, sizeof address);
+  state->appended = {};
+  deliver(sd, state, message, total);
+}
+
+// Hands on every whole message in the buffer; an appended part that is not
+// all there yet goes on in its own block. False when the connection is refused.
+bool deliverBuffered(int sd, RuvOCmoduleState* state) {
   RuvOCsdReadDesc& read = state->read;
-  switch (state->readerState) {
-    case kHeader: {
-      uint32_t total = ruvoProtocol__totalLength(wordAt(read.buffer, 0));
-      if (!ruvoProtocol__totalLengthValid(total)) {
-        refuse(sd, state, "bad message length", total);
-        return false;
-      }
-      read.want = total - ruvoProtocol__headerLength;
-      state->readerState = kRest;
-      if (read.want) return true;
+  for (;;) {
+    if (state->appended.buffer) {
+      if (state->appended.want) return true;
+      uint8_t* message = read.buffer + state->start;
+      uint32_t total = ruvoProtocol__totalLength(wordAt(message, 0));
+      state->start += total;
+      deliverWithAppended(sd, state, message, total);
+      continue;
     }
-      [[fallthrough]];
-    case kRest: {
-      uint32_t appended = wordAt(read.buffer, 40);
-      if (appended == 0) {
-        deliver(sd, state);
-        return true;
-      }
-      if (!ruvoProtocol__appendedLengthValid(appended)) {
-        refuse(sd, state, "bad appended length", appended);
-        return false;
-      }
-      state->savedMessage = read.buffer;
-      state->savedSize = read.size;
-      read.buffer = nullptr;
-      read.size = 0;
-      read.have = 0;
-      read.want = appended;
-      state->readerState = kAppended;
+    uint32_t buffered = read.have - state->start;
+    if (buffered < ruvoProtocol__headerLength) break;
+    uint8_t* message = read.buffer + state->start;
+    uint32_t total = ruvoProtocol__totalLength(wordAt(message, 0));
+    if (!ruvoProtocol__totalLengthValid(total)) {
+      refuse(sd, state, "bad message length", total);
+      return false;
+    }
+    if (buffered < total) break;
+    uint32_t appendedLength = wordAt(message, 40);
+    if (appendedLength == 0) {
+      state->start += total;
+      deliver(sd, state, message, total);
+      continue;
+    }
+    if (!ruvoProtocol__appendedLengthValid(appendedLength)) {
+      refuse(sd, state, "bad appended length", appendedLength);
+      return false;
+    }
+    uint32_t there = std::min(appendedLength, buffered - total);
+    auto* block =
+        static_cast<uint8_t*>(ruvoclisermemory__malloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, appendedLength));
+    std::memcpy(block, message + total, there);
+    state->appended = {there, appendedLength - there, appendedLength, block, 0};
+    if (there < appendedLength) {
+      read.have = state->start + total;  // what was there of the part ended the buffer
       return true;
     }
-    case kAppended: {
-      uint64_t address = reinterpret_cast<uintptr_t>(read.buffer);
-      read.buffer = state->savedMessage;
-      read.size = state->savedSize;
-      state->savedMessage = nullptr;
-      std::memcpy(read.buffer + 32, &address, sizeof address);
-      deliver(sd, state);
-      return true;
-    }
-    default:
-      ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
+    state->start += total + appendedLength;
+    deliverWithAppended(sd, state, message, total);
   }
+  if (state->start == read.have) state->start = read.have = 0;
+  return true;
+}
+
+// One read into the appended part, or into the buffer as far as it holds;
+// true when it got all it asked for, so that more may be waiting.
+bool readMore(int sd, RuvOCmoduleState* state) {
+  RuvOCsdReadDesc& read = state->read;
+  RuvOCsdReadDesc& desc = state->appended.buffer ? state->appended : read;
+  if (!state->appended.buffer) {
+    if (state->start > 0) {
+      std::memmove(read.buffer, read.buffer + state->start, read.have - state->start);
+      read.have -= state->start;
+      state->start = 0;
+    }
+    uint32_t capacity = std::max(read.size, kChunk);
+    if (read.have >= ruvoProtocol__headerLength) {
+      capacity = std::max(capacity, ruvoProtocol__totalLength(wordAt(read.buffer, 0)));
+    }
+    read.want = capacity - read.have;
+  }
+  ruvOCsd__data_Read(__FILE__, __LINE__, sd, &desc);
+  return desc.error == 0 && desc.want == 0;
 }
 
 }  // namespace
@@ -104,7 +143,6 @@ bool ruvO_Cmodule__adopt(int sd, uint32_t ctrlBits) {
   state->self = state;
   state->data = ruvomain__recvdata;
   state->closed = ruvomain__recvClosed;
-  state->readerState = kHeader;
   RuvOCsdConnectParams params{};
   params.ctrlBits = ctrlBits;
   params.user = state;
@@ -134,16 +172,10 @@ void ruvO_Cmodule__Connect(int sd, void* user) {
 
 void ruvO_Cmodule__ReadyFor_Read(int sd, void* user) {
   RuvOCmoduleState* state = checked(user);
-  RuvOCsdReadDesc& read = state->read;
-  if (!state->data) return;
-  while (read.error == 0) {
-    if (read.want == 0) {
-      if (state->readerState != kHeader) ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
-      read.want = ruvoProtocol__headerLength;
-    }
-    ruvOCsd__data_Read(__FILE__, __LINE__, sd, &read);
-    if (read.error || read.want) return;
-    if (!advance(sd, state)) return;
+  if (!state->data || state->read.error) return;
+  for (;;) {
+    bool full = readMore(sd, state);
+    if (!deliverBuffered(sd, state) || !full) return;
   }
 }
 
@@ -151,7 +183,7 @@ void ruvO_Cmodule__Closed(int sd, void* user) {
   RuvOCmoduleState* state = checked(user);
   if (state->closed) state->closed(sd);
   ruvOCsd__freeReadDesc(&state->read);
-  void* saved = state->savedMessage;
-  ruvoclisermemory__free(__FILE__, __LINE__, RUVOMEMORY__MODULE, &saved);
+  ruvOCsd__freeReadDesc(&state->appended);
+  ruvoclisermemory__free(__FILE__, __LINE__, RUVOMEMORY__MODULE, reinterpret_cast<void**>(&state->aligned));
   state->self = nullptr;
 }

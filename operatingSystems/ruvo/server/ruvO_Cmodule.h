@@ -14,10 +14,16 @@ struct RuvOCmoduleState {
   // behind the pointer at byte 32 and belongs to whoever clears that pointer.
   void (*data)(int sd, void* user, uint8_t* message);
   void (*closed)(int sd);
-  int readerState;  // 1 header, 2 rest of the message, 3 appended part
+  // Bytes received and not yet handed on: buffer[start, have). One read
+  // takes as many messages as the socket holds.
   RuvOCsdReadDesc read;
-  uint32_t savedSize;
-  uint8_t* savedMessage;
+  uint32_t start;
+  // The appended part of the message at start while it comes in: read
+  // straight into its own block.
+  RuvOCsdReadDesc appended;
+  // Copy of a message that does not lie on an 8-byte boundary in the buffer.
+  uint32_t alignedSize;
+  uint8_t* aligned;
 };
 
 // Adopts an accepted socket as a module connection; false when the open fails.

@@ -47,6 +47,42 @@ TEST_F(RuvoSignalTest, TenThousandCopiedSignalsArriveCompleteAndInOrder) {
   EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
 }
 
+std::vector<uint8_t> patterned(uint32_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (uint32_t j = 0; j < size; ++j) bytes[j] = uint8_t(j * 31 + size);
+  return bytes;
+}
+
+struct CutCase {
+  const char* what;
+  std::vector<size_t> pieces;
+};
+
+TEST_F(RuvoSignalTest, RequestsRunTogetherOrCutAnywhereArriveComplete) {
+  // Up to the largest signal, whose appended part is more than one read takes.
+  const std::vector<uint32_t> sizes = {0, 3, 251, 4092, 63996};
+  const std::vector<CutCase> cases = {
+      {"all in one write", {SIZE_MAX}},
+      {"cut inside heads, bodies and appended parts", {1, 47, 3, 4093, 20000, 5}},
+  };
+  uint32_t base = 0x7000;
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    a->holdWrites();
+    for (uint32_t size : sizes) ASSERT_TRUE(a->sendCopied(CS_SEND_NOWAIT, pa, pb, base + size, patterned(size)));
+    ASSERT_TRUE(a->releaseWrites(c.pieces, 2));
+    for (uint32_t size : sizes) {
+      RuvoTestSignalS got;
+      ASSERT_TRUE(ruvoTest__receive(*b, pb, got)) << size;
+      EXPECT_EQ(base + size, got.sigNo);
+      ASSERT_EQ(4 + size, got.bytes.size());
+      EXPECT_TRUE(std::vector<uint8_t>(got.bytes.begin() + 4, got.bytes.end()) == patterned(size)) << size;
+    }
+    base += 0x1000;
+  }
+  EXPECT_NE(0u, a->openProcess("stillServed"));
+}
+
 TEST_F(RuvoSignalTest, FilterLetsTheMatchingSignalOvertakeAndAWaitingReceiveTakesItOnArrival) {
   ASSERT_TRUE(a->sendCopied(CS_SEND_NOWAIT, pa, pb, 0x200, {}));
   ASSERT_TRUE(a->sendCopied(CS_SEND_NOWAIT, pa, pb, 0x100, {}));
