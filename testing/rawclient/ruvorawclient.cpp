@@ -30,6 +30,29 @@ uint32_t RuvoRawMessageS::type() const {
   return t;
 }
 
+bool ruvoRaw__writeInPieces(int fd, const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces,
+                            int pauseMs) {
+  size_t done = 0;
+  for (size_t turn = 0; done < bytes.size() && !pieces.empty(); ++turn) {
+    const size_t length = std::min(pieces[turn % pieces.size()], bytes.size() - done);
+    for (size_t put = 0; put < length;) {
+      const ssize_t n = ::send(fd, bytes.data() + done + put, length - put, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      put += static_cast<size_t>(n);
+    }
+    done += length;
+    usleep(static_cast<useconds_t>(pauseMs) * 1000);
+  }
+  return done == bytes.size();
+}
+
+std::vector<uint8_t> ruvoRaw__patterned(uint32_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (uint32_t j = 0; j < size; ++j) bytes[j] = static_cast<uint8_t>(j * 31 + size);
+  return bytes;
+}
+
 ifSignal ruvoRaw__refSig(uint32_t sigNo, uint64_t userAddr, uint32_t bufferId, uint32_t moduleRef) {
   return ifSignal{userAddr, bufferId, sigNo, 4, moduleRef, 0, 0};
 }
@@ -91,14 +114,7 @@ bool RuvoRawClientC::releaseWrites(const std::vector<size_t>& pieces, int pauseM
   holding_ = false;
   std::vector<uint8_t> bytes;
   bytes.swap(held_);
-  size_t done = 0;
-  for (size_t turn = 0; done < bytes.size() && !pieces.empty(); ++turn) {
-    const size_t length = std::min(pieces[turn % pieces.size()], bytes.size() - done);
-    if (!sendBytes(bytes.data() + done, length)) return false;
-    done += length;
-    usleep(static_cast<useconds_t>(pauseMs) * 1000);
-  }
-  return done == bytes.size();
+  return ruvoRaw__writeInPieces(fd_, bytes, pieces, pauseMs);
 }
 
 bool RuvoRawClientC::sendMessage(const std::vector<uint8_t>& message, const void* appended, size_t appendedLength) {

@@ -45,9 +45,8 @@ class RuvoRawClientC {
 
   // Raw bytes, garbage included; false when the write fails.
   bool sendBytes(const void* data, size_t length);
-  // From holdWrites on, what is sent is collected; releaseWrites writes it in
-  // pieces of the given sizes in turn (over again from the first), with a
-  // pause of pauseMs after each, so that the server finds each piece alone.
+  // From holdWrites on, what is sent is collected; releaseWrites writes it as
+  // ruvoRaw__writeInPieces does.
   void holdWrites();
   bool releaseWrites(const std::vector<size_t>& pieces, int pauseMs);
   // A message followed by its appended part.
@@ -108,6 +107,15 @@ class RuvoRawClientC {
   bool holding_ = false;
   std::vector<uint8_t> held_;
 };
+
+// Writes bytes in pieces of the given sizes in turn (over again from the
+// first), with a pause of pauseMs after each, so that the reader finds each
+// piece alone; false when a write fails.
+bool ruvoRaw__writeInPieces(int fd, const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces,
+                            int pauseMs);
+
+// size bytes in a pattern that shows any byte out of place.
+std::vector<uint8_t> ruvoRaw__patterned(uint32_t size);
 
 // A by-reference descriptor for hunt, attach and timeout signals.
 ifSignal ruvoRaw__refSig(uint32_t sigNo, uint64_t userAddr = 0x1000, uint32_t bufferId = 1, uint32_t moduleRef = 0);

@@ -166,24 +166,39 @@ int writeMessage(int sd, const uint8_t* message, uint32_t length, const uint8_t*
 
 enum class ReadResult { done, endOfStream, failed };
 
-// Reads length bytes, waiting for them at most a second at a time; silence
-// longer than the limit takes the server down (and keeps waiting).
-ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
+// Bytes from the server not yet taken, per module; only its reader thread
+// touches them. One recv brings as much as there is, several messages often.
+struct Inbox {
+  uint8_t* bytes;
+  uint32_t start;
+  uint32_t end;
+  bool drained;  // the last recv found no more: the next one waits first
+};
+const uint32_t inboxSize = 16384;
+// A rest at least this long goes from the socket straight to its place.
+const uint32_t directRead = 4096;
+Inbox inboxes[ruvolibmodule__count];
+
+// One recv of at most length bytes, waiting for them at most a second at a
+// time; silence longer than the limit takes the server down (and keeps waiting).
+ReadResult receiveSome(int module, uint8_t* to, uint32_t length, uint32_t& got) {
+  Inbox& inbox = inboxes[module];
   const int sd = sockets[module];
   if (sd < 0) return ReadResult::endOfStream;
   const uint32_t limit = recv_sc_env ? ruvoCliSerConfig__ClientConnectTimeOut : silenceBeforeEnv;
   uint32_t silence = limit;
-  while (length > 0) {
-    // The socket is non-blocking: bytes already there need no wait.
-    const ssize_t got = recv(sd, bytes, length, 0);
-    if (got > 0) {
-      silence = limit;
-      bytes += got;
-      length -= static_cast<uint32_t>(got);
-      continue;
+  for (;;) {
+    if (!inbox.drained) {
+      const ssize_t n = recv(sd, to, length, 0);
+      if (n > 0) {
+        got = static_cast<uint32_t>(n);
+        inbox.drained = got < length;
+        return ReadResult::done;
+      }
+      if (n == 0) return ReadResult::endOfStream;
+      if (errno == ECONNRESET) return ReadResult::failed;
     }
-    if (got == 0) return ReadResult::endOfStream;
-    if (errno == ECONNRESET) return ReadResult::failed;
+    inbox.drained = false;
     fd_set ready = readSet;
     timeval wait{1, 0};
     const int selected = select(sd + 1, &ready, nullptr, nullptr, &wait);
@@ -200,6 +215,34 @@ ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
                     ruvoCliSerConfig__ClientConnectTimeOut);
     ruvolib__ServerDownDetect(ETIMEDOUT, module);
     ruvolibthread__serverDownCheck(module);
+  }
+}
+
+// Reads length bytes: first what the inbox holds, a long rest straight from
+// the socket, a short one through the inbox.
+ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
+  if (sockets[module] < 0) return ReadResult::endOfStream;
+  Inbox& inbox = inboxes[module];
+  if (inbox.bytes == nullptr) inbox.bytes = new uint8_t[inboxSize];
+  while (length > 0) {
+    const uint32_t taken = std::min(length, inbox.end - inbox.start);
+    std::memcpy(bytes, inbox.bytes + inbox.start, taken);
+    inbox.start += taken;
+    bytes += taken;
+    length -= taken;
+    if (inbox.start == inbox.end) inbox.start = inbox.end = 0;
+    if (length == 0) break;
+    uint32_t got = 0;
+    const bool direct = length >= directRead;
+    const ReadResult result = direct ? receiveSome(module, bytes, length, got)
+                                     : receiveSome(module, inbox.bytes, inboxSize, got);
+    if (result != ReadResult::done) return result;
+    if (direct) {
+      bytes += got;
+      length -= got;
+    } else {
+      inbox.end = got;
+    }
   }
   return ReadResult::done;
 }
@@ -252,6 +295,8 @@ int ruvolibconn__init(int* error, int module) {
   for (int attempt = 1; attempt <= connectTries; ++attempt) {
     const int sd = tryConnect();
     if (sd >= 0) {
+      inboxes[module].start = inboxes[module].end = 0;
+      inboxes[module].drained = false;
       sockets[module] = sd;
       RUVOCLISERPRINT(0xFE, "success: connect to RUVO-server. >%s<", registryModuleName().c_str());
       sendInit(error, module, pid);

@@ -47,12 +47,6 @@ TEST_F(RuvoSignalTest, TenThousandCopiedSignalsArriveCompleteAndInOrder) {
   EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
 }
 
-std::vector<uint8_t> patterned(uint32_t size) {
-  std::vector<uint8_t> bytes(size);
-  for (uint32_t j = 0; j < size; ++j) bytes[j] = uint8_t(j * 31 + size);
-  return bytes;
-}
-
 struct CutCase {
   const char* what;
   std::vector<size_t> pieces;
@@ -69,14 +63,14 @@ TEST_F(RuvoSignalTest, RequestsRunTogetherOrCutAnywhereArriveComplete) {
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.what);
     a->holdWrites();
-    for (uint32_t size : sizes) ASSERT_TRUE(a->sendCopied(CS_SEND_NOWAIT, pa, pb, base + size, patterned(size)));
+    for (uint32_t size : sizes) ASSERT_TRUE(a->sendCopied(CS_SEND_NOWAIT, pa, pb, base + size, ruvoRaw__patterned(size)));
     ASSERT_TRUE(a->releaseWrites(c.pieces, 2));
     for (uint32_t size : sizes) {
       RuvoTestSignalS got;
       ASSERT_TRUE(ruvoTest__receive(*b, pb, got)) << size;
       EXPECT_EQ(base + size, got.sigNo);
       ASSERT_EQ(4 + size, got.bytes.size());
-      EXPECT_TRUE(std::vector<uint8_t>(got.bytes.begin() + 4, got.bytes.end()) == patterned(size)) << size;
+      EXPECT_TRUE(std::vector<uint8_t>(got.bytes.begin() + 4, got.bytes.end()) == ruvoRaw__patterned(size)) << size;
     }
     base += 0x1000;
   }

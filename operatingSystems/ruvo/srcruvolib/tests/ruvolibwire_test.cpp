@@ -3,6 +3,7 @@
 
 #include "ruvolib.h"
 
+#include "ruvorawclient.h"
 #include "support/fakeserver.h"
 #include "testpeersserver.h"
 
@@ -282,6 +283,49 @@ TEST_F(RuvolibWire, ReceiveWritesModeLimitAndFilterAndTakesEachKindOfAnswer) {
   refused.spid = spidA;
   refused.result = 1124;
   ASSERT_TRUE(server_.sendRecord(refused));
+  done.get();
+}
+
+struct CutCase {
+  const char* what;
+  std::vector<size_t> pieces;
+};
+
+TEST_F(RuvolibWire, ServerMessagesRunTogetherOrCutAnywhereAreReadWhole) {
+  // Up to the largest signal, whose appended part is more than one read takes.
+  const std::vector<uint32_t> sizes = {4, 251, 4096, 64000};
+  const std::vector<CutCase> cases = {
+      {"all in one write", {SIZE_MAX}},
+      {"cut inside heads, bodies and appended parts", {1, 47, 3, 4093, 20000, 5}},
+  };
+  auto done = client("cuts", spidA, [&](RuvoLibEndpoint* me) {
+    for (size_t turn = 0; turn < cases.size(); ++turn) {
+      for (uint32_t size : sizes) {
+        void* signal = nullptr;
+        ASSERT_EQ(ruvo__receive(me, &signal, nullptr), static_cast<int>(size));
+        EXPECT_EQ(std::memcmp(signal, ruvoRaw__patterned(size).data(), size), 0) << size;
+        ruvo__free_bufFL(__FILE__, __LINE__, me, &signal);
+      }
+    }
+  });
+  uint32_t otherSpid = 0x00040010;
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (uint32_t size : sizes) {
+      FakeMessageS request;
+      ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+      // Each answer comes behind news of another program's process, in one write.
+      std::vector<uint8_t> bytes = ruvoProtocol__scInfoOpen(++otherSpid, 0x99, "elsewhere");
+      ifSignal copied{};
+      std::memcpy(&copied.sigNo, ruvoRaw__patterned(size).data(), sizeof copied.sigNo);
+      copied.sigSize = size;
+      const std::vector<uint8_t> answer = ruvoProtocol__bytes(receiveAnswer(spidA, foreignSpid, copied, size));
+      const std::vector<uint8_t> appended = ruvoRaw__patterned(size);
+      bytes.insert(bytes.end(), answer.begin(), answer.end());
+      bytes.insert(bytes.end(), appended.begin(), appended.end());
+      ASSERT_TRUE(server_.sendInPieces(bytes, c.pieces, 2));
+    }
+  }
   done.get();
 }
 

@@ -1,5 +1,7 @@
 #include "fakeserver.h"
 
+#include "ruvorawclient.h"
+
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -71,6 +73,10 @@ bool FakeServerC::send(const std::vector<uint8_t>& message, const void* appended
   if (::send(fd_, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size())) return false;
   return appendedLength == 0 ||
          ::send(fd_, appended, appendedLength, MSG_NOSIGNAL) == static_cast<ssize_t>(appendedLength);
+}
+
+bool FakeServerC::sendInPieces(const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces, int pauseMs) {
+  return ruvoRaw__writeInPieces(fd_, bytes, pieces, pauseMs);
 }
 
 void FakeServerC::closeClient() {

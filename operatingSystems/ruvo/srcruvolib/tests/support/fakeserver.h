@@ -37,6 +37,8 @@ class FakeServerC {
   bool sendRecord(const T& rec) {
     return send(ruvoProtocol__bytes(rec));
   }
+  // Bytes in pieces, as ruvoRaw__writeInPieces writes them.
+  bool sendInPieces(const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces, int pauseMs);
   void closeClient();
 
   // Accepts, reads CS_INIT into init and answers SC_ENV with moduleRef.
