@@ -96,6 +96,27 @@ TEST_F(DspManagerTest, BootAddsLoadsRegistersAndActivatesTheDsps)
     EXPECT_TRUE(reports(12).empty()) << "no signal went unserved";
 }
 
+// A DSP of module type 17 is loaded by the manager only when it is the
+// first one (id 0), and then with image 11.
+TEST(DspManagerModuleType17, AFirstDspIsLoadedWithImage11BeforeItRegisters)
+{
+    DspPeerDspS first = dsppeer__moduleDsp(dsp0, 0, 3);
+    first.moduleType = 17;
+    DspBoardC board({first});
+    ASSERT_TRUE(board.start("dspmantestprogram")) << board.out();
+    ASSERT_FALSE(board.startUp("crDspManProc").empty());
+    DspDriverPeerC& dsps = board.dsps();
+    ASSERT_TRUE(dsps.waitFor([&] { return !dsps.eventsOf("register").empty(); }));
+    ASSERT_EQ(1u, dsps.eventsOf("load").size());
+    const DspPeerEventS load = dsps.eventsOf("load")[0];
+    EXPECT_EQ(0, load.dsp);
+    EXPECT_EQ(11, load.bytes[56]);
+    std::vector<std::string> order;
+    for (const DspPeerEventS& event : dsps.events())
+        if (event.what == "load" || event.what == "register") order.push_back(event.what);
+    EXPECT_EQ("load", order.front());
+}
+
 TEST_F(DspManagerTest, StatisticsCountWhatWasCreatedAndAllocated)
 {
     boot();
