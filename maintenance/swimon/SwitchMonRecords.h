@@ -31,6 +31,12 @@ enum SwitchMonSigEnu : unsigned {
 enum SwitchMonSwiMgrEnu : unsigned {
     SwitchMonSwiMgrStart = 0,
     SwitchMonSwiMgrEnd = 1,
+    SwitchMonSwiMgrAllocate = 31,
+    SwitchMonSwiMgrRemoteAllocate = 32,
+    SwitchMonSwiMgrShare = 33,
+    SwitchMonSwiMgrFree = 34,
+    SwitchMonSwiMgrRemoteFree = 35,
+    SwitchMonSwiMgrDectBChannelInfo = 46,
 };
 
 // Record types of 0x6E02 (the slot kinds the administrators write).

@@ -52,9 +52,16 @@ class CrConErrorC {
 public:
     enum SwitchingError : unsigned {
         InvalidConnId = 0,
+        ConnIdNotFound = 1,
         ObjNotFound = 5,
+        ObjInUse = 6,
+        InvalidPortType = 11,
+        TooManyLinks = 18,
+        NoLinkToUnlink = 19,
+        NoConnTableEntries = 20,
         NoToneDetector = 23,
         NoPcmTimeslots = 33,
+        LinkHandlerFailure = 43,
         InternalError = 44,
         UnknownSignalMinor = 45,
         NoError = 70,

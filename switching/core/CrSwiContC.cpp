@@ -2,6 +2,7 @@
 
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiContTrace.h"
+#include "SwitchObjectRecords.h"
 #include "SwitchRecords.h"
 
 #include "CrConH8mTimeSlotAdminC.h"
@@ -70,6 +71,7 @@ void CrSwiContC::dispatch(SigRec*& sig)
     case WavePlayerFamily: executeAudioPlayerCommand(sig); break;
     case SmServiceFamily: handleLateSmAnswer(sig); break;
     case SwitchFamily: dispatchSwitching(sig); break;
+    case SwitchMonFamily: handleSwitchMonRequest(sig); break;
     case DtmfJobFamily: handleDtmfJobFamily(sig); break;
     default:
         reportUnknownSignalMinor(static_cast<unsigned short>(switchFamilyOf(sig->sigNo)),
@@ -81,6 +83,9 @@ void CrSwiContC::dispatch(SigRec*& sig)
 void CrSwiContC::dispatchSwitching(SigRec*& sig)
 {
     switch (sig->sigNo) {
+    case SwitchObjectAllocSig: switchObjectAlloc(sig); break;
+    case SwitchObjectShareSig:
+    case SwitchObjectFreeSig: switchObjectCommand(sig); break;
     case SwitchErrorSig: handleErrorReportedBySatellite(sig); break;
     case SwitchCompletedFskModulatorSig:
         forward(sig, fskCompletionOriginOffset, "Fwd SwitchCompletedFskModulator to originProcId");

@@ -35,6 +35,8 @@ public:
 private:
     void dispatch(SigRec*& sig);
     void dispatchSwitching(SigRec*& sig);
+    void switchObjectAlloc(SigRec*& sig);
+    void switchObjectCommand(SigRec*& sig);
     void executeSwitchCommand(SigRec*& sig);
     void executeAudioPlayerCommand(SigRec*& sig);
     void executeAnalogPortSwitchCommand(SigRec*& sig);
@@ -45,6 +47,7 @@ private:
     void handleLateSmAnswer(SigRec*& sig);
     void handleMediaProxyState(SigRec*& sig);
     void handleDtmfJobFamily(SigRec*& sig);
+    void handleSwitchMonRequest(SigRec*& sig);
     void answerAudioPlayerPort(SigRec*& sig);
     // Sends the received signal on to the process in its 32-bit field at
     // offset; a zero destination drops it.

@@ -16,6 +16,8 @@ const uint32_t smRequest = 0x9E03;
 const uint32_t smReply = 0x9E04;
 const uint32_t h2mConfigSig = 0xB601;
 const uint32_t nodeSubscribe = 0x0C11;
+const uint32_t nodeAdded = 0x0C13;
+const uint32_t isASystemBase = 0x6404;
 const uint32_t generalCall = 0xD624;
 const uint32_t raloReply = 0xE214;
 const uint32_t dspMonResourceUpdate = 0x4722;
@@ -95,6 +97,16 @@ ExsimBytes ExchangeSimC::smAnswer(const ExsimBytes& request) const
     case 4:  // port reference of an interface type
       putNet16(reply, 14, reply[19] == 13 ? config_.audioPlayerPortRef : 0);
       break;
+    case 6: {  // interface type of a port
+      auto port = config_.ports.find(ntohs(field<uint16_t>(request, 14)));
+      reply[19] = port == config_.ports.end() ? 32 : port->second.type;
+      break;
+    }
+    case 7: {  // node of a port
+      auto port = config_.ports.find(ntohs(field<uint16_t>(request, 14)));
+      putNet16(reply, 12, port == config_.ports.end() ? config_.localNode : port->second.node);
+      break;
+    }
     case 8: putNet16(reply, 12, config_.localNode); break;
     case 10: reply[44] = config_.satellite ? 1 : 0; break;
     case 11: reply[44] = config_.satellite ? 0 : 1; break;
@@ -145,7 +157,20 @@ bool ExchangeSimC::start()
   make("maErrProc", {keep("maErrProc", errorReport)});
   make("smSysServerProc", {keep("smSysServerProc", smRequest, [this](const ExsimBytes& r) { return smAnswer(r); })});
   make("hdCmpMainProc", {keep("hdCmpMainProc", h2mConfigSig, [this](const ExsimBytes&) { return h2mConfig(); })});
-  make("osLnhSupervisionProc", {keep("osLnhSupervisionProc", nodeSubscribe)});
+  make("osLnhSupervisionProc", {keep("osLnhSupervisionProc", nodeSubscribe, [this](const ExsimBytes&) {
+         if (config_.peerNode == 0xFFFF) return ExsimBytes{};
+         ExsimBytes added = numbered(nodeAdded, config_.peerNodeName.size() + 21);
+         memcpy(added.data() + 8, &config_.peerNode, 2);
+         added[16] = config_.peerNodeActive ? 1 : 0;
+         memcpy(added.data() + 17, config_.peerNodeName.c_str(), config_.peerNodeName.size());
+         return added;
+       })});
+  make("d3Vx3Proc", {keep("d3Vx3Proc", isASystemBase, [this](const ExsimBytes& request) {
+         ExsimBytes answer = request;
+         answer.resize(16, 0);
+         answer[15] = config_.systemBase ? 1 : 0;
+         return answer;
+       })});
   make("hdAnaProc", {keep("hdAnaProc", generalCall)});
   std::vector<TestPeerRuleS> ralo;
   for (uint32_t sigNo = 0xE201; sigNo <= 0xE217; ++sigNo) {

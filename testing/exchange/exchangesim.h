@@ -30,6 +30,21 @@ struct ExchangeSimConfigS {
   uint16_t audioPlayerPortRef = 0x0077;
   // Media proxy: answers 0xE20B to 0xE20E with 0xE214 unless silent.
   bool mediaProxySilent = false;
+  // The system manager's port table: interface type and node of each port
+  // reference. A port not listed has type 32 (undefined) and the local node.
+  struct PortS {
+    uint8_t type;
+    uint16_t node;
+  };
+  std::map<uint16_t, PortS> ports;
+  // The VX3 process "d3Vx3Proc" answers 0x6404: Fladix ports are on a
+  // system base or not.
+  bool systemBase = false;
+  // A peer node that node supervision reports (0x0C13) when the switching
+  // process subscribes; node 0xFFFF: none.
+  uint16_t peerNode = 0xFFFF;
+  std::string peerNodeName;
+  bool peerNodeActive = true;
 };
 
 class ExchangeSimC {

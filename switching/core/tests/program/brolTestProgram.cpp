@@ -7,6 +7,7 @@
 #include "program/brolTestProtocol.h"
 
 #include "CrConTimeSlotC.h"
+#include "CrAceFactoryC.h"
 #include "CrDspInterfaceC.h"
 #include "CrSwiMgrC.h"
 #include "CrSwiThreads.h"
@@ -14,8 +15,12 @@
 #include "oselmainprogram.h"
 #include "oselthread.h"
 
+#include "fakeace.h"
+
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
 
 const char oselProgramName[] = "brol";
 
@@ -58,7 +63,13 @@ void crDspManProcStandIn()
             OsLibDeviceSynchFacadeC::freeBuf(&sig);
             return;
         }
-        if (sig->sigNo == brolTest::dspModeSig) {
+        if (sig->sigNo == brolTest::fakeAceSig) {
+            const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
+            char const* text = reinterpret_cast<char const*>(sig) + 4;
+            const std::string line(text, size > 4 ? strnlen(text, size - 4) : 0);
+            printf("fakeace %s %s\n", line.c_str(), fakeace__command(line.c_str()) ? "taken" : "refused");
+            fflush(stdout);
+        } else if (sig->sigNo == brolTest::dspModeSig) {
             auto const* words = reinterpret_cast<unsigned const*>(sig);
             modes[words[1]] = words[2];
         } else if (sig->sigNo == brolTest::tracingSig) {
@@ -96,6 +107,8 @@ void crDspManProcStandIn()
 
 void createClientThreads()
 {
+    static FakeAceFactoryC fakeEndpoints;
+    CrAceFactoryC::install(&fakeEndpoints);
     crSwiCreateSwitchingThread();
     osel_createThread("crDspManProc", crDspManProcStandIn, 4096, 7, 0, 0, nullptr, &crDspManProc_, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);

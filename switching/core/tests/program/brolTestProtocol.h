@@ -14,6 +14,10 @@ const uint32_t dspModeSig = 0x7F10;
 // (no switch monitor sets it in the test program).
 const uint32_t tracingSig = 0x7F11;
 
+// From the test to "crDspManProc": a settings line of the fake endpoints
+// (fakeace__command) from byte 4, as long as the signal.
+const uint32_t fakeAceSig = 0x7F12;
+
 enum DspModeEnu : uint32_t {
   dspAnswerOk = 0,
   dspAnswerFailed = 1,

@@ -1,0 +1,7 @@
+#pragma once
+// Endpoint of an IP party whose stream runs through the media proxy.
+
+#include "CrAceC.h"
+
+class CrAceIPMediaProxyC : public CrAceC {
+};

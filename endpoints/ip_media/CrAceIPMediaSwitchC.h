@@ -1,0 +1,7 @@
+#pragma once
+// DSP-based endpoint of an RTP port.
+
+#include "CrAceC.h"
+
+class CrAceIPMediaSwitchC : public CrAceC {
+};

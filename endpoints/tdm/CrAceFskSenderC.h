@@ -1,0 +1,9 @@
+#pragma once
+// Endpoint of an FSK sender port.
+
+#include "CrAceC.h"
+
+class CrAceFskSenderC : public CrAceC {
+public:
+    virtual void treatFskMsgSent(CrConErrorC& result, bool sent) = 0;
+};

@@ -1,0 +1,7 @@
+#pragma once
+// Endpoint of an HDLC terminal adapter.
+
+#include "CrAceC.h"
+
+class CrAceHdlcC : public CrAceC {
+};

@@ -1,0 +1,7 @@
+#pragma once
+// Endpoint of an external music source.
+
+#include "CrAceC.h"
+
+class CrAceMusicC : public CrAceC {
+};

@@ -1,0 +1,3 @@
+#include "CrAcsC.h"
+
+std::atomic<bool> CrAcsC::ourTracingEnabled{false};

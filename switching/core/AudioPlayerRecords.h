@@ -1,0 +1,86 @@
+#pragma once
+// Requests of family 0xA8 to the audio player. Network order from byte 8.
+
+#include "CrConCodecListEnum.h"
+#include "CrConTimeSlotC.h"
+#include "SignalT.h"
+
+#include <cstddef>
+
+enum ArPlayModeEnu : unsigned {};
+enum ArRecordModeEnu : unsigned {};
+
+enum AudioPlayerSigEnu : unsigned {
+    AudioPlayerPlayFileSig = 0xA800,
+    AudioPlayerRecordFileSig = 0xA801,
+    AudioPlayerStopPlaySig = 0xA802,
+    AudioPlayerStopRecordSig = 0xA803,
+    AudioPlayerPlayAnswerSig = 0xA804,
+    AudioPlayerRecordAnswerSig = 0xA805,
+    AudioPlayerStartMusicOnHoldSig = 0xA808,
+    AudioPlayerStopMusicOnHoldSig = 0xA809,
+    AudioPlayerRecordFile2Sig = 0xA80A,
+};
+
+// 0xA800, 36 bytes and the name bytes.
+struct AudioPlayerPlayFileReqRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9;
+    SignalT<unsigned short> portRef;
+    SignalT<unsigned> channel;
+    SignalT<unsigned> origin;
+    SignalT<ArPlayModeEnu> playMode;
+    SignalT<unsigned short> value;
+    SignalT<unsigned short> nameLength;
+    SignalT<CrConCodecListEnum> codecList;
+    char name[4];
+};
+static_assert(offsetof(AudioPlayerPlayFileReqRec, name) == 32 && sizeof(AudioPlayerPlayFileReqRec) == 36, "play file");
+const unsigned audioPlayerPlayFixedSize = offsetof(AudioPlayerPlayFileReqRec, name) + 4;
+
+// 0xA801 and 0xA80A, 48 bytes and the name bytes.
+struct AudioPlayerRecordFileReqRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9;
+    SignalT<unsigned short> portRef;
+    SignalT<unsigned> channel;
+    SignalT<unsigned> origin;
+    SignalT<ArRecordModeEnu> recordMode;
+    SignalT<unsigned> codec;
+    CrConTimeSlotC::BaseType slot;
+    SignalT<unsigned short> nameLength;
+    unsigned char unused38[2];
+    SignalT<CrConCodecListEnum> codecList;
+    char name[4];
+};
+static_assert(offsetof(AudioPlayerRecordFileReqRec, slot) == 28 && offsetof(AudioPlayerRecordFileReqRec, name) == 44 &&
+                  sizeof(AudioPlayerRecordFileReqRec) == 48,
+              "record file");
+
+// 0xA802 stop play, 0xA803 stop record and 0xA809 stop music on hold, 16
+// bytes.
+struct AudioPlayerStopPlayRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9;
+    SignalT<unsigned short> portRef;
+    SignalT<unsigned> channel;
+};
+static_assert(sizeof(AudioPlayerStopPlayRec) == 16, "stop play");
+struct AudioPlayerStopRecordRec : AudioPlayerStopPlayRec {};
+
+// 0xA808 start music on hold.
+struct AudioPlayerStartMusicOnHoldRec {
+    unsigned sigNo;
+    unsigned unused4;
+    unsigned char unused8[2];
+    SignalT<unsigned short> portRef;
+    SignalT<unsigned short> channel;
+    unsigned char unused14[2];
+};
+static_assert(sizeof(AudioPlayerStartMusicOnHoldRec) == 16, "start music on hold");

@@ -1,0 +1,49 @@
+#pragma once
+// The one place where the switch manager gets its endpoints: a creation per
+// endpoint class. The program's factory creates the classes it has; a
+// creation it lacks gives null, and the switch manager refuses that port
+// type as one without an endpoint.
+
+#include "CrAceEnums.h"
+#include "SmCountryEnum.h"
+#include "SmPortReferenceC.h"
+
+class CrAceC;
+class CrAceAnalogC;
+class CrAceAnalogModemC;
+class CrAceAudioPlayerC;
+class CrAceDectC;
+class CrAceFskSenderC;
+class CrAceHdlcC;
+class CrAceIPMediaProxyC;
+class CrAceIPMediaSwitchC;
+class CrAceIpPhoneC;
+class CrAceIsdnC;
+class CrAceMusicC;
+class CrAceVx3C;
+
+class CrAceFactoryC {
+public:
+    virtual ~CrAceFactoryC() = default;
+
+    virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&) { return nullptr; }
+    virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&, SmCountryEnum) { return nullptr; }
+    virtual CrAceIsdnC* createIsdn(SmPortReferenceC const&, unsigned, SmCountryEnum) { return nullptr; }
+    virtual CrAceHdlcC* createHdlc(SmPortReferenceC const&, unsigned) { return nullptr; }
+    virtual CrAceMusicC* createMusic(SmPortReferenceC const&, unsigned) { return nullptr; }
+    virtual CrAceVx3C* createVx3(SmPortReferenceC const&, unsigned, SmCountryEnum, bool, bool) { return nullptr; }
+    virtual CrAceDectC* createDect(SmPortReferenceC const&, unsigned, SmCountryEnum) { return nullptr; }
+    virtual CrAceFskSenderC* createFskSender(SmPortReferenceC const&, unsigned) { return nullptr; }
+    virtual CrAceAnalogModemC* createAnalogModem(SmPortReferenceC const&) { return nullptr; }
+    virtual CrAceIpPhoneC* createIpPhone(SmPortReferenceC const&, unsigned, CrAceProtocolEnum, SmCountryEnum)
+    {
+        return nullptr;
+    }
+    virtual CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const&, unsigned) { return nullptr; }
+    virtual CrAceIPMediaProxyC* createIPMediaProxy(SmPortReferenceC const&, unsigned) { return nullptr; }
+    virtual CrAceAudioPlayerC* createAudioPlayer(SmPortReferenceC const&, unsigned) { return nullptr; }
+
+    static CrAceFactoryC& getInstance();
+    // Set once, before the switching process starts; the factory is kept.
+    static void install(CrAceFactoryC* factory);
+};

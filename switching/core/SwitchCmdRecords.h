@@ -1,0 +1,107 @@
+#pragma once
+// Connection commands and the other requests of family 0x6C that name a
+// connection, a port or a node. Network order from byte 8.
+
+#include "CrToneEnum.h"
+#include "SignalT.h"
+
+#include <cstddef>
+
+// 0x6C06 to 0x6C17 and 0x6C1A to 0x6C1D, 56 bytes.
+struct SwitchCmdRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9[3];
+    SignalT<unsigned> connIdCopy;
+    SignalT<unsigned> connId;
+    SignalT<unsigned short> portRefA;
+    unsigned char unused22[2];
+    SignalT<unsigned> channelA;
+    SignalT<unsigned short> portRefB;
+    unsigned char unused30[2];
+    SignalT<unsigned> channelB;
+    SignalT<CrToneEnum> tone;
+    unsigned char unused40[2];
+    SignalT<bool> silent;
+    unsigned char unused43;
+    SignalT<unsigned short> routeId1;
+    SignalT<unsigned short> routeId2;
+    unsigned char unused48[8];
+};
+static_assert(offsetof(SwitchCmdRec, tone) == 36 && offsetof(SwitchCmdRec, silent) == 42 &&
+                  offsetof(SwitchCmdRec, routeId2) == 46 && sizeof(SwitchCmdRec) == 56,
+              "connection command");
+
+// 0x6C18, 0x6C19 handsfree, 0x6C23, 0x6C24 mute and 0x6C29 stop DTMF
+// receiver, 16 bytes.
+struct SwitchPortCmdRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9;
+    SignalT<unsigned short> portRef;
+    SignalT<unsigned> channel;
+};
+static_assert(sizeof(SwitchPortCmdRec) == 16, "port command");
+using SwitchHandsfreeRec = SwitchPortCmdRec;
+using SwitchMuteRec = SwitchPortCmdRec;
+using SwitchStopDtmfReceiverRec = SwitchPortCmdRec;
+
+// 0x6C3D T.38 forced disconnect, from the DSP manager.
+struct SwitchT38ForcedDisconnetS {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9;
+    SignalT<unsigned short> portRef;
+    SignalT<unsigned> channel;
+    SignalT<bool> checkFaxTone;
+    unsigned char unused17[3];
+};
+static_assert(sizeof(SwitchT38ForcedDisconnetS) == 20, "T.38 forced disconnect");
+
+enum SatRegistrationEnu : unsigned { SatRegistrationCreate = 0, SatRegistrationInit = 1, SatRegistrationDestroy = 2 };
+
+// 0x6C40 satellite registration.
+struct SwitchSatRegistrationRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<SatRegistrationEnu> registration;
+    SignalT<unsigned short> node;
+    unsigned char unused14[2];
+};
+static_assert(sizeof(SwitchSatRegistrationRec) == 16, "satellite registration");
+
+// 0x6C2B music settings, 0x6C2C music-on-hold file name (16 bytes and the
+// name's length + 1) and 0x6C2D music on hold for IP phones, 16 bytes.
+struct SwitchMusicSettingsRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9;
+    SignalT<unsigned short> node;
+    SignalT<unsigned char> source;
+    SignalT<unsigned char> volume;
+    unsigned char unused14[2];
+};
+struct SwitchMusicOnHoldFileNameRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9;
+    SignalT<unsigned short> node;
+    char name[4];
+};
+struct SwitchMusicOnHoldForIPPhonesRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<bool> flag;
+    unsigned char unused9;
+    SignalT<unsigned short> node;
+    SignalT<bool> on;
+    unsigned char unused13[3];
+};
+static_assert(sizeof(SwitchMusicSettingsRec) == 16 && sizeof(SwitchMusicOnHoldFileNameRec) == 16 &&
+                  offsetof(SwitchMusicOnHoldFileNameRec, name) == 12 && sizeof(SwitchMusicOnHoldForIPPhonesRec) == 16,
+              "music-on-hold records");

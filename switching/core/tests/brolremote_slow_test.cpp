@@ -1,0 +1,159 @@
+// Switch objects of a port on another node: node 2 is a second kernel
+// server linked over loopback, where a peer plays its switching process. A
+// link comes up only after the server's random connect delay of 5 to 38
+// seconds.
+
+#include "support/brolProgram.h"
+
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+const uint32_t allocSig = 0x6C01;
+const uint32_t shareSig = 0x6C02;
+const uint32_t freeSig = 0x6C03;
+const uint32_t failureSig = 0x6C25;
+const uint32_t dumpObjectsSig = 0x6E09;
+const uint32_t dumpSig = 0x6E0A;
+const char peerNodeName[] = "node2";
+const uint16_t peerNode = 2;
+const uint16_t remotePort = 80;
+const int linkUpMs = 90000;
+const uint32_t supervisionMs = 3000;
+// The link handler gives up its hunt for an unreachable process after 10 s.
+const uint32_t huntLimitMs = 15000;
+
+uint16_t linkPort(const TestPeerConfigC& config)
+{
+  std::ifstream file(config.workingDir() + "/config/SerLinxBindToPortNo.txt");
+  int port = 0;
+  file >> port;
+  return static_cast<uint16_t>(port);
+}
+
+// The calling thread's process configures a link of that name to the
+// server at port; the link lives as long as that process.
+bool createLink(const char* linkName, uint16_t port)
+{
+  const std::string connectionName = std::string("to") + linkName;
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  ruvo__ConnectionParameters connection{{connectionName.c_str(), address.c_str(), "", ""}, {0, supervisionMs}};
+  char* created = nullptr;
+  if (ruvo__create_connection(2, &connection, &created) != 0 || created == nullptr) return false;
+  const std::string connections = std::string(created) + std::string(1, '\0');
+  ruvo__LinkParameters link{{linkName, "", "", connections.c_str()}};
+  return ruvo__create_link(&link) == 0;
+}
+
+ExsimBytes allocRequest(uint32_t channel, const std::string& name)
+{
+  ExsimBytes bytes = broltest__signal(allocSig, 48 + (name.empty() ? 0 : name.size() + 1));
+  broltest__putNet16(bytes, 10, remotePort);
+  bytes[12] = 3;
+  broltest__putNet32(bytes, 16, channel);
+  broltest__putNet32(bytes, 24, 55);
+  std::copy(name.begin(), name.end(), bytes.begin() + 44);
+  return bytes;
+}
+
+ExsimBytes objectRequest(uint32_t sigNo, uint32_t channel)
+{
+  ExsimBytes bytes = broltest__signal(sigNo, 24);
+  broltest__putNet16(bytes, 10, remotePort);
+  broltest__putNet32(bytes, 12, channel);
+  broltest__putNet16(bytes, 16, remotePort);
+  broltest__putNet32(bytes, 20, channel);
+  return bytes;
+}
+
+// What node 2's switching process received, checked there: the exit status
+// names the first check that failed.
+int playNode2(const TestPeerConfigC& config, uint16_t ownLinkPort)
+{
+  config.useInThisProcess();
+  RuvoLibEndpoint* swi = testpeers__open("crSwiContProc");
+  if (swi == nullptr || !createLink("nodeA", ownLinkPort)) return 2;
+  auto take = [swi](uint32_t sigNo, uint32_t limitMs) {
+    ExsimBytes bytes;
+    void* sig = testpeers__waitSignal(swi, sigNo, limitMs);
+    if (sig == nullptr) return bytes;
+    bytes.assign(static_cast<uint8_t*>(sig), static_cast<uint8_t*>(sig) + ruvo__sigsize(swi, &sig));
+    testpeers__free(swi, sig);
+    return bytes;
+  };
+  const ExsimBytes named = take(allocSig, linkUpMs);
+  if (named.size() != 48 + 7) return 3;
+  if (named[8] != 0 || broltest__net16(named, 10) != remotePort || named[12] != 3 ||
+      broltest__net32(named, 16) != 1 || std::string(reinterpret_cast<const char*>(named.data()) + 44) != "trunkA")
+    return 4;
+  const ExsimBytes plain = take(allocSig, linkUpMs);
+  if (plain.size() != 48 || plain[44] != 0 || broltest__net32(plain, 16) != 2) return 5;
+  const ExsimBytes freed = take(freeSig, linkUpMs);
+  if (freed.size() != 24 || freed[8] != 0 || broltest__net16(freed, 10) != remotePort ||
+      broltest__net32(freed, 12) != 1)
+    return 6;
+  if (!take(freeSig, 2000).empty()) return 7;
+  return 0;
+}
+
+class BrolRemote : public BrolProgramTest {
+ protected:
+  ExchangeSimConfigS exchange() const override
+  {
+    ExchangeSimConfigS config;
+    config.ports = {{remotePort, {3, peerNode}}};
+    config.peerNode = peerNode;
+    config.peerNodeName = peerNodeName;
+    return config;
+  }
+
+  void SetUp() override
+  {
+    ASSERT_TRUE(peerServer_.start()) << peerServer_.output();
+    const TestPeerConfigC& peerConfig = peerServer_.config();
+    const uint16_t ownLinkPort = linkPort(server_.config());
+    node2_ = testpeers__forkChild([&peerConfig, ownLinkPort] { return playNode2(peerConfig, ownLinkPort); });
+    BrolProgramTest::SetUp();
+    ASSERT_TRUE(createLink(peerNodeName, linkPort(peerConfig)));
+    startBoth();
+  }
+
+  TestPeerServerC peerServer_;
+  pid_t node2_ = -1;
+};
+
+TEST_F(BrolRemote, ObjectsOfAnotherNodeAreAllocatedAndFreedThere)
+{
+  // Waits for the link itself: hunts that give up while it comes up leave
+  // late answers behind, which later hunts would take.
+  const std::string remote = std::string(peerNodeName) + "/crSwiContProc";
+  ASSERT_NE(0u, testpeers__hunt(me_, remote.c_str(), linkUpMs));
+  send(swi_, allocRequest(1, "trunkA"));
+  send(swi_, allocRequest(2, ""));
+  send(swi_, objectRequest(shareSig, 1));
+  send(swi_, objectRequest(freeSig, 1));
+  send(swi_, objectRequest(freeSig, 1));
+  const int status = testpeers__waitChild(node2_, linkUpMs);
+  node2_ = -1;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(silent(failureSig, 500)) << "all of it succeeded";
+
+  // Node 2's switching process is gone: the free is refused there, done here.
+  send(swi_, objectRequest(freeSig, 2));
+  const ExsimBytes answer = receive(failureSig, huntLimitMs);
+  ASSERT_EQ(answer.size(), 88u);
+  EXPECT_EQ(broltest__net32(answer, 8), 43u);
+  EXPECT_EQ(broltest__net32(answer, 12), 2u);
+  const size_t before = exchange_->received("crMonSwitchProc", dumpSig).size();
+  ExsimBytes dump = broltest__signal(dumpObjectsSig, 32);
+  broltest__put32(dump, 28, 0xFFFF);
+  send(swi_, dump);
+  EXPECT_TRUE(broltest__eventually([&] {
+    const std::vector<ExsimBytes> got = exchange_->received("crMonSwitchProc", dumpSig);
+    return got.size() > before && std::string(reinterpret_cast<const char*>(got[before].data()) + 28) ==
+                                      "0 objects found";
+  }));
+}
+
+}  // namespace

@@ -1,0 +1,550 @@
+#include "fakeace.h"
+
+#include "CrAceAnalogC.h"
+#include "CrAceAnalogModemC.h"
+#include "CrAceAudioPlayerC.h"
+#include "CrAceDectC.h"
+#include "CrAceFskSenderC.h"
+#include "CrAceHdlcC.h"
+#include "CrAceIPMediaProxyC.h"
+#include "CrAceIPMediaSwitchC.h"
+#include "CrAceIpPhoneC.h"
+#include "CrAceIsdnC.h"
+#include "CrAceMusicC.h"
+#include "CrAceVx3C.h"
+#include "CrMonSwiMonAsynchFacadeC.h"
+#include "HeapStr.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::mutex settingsMutex;
+std::map<unsigned short, FakeAcePortSettingsS> settingsByPort;
+unsigned short nextId = 1;
+
+FakeAcePortSettingsS settingsOf(unsigned short portRef)
+{
+    std::lock_guard<std::mutex> lock(settingsMutex);
+    auto found = settingsByPort.find(portRef);
+    return found == settingsByPort.end() ? FakeAcePortSettingsS() : found->second;
+}
+
+void logLine(unsigned short id, char const* format, ...) __attribute__((format(printf, 2, 3)));
+void logLine(unsigned short id, char const* format, ...)
+{
+    char text[256];
+    va_list values;
+    va_start(values, format);
+    vsnprintf(text, sizeof text, format, values);
+    va_end(values);
+    printf("ace %u %s\n", unsigned(id), text);
+    fflush(stdout);
+}
+
+const unsigned maxLinks = 3;
+const unsigned maxStored = 3;
+
+// Everything every endpoint kind answers; Kind adds its own calls.
+template <typename Kind>
+class FakeAceT : public Kind {
+public:
+    FakeAceT(char const* name, CrAcsTypeEnum kind, SmPortReferenceC const& portRef, unsigned channel)
+        : id_(nextId++), name_(name), portRef_(portRef), channel_(channel), settings_(settingsOf(portRef))
+    {
+        kind_ = settings_.kind != CrAcsTypeNone ? settings_.kind : kind;
+        logLine(id_, "new %s pRef=%u ch=%u", name_, unsigned(static_cast<unsigned short>(portRef_)), channel_);
+    }
+    ~FakeAceT() override
+    {
+        for (auto& stored : stored_) *stored = nullptr;
+        logLine(id_, "deleted");
+    }
+
+    unsigned short id() const override { return id_; }
+    CrAcsTypeEnum getAcsType() const override { return kind_; }
+    bool link(CrConErrorC& result) override
+    {
+        if (fails("link") || links_ >= maxLinks) {
+            result.setError(CrConErrorC::TooManyLinks);
+            logLine(id_, "link refused count=%u", links_);
+            return false;
+        }
+        logLine(id_, "link count=%u", ++links_);
+        return true;
+    }
+    bool unlink(CrConErrorC& result) override
+    {
+        if (fails("unlink") || links_ == 0) {
+            result.setError(CrConErrorC::NoLinkToUnlink);
+            logLine(id_, "unlink refused count=%u", links_);
+            return false;
+        }
+        logLine(id_, "unlink count=%u", --links_);
+        if (links_ == 0) delete this;
+        return true;
+    }
+    bool startTone(CrConErrorC& result, CrToneEnum tone) override
+    {
+        tone_ = tone;
+        return call(result, "startTone", "tone=%u", unsigned(tone));
+    }
+    bool stopTone(CrConErrorC& result) override
+    {
+        tone_ = CrToneNone;
+        return call(result, "stopTone");
+    }
+    bool toneActive() const override { return tone_ != CrToneNone; }
+
+    SmPortReferenceC getPortRef() const override { return portRef_; }
+    unsigned getBChannel() const override { return channel_; }
+
+    bool setWriteAccess(CrConErrorC& result, unsigned connId, CrConConnPathC*, bool& toConnect) override
+    {
+        toConnect = settings_.allowWrite;
+        return call(result, "setWriteAccess", "conn=%x connect=%d", connId, int(toConnect));
+    }
+    bool setReadAccess(CrConErrorC& result, unsigned connId, CrConConnPathC*, bool& toConnect) override
+    {
+        toConnect = settings_.allowRead;
+        return call(result, "setReadAccess", "conn=%x connect=%d", connId, int(toConnect));
+    }
+    void resetWriteAccess(CrConErrorC& result, unsigned connId) override
+    {
+        call(result, "resetWriteAccess", "conn=%x", connId);
+    }
+    void resetReadAccess(CrConErrorC& result, unsigned connId) override
+    {
+        call(result, "resetReadAccess", "conn=%x", connId);
+    }
+    bool connectTxTs(CrConErrorC& result, CrConChannelEndC const&) override { return call(result, "connectTxTs"); }
+    bool connectRxTs(CrConErrorC& result, CrConChannelEndC const&) override { return call(result, "connectRxTs"); }
+    bool connectTwoWay(CrConErrorC& result, CrConChannelEndC const&) override
+    {
+        return call(result, "connectTwoWay");
+    }
+    bool disconnectTxTs(CrConErrorC& result) override { return call(result, "disconnectTxTs"); }
+    bool disconnectRxTs(CrConErrorC& result) override { return call(result, "disconnectRxTs"); }
+    bool disconnectTwoWay(CrConErrorC& result) override { return call(result, "disconnectTwoWay"); }
+    bool isTxDirectionInUse() const override { return settings_.ownTransmitSlot; }
+    bool handOverOwnWriteTimeslot(CrConTimeSlotC& slot) override
+    {
+        if (!settings_.ownTransmitSlot) return false;
+        slot = CrConTimeSlotC(1, 100);
+        settings_.ownTransmitSlot = false;
+        logLine(id_, "handOverOwnWriteTimeslot");
+        return true;
+    }
+    bool setOwnWriteTimeslot(CrConTimeSlotC const&) override
+    {
+        if (settings_.ownTransmitSlot) return false;
+        settings_.ownTransmitSlot = true;
+        logLine(id_, "setOwnWriteTimeslot");
+        return true;
+    }
+    void setPartnerType(CrAcsTypeEnum type) override { logLine(id_, "setPartnerType type=%u", unsigned(type)); }
+    bool setRxTs(CrConTimeSlotC&) override { return false; }
+    int getH2MHighwayTimeslot(unsigned char& highway, unsigned char& slot) const override
+    {
+        highway = 255;
+        slot = 255;
+        return 0;
+    }
+    bool getH8MHighwayTimeslot(unsigned char& highway, unsigned char& slot) const override
+    {
+        highway = 255;
+        slot = 255;
+        return false;
+    }
+    bool getRecordingTimeslots(CrConTimeSlotC&, CrConTimeSlotC&) override { return false; }
+    void classCrAceCstore(CrAceC** address, CrAceC* value) override
+    {
+        if (value == nullptr) {
+            for (auto it = stored_.begin(); it != stored_.end(); ++it)
+                if (*it == address) {
+                    stored_.erase(it);
+                    break;
+                }
+            *address = nullptr;
+            return;
+        }
+        if (stored_.size() >= maxStored) {
+            logLine(id_, "store refused");
+            return;
+        }
+        stored_.push_back(address);
+        *address = value;
+    }
+
+    bool connectTone(CrConErrorC& result, CrConTimeSlotC const&, crDspAttenuationEnum) override
+    {
+        return call(result, "connectTone");
+    }
+    bool changeTone(CrConErrorC& result, CrConTimeSlotC const&, crDspAttenuationEnum) override
+    {
+        return call(result, "changeTone");
+    }
+    bool disconnectTone(CrConErrorC& result) override { return call(result, "disconnectTone"); }
+    bool getToneConnected() override { return tone_ != CrToneNone; }
+
+    bool startDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& done, crDspToneEnum sign) override
+    {
+        done = CrConDtmfDone;
+        return call(result, "startDtmfSignToTx", "sign=%u", unsigned(sign));
+    }
+    bool startDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& done, crDspToneEnum sign) override
+    {
+        done = CrConDtmfDone;
+        return call(result, "startDtmfSignToRx", "sign=%u", unsigned(sign));
+    }
+    bool stopDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& done) override
+    {
+        done = CrConDtmfDone;
+        return call(result, "stopDtmfSignToTx");
+    }
+    bool stopDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& done) override
+    {
+        done = CrConDtmfDone;
+        return call(result, "stopDtmfSignToRx");
+    }
+    bool startDtmfReceiver(CrConErrorC& result, SmPortReferenceC const&, unsigned, ArSigSwitchProcessIdEnu process,
+                           SmPortReferenceC const&, unsigned, bool, bool, bool) override
+    {
+        return call(result, "startDtmfReceiver", "process=%u", unsigned(process));
+    }
+    bool stopDtmfReceiver(CrConErrorC& result) override { return call(result, "stopDtmfReceiver"); }
+    bool restartDtmfReceiver() override { return logged("restartDtmfReceiver"); }
+    void treatDecodedDtmfSign(DspToneDecodedRec*) override { logged("treatDecodedDtmfSign"); }
+    void treatDetectedRFC4733Event(DspRFC4733EventRec*) override { logged("treatDetectedRFC4733Event"); }
+    void treatYagDetectedRFC4733Event(SwitchYagRFC4733DetectionRec const*) override
+    {
+        logged("treatYagDetectedRFC4733Event");
+    }
+
+    bool changeReceivingTS(CrConErrorC& result, CrConTimeSlotC const&) override
+    {
+        return call(result, "changeReceivingTS");
+    }
+    bool startMfTone(CrConErrorC& result, SwitchStartMfToneRec*) override { return call(result, "startMfTone"); }
+    bool stopMfTone(CrConErrorC& result) override { return call(result, "stopMfTone"); }
+    bool startMfReceiver(CrConErrorC& result, SwitchStartMfToneReceiverRec*) override
+    {
+        return call(result, "startMfReceiver");
+    }
+    bool stopMfReceiver(CrConErrorC& result) override { return call(result, "stopMfReceiver"); }
+    bool allocFskDemodulator(CrConErrorC& result, SwitchFskDemodulatorRec*) override
+    {
+        return call(result, "allocFskDemodulator");
+    }
+    bool allocFskModulator(CrConErrorC& result, SwitchFskModulatorRec*) override
+    {
+        return call(result, "allocFskModulator");
+    }
+    bool dualToneAlertSigStartJob(CrConErrorC& result, SwitchDualToneAlertSigRec*) override
+    {
+        return call(result, "dualToneAlertSigStartJob");
+    }
+    bool allocCongestionToneDetector(CrConErrorC& result, SwitchCongestionToneDetRec*) override
+    {
+        return call(result, "allocCongestionToneDetector");
+    }
+    bool allocDualToneReceiver(CrConErrorC& result, SwitchDualToneReceiverRec*) override
+    {
+        return call(result, "allocDualToneReceiver");
+    }
+    bool startRecording(CrConErrorC& result, SigRec*) override { return call(result, "startRecording"); }
+    bool stopRecording(CrConErrorC& result) override { return call(result, "stopRecording"); }
+    bool configureIP(CrConErrorC& result, CrIPInformationC const&) override { return call(result, "configureIP"); }
+    bool updateIP(CrConErrorC& result, CrIPInformationC const&, ArMedDirectionEnu direction) override
+    {
+        return call(result, "updateIP", "direction=%u", unsigned(direction));
+    }
+
+    bool setConnectionType(CrConErrorC& result, ConnectionEnum type) override
+    {
+        return call(result, "setConnectionType", "type=%u", unsigned(type));
+    }
+    bool startMute(CrConErrorC& result) override { return call(result, "startMute"); }
+    bool stopMute(CrConErrorC& result) override { return call(result, "stopMute"); }
+    bool isMuteActive() const override { return false; }
+    bool t38FaxToneDetConnected() const override { return false; }
+    void conferenceWithAnalogSubOrTwoTrunks(bool a, bool b) override
+    {
+        logLine(id_, "conferenceWithAnalogSubOrTwoTrunks %d %d", int(a), int(b));
+    }
+    void restoreAceAnalogConnectionState() override { logged("restoreAceAnalogConnectionState"); }
+
+    CrAceC* getPeerAceP() override { return peer_; }
+    void setPeerAceP(CrAceC* peer) override
+    {
+        peer_ = peer;
+        logLine(id_, "setPeerAceP peer=%u", peer != nullptr ? unsigned(peer->id()) : 0u);
+    }
+    void resetPeerAceP() override
+    {
+        peer_ = nullptr;
+        logged("resetPeerAceP");
+    }
+
+    void display() const override
+    {
+        char text[80];
+        snprintf(text, sizeof text, "    fake %s id:%u links:%u", name_, unsigned(id_), links_);
+        CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(text));
+    }
+
+protected:
+    // Logs the call; a failing call leaves error 44 in the result.
+    bool call(CrConErrorC& result, char const* name, char const* format = nullptr, ...)
+        __attribute__((format(printf, 4, 5)))
+    {
+        char details[160] = "";
+        if (format != nullptr) {
+            va_list values;
+            va_start(values, format);
+            vsnprintf(details, sizeof details, format, values);
+            va_end(values);
+        }
+        const bool failing = fails(name);
+        logLine(id_, "%s%s%s%s", name, details[0] != '\0' ? " " : "", details, failing ? " failed" : "");
+        if (failing) result.setError(CrConErrorC::InternalError);
+        return !failing;
+    }
+    bool logged(char const* name)
+    {
+        logLine(id_, "%s", name);
+        return !fails(name);
+    }
+    bool fails(char const* name) const
+    {
+        std::istringstream names(settings_.failing);
+        std::string one;
+        while (names >> one)
+            if (one == name) return true;
+        return false;
+    }
+
+    unsigned short id_;
+    char const* name_;
+    CrAcsTypeEnum kind_;
+    SmPortReferenceC portRef_;
+    unsigned channel_;
+    FakeAcePortSettingsS settings_;
+    unsigned links_ = 0;
+    CrToneEnum tone_ = CrToneNone;
+    CrAceC* peer_ = nullptr;
+    std::vector<CrAceC**> stored_;
+};
+
+class FakeAnalog : public FakeAceT<CrAceAnalogC> {
+public:
+    FakeAnalog(SmPortReferenceC const& portRef, char const* name) : FakeAceT(name, CrAcsTypeAnalogSubscriber, portRef, 0) {}
+    void setCountry(unsigned char country) override { logLine(id_, "setCountry %u", unsigned(country)); }
+    bool treatAnalogInfo(SwitchObjectAnalogRec*) override { return logged("treatAnalogInfo"); }
+    bool allocDtmfRec(CrConErrorC& result, SwitchObjectAnalogRec*) override { return call(result, "allocDtmfRec"); }
+    bool allocDialToneRec(SwitchDialToneDetS*) override { return logged("allocDialToneRec"); }
+    bool allocDtmfTrans(SwitchObjectAnalogRec*) override { return logged("allocDtmfTrans"); }
+    void treatFskMsgSent(CrConErrorC& result, bool) override { call(result, "treatFskMsgSent"); }
+    void dualToneAlertSigTmoExpired(SwitchDualToneAlertSigTmoRec*) override { logged("dualToneAlertSigTmoExpired"); }
+    bool terminalFskPacketStart(CrConErrorC& result, SwitchAnalogTerminalFskPacketRec*) override
+    {
+        return call(result, "terminalFskPacketStart");
+    }
+    void terminalFskPacketStop() override { logged("terminalFskPacketStop"); }
+    void terminalFskPacketTmoExpired(SwitchTerminalFskPacketTmoRec*, bool& done) override
+    {
+        done = true;
+        logged("terminalFskPacketTmoExpired");
+    }
+    void terminalFskPacketFskMsgSent() override { logged("terminalFskPacketFskMsgSent"); }
+    bool isTerminalFskPacketRunningAutonomous() const override { return fails("autonomousFskPacket"); }
+    void congestionToneDecoded(SigRec*) override { logged("congestionToneDecoded"); }
+};
+
+template <typename Kind>
+class FakePlain : public FakeAceT<Kind> {
+public:
+    using FakeAceT<Kind>::FakeAceT;
+};
+
+class FakeDect : public FakeAceT<CrAceDectC> {
+public:
+    using FakeAceT::FakeAceT;
+    void dectMute() override { logged("dectMute"); }
+    bool setBChannelInfo(CrBChanInfoEnum info, SmPortReferenceC const& portRef, unsigned short channel) override
+    {
+        logLine(id_, "setBChannelInfo info=%u pRef=%u ch=%u", unsigned(info),
+                unsigned(static_cast<unsigned short>(portRef)), unsigned(channel));
+        return true;
+    }
+};
+
+class FakeFskSender : public FakeAceT<CrAceFskSenderC> {
+public:
+    using FakeAceT::FakeAceT;
+    void treatFskMsgSent(CrConErrorC& result, bool) override { call(result, "treatFskMsgSent"); }
+};
+
+class FakeAnalogModem : public FakeAceT<CrAceAnalogModemC> {
+public:
+    using FakeAceT::FakeAceT;
+    bool analogModemUpdateDisconnectV42(CrConErrorC& result) override
+    {
+        return call(result, "analogModemUpdateDisconnectV42");
+    }
+    void delayStartModemTmoExpired() override { logged("delayStartModemTmoExpired"); }
+    void setCallDirection(unsigned char direction) override { logLine(id_, "setCallDirection %u", unsigned(direction)); }
+};
+
+class FakeIpPhone : public FakeAceT<CrAceIpPhoneC> {
+public:
+    using FakeAceT::FakeAceT;
+    CrAceC* getRtpAce() const override { return rtp_; }
+    bool hasRtpAce() const override { return settings_.withRtpAce || rtp_ != nullptr; }
+    SmPortReferenceC getRtpPortRef() const override { return rtpPortRef_; }
+    unsigned getRtpBChannel() const override { return rtpChannel_; }
+    void setRtpAce(CrAceC* rtpAce, SmPortReferenceC const& portRef, unsigned channel) override
+    {
+        rtp_ = rtpAce;
+        rtpPortRef_ = portRef;
+        rtpChannel_ = channel;
+        if (rtpAce != nullptr) rtpAce->setPeerAceP(this);
+        logLine(id_, "setRtpAce pRef=%u ch=%u", unsigned(static_cast<unsigned short>(portRef)), channel);
+    }
+    void setIpPhoneIpInfo(CrIPInformationC const&) override { logged("setIpPhoneIpInfo"); }
+    bool rfc2833Supported() const override { return false; }
+
+private:
+    CrAceC* rtp_ = nullptr;
+    SmPortReferenceC rtpPortRef_;
+    unsigned rtpChannel_ = 0;
+};
+
+class FakeAudioPlayer : public FakeAceT<CrAceAudioPlayerC> {
+public:
+    using FakeAceT::FakeAceT;
+    bool audioPlayerPlay(CrConErrorC& r, AudioPlayerPlayFileReqRec*) override { return call(r, "audioPlayerPlay"); }
+    bool audioPlayerStopPlay(CrConErrorC& r, AudioPlayerStopPlayRec*) override { return call(r, "audioPlayerStopPlay"); }
+    bool audioPlayerRecord(CrConErrorC& r, AudioPlayerRecordFileReqRec*) override
+    {
+        return call(r, "audioPlayerRecord");
+    }
+    bool audioPlayerStopRecord(CrConErrorC& r, AudioPlayerStopRecordRec*) override
+    {
+        return call(r, "audioPlayerStopRecord");
+    }
+    bool wavePlayerSentCodecType(CrConErrorC& r, WavePlayerCodecTypeRec*) override
+    {
+        return call(r, "wavePlayerSentCodecType");
+    }
+    bool wavePlayerPlayed(CrConErrorC& r, WavePlayerPlayedRec*) override { return call(r, "wavePlayerPlayed"); }
+    bool wavePlayerRecorded(CrConErrorC& r, WavePlayerRecordedRec*) override { return call(r, "wavePlayerRecorded"); }
+    bool audioPlayerStartMusicOnHold(CrConErrorC& r, AudioPlayerStartMusicOnHoldRec*) override
+    {
+        return call(r, "audioPlayerStartMusicOnHold");
+    }
+    bool audioPlayerStopMusicOnHold(CrConErrorC& r, AudioPlayerStopPlayRec*) override
+    {
+        return call(r, "audioPlayerStopMusicOnHold");
+    }
+};
+
+}  // namespace
+
+void fakeace__setPort(unsigned short portRef, FakeAcePortSettingsS const& settings)
+{
+    std::lock_guard<std::mutex> lock(settingsMutex);
+    settingsByPort[portRef] = settings;
+}
+
+bool fakeace__command(std::string const& line)
+{
+    std::istringstream words(line);
+    std::string word;
+    unsigned portRef = 0;
+    if (!(words >> word) || word != "port" || !(words >> portRef)) return false;
+    FakeAcePortSettingsS settings;
+    while (words >> word) {
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos) return false;
+        const std::string name = word.substr(0, equals);
+        const std::string value = word.substr(equals + 1);
+        if (name == "kind") settings.kind = static_cast<CrAcsTypeEnum>(std::stoul(value));
+        else if (name == "write") settings.allowWrite = value == "1";
+        else if (name == "read") settings.allowRead = value == "1";
+        else if (name == "own") settings.ownTransmitSlot = value == "1";
+        else if (name == "rtp") settings.withRtpAce = value == "1";
+        else if (name == "fail") {
+            settings.failing = value;
+            for (char& c : settings.failing)
+                if (c == ',') c = ' ';
+        } else
+            return false;
+    }
+    fakeace__setPort(static_cast<unsigned short>(portRef), settings);
+    return true;
+}
+
+CrAceAnalogC* FakeAceFactoryC::createAnalog(SmPortReferenceC const& portRef)
+{
+    return new FakeAnalog(portRef, "Analog");
+}
+CrAceAnalogC* FakeAceFactoryC::createAnalog(SmPortReferenceC const& portRef, SmCountryEnum country)
+{
+    auto* ace = new FakeAnalog(portRef, "Analog");
+    ace->setCountry(country);
+    return ace;
+}
+CrAceIsdnC* FakeAceFactoryC::createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum)
+{
+    return new FakePlain<CrAceIsdnC>("Isdn", CrAcsTypeNone, portRef, channel);
+}
+CrAceHdlcC* FakeAceFactoryC::createHdlc(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new FakePlain<CrAceHdlcC>("Hdlc", CrAcsTypeNone, portRef, channel);
+}
+CrAceMusicC* FakeAceFactoryC::createMusic(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new FakePlain<CrAceMusicC>("Music", CrAcsTypeNone, portRef, channel);
+}
+CrAceVx3C* FakeAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum, bool dectSync,
+                                      bool second)
+{
+    return new FakePlain<CrAceVx3C>(dectSync ? (second ? "Vx3 dectSync second" : "Vx3 dectSync") : "Vx3",
+                                    CrAcsTypeNone, portRef, channel);
+}
+CrAceDectC* FakeAceFactoryC::createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum)
+{
+    return new FakeDect("Dect", CrAcsTypeDect, portRef, channel);
+}
+CrAceFskSenderC* FakeAceFactoryC::createFskSender(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new FakeFskSender("FskSender", CrAcsTypeFskSender, portRef, channel);
+}
+CrAceAnalogModemC* FakeAceFactoryC::createAnalogModem(SmPortReferenceC const& portRef)
+{
+    return new FakeAnalogModem("AnalogModem", CrAcsTypeAnalogModem, portRef, 0);
+}
+CrAceIpPhoneC* FakeAceFactoryC::createIpPhone(SmPortReferenceC const& portRef, unsigned channel,
+                                              CrAceProtocolEnum protocol, SmCountryEnum)
+{
+    return new FakeIpPhone(protocol == CrAceProtocol1 ? "IpPhone 1" : "IpPhone 2", CrAcsTypeIpPhone, portRef,
+                           channel);
+}
+CrAceIPMediaSwitchC* FakeAceFactoryC::createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new FakePlain<CrAceIPMediaSwitchC>("IPMediaSwitch", CrAcsTypeIPMediaSwitch, portRef, channel);
+}
+CrAceIPMediaProxyC* FakeAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new FakePlain<CrAceIPMediaProxyC>("IPMediaProxy", CrAcsTypeIPMediaProxy, portRef, channel);
+}
+CrAceAudioPlayerC* FakeAceFactoryC::createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new FakeAudioPlayer("AudioPlayer", CrAcsTypeAudioPlayer, portRef, channel);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Endpoints that log every call on standard output ("ace <id> <call> ...")
+// and do nothing else: link counts with self-deletion at the last unlink,
+// the store of at most three back-pointers, peers, and settings a test can
+// change per port reference (kind, allow flags, own transmit slot, RTP
+// endpoint, operations that fail).
+
+#include "CrAceFactoryC.h"
+
+#include "CrAcsC.h"
+#include "SmPortReferenceC.h"
+
+#include <string>
+
+struct FakeAcePortSettingsS {
+    CrAcsTypeEnum kind = CrAcsTypeNone;
+    bool allowWrite = true;
+    bool allowRead = true;
+    bool ownTransmitSlot = false;
+    bool withRtpAce = false;
+    // Names of the calls that fail, blank-separated ("link connectTxTs").
+    std::string failing;
+};
+
+// Settings of the endpoints created from now on for that port.
+void fakeace__setPort(unsigned short portRef, FakeAcePortSettingsS const& settings);
+
+// Applies one line "port <pRef> kind=<n> write=<0|1> read=<0|1> own=<0|1>
+// rtp=<0|1> fail=<call,call>" (fields may be left out); false for another
+// line.
+bool fakeace__command(std::string const& line);
+
+// Every class of the endpoint table, each a logging fake.
+class FakeAceFactoryC : public CrAceFactoryC {
+public:
+    CrAceAnalogC* createAnalog(SmPortReferenceC const& portRef) override;
+    CrAceAnalogC* createAnalog(SmPortReferenceC const& portRef, SmCountryEnum country) override;
+    CrAceIsdnC* createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country) override;
+    CrAceHdlcC* createHdlc(SmPortReferenceC const& portRef, unsigned channel) override;
+    CrAceMusicC* createMusic(SmPortReferenceC const& portRef, unsigned channel) override;
+    CrAceVx3C* createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country, bool dectSync,
+                         bool second) override;
+    CrAceDectC* createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country) override;
+    CrAceFskSenderC* createFskSender(SmPortReferenceC const& portRef, unsigned channel) override;
+    CrAceAnalogModemC* createAnalogModem(SmPortReferenceC const& portRef) override;
+    CrAceIpPhoneC* createIpPhone(SmPortReferenceC const& portRef, unsigned channel, CrAceProtocolEnum protocol,
+                                 SmCountryEnum country) override;
+    CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel) override;
+    CrAceIPMediaProxyC* createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel) override;
+    CrAceAudioPlayerC* createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel) override;
+};
