@@ -111,7 +111,7 @@ class DlTypDeviceAddressText : public SmFacadeTest {};
 
 TEST_F(DlTypDeviceAddressText, BoardAndRelativePortFromTheSystemManagerAndTheChannelFromOne) {
   // Board 31 and relative port 6, in the one reply both requests get.
-  answerWith(record(0x9E04, 52, {{22, {0, 31}}, {24, {6}}}));
+  answerWith(SmAnswerS::service({{22, {0, 31}}, {24, {6}}}));
   const DlTypDeviceAddressC device(SmPortReferenceC(300), 2);
   EXPECT_EQ(str(device.toString(false)), "31.6-3");
   EXPECT_EQ(str(device.toString(true)), "31.6-3" + std::string(15, ' '));
