@@ -4,6 +4,7 @@
 #include "CrDspManProcC.h"
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiThreads.h"
+#include "DlMonTracer.h"
 
 #include "oselmainprogram.h"
 
@@ -11,6 +12,8 @@ const char oselProgramName[] = "brol";
 
 void createClientThreads()
 {
+    // Before any process thread runs: the socket layer traces from them.
+    dlMonTracerCreate();
     CrSwiAsynchProxyC::provideDspDetectorParams();
     crSwiCreateSwitchingThread();
     crDspCreateManagerThread();

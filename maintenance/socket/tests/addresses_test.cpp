@@ -115,12 +115,12 @@ TEST_F(DlTypDeviceAddressText, BoardAndRelativePortFromTheSystemManagerAndTheCha
   const DlTypDeviceAddressC device(SmPortReferenceC(300), 2);
   EXPECT_EQ(str(device.toString(false)), "31.6-3");
   EXPECT_EQ(str(device.toString(true)), "31.6-3" + std::string(15, ' '));
-  const std::vector<SmRequestS> requests = takeRequests();
+  const std::vector<OselBytes> requests = takeRequests();
   ASSERT_EQ(requests.size(), 4u);
   for (size_t i = 0; i < requests.size(); ++i) {
     // Board (15), then relative port (16), for port reference 300.
-    EXPECT_EQ(requests[i].bytes[11], i % 2 == 0 ? 15 : 16);
-    EXPECT_EQ(requests[i].bytes[14] * 256 + requests[i].bytes[15], 300);
+    EXPECT_EQ(requests[i][11], i % 2 == 0 ? 15 : 16);
+    EXPECT_EQ(requests[i][14] * 256 + requests[i][15], 300);
   }
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+// The exchange's socket processes over real loopback TCP: one thread plays
+// "isSktEventHandlerProc" (BSD sockets, family 0x4B answered, indications of
+// family 0x49 sent to the owning process), another "dlPrcProc" (the socket
+// registry and the device sockets of family 0x4A, bridged to a second TCP
+// port). Every signal either receives is kept.
+
+#include "ruvolib.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using SktBridgeBytes = std::vector<uint8_t>;
+
+class SktBridgeC {
+ public:
+  SktBridgeC();
+  ~SktBridgeC();
+  SktBridgeC(const SktBridgeC&) = delete;
+  SktBridgeC& operator=(const SktBridgeC&) = delete;
+
+  // Opens both processes and the device port; false when one failed.
+  bool start();
+  void stop();
+
+  // The loopback port the listener of an application port opened, 0 while
+  // there is none (waits up to limitMs for one).
+  uint16_t tcpPort(uint16_t applicationPort, int limitMs = 5000) const;
+  // The loopback port whose clients become device connections.
+  uint16_t devicePort() const { return devicePort_; }
+
+  // What either process received of sigNo, whole, in order.
+  std::vector<SktBridgeBytes> received(uint32_t sigNo) const;
+  bool waitFor(uint32_t sigNo, size_t count, int limitMs = 5000) const;
+  void forget();
+
+  // The next send is taken but answered with error 17; send-allowed (0x4904)
+  // follows after delayMs.
+  void saturateNextSend(int delayMs);
+  // The event handler takes requests and answers none.
+  void setSilent(bool silent) { silent_ = silent; }
+
+ private:
+  struct BsdS;
+  struct DeviceS;
+  void runEventHandler();
+  void runDataLink();
+  void handleEventHandlerSignal(RuvoLibEndpoint* me, void* signal, uint32_t size);
+  void handleDataLinkSignal(RuvoLibEndpoint* me, void* signal, uint32_t size);
+  void pollBsdSockets(RuvoLibEndpoint* me);
+  void pollDevices(RuvoLibEndpoint* me);
+  void keep(const void* signal, uint32_t size);
+
+  mutable std::mutex mutex_;
+  std::map<uint32_t, std::vector<SktBridgeBytes>> got_;
+  std::map<uint16_t, uint16_t> tcpPorts_;
+  std::map<uint64_t, std::unique_ptr<BsdS>> bsd_;
+  std::vector<std::unique_ptr<DeviceS>> devices_;
+  struct RegisteredS {
+    uint32_t owner;
+    uint32_t role;
+    uint16_t port;
+    bool listening;
+  };
+  std::map<uint64_t, RegisteredS> registry_;
+  int deviceListener_ = -1;
+  uint16_t devicePort_ = 0;
+  uint64_t nextDevice_ = 0x0D000001;
+  std::atomic<int> saturateDelayMs_{-1};
+  std::atomic<bool> silent_{false};
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> opened_{0};
+  std::atomic<int> failed_{0};
+  std::thread eventHandler_;
+  std::thread dataLink_;
+};
