@@ -4,6 +4,7 @@
 #include "CrDspManProcC.h"
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiThreads.h"
+#include "CrWplWavePlayerProcC.h"
 #include "DlMonTracer.h"
 
 #include "oselmainprogram.h"
@@ -18,4 +19,5 @@ void createClientThreads()
     crSwiCreateSwitchingThread();
     crDspCreateManagerThread();
     crSwiCreateAuxiliaryThread();
+    crWplCreateWavePlayerThread();
 }
