@@ -162,8 +162,9 @@ static_assert(sizeof(WavePlayerRecorderStateRec) == 28, "name at 24");
 static_assert(sizeof(DspSpiDataRequestRec) == 24, "driver value at 16");
 static_assert(sizeof(DspSpiDataRec) == 40, "data at 36");
 
-// The signal's fixed part plus the data (or text) behind it.
+// Where the data (or text) begins; a data signal is its length + 40 bytes.
 const unsigned DspSpiDataHeadSize = 36;
+const unsigned DspSpiDataSize = 40;
 const unsigned WavePlayerPlayHeadSize = 18;
 const unsigned WavePlayerRecordHeadSize = 18;
 const unsigned WavePlayerCallRecordingHeadSize = 28;

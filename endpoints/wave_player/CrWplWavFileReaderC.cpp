@@ -187,7 +187,7 @@ void CrWplWavFileReaderC::dspSpiDataRequest(DspSpiDataRequestRec* sig)
         return;
     }
     auto* data = static_cast<DspSpiDataRec*>(
-        OsLibDeviceSynchFacadeC::allocSigClear(DspSpiDataHeadSize + length, DspSpiDataSig));
+        OsLibDeviceSynchFacadeC::allocSigClear(DspSpiDataSize + length, DspSpiDataSig));
     data->driverValue64 = sig->driverValue64;
     data->portRef = sig->portRef;
     data->channel = sig->channel;
