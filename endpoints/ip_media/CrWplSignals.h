@@ -169,3 +169,5 @@ const unsigned WavePlayerPlayHeadSize = 18;
 const unsigned WavePlayerRecordHeadSize = 18;
 const unsigned WavePlayerCallRecordingHeadSize = 28;
 const unsigned WavePlayerRecorderStateHeadSize = 24;
+// 0x3C09 with state 3: the name's length + 29 bytes.
+const unsigned WavePlayerRecorderStateClosedSize = 29;
