@@ -148,7 +148,8 @@ void CrWplCallRecorderC::rotate()
 void CrWplCallRecorderC::informStateObservers(CrWplWavePlayerStateEnu state)
 {
     const bool closed = state == CrWplStateFileClosed;
-    const std::size_t size = closed ? myCurrentName.size() + WavePlayerRecorderStateClosedSize : sizeof(WavePlayerRecorderStateRec);
+    const std::size_t size =
+        closed ? myCurrentName.size() + WavePlayerRecorderStateClosedSize : sizeof(WavePlayerRecorderStateRec);
     auto* sig = static_cast<WavePlayerRecorderStateRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(static_cast<unsigned>(size), WavePlayerRecorderStateSig));
     sig->state = static_cast<unsigned>(state);

@@ -145,7 +145,8 @@ void CrWplWavePlayerProcC::handleData(SigRec* sig, unsigned size)
     if (sigNo == DspSpiDataRequestSig) {
         if (size < sizeof(DspSpiDataRequestRec)) return;
         auto* request = reinterpret_cast<DspSpiDataRequestRec*>(sig);
-        auto* reader = dynamic_cast<CrWplWavFileReaderC*>(findPlayer(static_cast<unsigned short>(request->portRef), request->channel));
+        auto* reader = dynamic_cast<CrWplWavFileReaderC*>(
+            findPlayer(static_cast<unsigned short>(request->portRef), request->channel));
         if (reader != nullptr)
             reader->dspSpiDataRequest(request);
         else
@@ -155,7 +156,8 @@ void CrWplWavePlayerProcC::handleData(SigRec* sig, unsigned size)
     if (sigNo == DspSpiDataPlayedSig) {
         if (size < sizeof(DspSpiDataPlayedRec)) return;
         auto* played = reinterpret_cast<DspSpiDataPlayedRec*>(sig);
-        auto* reader = dynamic_cast<CrWplWavFileReaderC*>(findPlayer(static_cast<unsigned short>(played->portRef), played->channel));
+        auto* reader = dynamic_cast<CrWplWavFileReaderC*>(
+            findPlayer(static_cast<unsigned short>(played->portRef), played->channel));
         if (reader != nullptr) reader->dspSpiDataPlayed(played);
     }
 }

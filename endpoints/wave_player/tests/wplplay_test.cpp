@@ -11,6 +11,11 @@ const uint16_t port = 0x0077;
 const uint16_t channel = 40;
 const std::string voice = "/home/orbalin/voice/";
 
+WplBytes slice(const WplBytes& bytes, size_t from, size_t to)
+{
+  return WplBytes(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(to));
+}
+
 class WavePlayerPlay : public WavePlayerTest {
  protected:
   // An A-law file of `samples` samples made by sox; its audio bytes.
@@ -56,7 +61,7 @@ TEST_F(WavePlayerPlay, AnALawFileFromSoxPlaysInBlocksAndEndsWhenTheDriverHasPlay
   EXPECT_EQ(value16, 0xBEEF) << "echoed";
   EXPECT_EQ(portRef, port) << "host order";
   EXPECT_EQ(channelNr, channel);
-  WplBytes played(first.begin() + 36, first.begin() + 36 + 16384);
+  WplBytes played = slice(first, 36, 36 + 16384);
   size_t blocks = 0;
   const WplBytes rest = playOut(port, channel, audio.size() - played.size(), &blocks);
   played.insert(played.end(), rest.begin(), rest.end());
@@ -81,7 +86,8 @@ TEST_F(WavePlayerPlay, HandBuiltFilesPlayTheirDataChunkOnly)
   } cases[] = {
       {"standard44.wav", wpltest__riff({{"fmt ", wpltest__fmt(6, 1, 8000)}, {"data", audio}}), 1},
       {"dataFirst.wav", wpltest__riff({{"data", audio}, {"fmt ", wpltest__fmt(6, 1, 8000)}}), 1},
-      {"g729.wav", wpltest__riff({{"fmt ", wpltest__fmt(131, 1, 8000, 18)}, {"fact", WplBytes(4, 0)}, {"data", audio}}), 3},
+      {"g729.wav",
+       wpltest__riff({{"fmt ", wpltest__fmt(131, 1, 8000, 18)}, {"fact", WplBytes(4, 0)}, {"data", audio}}), 3},
       {"trailer.wav",
        wpltest__riff({{"fmt ", wpltest__fmt(6, 1, 8000)}, {"LIST", WplBytes(1001, 'x')}, {"data", audio},
                       {"LIST", trailer}}),
@@ -208,8 +214,8 @@ TEST_F(WavePlayerPlay, ListsPlayInOrderAndLoopBackToTheFirstFile)
   EXPECT_EQ(wpltest__net32(atSwitching(0x3C04), 12), 1u);
   const WplBytes twice = playOut(port, 2, 2 * all.size() + 500);
   ASSERT_GE(twice.size(), 2 * all.size());
-  EXPECT_EQ(WplBytes(twice.begin(), twice.begin() + static_cast<long>(all.size())), all);
-  EXPECT_EQ(WplBytes(twice.begin() + static_cast<long>(all.size()), twice.begin() + static_cast<long>(2 * all.size())), all);
+  EXPECT_TRUE(slice(twice, 0, all.size()) == all);
+  EXPECT_TRUE(slice(twice, all.size(), 2 * all.size()) == all);
 }
 
 TEST_F(WavePlayerPlay, OneFileLoopsAtItsAudioOffset)
@@ -222,8 +228,7 @@ TEST_F(WavePlayerPlay, OneFileLoopsAtItsAudioOffset)
   const WplBytes got = playOut(port, channel, 5 * audio.size());
   ASSERT_GE(got.size(), 5 * audio.size());
   for (size_t i = 0; i < 5; ++i)
-    EXPECT_EQ(WplBytes(got.begin() + static_cast<long>(i * audio.size()), got.begin() + static_cast<long>((i + 1) * audio.size())), audio)
-        << "round " << i;
+    EXPECT_TRUE(slice(got, i * audio.size(), (i + 1) * audio.size()) == audio) << "round " << i;
 }
 
 TEST_F(WavePlayerPlay, AScrambledNameUnderTmpIsReadFromRun)
@@ -253,7 +258,7 @@ TEST_F(WavePlayerPlay, TheMapKeepsOneObjectPerAddress)
   EXPECT_EQ(playOut(port, channel, second.size()), second);
 
   stop(port, 9);
-  testpeers__send(ctl_, wpl_, 0x3C03, 12);
+  sendAddressed(0x3C03, port, channel);
   stop(port, channel);
   dataRequest(port, channel);
   ASSERT_TRUE(exchange_->waitForReport(16680)) << "a data request without reader";

@@ -1,19 +1,18 @@
 #include "support/wplProgram.h"
 
+#include "support/oselTestProgram.h"
 #include "testchild.h"
 #include "testpeerschild.h"
 
 #include "ruvolibbuffer.h"
 
 #include <arpa/inet.h>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -26,16 +25,6 @@ std::string readText(const std::string& path)
   std::stringstream content;
   content << file.rdbuf();
   return content.str();
-}
-
-bool eventually(const std::function<bool()>& check, int limitMs)
-{
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!check()) {
-    if (std::chrono::steady_clock::now() > deadline) return check();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 WplBytes signalBytes(uint32_t sigNo, size_t size)
@@ -177,8 +166,8 @@ void WavePlayerTest::SetUp()
     _exit(127);
   }
   ASSERT_GT(pid_, 0);
-  ASSERT_TRUE(eventually([&] { return readText(outPath).find("start threads now") != std::string::npos; }, 15000))
-      << readText(outPath);
+  const auto started = [&] { return readText(outPath).find("start threads now") != std::string::npos; };
+  ASSERT_TRUE(oseltest__eventually(started, 15000)) << readText(outPath);
   ctl_ = testpeers__open("ctl");
   ASSERT_NE(ctl_, nullptr);
   wpl_ = testpeers__hunt(ctl_, "crWplWavePlayerProc", 5000);
@@ -259,13 +248,15 @@ void WavePlayerTest::record(uint16_t portRef, uint16_t channel, uint32_t codec, 
   sendFrom(ctl_, wpl_, bytes);
 }
 
-void WavePlayerTest::stop(uint16_t portRef, uint16_t channel)
+void WavePlayerTest::sendAddressed(uint32_t sigNo, uint16_t portRef, uint16_t channel)
 {
-  WplBytes bytes = signalBytes(0x3C02, 12);
+  WplBytes bytes = signalBytes(sigNo, 12);
   putNet16(bytes, 8, portRef);
   putNet16(bytes, 10, channel);
   sendFrom(ctl_, wpl_, bytes);
 }
+
+void WavePlayerTest::stop(uint16_t portRef, uint16_t channel) { sendAddressed(0x3C02, portRef, channel); }
 
 void WavePlayerTest::callRecording(uint16_t portRef, uint16_t channel, uint8_t minutes, bool overlap, bool numbered,
                                    uint16_t firstNumber, uint32_t reference, const std::string& base)
@@ -324,13 +315,7 @@ void WavePlayerTest::sendData(uint16_t portRef, uint16_t channel, const WplBytes
   sendFrom(ctl_, wpl_, bytes);
 }
 
-void WavePlayerTest::played(uint16_t portRef, uint16_t channel)
-{
-  WplBytes bytes = signalBytes(0x4717, 12);
-  putNet16(bytes, 8, portRef);
-  putNet16(bytes, 10, channel);
-  sendFrom(ctl_, wpl_, bytes);
-}
+void WavePlayerTest::played(uint16_t portRef, uint16_t channel) { sendAddressed(0x4717, portRef, channel); }
 
 WplBytes WavePlayerTest::atSwitching(uint32_t sigNo, uint32_t limitMs) { return receiveAt(ctl_, sigNo, limitMs); }
 

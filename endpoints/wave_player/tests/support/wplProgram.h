@@ -40,6 +40,8 @@ class WavePlayerTest : public ::testing::Test {
                 size_t extraBytes = 0, int listLengthDelta = 0);
   void record(uint16_t portRef, uint16_t channel, uint32_t codec, const std::string& name);
   void stop(uint16_t portRef, uint16_t channel);
+  // A 12-byte signal of port reference and channel (network order).
+  void sendAddressed(uint32_t sigNo, uint16_t portRef, uint16_t channel);
   void callRecording(uint16_t portRef, uint16_t channel, uint8_t minutes, bool overlap, bool numbered,
                      uint16_t firstNumber, uint32_t reference, const std::string& base);
 
