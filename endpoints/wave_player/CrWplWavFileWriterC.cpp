@@ -41,7 +41,7 @@ void CrWplWavFileWriterC::sendError(SmPortReferenceC portRef, unsigned short cha
 
 bool CrWplWavFileWriterC::wavePlayerRecord(WavePlayerRecordRec const* sig, unsigned size)
 {
-    const unsigned nameLength = sig->nameLength;
+    const unsigned nameLength = size >= WavePlayerRecordHeadSize ? unsigned(sig->nameLength) : 0;
     // The name must end with its NUL inside the signal.
     const bool ended = nameLength > 0 && WavePlayerRecordHeadSize + nameLength <= size &&
                        sig->name[nameLength - 1] == '\0';

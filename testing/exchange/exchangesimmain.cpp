@@ -53,7 +53,7 @@ int main()
   }
   RuvoLibEndpoint* controller = testpeers__open("maStartupCtrlProc");
   if (controller == nullptr) return 1;
-  for (const char* name : {"crSwiContProc", "crDspManProc", "crAllMainProc"}) {
+  for (const char* name : {"crSwiContProc", "crDspManProc", "crAllMainProc", "crWplWavePlayerProc"}) {
     uint32_t spid = 0;
     while (spid == 0 && !stopRequested) spid = testpeers__hunt(controller, name, 1000);
     if (spid == 0) break;
