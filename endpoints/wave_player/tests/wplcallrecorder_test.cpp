@@ -3,6 +3,8 @@
 
 #include "support/wplProgram.h"
 
+#include "support/oselTestProgram.h"
+
 #include <cstdio>
 
 namespace {
@@ -168,6 +170,30 @@ TEST_F(WavePlayerCallRecorder, ARecordingWithoutBlocksEndsSilently)
   ASSERT_EQ(file.size(), 58u);
   EXPECT_EQ(wpltest__le32(file, 4), 50u);
   EXPECT_EQ(wpltest__le32(file, 54), 0u);
+}
+
+TEST_F(WavePlayerCallRecorder, TheFacadeStartsAndStopsAndTheObserverDecodes)
+{
+  const std::string base = voice + "fac";
+  WplBytes start = {0x01, 0x77, 0, 0};
+  start.insert(start.end(), base.begin(), base.end());
+  start.push_back(0);
+  ASSERT_EQ(0, testpeers__send(ctl_, facadeUser_, 0x7701, static_cast<uint32_t>(start.size()),
+                               {start.begin() + 4, start.end()}));
+  ASSERT_TRUE(oseltest__eventually([&] { return exists(voice + "fac_4.wav"); }));
+  sendData(port, channel, wpltest__audio(1000, 1));
+  settle();
+  ASSERT_EQ(0, testpeers__send(ctl_, facadeUser_, 0x7702, 4));
+  const std::string prefix = "port=1110 channel=3 node=0 number=";
+  ASSERT_TRUE(oseltest__eventually([&] { return out().find("note state=4 ") != std::string::npos; })) << out();
+  const std::string printed = out();
+  EXPECT_NE(printed.find("facade start=1"), std::string::npos);
+  EXPECT_NE(printed.find("facade stop=1"), std::string::npos);
+  EXPECT_NE(printed.find("note state=1 " + prefix + "0 reference=99 name=\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("note state=2 " + prefix + "0 reference=99 name=\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("note state=3 " + prefix + "4 reference=99 name=" + base + "_4.wav\n"), std::string::npos)
+      << printed;
+  EXPECT_EQ(readFile(voice + "fac_4.wav").size(), 1058u);
 }
 
 }  // namespace

@@ -172,6 +172,8 @@ void WavePlayerTest::SetUp()
   ASSERT_NE(ctl_, nullptr);
   wpl_ = testpeers__hunt(ctl_, "crWplWavePlayerProc", 5000);
   ASSERT_NE(wpl_, 0u);
+  facadeUser_ = testpeers__hunt(ctl_, "wplFacadeUser", 5000);
+  ASSERT_NE(facadeUser_, 0u);
   sendFrom(ctl_, wpl_, exsim__startUpSignal(2));
   ASSERT_FALSE(receiveAt(ctl_, 898, 5000).empty()) << "the start-up handshake";
 }
@@ -349,6 +351,8 @@ std::vector<ExchangeSimC::ReportS> WavePlayerTest::reports(uint16_t code) const
     if (report.code == code) found.push_back(report);
   return found;
 }
+
+std::string WavePlayerTest::out() const { return readText(root_ + "/out"); }
 
 void WavePlayerTest::stopProgram()
 {

@@ -68,6 +68,8 @@ class WavePlayerTest : public ::testing::Test {
   // Reports of one code so far.
   std::vector<ExchangeSimC::ReportS> reports(uint16_t code) const;
 
+  // What the program printed.
+  std::string out() const;
   void stopProgram();
   pid_t programPid() const { return pid_; }
 
@@ -77,6 +79,7 @@ class WavePlayerTest : public ::testing::Test {
   pid_t pid_ = -1;
   RuvoLibEndpoint* ctl_ = nullptr;
   uint32_t wpl_ = 0;
+  uint32_t facadeUser_ = 0;
 };
 
 uint16_t wpltest__net16(const WplBytes& bytes, size_t offset);
