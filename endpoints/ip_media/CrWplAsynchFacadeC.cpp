@@ -27,7 +27,7 @@ bool CrWplAsynchFacadeC::sendStartCallRecording(SmPortReferenceC const& portRef,
 {
     if (name == nullptr) return false;
     const std::size_t length = std::strlen(name);
-    const std::size_t size = WavePlayerCallRecordingHeadSize + length + 1;
+    const std::size_t size = sizeof(WavePlayerCallRecordingRec) + length + 1;
     auto* sig = static_cast<WavePlayerCallRecordingRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(static_cast<unsigned>(size), WavePlayerCallRecordingSig));
     if (sig == nullptr) return false;

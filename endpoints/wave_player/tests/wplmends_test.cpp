@@ -84,6 +84,21 @@ TEST_F(WavePlayerMends, LengthsAreCheckedAgainstTheSignal)
   settle();
   const WplBytes file = readFile(voice + "rec.wav");
   EXPECT_TRUE(WplBytes(file.begin() + 58, file.end()) == block);
+
+  // A call recording whose base name does not end inside the signal.
+  WplBytes request(28 + 6, 0);
+  request[9] = 0x42;
+  request[11] = 12;
+  request[16] = 1;
+  request[18] = 1;
+  std::fill(request.begin() + 28, request.end(), 'x');
+  ASSERT_EQ(0, testpeers__send(ctl_, wpl_, 0x3C07, static_cast<uint32_t>(request.size()),
+                               {request.begin() + 4, request.end()}));
+  EXPECT_EQ(wpltest__net32(atSwitching(0x3C06), 12), 55u);
+  const std::vector<WplBytes> notes = requesterNotes();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(wpltest__net32(notes[0], 8), 1u) << "error 1";
+  EXPECT_EQ(wpltest__net32(notes[1], 8), 0u) << "state 0";
 }
 
 TEST_F(WavePlayerMends, AStopOfTheProgramCompletesTheFilesBeingWritten)

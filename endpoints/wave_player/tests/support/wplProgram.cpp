@@ -263,7 +263,7 @@ void WavePlayerTest::stop(uint16_t portRef, uint16_t channel) { sendAddressed(0x
 void WavePlayerTest::callRecording(uint16_t portRef, uint16_t channel, uint8_t minutes, bool overlap, bool numbered,
                                    uint16_t firstNumber, uint32_t reference, const std::string& base)
 {
-  WplBytes bytes = signalBytes(0x3C07, 28 + base.size() + 1);
+  WplBytes bytes = signalBytes(0x3C07, 32 + base.size() + 1);
   putNet16(bytes, 8, portRef);
   putNet16(bytes, 10, channel);
   putNet32(bytes, 12, 1);
