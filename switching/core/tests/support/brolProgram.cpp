@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -77,7 +78,9 @@ uint16_t broltest__net16(const ExsimBytes& bytes, size_t offset)
 BrolChildC::BrolChildC()
 {
   char pattern[] = "/tmp/brolsw.XXXXXX";
-  root_ = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+  // The destructor removes the root, so never fall back to a shared folder.
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary root");
+  root_ = pattern;
   writeFile(root_ + "/proc/device-tree/model", "CN9130-DLQ8");
   writeLocalisation(ExchangeSimConfigS().countryName, exsim__localisation);
 }
