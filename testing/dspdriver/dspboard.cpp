@@ -9,7 +9,6 @@
 #include <sstream>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -43,18 +42,8 @@ bool DspBoardC::start(const std::string& binary) {
   if (!exchange_->start() || !dsps_.start()) return false;
   std::filesystem::create_directories(root_ + "/proc/device-tree");
   std::ofstream(root_ + "/proc/device-tree/model") << "CN9130-DLQ8";
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string setting = *entry;
-    if (setting.rfind("OSEL_ROOT=", 0) != 0 && setting.rfind("OSEL_SYSLOG_FILE=", 0) != 0 &&
-        setting.rfind("OSEL_NO_RT=", 0) != 0)
-      environment.push_back(setting);
-  }
-  environment.push_back("OSEL_ROOT=" + root_);
-  environment.push_back("OSEL_SYSLOG_FILE=" + root_ + "/syslog");
-  environment.push_back("OSEL_NO_RT=1");
   const std::string path = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / binary).string();
-  pid_ = testpeers__runProgram(path, environment, root_ + "/out");
+  pid_ = testpeers__runProgram(path, testpeers__rootedEnvironment(root_), root_ + "/out");
   if (pid_ <= 0) return false;
   me_ = testpeers__open("ctl");
   return me_ != nullptr && dsps_.waitFor([this] { return out().find("start threads now") != std::string::npos; }, 15000);

@@ -9,6 +9,8 @@
 
 #include "testchild.h"
 
+extern char** environ;
+
 pid_t testpeers__forkChild(const std::function<int()>& body) {
   const pid_t pid = testchild__fork();
   if (pid == 0) _exit(body());
@@ -43,4 +45,18 @@ pid_t testpeers__runProgram(const std::string& binary, std::vector<std::string> 
     _exit(127);
   }
   return pid;
+}
+
+std::vector<std::string> testpeers__rootedEnvironment(const std::string& root) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string setting = *entry;
+    if (setting.rfind("OSEL_ROOT=", 0) != 0 && setting.rfind("OSEL_SYSLOG_FILE=", 0) != 0 &&
+        setting.rfind("OSEL_NO_RT=", 0) != 0)
+      environment.push_back(setting);
+  }
+  environment.push_back("OSEL_ROOT=" + root);
+  environment.push_back("OSEL_SYSLOG_FILE=" + root + "/syslog");
+  environment.push_back("OSEL_NO_RT=1");
+  return environment;
 }

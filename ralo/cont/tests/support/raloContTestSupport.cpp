@@ -14,7 +14,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -87,17 +86,7 @@ bool RaloProgramC::start()
     std::filesystem::create_directories(dir_ + "/proc/device-tree");
     std::filesystem::create_directories(dir_ + "/home/orbalin/sw/lm");
     std::ofstream(dir_ + "/proc/device-tree/model") << "CN9130-DLQ8";
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string setting = *entry;
-        if (setting.rfind("OSEL_ROOT=", 0) != 0 && setting.rfind("OSEL_SYSLOG_FILE=", 0) != 0 &&
-            setting.rfind("OSEL_NO_RT=", 0) != 0)
-            environment.push_back(setting);
-    }
-    environment.push_back("OSEL_ROOT=" + dir_);
-    environment.push_back("OSEL_SYSLOG_FILE=" + dir_ + "/syslog");
-    environment.push_back("OSEL_NO_RT=1");
-    pid_ = testpeers__runProgram(binary, environment, dir_ + "/out");
+    pid_ = testpeers__runProgram(binary, testpeers__rootedEnvironment(dir_), dir_ + "/out");
     return pid_ > 0 &&
            ralotest__eventually([this] { return ramlog().find("[RALO] Host name : ") != std::string::npos; }, 15000);
 }
