@@ -119,6 +119,37 @@ TEST_F(DlSktLocal, AnInternetPeerIsToldToUseTelnet) {
   close(client);
 }
 
+TEST_F(DlSktOtherListener, ADevicePeerIsOfferedToTheListenerOfAnotherProcess) {
+  const struct {
+    const char* name;
+    unsigned short port;
+    bool accepts;
+    bool asked;
+    DlSktHandle result;
+  } rows[] = {
+      {"accepted: the listener's handle", 1079, true, true, listenerHandle},
+      {"refused: none", 1079, false, true, 0},
+      {"no listener on the port: nothing asked", 1999, true, false, 0},
+  };
+  const DlTypDeviceAddressC terminal(SmPortReferenceC(0x012C), 3);
+  EchoSocketC socket;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    answer_ = row.accepts ? 1 : 0;
+    owner_.take();
+    EXPECT_EQ(socket.makeLocalConnection(&terminal, DlTypApplicationPortC(row.port)), row.result);
+    const std::vector<OselBytes> asked = owner_.take();
+    ASSERT_EQ(asked.size(), row.asked ? 1u : 0u);
+    if (!row.asked) continue;
+    EXPECT_EQ(oseltest__field<uint32_t>(asked[0], 0), 0x4908u);
+    EXPECT_EQ(asked[0].size(), 32u);
+    EXPECT_EQ(handleAt(asked[0], 8), listenerHandle);
+    // The peer's address record: device family, port reference and channel, net.
+    EXPECT_EQ(OselBytes(asked[0].begin() + 16, asked[0].begin() + 24), OselBytes({0, 0, 0, 0, 0x01, 0x2C, 0, 3}));
+  }
+  EXPECT_EQ(reports(28381), 0u);
+}
+
 TEST_F(DlSktTest, APendingWatchdogPingIsAnsweredBeforeTheWait) {
   std::atomic<bool> sent{false};
   std::thread watchdog([&sent] {

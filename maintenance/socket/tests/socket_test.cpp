@@ -319,6 +319,56 @@ TEST_F(DlSktTest, IndicationsOfADeletedSocketAreDroppedAndADeviceDatagramStillAc
   EXPECT_EQ(handled, 2);
 }
 
+TEST_F(DlSktTest, AnIndicationForASocketOfAnotherProcessReachesItsOwnerAsACopy) {
+  OselRecordingPeerC owner("sktOwnerPeer", {{0x4904, nullptr}, {0x4905, nullptr}, {0x4907, nullptr}});
+  ASSERT_TRUE(owner.start());
+  const unsigned ownerPid = OsLibDeviceSynchFacadeC::huntWithTmo("sktOwnerPeer", 2000);
+  ASSERT_NE(ownerPid, 0u);
+  EchoSocketC socket;
+  DlTypError error = DlTypErrorNone;
+  ASSERT_TRUE(socket.open(error, nullptr));
+  EXPECT_TRUE(socket.changeOwnership(ownerPid));
+  const uint64_t handle = socket.handle();
+  auto indication = [handle](uint32_t sigNo, size_t size) {
+    OselBytes bytes(size, 0);
+    memcpy(bytes.data(), &sigNo, 4);
+    memcpy(bytes.data() + 8, &handle, 8);
+    for (size_t i = 16; i < size; ++i) bytes[i] = static_cast<uint8_t>(i);  // whatever it holds goes along
+    return bytes;
+  };
+  OselBytes data = indication(0x4905, 76 + 5);
+  const uint16_t length = 5;
+  memcpy(data.data() + 68, &length, 2);
+  memcpy(data.data() + 70, &length, 2);
+  memset(data.data() + 72, 0, 2);
+  const struct {
+    const char* name;
+    OselBytes bytes;
+  } rows[] = {
+      {"data", data},
+      {"send allowed", indication(0x4904, 32)},
+      {"close", indication(0x4907, 20)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    owner.take();
+    sendToSelf(row.bytes);
+    SigRec* signal = OsLibDeviceSynchFacadeC::receiveAllTmo(5000);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_TRUE(DlSktAsyncSocketC::handleSig(signal));
+    // The received signal stays with this process, which frees it.
+    ASSERT_NE(signal, nullptr);
+    OsLibDeviceSynchFacadeC::freeBuf(&signal);
+    ASSERT_TRUE(owner.waitFor(1));
+    EXPECT_EQ(owner.received()[0], row.bytes);
+  }
+  // Nothing reached the socket's handlers here.
+  EXPECT_EQ(socket.received, "");
+  EXPECT_EQ(socket.sendAllowed, 0);
+  EXPECT_EQ(socket.closes, 0);
+  EXPECT_TRUE(bridge_.received(0x4B00).empty());
+}
+
 TEST_F(DlSktTest, SocketInformationTextsByteForByte) {
   EchoSocketC socket;
   const int client = connectClient(socket);

@@ -1,5 +1,6 @@
-// A socket event handler that never answers: the subscribe waits its full
-// 30 s, is reported and counts as error 0.
+// Partners that never answer: a subscribe to the socket event handler waits
+// its full 30 s, is reported and counts as error 0; a local connection
+// offered to another process's listener is reported after 30 s.
 
 #include "support/sktTestSupport.h"
 
@@ -25,6 +26,24 @@ TEST_F(DlSktTest, ASilentEventHandlerIsReportedAfterThirtySeconds) {
                                                bridge_.received(0x4B01)[0][10] << 16 |
                                                static_cast<uint32_t>(bridge_.received(0x4B01)[0][11]) << 24));
     EXPECT_EQ(report.p2, 0u);  // the kind: subscribe
+  }
+}
+
+TEST_F(DlSktOtherListener, AListenerThatNeverAnswersALocalConnectionIsReportedAfterThirtySeconds) {
+  answer_ = -1;
+  EchoSocketC socket;
+  const DlTypDeviceAddressC terminal(SmPortReferenceC(0x012C), 3);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(socket.makeLocalConnection(&terminal, DlTypApplicationPortC(static_cast<unsigned short>(1079))), 0u);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(29900));
+  ASSERT_TRUE(owner_.waitFor(1));
+  ASSERT_TRUE(exchange_.waitForReport(28381));
+  for (const ExchangeSimC::ReportS& report : exchange_.reports()) {
+    if (report.code != 28381) continue;
+    EXPECT_EQ(report.severity, 'E');
+    EXPECT_EQ(report.p1, static_cast<uint32_t>(DlTypFamilyVindral));
+    EXPECT_EQ(report.p2, 1079u);
+    EXPECT_EQ(report.p3, 0u);
   }
 }
 

@@ -63,16 +63,63 @@ int DlSktTest::connectClient(EchoSocketC& socket) {
   return fd;
 }
 
-void DlSktTest::sendToSelf(const OselBytes& bytes) {
-  void* signal = OsLibDeviceSynchFacadeC::allocSig(static_cast<unsigned>(bytes.size()), 0);
-  memcpy(signal, bytes.data(), bytes.size());
-  OsLibDeviceSynchFacadeC::send(&signal, OsLibDeviceSynchFacadeC::getCurrentPid());
-}
+void DlSktTest::sendToSelf(const OselBytes& bytes) { skttest__send(bytes, OsLibDeviceSynchFacadeC::getCurrentPid()); }
 
 size_t DlSktTest::reports(uint16_t code) const {
   size_t count = 0;
   for (const ExchangeSimC::ReportS& report : exchange_.reports()) count += report.code == code ? 1 : 0;
   return count;
+}
+
+namespace {
+
+template <typename T>
+void put(OselBytes& bytes, size_t at, T value) {
+  memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+}  // namespace
+
+DlSktOtherListener::DlSktOtherListener()
+    : owner_("sktListenerOwner", {{0x4908, [this](const OselBytes&) {
+                                     OselBytes answer;
+                                     if (answer_ < 0) return answer;
+                                     answer.resize(12, 0);
+                                     put(answer, 0, 0x4909u);
+                                     answer[8] = static_cast<uint8_t>(answer_.load());
+                                     return answer;
+                                   }}}) {}
+
+void DlSktOtherListener::SetUp() {
+  DlSktTest::SetUp();
+  ASSERT_TRUE(owner_.start());
+  const unsigned owner = OsLibDeviceSynchFacadeC::huntWithTmo("sktListenerOwner", 2000);
+  const unsigned dataLink = OsLibDeviceSynchFacadeC::huntWithTmo("dlPrcProc", 2000);
+  ASSERT_NE(owner, 0u);
+  ASSERT_NE(dataLink, 0u);
+  OselBytes add(40, 0);
+  put(add, 0, 0x490Au);
+  put(add, 8, listenerHandle);
+  put(add, 16, htonl(owner));
+  put(add, 20, htonl(DlTypSktRoleServer));
+  put(add, 24, htonl(DlTypSocketTypeStream));
+  put(add, 28, htonl(DlTypFamilyInternet));
+  put(add, 32, htons(1079));
+  skttest__send(add, dataLink);
+  OselBytes listening(24, 0);
+  put(listening, 0, 0x4913u);
+  put(listening, 8, listenerHandle);
+  listening[16] = 1;
+  skttest__send(listening, dataLink);
+  SigRec* answer = OsLibDeviceSynchFacadeC::receiveSigTmo(5000, 0x4914);
+  ASSERT_NE(answer, nullptr);
+  OsLibDeviceSynchFacadeC::freeBuf(&answer);
+}
+
+void skttest__send(const OselBytes& bytes, unsigned to) {
+  void* signal = OsLibDeviceSynchFacadeC::allocSig(static_cast<unsigned>(bytes.size()), 0);
+  memcpy(signal, bytes.data(), bytes.size());
+  OsLibDeviceSynchFacadeC::send(&signal, to);
 }
 
 int skttest__connect(uint16_t port) {

@@ -12,6 +12,7 @@
 #include "exchangesim.h"
 #include "sktbridge.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -53,6 +54,24 @@ class DlSktTest : public OselLayerProcessTest {
   SktBridgeC bridge_;
 };
 
+// A listening socket on port 1079 of another process, played by a peer
+// whose registration the bridge holds and which answers a local connection
+// request to whoever asks: accepted (1), refused (0) or not at all (-1).
+class DlSktOtherListener : public DlSktTest {
+ public:
+  DlSktOtherListener();
+
+ protected:
+  static constexpr uint64_t listenerHandle = 0x5EED0001;
+
+  void SetUp() override;
+
+  std::atomic<int> answer_{1};
+  OselRecordingPeerC owner_;
+};
+
+// Signal bytes sent from this test's process.
+void skttest__send(const OselBytes& bytes, unsigned to);
 // A blocking loopback client; -1 on failure.
 int skttest__connect(uint16_t port);
 // Reads until length bytes came or the limit passed.
