@@ -2,10 +2,13 @@
 // node 0 of country "CH", two DSPs (the baseplate's, and one of module type
 // 10 in slot 1 that the DSP manager loads before it registers), and the
 // start-up controller, which sends 897 to brol's processes as soon as they
-// exist. Runs until SIGINT or SIGTERM.
+// exist, and the socket processes, whose listener of application port N
+// opens 127.0.0.1:N plus EXSIM_SKT_PORT_OFFSET (default 0). Runs until
+// SIGINT or SIGTERM.
 
 #include "dspdriverpeer.h"
 #include "exchangesim.h"
+#include "sktbridge.h"
 
 #include "ruvolib.h"
 
@@ -21,6 +24,26 @@ namespace {
 volatile sig_atomic_t stopRequested = 0;
 
 void onStop(int) { stopRequested = 1; }
+
+void say(const std::string& line)
+{
+  printf("exchangesimulator: %s\n", line.c_str());
+  fflush(stdout);
+}
+
+// The loopback ports of the socket processes' listeners; false on a setting
+// that is no number of -65535 to 65535.
+bool socketPorts(SktBridgePortsS& ports)
+{
+  ports.listenOffset = 0;
+  const char* text = getenv("EXSIM_SKT_PORT_OFFSET");
+  if (text == nullptr) return true;
+  char* end = nullptr;
+  const long offset = strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || offset < -65535 || offset > 65535) return false;
+  ports.listenOffset = static_cast<int>(offset);
+  return true;
+}
 
 // The country's localisation file under OSEL_ROOT, unless one is there.
 void provideLocalisation()
@@ -44,13 +67,21 @@ int main()
   sigaction(SIGTERM, &action, nullptr);
 
   provideLocalisation();
+  SktBridgePortsS ports;
+  if (!socketPorts(ports)) {
+    fprintf(stderr, "exchangesimulator: EXSIM_SKT_PORT_OFFSET is no port offset\n");
+    return 1;
+  }
+  SktBridgeC sockets(ports);
+  sockets.setLog(say);
   ExchangeSimC exchange;
   DspDriverPeerC dsps({dsppeer__baseplateDsp(0x7000), dsppeer__moduleDsp(0x7001, 1, 1)});
   exchange.addRules("hdCmpMainProc", dsps.hardwareRules());
-  if (!exchange.start() || !dsps.start()) {
+  if (!exchange.start() || !dsps.start() || !sockets.start()) {
     fprintf(stderr, "exchangesimulator: the peers could not be opened\n");
     return 1;
   }
+  say("socket processes isSktEventHandlerProc and dlPrcProc run");
   RuvoLibEndpoint* controller = testpeers__open("maStartupCtrlProc");
   if (controller == nullptr) return 1;
   for (const char* name : {"crSwiContProc", "crDspManProc", "crAllMainProc", "crWplWavePlayerProc"}) {
@@ -59,8 +90,7 @@ int main()
     if (spid == 0) break;
     const ExsimBytes startUp = exsim__startUpSignal(2);
     testpeers__send(controller, spid, 897, static_cast<uint32_t>(startUp.size()), {startUp.begin() + 4, startUp.end()});
-    printf("exchangesimulator: start-up signal sent to %s\n", name);
-    fflush(stdout);
+    say(std::string("start-up signal sent to ") + name);
   }
   while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ruvo__close(controller);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -44,7 +45,8 @@ void sendBytes(RuvoLibEndpoint* me, uint32_t to, const SktBridgeBytes& bytes) {
   if (ruvo__send(me, &signal, to) != 0 && signal != nullptr) ruvo__free_bufFL(__FILE__, __LINE__, me, &signal);
 }
 
-// A loopback listener on a free port; -1 on failure.
+// A loopback listener on port, or on a free one when port is 0 (port then
+// tells which); -1 on failure.
 int listenOnLoopback(uint16_t& port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
@@ -53,6 +55,7 @@ int listenOnLoopback(uint16_t& port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
   socklen_t length = sizeof address;
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0 ||
       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -116,49 +119,44 @@ SktBridgeBytes readClient(int fd, bool& awaitingAck, bool& closed) {
   return {};
 }
 
-// The close indication of a socket to its owner.
-void sendClose(RuvoLibEndpoint* me, uint32_t owner, uint64_t socket) {
-  SktBridgeBytes indication = signalOf(0x4907, 20);
-  put(indication, 8, socket);
-  sendBytes(me, owner, indication);
-}
-
 }  // namespace
 
-struct SktBridgeC::BsdS {
+// What a bridged TCP connection and a device connection share: the
+// client's stream and the socket its indications go to.
+struct SktBridgeC::StreamS {
+  int fd = -1;
   uint64_t socket = 0;
   uint32_t owner = 0;
+  bool awaitingAck = false;
+  int64_t closeAt = 0;
+};
+
+struct SktBridgeC::BsdS : StreamS {
   uint16_t applicationPort = 0;
   uint32_t type = 0;
   int listenFd = -1;
-  int connFd = -1;
-  bool awaitingAck = false;
   sockaddr_in peer{};
   sockaddr_in local{};
-  int64_t closeAt = 0;
   int64_t sendAllowedAt = 0;
 };
 
-struct SktBridgeC::DeviceS {
-  int fd = -1;
+struct SktBridgeC::DeviceS : StreamS {
   uint64_t device = 0;
-  uint64_t socket = 0;
-  uint32_t owner = 0;
   uint16_t portRef = 0;
   uint16_t channel = 0;
-  bool awaitingAck = false;
-  int64_t closeAt = 0;
 };
 
-SktBridgeC::SktBridgeC() = default;
+SktBridgeC::SktBridgeC(SktBridgePortsS ports) : ports_(ports), devicePort_(ports.devicePort) {}
 
 SktBridgeC::~SktBridgeC() { stop(); }
 
 bool SktBridgeC::start() {
   deviceListener_ = listenOnLoopback(devicePort_);
   if (deviceListener_ < 0) return false;
-  eventHandler_ = std::thread([this] { runEventHandler(); });
-  dataLink_ = std::thread([this] { runDataLink(); });
+  eventHandler_ = std::thread(
+      [this] { serve("isSktEventHandlerProc", &SktBridgeC::handleEventHandlerSignal, &SktBridgeC::pollBsdSockets); });
+  dataLink_ =
+      std::thread([this] { serve("dlPrcProc", &SktBridgeC::handleDataLinkSignal, &SktBridgeC::pollDevices); });
   while (opened_ + failed_ < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return failed_ == 0;
 }
@@ -170,7 +168,7 @@ void SktBridgeC::stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto& entry : bsd_) {
     if (entry.second->listenFd >= 0) close(entry.second->listenFd);
-    if (entry.second->connFd >= 0) close(entry.second->connFd);
+    if (entry.second->fd >= 0) close(entry.second->fd);
   }
   bsd_.clear();
   for (auto& device : devices_)
@@ -215,13 +213,20 @@ void SktBridgeC::forget() {
 
 void SktBridgeC::saturateNextSend(int delayMs) { saturateDelayMs_ = delayMs; }
 
+void SktBridgeC::setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
+void SktBridgeC::tell(const std::string& line) const {
+  if (log_) log_(line);
+}
+
 void SktBridgeC::keep(const void* signal, uint32_t size) {
   const auto* bytes = static_cast<const uint8_t*>(signal);
   got_[at<uint32_t>(signal, 0)].emplace_back(bytes, bytes + size);
 }
 
-void SktBridgeC::runEventHandler() {
-  RuvoLibEndpoint* me = ruvo__open("isSktEventHandlerProc", 0, 0);
+void SktBridgeC::serve(const char* name, void (SktBridgeC::*handle)(RuvoLibEndpoint*, void*, uint32_t),
+                       void (SktBridgeC::*poll)(RuvoLibEndpoint*)) {
+  RuvoLibEndpoint* me = ruvo__open(name, 0, 0);
   if (me == nullptr) {
     failed_++;
     return;
@@ -234,19 +239,38 @@ void SktBridgeC::runEventHandler() {
       const uint32_t size = ruvo__sigsize(me, &signal);
       std::lock_guard<std::mutex> lock(mutex_);
       keep(signal, size);
-      if (!silent_) handleEventHandlerSignal(me, signal, size);
+      (this->*handle)(me, signal, size);
       ruvo__free_bufFL(__FILE__, __LINE__, me, &signal);
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    pollBsdSockets(me);
+    (this->*poll)(me);
   }
   ruvo__close(me);
+}
+
+bool SktBridgeC::pollStream(RuvoLibEndpoint* me, StreamS& stream, int64_t now,
+                            const std::function<void(SktBridgeBytes&)>& addresses) {
+  bool closed = stream.closeAt != 0 && now >= stream.closeAt;
+  SktBridgeBytes data = readClient(stream.fd, stream.awaitingAck, closed);
+  if (!data.empty()) {
+    put(data, 8, stream.socket);
+    addresses(data);
+    sendBytes(me, stream.owner, data);
+  }
+  if (!closed) return false;
+  close(stream.fd);
+  stream.fd = -1;
+  stream.closeAt = 0;
+  SktBridgeBytes indication = signalOf(0x4907, 20);
+  put(indication, 8, stream.socket);
+  sendBytes(me, stream.owner, indication);
+  return true;
 }
 
 void SktBridgeC::handleEventHandlerSignal(RuvoLibEndpoint* me, void* signal, uint32_t size) {
   const uint32_t sigNo = at<uint32_t>(signal, 0);
   const uint32_t sender = ruvo__sender(me, &signal);
-  if (size < 16) return;
+  if (silent_ || size < 16) return;
   const uint64_t bsd = at<uint64_t>(signal, 8);
   auto found = bsd_.find(bsd);
   BsdS* socket = found == bsd_.end() ? nullptr : found->second.get();
@@ -267,13 +291,16 @@ void SktBridgeC::handleEventHandlerSignal(RuvoLibEndpoint* me, void* signal, uin
     case 0x4B02: {
       SktBridgeBytes answer = signalOf(0x4B03, 16);
       if (socket != nullptr && socket->type == 1 && socket->listenFd < 0 && size >= 48) {
-        uint16_t port = 0;
+        uint16_t port = ports_.listenOffset < 0 ? 0 : static_cast<uint16_t>(socket->applicationPort + ports_.listenOffset);
         socket->socket = at<uint64_t>(signal, 32);
         socket->listenFd = listenOnLoopback(port);
         if (socket->listenFd >= 0) {
           tcpPorts_[socket->applicationPort] = port;
           answer[12] = 1;
         }
+        tell("application port " + std::to_string(socket->applicationPort) +
+             (socket->listenFd >= 0 ? " listens on 127.0.0.1:" + std::to_string(port)
+                                    : ": no listener on 127.0.0.1:" + std::to_string(port)));
       }
       if (answer[12] == 0) put<uint32_t>(answer, 8, htonl(1));
       sendBytes(me, sender, answer);
@@ -290,7 +317,7 @@ void SktBridgeC::handleEventHandlerSignal(RuvoLibEndpoint* me, void* signal, uin
           close(socket->listenFd);
           tcpPorts_.erase(socket->applicationPort);
         }
-        if (socket->connFd >= 0) close(socket->connFd);
+        if (socket->fd >= 0) close(socket->fd);
         bsd_.erase(found);
         answer[16] = 1;
       }
@@ -300,10 +327,10 @@ void SktBridgeC::handleEventHandlerSignal(RuvoLibEndpoint* me, void* signal, uin
     case 0x4B08: {
       SktBridgeBytes answer = signalOf(0x4B09, 16);
       const auto payload = payloadOf(signal, size);
-      if (socket == nullptr || socket->connFd < 0 || payload.first == nullptr) {
+      if (socket == nullptr || socket->fd < 0 || payload.first == nullptr) {
         put<uint32_t>(answer, 12, htonl(1));
       } else {
-        writeAll(socket->connFd, payload.first, payload.second);
+        writeAll(socket->fd, payload.first, payload.second);
         const int delay = saturateDelayMs_.exchange(-1);
         if (delay >= 0) {
           put<uint32_t>(answer, 12, htonl(17));
@@ -346,7 +373,7 @@ void SktBridgeC::pollBsdSockets(RuvoLibEndpoint* me) {
         close(socket.listenFd);
         socket.listenFd = -1;
         tcpPorts_.erase(socket.applicationPort);
-        socket.connFd = fd;
+        socket.fd = fd;
         socklen_t length = sizeof socket.local;
         getsockname(fd, reinterpret_cast<sockaddr*>(&socket.local), &length);
         SktBridgeBytes incoming = signalOf(0x4900, 28);
@@ -365,48 +392,15 @@ void SktBridgeC::pollBsdSockets(RuvoLibEndpoint* me) {
       put<uint32_t>(allowed, 16, htonl(255));
       sendBytes(me, socket.owner, allowed);
     }
-    if (socket.connFd < 0) continue;
-    bool closed = socket.closeAt != 0 && now >= socket.closeAt;
-    SktBridgeBytes data = readClient(socket.connFd, socket.awaitingAck, closed);
-    if (!data.empty()) {
-      put(data, 8, socket.socket);
+    if (socket.fd < 0) continue;
+    pollStream(me, socket, now, [&socket](SktBridgeBytes& data) {
       put<uint32_t>(data, 16, htonl(1));
       put(data, 24, socket.peer.sin_addr.s_addr);
       put(data, 28, socket.peer.sin_port);
       put(data, 32, socket.local.sin_addr.s_addr);
       put(data, 36, socket.local.sin_port);
-      sendBytes(me, socket.owner, data);
-    }
-    if (closed) {
-      close(socket.connFd);
-      socket.connFd = -1;
-      socket.closeAt = 0;
-      sendClose(me, socket.owner, socket.socket);
-    }
+    });
   }
-}
-
-void SktBridgeC::runDataLink() {
-  RuvoLibEndpoint* me = ruvo__open("dlPrcProc", 0, 0);
-  if (me == nullptr) {
-    failed_++;
-    return;
-  }
-  opened_++;
-  while (!stopping_) {
-    void* signal = nullptr;
-    ruvo__receive_w_tmo(me, &signal, receivePollMs, nullptr);
-    if (signal != nullptr) {
-      const uint32_t size = ruvo__sigsize(me, &signal);
-      std::lock_guard<std::mutex> lock(mutex_);
-      keep(signal, size);
-      handleDataLinkSignal(me, signal, size);
-      ruvo__free_bufFL(__FILE__, __LINE__, me, &signal);
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    pollDevices(me);
-  }
-  ruvo__close(me);
 }
 
 void SktBridgeC::handleDataLinkSignal(RuvoLibEndpoint* me, void* signal, uint32_t size) {
@@ -516,20 +510,14 @@ void SktBridgeC::pollDevices(RuvoLibEndpoint* me) {
   const int64_t now = nowMs();
   for (auto& device : devices_) {
     if (device->fd < 0 || device->device == 0) continue;
-    bool closed = device->closeAt != 0 && now >= device->closeAt;
-    SktBridgeBytes data = readClient(device->fd, device->awaitingAck, closed);
-    if (!data.empty()) {
-      put(data, 8, device->socket);
+    const bool closed = pollStream(me, *device, now, [&device](SktBridgeBytes& data) {
       put<uint32_t>(data, 16, htonl(0));
       put(data, 20, htons(device->portRef));
       put(data, 22, htons(device->channel));
-      sendBytes(me, device->owner, data);
-    }
-    if (closed) {
-      close(device->fd);
-      device->fd = -1;
-      sendClose(me, device->owner, device->socket);
-      device->device = 0;
-    }
+    });
+    if (closed) device->device = 0;
   }
+  // A simulator runs for long: connections that ended go.
+  devices_.erase(std::remove_if(devices_.begin(), devices_.end(), [](const auto& device) { return device->fd < 0; }),
+                 devices_.end());
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,9 +19,18 @@
 
 using SktBridgeBytes = std::vector<uint8_t>;
 
+struct SktBridgePortsS {
+  // The listener of application port N opens loopback port N plus this;
+  // negative: any free port.
+  int listenOffset = -1;
+  // The loopback port whose clients become device connections; 0: any free
+  // port.
+  uint16_t devicePort = 0;
+};
+
 class SktBridgeC {
  public:
-  SktBridgeC();
+  explicit SktBridgeC(SktBridgePortsS ports = {});
   ~SktBridgeC();
   SktBridgeC(const SktBridgeC&) = delete;
   SktBridgeC& operator=(const SktBridgeC&) = delete;
@@ -43,19 +53,29 @@ class SktBridgeC {
   // The next send is taken but answered with error 17; send-allowed (0x4904)
   // follows after delayMs.
   void saturateNextSend(int delayMs);
+  // Where a line goes on each listener the bridge opens; before start.
+  void setLog(std::function<void(const std::string&)> log);
   // The event handler takes requests and answers none.
   void setSilent(bool silent) { silent_ = silent; }
 
  private:
+  struct StreamS;
   struct BsdS;
   struct DeviceS;
-  void runEventHandler();
-  void runDataLink();
+  // Opens the process name and passes it every signal and poll round until
+  // the bridge stops.
+  void serve(const char* name, void (SktBridgeC::*handle)(RuvoLibEndpoint*, void*, uint32_t),
+             void (SktBridgeC::*poll)(RuvoLibEndpoint*));
   void handleEventHandlerSignal(RuvoLibEndpoint* me, void* signal, uint32_t size);
   void handleDataLinkSignal(RuvoLibEndpoint* me, void* signal, uint32_t size);
   void pollBsdSockets(RuvoLibEndpoint* me);
   void pollDevices(RuvoLibEndpoint* me);
+  // Passes what the client sent as a data indication, addresses filled in
+  // by the caller, and its close as a close indication; true when closed.
+  static bool pollStream(RuvoLibEndpoint* me, StreamS& stream, int64_t now,
+                         const std::function<void(SktBridgeBytes&)>& addresses);
   void keep(const void* signal, uint32_t size);
+  void tell(const std::string& line) const;
 
   mutable std::mutex mutex_;
   std::map<uint32_t, std::vector<SktBridgeBytes>> got_;
@@ -69,6 +89,8 @@ class SktBridgeC {
     bool listening;
   };
   std::map<uint64_t, RegisteredS> registry_;
+  const SktBridgePortsS ports_;
+  std::function<void(const std::string&)> log_;
   int deviceListener_ = -1;
   uint16_t devicePort_ = 0;
   uint64_t nextDevice_ = 0x0D000001;
