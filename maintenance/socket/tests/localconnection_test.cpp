@@ -74,6 +74,12 @@ TEST_F(DlSktLocal, ATerminalGetsADeviceTransportAndTheAnswerTrue) {
   ASSERT_EQ(bridge_.received(0x4A03).size(), 1u);
   EXPECT_EQ(handleAt(bridge_.received(0x4A03)[0], 16), device);
 
+  // A device transport takes no options.
+  socket.setSocketOptions(DlTypSocketLocalBind);
+  ASSERT_TRUE(exchange_.waitForReport(28402));
+  EXPECT_EQ(exchange_.reports().back().severity, 'W');
+  EXPECT_EQ(exchange_.reports().back().p1, static_cast<uint32_t>(DlTypSocketLocalBind));
+
   // A device socket's close after a time is passed on unchanged.
   socket.closeConnectionAfterTimeout(200);
   ASSERT_TRUE(bridge_.waitFor(0x4A16, 1));
