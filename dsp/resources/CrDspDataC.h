@@ -100,7 +100,8 @@ public:
 
 private:
     void sendOut(SigRec*& sig);
-    void createKind(CrDspResourceEnumC const& type, unsigned short registered);
+    // Creates min(registered, wanted) objects of a kind; their number.
+    unsigned short createKind(CrDspResourceEnumC const& type, unsigned short registered);
     void resetMixerState();
     bool activate(unsigned opcode, unsigned function, unsigned channels);
     SigRec* newTimeoutSignal() const;

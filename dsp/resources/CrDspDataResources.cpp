@@ -12,6 +12,9 @@
 
 #include "OsLibDeviceSynchFacadeC.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 using K = CrDspResourceEnumC;
@@ -91,9 +94,21 @@ void CrDspDataC::getResourceCount(SignalT<unsigned short> (&out)[CrDspResourceEn
 void CrDspDataC::createResources()
 {
     if (!myResourcesEnabled) {
+        // What the kinds before it took of a shared count, by the field.
+        std::vector<std::pair<unsigned short DspRegisterRec::*, unsigned short>> taken;
         for (unsigned short kind = 0; kind < CrDspResourceEnumC::count; ++kind) {
             CrDspCreationRowS const* row = crDspCreationRow(kind);
-            if (row != nullptr) createKind(kind, myRegistered.*(row->registered));
+            if (row == nullptr) continue;
+            unsigned short registered = myRegistered.*(row->registered);
+            if (!row->shared) {
+                createKind(kind, registered);
+                continue;
+            }
+            auto earlier = std::find_if(taken.begin(), taken.end(),
+                                        [row](auto const& entry) { return entry.first == row->registered; });
+            if (earlier == taken.end()) earlier = taken.insert(taken.end(), {row->registered, 0});
+            registered = static_cast<unsigned short>(registered - earlier->second);
+            earlier->second = static_cast<unsigned short>(earlier->second + createKind(kind, registered));
         }
         resetMixerState();
         myResourcesEnabled = true;
@@ -102,12 +117,13 @@ void CrDspDataC::createResources()
     reconnectResources();
 }
 
-void CrDspDataC::createKind(CrDspResourceEnumC const& type, unsigned short registered)
+unsigned short CrDspDataC::createKind(CrDspResourceEnumC const& type, unsigned short registered)
 {
     CrDspCreationRowS const* row = crDspCreationRow(type);
     const unsigned short wanted = myWanted[type];
     const unsigned short count = registered < wanted ? registered : wanted;
     for (unsigned short i = 0; i < count; ++i) addResource(row->create(this), anyChannel);
+    return count;
 }
 
 void CrDspDataC::resetMixerState()

@@ -65,6 +65,21 @@ bool CrDspResourceC::sendCommand()
     return myOwner->sendDspSignal(sig);
 }
 
+bool CrDspResourceC::sendCommandOn(unsigned channel, unsigned opcode, std::vector<unsigned short> const& words,
+                                   std::vector<std::pair<unsigned, CrConTimeSlotC>> const& entries)
+{
+    allocSig();
+    if (myCommand == nullptr) return false;
+    writeCommand(opcode, words.data(), static_cast<unsigned>(words.size()));
+    myCommand->header = crDspHeader(opcode, channel, static_cast<unsigned>(words.size()));
+    for (auto const& entry : entries) {
+        if (entry.first >= DspCommandRec::slotEntries) continue;
+        entry.second.toBaseType(myCommand->slots[entry.first]);
+        myCommand->resourceId = myId;
+    }
+    return sendCommand();
+}
+
 void CrDspResourceC::sendToDspMon(char const* format, ...) const
 {
     va_list args;

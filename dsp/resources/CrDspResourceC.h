@@ -7,8 +7,12 @@
 #include "CrDspResourceIdC.h"
 #include "CrDspValues.h"
 
+#include "CrConTimeSlotC.h"
+
+#include <utility>
+#include <vector>
+
 struct DspCommandRec;
-class CrConTimeSlotC;
 class CrDspDataC;
 class CrDspResourceConInfoC;
 
@@ -60,6 +64,10 @@ protected:
                       CrConTimeSlotC const* slot = nullptr);
     // Hands the command to the owner's queue.
     bool sendCommand();
+    // A fresh command on a channel, sent: its words, and time-slot entries
+    // by index (with the resource id when there are any).
+    bool sendCommandOn(unsigned channel, unsigned opcode, std::vector<unsigned short> const& words,
+                       std::vector<std::pair<unsigned, CrConTimeSlotC>> const& entries = {});
     void setConnected(bool connected) { myConnected = connected; }
     // The connection trace of the base ("----->" and the kind's line).
     void traceConnection() const;

@@ -1,5 +1,9 @@
 #include "CrDspResourceFactory.h"
 
+#include "CrDspConferenceC.h"
+#include "CrDspDectProcessingC.h"
+#include "CrDspPartyMixers.h"
+#include "CrDspSimpleConnectC.h"
 #include "CrDspToneResources.h"
 
 namespace {
@@ -13,14 +17,22 @@ CrDspResourceC* make(CrDspDataC* owner)
 using K = CrDspResourceEnumC;
 
 const CrDspCreationRowS rows[] = {
-    {K::ToneGenerator, &DspRegisterRec::toneGenerators, make<CrDspToneGeneratorC>},
-    {K::ToneDetector, &DspRegisterRec::toneDetectors, make<CrDspToneDetectorC>},
-    {K::DialToneDetector, &DspRegisterRec::dialToneDetectors, make<CrDspDialToneDetectorC>},
-    {K::CongToneDetector, &DspRegisterRec::congToneDetectors, make<CrDspCongToneDetectorC>},
-    {K::RobustToneDetector, &DspRegisterRec::robustToneDetectors, make<CrDspRobustToneDetectorC>},
-    {K::DualToneDetector, &DspRegisterRec::dualToneDetectors, make<CrDspDualToneDetectorC>},
-    {K::MFToneGenerator, &DspRegisterRec::mfToneGenerators, make<CrDspMFToneGeneratorC>},
-    {K::MFToneDetector, &DspRegisterRec::mfToneDetectors, make<CrDspMFToneDetectorC>},
+    {K::Conference, &DspRegisterRec::conferences, make<CrDspConferenceC>, false},
+    {K::CallWaiting, &DspRegisterRec::partyMixers, make<CrDspCallWaitingC>, true},
+    {K::Intrusion, &DspRegisterRec::partyMixers, make<CrDspIntrusionC>, true},
+    {K::AudioMixer, &DspRegisterRec::partyMixers, make<CrDspAudioMixerC>, true},
+    {K::DectProcessing, &DspRegisterRec::dectProcessing, make<CrDspDectProcessingC>, false},
+    {K::SimpleConnect, &DspRegisterRec::simpleConnects, make<CrDspSimpleConnectC>, false},
+    {K::G711RChannel, &DspRegisterRec::g711RChannels, make<CrDspG711RChannelC>, false},
+    {K::QIRT7SimpleConnect, &DspRegisterRec::simpleConnects, make<CrDspQIRT7SimpleConnectC>, false},
+    {K::ToneGenerator, &DspRegisterRec::toneGenerators, make<CrDspToneGeneratorC>, false},
+    {K::ToneDetector, &DspRegisterRec::toneDetectors, make<CrDspToneDetectorC>, false},
+    {K::DialToneDetector, &DspRegisterRec::dialToneDetectors, make<CrDspDialToneDetectorC>, false},
+    {K::CongToneDetector, &DspRegisterRec::congToneDetectors, make<CrDspCongToneDetectorC>, false},
+    {K::RobustToneDetector, &DspRegisterRec::robustToneDetectors, make<CrDspRobustToneDetectorC>, false},
+    {K::DualToneDetector, &DspRegisterRec::dualToneDetectors, make<CrDspDualToneDetectorC>, false},
+    {K::MFToneGenerator, &DspRegisterRec::mfToneGenerators, make<CrDspMFToneGeneratorC>, false},
+    {K::MFToneDetector, &DspRegisterRec::mfToneDetectors, make<CrDspMFToneDetectorC>, false},
 };
 
 }  // namespace

@@ -13,6 +13,9 @@ struct CrDspCreationRowS {
     CrDspResourceEnumC::Values type;
     unsigned short DspRegisterRec::*registered;
     CrDspResourceC* (*create)(CrDspDataC* owner);
+    // The count is shared with the kinds before it that read the same
+    // field: each takes from what they left.
+    bool shared;
 };
 
 // The row of a kind, null when the kind has none.

@@ -212,6 +212,8 @@ void DspDriverPeerC::onCommand(const uint8_t* signal, uint32_t size) {
   command.highway0 = bytes.size() > 69 ? bytes[68] : 0;
   command.slot0 = bytes.size() > 69 ? bytes[69] : 0;
   command.mode0 = ntohl(dsppeer__get<uint32_t>(bytes, 72));
+  for (size_t entry = 68; entry + 2 <= bytes.size() && entry < 68 + 7 * 8; entry += 8)
+    command.entries.push_back(static_cast<uint16_t>(bytes[entry] << 8 | bytes[entry + 1]));
   command.resourceId = dsppeer__get<uint16_t>(bytes, 124);
   command.at = DspPeerClock::now();
   std::lock_guard<std::mutex> lock(mutex_);

@@ -51,6 +51,8 @@ struct DspPeerCommandS {
   std::vector<uint16_t> words;  // as many as the word count says (at most 16)
   uint8_t highway0, slot0;      // time-slot entry 0
   uint32_t mode0;
+  // The seven time-slot entries as highway << 8 | slot.
+  std::vector<uint16_t> entries;
   uint16_t resourceId;
   DspPeerClock::time_point at;
   uint16_t opcode() const { return header >> 10; }

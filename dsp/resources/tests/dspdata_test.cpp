@@ -8,86 +8,12 @@
 #include "CrDspToneResources.h"
 #include "CrDspTrace.h"
 
-#include "OsLibDeviceSynchFacadeC.h"
-#include "dspdriverpeer.h"
-#include "exchangesim.h"
-#include "support/oselLayerProcess.h"
+#include "support/dspDataTest.h"
 
 #include <cstdarg>
 #include <memory>
 #include <string>
 
-namespace {
-
-const uint64_t handle = 0x7000;
-
-class DspDataTest : public OselLayerProcessTest {
-protected:
-    void SetUp() override
-    {
-        OselLayerProcessTest::SetUp();
-        exchange_.addRules("hdCmpMainProc", driver_.hardwareRules());
-        ASSERT_TRUE(exchange_.start());
-        ASSERT_TRUE(driver_.start());
-        driver_.setAcknowledge(0, false);
-        data_.reset(new CrDspDataC(handle));
-    }
-    void TearDown() override
-    {
-        if (data_) data_->removeResources();
-        CrDspSetCrTracing(false);
-        CrDspSetTracing(false);
-    }
-
-    // Registers with the counts (offsets of 0x4702) and builds the objects;
-    // the activation is acknowledged.
-    void registerWith(std::map<size_t, uint16_t> counts)
-    {
-        DspPeerDspS dsp;
-        dsp.handle = handle;
-        dsp.counts = std::move(counts);
-        const DspPeerBytes bytes = dsppeer__registration(dsp);
-        data_->addRegistration(reinterpret_cast<const DspRegisterRec*>(bytes.data()));
-        data_->systemInitialisation();
-        data_->createResources();
-        acknowledgeAll();
-    }
-
-    // Acknowledges every command in flight until the queue is empty.
-    void acknowledgeAll()
-    {
-        for (size_t acknowledged = 0; data_->commandOutstanding();) {
-            ASSERT_TRUE(driver_.waitFor([&] { return driver_.commands().size() > acknowledged; }));
-            data_->acknowledge(driver_.commands()[acknowledged++].token);
-        }
-    }
-
-    DspPeerCommandS lastCommand()
-    {
-        acknowledgeAll();
-        return driver_.commands().back();
-    }
-
-    std::vector<std::string> monitorLines() const
-    {
-        std::vector<std::string> lines;
-        for (const ExsimBytes& bytes : exchange_.received("crDspMonProc", 0x472C))
-            lines.push_back(reinterpret_cast<const char*>(bytes.data()) + 8);
-        return lines;
-    }
-
-    ExchangeSimC exchange_;
-    DspDriverPeerC driver_{{dsppeer__baseplateDsp(handle)}};
-    std::unique_ptr<CrDspDataC> data_;
-};
-
-template <typename T>
-T* allocate(CrDspDataC& data, CrDspResourceEnumC::Values kind)
-{
-    return dynamic_cast<T*>(data.allocateResource(kind));
-}
-
-}  // namespace
 
 TEST_F(DspDataTest, OneCommandInFlightTheRestInOrder)
 {
