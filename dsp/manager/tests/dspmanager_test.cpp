@@ -44,23 +44,26 @@ TEST_F(DspManagerTest, BootAddsLoadsRegistersAndActivatesTheDsps)
         std::vector<uint16_t> words;
     } const expected[] = {
         {0x13F1, {3 << 6 | 10}},  // party mixers
+        {0x13F1, {4 << 6 | 4}},   // conferences
         {0x13F1, {5 << 6 | 6}},   // tone detectors
         {0x13F1, {9 << 6 | 4}},   // dial tone detectors
         {0x1FF3, {316, 0, 0}},
         {0x13F1, {6 << 6 | 21}},  // tone generators
+        {0x13F1, {0 << 6 | 40}},  // simple connects
         {0x13F1, {16 << 6 | 4}},  // congestion tone detectors
         {0x23F0, {150, 1100, 1280, 2430, 1280, 2430, 0, 0, 0, 0, 3570, 4430, 3570, 4430, 8, 0}},
         {0x13F1, {15 << 6 | 2}},  // dual tone detectors
         {0x0874, {}},
     };
-    ASSERT_GE(commands.size(), 9u + 19u);
-    for (size_t i = 0; i < 9; ++i) {
+    const size_t activation = sizeof expected / sizeof expected[0];
+    ASSERT_GE(commands.size(), activation + 19u);
+    for (size_t i = 0; i < activation; ++i) {
         EXPECT_EQ(expected[i].header, commands[i].header) << i;
         EXPECT_EQ(expected[i].words, commands[i].words) << i;
         EXPECT_EQ(dsp0, commands[i].device);
     }
     std::set<uint8_t> slots;
-    for (size_t i = 9; i < 9 + 19; ++i) {
+    for (size_t i = activation; i < activation + 19; ++i) {
         const DspPeerCommandS& setUp = commands[i];
         EXPECT_EQ(0xFC03 | setUp.channel() << 4, setUp.header);
         EXPECT_EQ(0, setUp.highway0);
@@ -81,17 +84,16 @@ TEST_F(DspManagerTest, BootAddsLoadsRegistersAndActivatesTheDsps)
     EXPECT_EQ(dsps.commands().size(), tokens.size()) << "every command its own token";
 
     // The kinds each DSP has fewer of than wanted, once each.
-    ASSERT_TRUE(board_->exchange().waitForReport(20332, 12));
+    ASSERT_TRUE(board_->exchange().waitForReport(20332, 7));
     std::set<std::tuple<uint32_t, uint32_t, uint32_t>> shortKinds;
     for (const auto& report : reports(20332)) {
         EXPECT_EQ('W', report.severity);
         shortKinds.insert({report.p1, report.p2, report.p3});
     }
     const std::set<std::tuple<uint32_t, uint32_t, uint32_t>> expectedShort = {
-        {14, 0, 63}, {0, 0, 4},  {1, 0, 2},  {2, 0, 4},  {13, 0, 6},  {20, 0, 2},
-        {21, 0, 2},  {16, 0, 1}, {17, 0, 1}, {27, 0, 4}, {19, 0, 8}, {13, 0, 53}};
+        {14, 40, 63}, {13, 0, 6}, {20, 0, 2}, {21, 0, 2}, {16, 0, 1}, {17, 0, 1}, {13, 0, 53}};
     EXPECT_EQ(expectedShort, shortKinds);
-    EXPECT_EQ(12u, reports(20332).size());
+    EXPECT_EQ(7u, reports(20332).size());
     EXPECT_TRUE(reports(16483).empty()) << "the whole tone bank was placed";
     EXPECT_TRUE(reports(12).empty()) << "no signal went unserved";
 }
@@ -132,7 +134,10 @@ TEST_F(DspManagerTest, StatisticsCountWhatWasCreatedAndAllocated)
     EXPECT_EQ(4u, created(5));
     EXPECT_EQ(4u, created(22));
     EXPECT_EQ(2u, created(25));
-    EXPECT_EQ(0u, created(14)) << "kinds without objects yet";
+    EXPECT_EQ(40u, created(14));
+    EXPECT_EQ(8u, created(19)) << "the QIRT7 module's";
+    EXPECT_EQ(6u, created(2) + created(1)) << "party mixers: 2 call waiting, 4 intrusion";
+    EXPECT_EQ(0u, created(6)) << "no DECT processing without a load";
     EXPECT_EQ(19u, allocations(3));
     EXPECT_EQ(19u, peak(3));
     EXPECT_EQ(0u, failures(3));
@@ -171,7 +176,7 @@ TEST_F(DspManagerTest, StaleTokensForeignIndexesAndShortSignalsMoveNothing)
     dsps.sendRaw(reply(0, token, 40));
     ASSERT_TRUE(dsps.waitFor([&] { return dsps.commandsOf(0).size() == 2; }));
     EXPECT_EQ(0x13F1, dsps.commandsOf(0)[1].header);
-    EXPECT_EQ(5 << 6 | 6, dsps.commandsOf(0)[1].words.at(0));
+    EXPECT_EQ(4 << 6 | 4, dsps.commandsOf(0)[1].words.at(0));
 }
 
 TEST_F(DspManagerTest, SoftwareLoadsAreCompletedAndForwarded)
@@ -234,7 +239,9 @@ TEST_F(DspManagerTest, TraceSwitchesSendLinesToTheMonitors)
     board_->send(manager_, dsppeer__signal(0x4723, 8));
     boot();
     ExchangeSimC& exchange = board_->exchange();
-    const std::string allocated = "ResId   0, Tone Generator: allocated";
+    // The conferences and the call-waiting and intrusion mixers come first:
+    // ids 0 to 9.
+    const std::string allocated = "ResId  10, Tone Generator: allocated";
     auto lines = [&](const char* peer, uint32_t sigNo, size_t offset) {
         std::vector<std::string> out;
         for (const ExsimBytes& bytes : exchange.received(peer, sigNo))
@@ -247,8 +254,8 @@ TEST_F(DspManagerTest, TraceSwitchesSendLinesToTheMonitors)
     ASSERT_TRUE(board_->dsps().waitFor([&] { return has(lines("crDspMonProc", 0x472C, 8), allocated); }));
     ASSERT_TRUE(board_->dsps().waitFor([&] { return has(lines("crMonSwitchProc", 0x6E0D, 28), allocated); }));
     const std::vector<std::string> monitor = lines("crDspMonProc", 0x472C, 8);
-    EXPECT_TRUE(has(monitor, "ResId   0, Tone Generator connection, Channel  0, Tone  16 on H8M 0.001B"));
-    EXPECT_TRUE(has(monitor, "ResId   3, DSP: 0 | used resource:  4"));
+    EXPECT_TRUE(has(monitor, "ResId  10, Tone Generator connection, Channel  0, Tone  16 on H8M 0.001B"));
+    EXPECT_TRUE(has(monitor, "ResId  13, DSP: 0 | used resource:  4"));
     for (const ExsimBytes& line : exchange.received("crDspMonProc", 0x472C))
         EXPECT_EQ(strlen(reinterpret_cast<const char*>(line.data()) + 8) + 12, line.size());
 
