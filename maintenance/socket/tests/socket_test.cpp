@@ -243,6 +243,63 @@ TEST_F(DlSktTest, RefusalsAndRequestKindsByTheirRules) {
   }
 }
 
+TEST_F(DlSktTest, DatagramRequestsCarryTheirAddresses) {
+  EchoSocketC udp(DlTypFamilyInternet, DlTypSocketTypeDgram, 2000);
+  EchoSocketC device(DlTypFamilyVindral, DlTypSocketTypeDgram, 2003);
+  DlTypError error = DlTypErrorNone;
+  ASSERT_TRUE(udp.open(error, nullptr));
+  const uint64_t bsd = handleAt(bridge_.received(0x4B01).at(0), 8);
+  const DlTypTcpipAddressC peer(0x0A010203, DlTypApplicationPortC(static_cast<unsigned short>(5000)));
+  const DlTypDeviceAddressC terminal(SmPortReferenceC(0x012C), 3);
+  const uint32_t me = OsLibDeviceSynchFacadeC::getCurrentPid();
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    uint32_t sigNo;
+    std::vector<std::pair<size_t, uint32_t>> net32s;  // offset, value in network order
+    std::vector<std::pair<size_t, uint16_t>> net16s;
+    std::vector<std::pair<size_t, uint16_t>> host16s;
+    std::string payload;
+  } rows[] = {
+      {"a UDP send names its destination",
+       [&] {
+         ArTypDataStruct* data = skttest__data("udp");
+         udp.send(data, error, &peer);
+       },
+       0x4B08, {{16, 1}, {24, 0x0A010203}}, {{28, 5000}}, {}, "udp"},
+      {"joining a group", [&] { udp.joinIpMulticastGroup(ArIpAddressC(0xE0000001)); }, 0x4B0E, {{16, 0xE0000001}},
+       {}, {}, ""},
+      {"leaving a group", [&] { udp.leaveIpMulticastGroup(ArIpAddressC(0xE0000001)); }, 0x4B0F, {{16, 0xE0000001}},
+       {}, {}, ""},
+      {"a device datagram names the device and its sender",
+       [&] {
+         ArTypDataStruct* data = skttest__data("dev");
+         EXPECT_TRUE(device.send(data, error, &terminal));
+         EXPECT_EQ(error, DlTypErrorNone);
+       },
+       0x4A05, {{24, me}}, {}, {{16, 0x012C}, {18, 3}}, "dev"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    bridge_.forget();
+    row.call();
+    ASSERT_TRUE(bridge_.waitFor(row.sigNo, 1));
+    const SktBridgeBytes request = bridge_.received(row.sigNo)[0];
+    if (row.payload.empty()) {
+      EXPECT_EQ(request.size(), 24u);
+    } else {
+      EXPECT_EQ(payload(request), row.payload);
+    }
+    if ((row.sigNo >> 8) == 0x4B) {
+      EXPECT_EQ(handleAt(request, 8), bsd);
+    }
+    for (const auto& field : row.net32s) EXPECT_EQ(net32(request, field.first), field.second) << field.first;
+    for (const auto& field : row.net16s) EXPECT_EQ(net16(request, field.first), field.second) << field.first;
+    for (const auto& field : row.host16s)
+      EXPECT_EQ(oseltest__field<uint16_t>(request, field.first), field.second) << field.first;
+  }
+}
+
 TEST_F(DlSktTest, CloseAfterATimeIsAtLeastOneSecondOnTcp) {
   EchoSocketC socket;
   const int client = connectClient(socket);

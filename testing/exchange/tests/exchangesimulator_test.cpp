@@ -2,6 +2,8 @@
 // against a private kernel server: its socket processes serve a socket
 // owner played here, on the loopback port the offset setting gives.
 
+#include "support/oselTestProgram.h"
+#include "support/oselTestSupport.h"
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
@@ -14,25 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 namespace {
 
 const uint64_t bsd = 0xB5D0001;
 const uint64_t socketHandle = 0x50C0001;
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 template <typename T>
 void put(std::vector<uint8_t>& payload, size_t offset, T value) {
@@ -46,12 +36,10 @@ T at(const void* signal, size_t offset) {
   return value;
 }
 
-class ExchangeSimulator : public ::testing::Test {
+class ExchangeSimulator : public OselRootTest {
  protected:
   void SetUp() override {
-    char path[] = "/tmp/exsimXXXXXX";
-    ASSERT_NE(mkdtemp(path), nullptr);
-    dir_ = path;
+    OselRootTest::SetUp();
     ASSERT_TRUE(server_.start()) << server_.output();
   }
 
@@ -60,27 +48,21 @@ class ExchangeSimulator : public ::testing::Test {
       kill(pid_, SIGTERM);
       EXPECT_EQ(testpeers__waitChild(pid_, 5000), 0);  // a clean end on SIGTERM
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    OselRootTest::TearDown();
   }
 
   void run(const std::string& offset) {
-    std::vector<std::string> environment = testpeers__rootedEnvironment(dir_);
+    std::vector<std::string> environment = testpeers__rootedEnvironment(root_);
     environment.push_back("EXSIM_SKT_PORT_OFFSET=" + offset);
     pid_ = testpeers__runProgram(std::string(getenv("TEST_BINARY_DIR")) + "/testing/exchange/exchangesimulator",
-                                 environment, dir_ + "/out");
+                                 environment, out());
   }
 
-  bool said(const std::string& line, int limitMs = 10000) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (readFile(dir_ + "/out").find(line) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+  std::string out() const { return root_ + "/out"; }
+  bool said(const std::string& line) const {
+    return oseltest__eventually([&] { return oseltest__readFile(out()).find(line) != std::string::npos; }, 10000);
   }
 
-  std::string dir_;
   TestPeerServerC server_;
   pid_t pid_ = -1;
 };
@@ -89,7 +71,7 @@ TEST_F(ExchangeSimulator, ItsSocketProcessesListenOnTheApplicationPortPlusTheOff
   const uint16_t loopbackPort = testpeers__freePort();
   ASSERT_GT(loopbackPort, 1077);
   run(std::to_string(loopbackPort - 1077));
-  ASSERT_TRUE(said("socket processes isSktEventHandlerProc and dlPrcProc run")) << readFile(dir_ + "/out");
+  ASSERT_TRUE(said("socket processes isSktEventHandlerProc and dlPrcProc run")) << oseltest__readFile(out());
 
   RuvoLibEndpoint* me = testpeers__open("sktOwner");
   ASSERT_NE(me, nullptr);
@@ -151,7 +133,7 @@ TEST_F(ExchangeSimulator, AnOffsetThatIsNoNumberEndsItAtOnce) {
     run(offset);
     EXPECT_EQ(testpeers__waitChild(pid_, 5000), 1 << 8);  // exit status 1
     pid_ = -1;
-    EXPECT_NE(readFile(dir_ + "/out").find("EXSIM_SKT_PORT_OFFSET is no port offset"), std::string::npos);
+    EXPECT_NE(oseltest__readFile(out()).find("EXSIM_SKT_PORT_OFFSET is no port offset"), std::string::npos);
   }
 }
 
