@@ -2,7 +2,7 @@
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           libcurl4-openssl-dev libsrtp2-dev zip unzip gzip gdb procps
-          python3-pyftpdlib openssl socat sox)
+          python3-pyftpdlib openssl socat sox telnet expect)
 
 setup_packages() {
   local missing=()

@@ -1,0 +1,180 @@
+// Telnet login of a monitor session against a real kernel server, the
+// socket bridge and a peer playing the access-control process: the opening
+// negotiation, the dialogue, the request's bytes, refusals and the logout.
+
+#include "support/telnetTestSupport.h"
+
+#include "OsLibDeviceSynchFacadeC.h"
+
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+const std::string opening = tlntest__bytes({255, 254, 1, 255, 251, 1, 255, 251, 3});
+const std::string clearScreen = "\033[01;01H\033[J";
+const std::string refusal = "\r\nSorry, incorrect login\r\n";
+
+uint32_t net32(const AcmPeerBytes& bytes, size_t at) { return ntohl(oseltest__field<uint32_t>(bytes, at)); }
+uint16_t net16(const AcmPeerBytes& bytes, size_t at) { return ntohs(oseltest__field<uint16_t>(bytes, at)); }
+
+using TelnetLogin = TelnetTest;
+
+TEST_F(TelnetLogin, NegotiationDialogueAndTheRequestAtItsOffsets) {
+  const int client = connectClient();
+  ASSERT_GE(client, 0);
+  EXPECT_EQ(readUntil(client, opening), opening);
+  // The terminal's answers to WILL ECHO and WILL SUPPRESS-GO-AHEAD.
+  tlntest__write(client, tlntest__bytes({255, 253, 1, 255, 253, 3}));
+  EXPECT_EQ(readUntil(client, "Username: "), "Username: " + tlntest__bytes({255, 251, 3}));
+  tlntest__write(client, "admin\r\n");
+  EXPECT_EQ(readUntil(client, "Password: "), "admin\r\nPassword: ");
+  tlntest__write(client, "secret\r");
+  EXPECT_EQ(readUntil(client, "MAIN MENU\r\n"), "******\r\n" + clearScreen + "MAIN MENU\r\n");
+
+  ASSERT_EQ(acm_.received(0xAA31).size(), 1u);
+  const AcmPeerBytes login = acm_.received(0xAA31)[0];
+  EXPECT_EQ(login.size(), 356u);
+  EXPECT_EQ(net32(login, 8), OsLibDeviceSynchFacadeC::getCurrentPid());
+  EXPECT_EQ(net16(login, 12), 0);  // the exchange's local node
+  EXPECT_EQ(AcmPeerC::user(login), "admin");
+  EXPECT_EQ(AcmPeerC::password(login), "secret");
+  EXPECT_EQ(net16(login, 340), 4);
+  EXPECT_EQ(net16(login, 342), 0);
+  EXPECT_EQ(net16(login, 344), 0);
+  EXPECT_EQ(net32(login, 348), 0x7F000001u);
+
+  // The menu tree: a reply, the next screen, leaving the monitor.
+  tlntest__write(client, "q\r");
+  EXPECT_EQ(readUntil(client, "main?\r\n"), "q\r\nmain?\r\n");
+  tlntest__write(client, "s\r");
+  EXPECT_EQ(readUntil(client, "SUB MENU\r\n"), "s\r\n" + clearScreen + "SUB MENU\r\n");
+  tlntest__write(client, "b\r");
+  EXPECT_EQ(readUntil(client, "MAIN MENU\r\n"), "b\r\n" + clearScreen + "MAIN MENU\r\n");
+  tlntest__write(client, "x\r");
+  EXPECT_EQ(readUntil(client, "", 3000), "x\r\nGoodbye - Main\n\r\r\n");
+
+  // The logout when the session is gone.
+  ASSERT_TRUE(acm_.waitFor(0xAA02, 1));
+  const AcmPeerBytes logout = acm_.received(0xAA02)[0];
+  EXPECT_EQ(logout.size(), 84u);
+  EXPECT_EQ(net32(logout, 8), OsLibDeviceSynchFacadeC::getCurrentPid());
+  EXPECT_EQ(AcmPeerC::user(logout), "admin");
+  EXPECT_EQ(net16(logout, 80), 4);
+  EXPECT_EQ(logout[82], 0);
+  EXPECT_EQ(TestMonitorC::current, nullptr);
+  close(client);
+}
+
+TEST_F(TelnetLogin, RefusedLoginsAreToldAndClosedAfterThreeSeconds) {
+  struct CaseS {
+    const char* name;
+    AcmPeerC::AnswerE answer;
+    std::string user;
+    std::string expectedUser;  // as the request carries it
+    size_t noAnswerReports;
+  };
+  const std::string longUser(65, 'u');
+  const CaseS cases[] = {
+      {"wrong password", AcmPeerC::AnswerE::Checked, "admin", "admin", 0},
+      {"no answer", AcmPeerC::AnswerE::Silent, "admin", "admin", 1},
+      {"short answer", AcmPeerC::AnswerE::Short, "admin", "admin", 1},
+      {"user of 65 characters", AcmPeerC::AnswerE::Checked, longUser, "", 0},
+  };
+  size_t requests = 0;
+  size_t noAnswers = 0;
+  for (const CaseS& row : cases) {
+    SCOPED_TRACE(row.name);
+    acm_.setAnswer(row.answer);
+    const int client = connectClient();
+    ASSERT_GE(client, 0);
+    readUntil(client, opening);
+    tlntest__write(client, tlntest__bytes({255, 253, 1}));
+    readUntil(client, "Username: ");
+    tlntest__write(client, row.user + "\r");
+    readUntil(client, "Password: ");
+    // Every row but the last gets the right password, which the peer takes
+    // only when it checks; the 65-character user is refused for its password.
+    tlntest__write(client, row.answer == AcmPeerC::AnswerE::Checked ? "wrong\r" : "secret\r");
+    const std::string told = readUntil(client, refusal, 8000);
+    const auto refusedAt = std::chrono::steady_clock::now();
+    EXPECT_NE(told.find(refusal), std::string::npos) << told;
+    // A second password after the refusal goes nowhere.
+    tlntest__write(client, "secret\r");
+    const std::string rest = readUntil(client, "", 5000);
+    const auto closedAt = std::chrono::steady_clock::now();
+    EXPECT_EQ(rest, "");
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(closedAt - refusedAt).count();
+    EXPECT_GE(waited, 2500);
+    EXPECT_LT(waited, 4900);  // closed before the read's own limit
+    ++requests;
+    ASSERT_EQ(acm_.received(0xAA31).size(), requests);
+    EXPECT_EQ(AcmPeerC::user(acm_.received(0xAA31).back()), row.expectedUser);
+    noAnswers += row.noAnswerReports;
+    EXPECT_EQ(reports(36156), noAnswers);
+    EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }));
+    close(client);
+  }
+  // Nobody logged in, so nobody logged out.
+  EXPECT_TRUE(acm_.received(0xAA02).empty());
+  for (const ExchangeSimC::ReportS& report : exchange_.reports()) {
+    if (report.code != 36156) continue;
+    EXPECT_EQ(report.severity, 'E');
+    EXPECT_EQ(report.p3, 1u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The system log written to a file of a directory of its own, named
+// before anything is logged.
+class TelnetSecrets : public TelnetTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tlnsyslog.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    logDir_ = pattern;
+    setenv("OSEL_SYSLOG_FILE", (logDir_ + "/syslog").c_str(), 1);
+    TelnetTest::SetUp();
+  }
+  void TearDown() override {
+    TelnetTest::TearDown();
+    std::filesystem::remove_all(logDir_);
+  }
+
+  std::string logDir_;
+};
+
+TEST_F(TelnetSecrets, NoPasswordByteIsLoggedOrReported) {
+  // A refused and an accepted password; each is distinctive.
+  for (const char* password : {"Qv7wrongPw", "secret"}) {
+    acm_.setAnswer(AcmPeerC::AnswerE::Checked);
+    const int client = loggedInClient(password);
+    readUntil(client, std::string(password) == "secret" ? "MAIN MENU\r\n" : "Sorry, incorrect login\r\n");
+    tlntest__write(client, tlntest__bytes({3}));
+    readUntil(client, "", 4000);
+    EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }));
+    close(client);
+  }
+  ASSERT_EQ(acm_.received(0xAA31).size(), 2u);
+  const std::string log = oseltest__exists(logDir_ + "/syslog") ? oseltest__readFile(logDir_ + "/syslog") : "";
+  std::vector<std::string> lines = oseltest__ramlogLines();
+  const std::vector<std::string> errors = oseltest__errorLines();
+  lines.insert(lines.end(), errors.begin(), errors.end());
+  lines.push_back(log);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("Qv7wrongPw"), std::string::npos) << line;
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  }
+  for (const ExchangeSimC::ReportS& report : exchange_.reports()) {
+    EXPECT_NE(report.code, 36155);
+    EXPECT_NE(report.code, 36156);
+  }
+}
+
+}  // namespace

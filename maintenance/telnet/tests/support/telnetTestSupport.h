@@ -1,0 +1,74 @@
+#pragma once
+// Telnet sessions against a private kernel server, the socket bridge (the
+// exchange's socket processes over loopback TCP), the exchange simulator
+// and a peer playing the access-control process. The test's own thread
+// owns a limit-1 listener on application port 1077 and pumps its signals.
+
+#include "support/oselLayerProcess.h"
+
+#include "DlSkcLstNoForkC.h"
+#include "MaMonitorC.h"
+
+#include "acmpeer.h"
+#include "exchangesim.h"
+#include "sktbridge.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A small monitor: a two-screen menu tree ("Main", "Sub"), and the lines
+// that reach interpretCmd kept. "cursor" and "row" send cursor positions.
+class TestMonitorC : public MaMonitorC {
+ public:
+  TestMonitorC();
+  ~TestMonitorC() override;
+  MaMonScreenC* populateMenuStructure() const override;
+  void interpretCmd(HeapStr& line) override;
+
+  // The session alive now, or null.
+  static TestMonitorC* current;
+  // Every line interpreted, of any session.
+  static std::vector<std::string> lines;
+
+  using DlSkcSrvC::_send;
+  DlSktHandle socketHandle() const { return dlSktHandleOf(myServerSocketP); }
+};
+
+class TestListenerC : public DlSkcLstNoForkC {
+ public:
+  TestListenerC();
+  DlSkcSrvC* createServer() override;
+};
+
+class TelnetTest : public OselLayerProcessTest {
+ protected:
+  explicit TelnetTest(ExchangeSimConfigS config = {}) : exchange_(config) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // Passes arriving signals to the listener until done() or the limit.
+  bool pumpUntil(const std::function<bool()>& done, int limitMs = 5000);
+  // Pumps while reading the client until its bytes contain what (or, with
+  // an empty what, for the whole limit); all bytes read so far.
+  std::string readUntil(int fd, const std::string& what, int limitMs = 5000);
+  // A raw client on the listener's loopback port; -1 when none.
+  int connectClient();
+  // A client that answered the negotiation and sent user and password.
+  int loggedInClient(const std::string& password = "secret");
+  void sendToSelf(const OselBytes& bytes);
+  size_t reports(uint16_t code) const;
+  // The 0x5A signals the pump saw, by number.
+  size_t seen(uint32_t sigNo) const;
+
+  ExchangeSimC exchange_;
+  SktBridgeC bridge_;
+  AcmPeerC acm_;
+  std::unique_ptr<TestListenerC> listener_;
+  std::vector<uint32_t> seen_;
+};
+
+// Bytes of a string with telnet commands: "\xff\xfd\x01" and so on.
+std::string tlntest__bytes(std::initializer_list<int> bytes);
+void tlntest__write(int fd, const std::string& bytes);

@@ -1,0 +1,44 @@
+#pragma once
+// The exchange's access-control process "maAcmProc" played by a test peer:
+// it answers each login request 0xAA31 with 0xAA32 (code 0 for the one
+// right password of any user, 10 for any other), or stays silent, or
+// answers too short; every request it gets is kept whole.
+
+#include "testpeersprocess.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using AcmPeerBytes = std::vector<uint8_t>;
+
+class AcmPeerC {
+ public:
+  enum class AnswerE { Checked, Silent, Short };
+
+  explicit AcmPeerC(std::string rightPassword = "secret");
+  bool start() { return script_->start(); }
+  void stop() { script_->stop(); }
+  void setAnswer(AnswerE answer) { state_->answer = answer; }
+
+  // The requests of a number received so far, whole, in order.
+  std::vector<AcmPeerBytes> received(uint32_t sigNo) const;
+  bool waitFor(uint32_t sigNo, size_t count, int limitMs = 5000) const;
+
+  // The texts of a login request.
+  static std::string user(const AcmPeerBytes& login);
+  static std::string password(const AcmPeerBytes& login);
+
+ private:
+  struct StateS {
+    std::string rightPassword;
+    std::atomic<AnswerE> answer{AnswerE::Checked};
+    mutable std::mutex mutex;
+    std::vector<AcmPeerBytes> received;
+  };
+  std::shared_ptr<StateS> state_;
+  std::unique_ptr<TestPeerScriptC> script_;
+};
