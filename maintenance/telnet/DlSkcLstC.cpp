@@ -11,16 +11,6 @@
 
 ArLib::MutexC DlSkcLstC::ourMutexProtection(ArLib::MutexC::RecursivePrioInherit);
 
-namespace {
-
-struct LockS {
-    explicit LockS(DlSkcLstC const& listener) : listener_(listener) { listener_.mutexLock(); }
-    ~LockS() { listener_.mutexUnlock(); }
-    DlSkcLstC const& listener_;
-};
-
-}  // namespace
-
 DlSkcLstC::DlSkcLstC(DlTypApplicationPortC const& port, unsigned char srvNbrMax, DlTypFamily family,
                      DlTypSocketType type, unsigned int options)
     : myNumberOfServer(0), mySrvNbrMax(srvNbrMax), myPort(port), myListenerSocket(nullptr), myListening(nullptr),

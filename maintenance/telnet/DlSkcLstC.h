@@ -46,6 +46,14 @@ public:
     unsigned char getSrvNbrMax() const { return mySrvNbrMax; }
     DlTypApplicationPortC const& getPort() const { return myPort; }
     void mutexLock() const { ourMutexProtection.lock(); }
+    // Holds the shared mutex for a scope.
+    struct LockS {
+        explicit LockS(DlSkcLstC const& listener) : listener_(listener) { listener_.mutexLock(); }
+        ~LockS() { listener_.mutexUnlock(); }
+        LockS(LockS const&) = delete;
+        LockS& operator=(LockS const&) = delete;
+        DlSkcLstC const& listener_;
+    };
     void mutexUnlock() const { ourMutexProtection.unlock(); }
     // 'E' 28406 with the three numbers.
     void sktError(unsigned long long p1, unsigned long long p2, unsigned long long p3) const;

@@ -9,16 +9,6 @@
 
 #include "OsLibDeviceSynchFacadeC.h"
 
-namespace {
-
-struct LockS {
-    explicit LockS(DlSkcLstC const& listener) : listener_(listener) { listener_.mutexLock(); }
-    ~LockS() { listener_.mutexUnlock(); }
-    DlSkcLstC const& listener_;
-};
-
-}  // namespace
-
 void DlSkcLstNoForkC::newConnection(DlSkcServerSocketC* socket)
 {
     storeServer(socket);

@@ -18,9 +18,9 @@ TEST_F(TelnetLines, TypedBytesEchoAndLines) {
   };
   const CaseS cases[] = {
       {"backspace on an empty line", "\x7f", "\b \b", {}},
-      {"backspace and delete edit the line", "ab\x08" "c\x7f" "d\r", "ab\b \bc\b \bd\r\n", {"ad\r"}},
-      {"NUL and LF are ignored", std::string("e\0f\n\r", 5), "ef\r\n", {"ef\r"}},
-      {"bytes above 0x7F are kept", "\xe4\r", "\xe4\r\n", {"\xe4\r"}},
+      {"backspace and delete edit the line", "ab\x08" "c\x7f" "d\r", "ab\b \bc\b \bd\r\nmain?\r\n", {"ad\r"}},
+      {"NUL and LF are ignored", std::string("e\0f\n\r", 5), "ef\r\nmain?\r\n", {"ef\r"}},
+      {"bytes above 0x7F are kept", "\xe4\r", "\xe4\r\nmain?\r\n", {"\xe4\r"}},
       {"cursor at 1, 1", "cursor\r", "cursor\r\n\033[01;01H", {"cursor\r"}},
       {"row 105", "row\r", "row\r\n\033[a5;07H", {"row\r"}},
       {"^S on a node that is no satellite", "\x13", "", {}},

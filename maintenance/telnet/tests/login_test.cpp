@@ -29,7 +29,8 @@ TEST_F(TelnetLogin, NegotiationDialogueAndTheRequestAtItsOffsets) {
   EXPECT_EQ(readUntil(client, opening), opening);
   // The terminal's answers to WILL ECHO and WILL SUPPRESS-GO-AHEAD.
   tlntest__write(client, tlntest__bytes({255, 253, 1, 255, 253, 3}));
-  EXPECT_EQ(readUntil(client, "Username: "), "Username: " + tlntest__bytes({255, 251, 3}));
+  const std::string prompt = "Username: " + tlntest__bytes({255, 251, 3});
+  EXPECT_EQ(readUntil(client, prompt), prompt);
   tlntest__write(client, "admin\r\n");
   EXPECT_EQ(readUntil(client, "Password: "), "admin\r\nPassword: ");
   tlntest__write(client, "secret\r");

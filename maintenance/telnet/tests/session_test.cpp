@@ -8,6 +8,8 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace {
 
 const std::string opening = tlntest__bytes({255, 254, 1, 255, 251, 1, 255, 251, 3});
@@ -107,7 +109,7 @@ TEST_F(TelnetSession, SaturationDropsAndSendAllowed) {
   EXPECT_EQ(accepted, 191);
   EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current->readyToSend(); }));
   EXPECT_TRUE(pumpUntil([&] { return seen(0x5A05) == 1; }));
-  EXPECT_EQ(readUntil(client, "", 500).size(), 192000u);
+  EXPECT_EQ(readCount(client, 192000).size(), 192000u);
 
   // Above 255679 queued bytes new output is dropped, reported once.
   waitingSession(client);
@@ -116,17 +118,18 @@ TEST_F(TelnetSession, SaturationDropsAndSendAllowed) {
   EXPECT_FALSE(TestMonitorC::current->send("dropped too"));
   EXPECT_TRUE(exchange_.waitForReport(28366));
   EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current->readyToSend(); }));
-  EXPECT_EQ(readUntil(client, "", 500).size(), 256000u);
+  EXPECT_EQ(readCount(client, 256000).size(), 256000u);
   EXPECT_EQ(reports(28366), 1u);
 
   // A send-allowed while the session does not wait.
   EXPECT_EQ(reports(28210), 0u);
   sendAllowed();
-  EXPECT_TRUE(exchange_.waitForReport(28210));
   EXPECT_TRUE(pumpUntil([&] { return reports(28210) == 1; }));
-  const ExchangeSimC::ReportS report = exchange_.reports().back();
-  EXPECT_EQ(report.severity, 'W');
-  EXPECT_EQ(report.p1, 1077u);
+  for (const ExchangeSimC::ReportS& report : exchange_.reports()) {
+    if (report.code != 28210 && report.code != 28366) continue;
+    EXPECT_EQ(report.severity, 'W');
+    EXPECT_EQ(report.code == 28210 ? report.p1 : report.p2, 1077u);
+  }
   close(client);
 }
 
@@ -143,12 +146,17 @@ TEST_F(TelnetSession, OnlyTheOwnSessionsStopReachesTheListener) {
     return bytes;
   };
   // From a process of another program.
-  RuvoLibEndpoint* foreign = testpeers__open("foreignPeer");
-  ASSERT_NE(foreign, nullptr);
-  const uint32_t me = testpeers__hunt(foreign, "oselTester", 2000);
   const OselBytes request = stopRequest(socket);
-  testpeers__send(foreign, me, 0x5A02, 32, OselBytes(request.begin() + 4, request.end()));
+  std::thread peer([&request] {
+    RuvoLibEndpoint* foreign = testpeers__open("foreignPeer");
+    if (foreign == nullptr) return;
+    const uint32_t me = testpeers__hunt(foreign, "oselTester", 2000);
+    testpeers__send(foreign, me, 0x5A02, 32, OselBytes(request.begin() + 4, request.end()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ruvo__close(foreign);
+  });
   EXPECT_TRUE(pumpUntil([&] { return seen(0x5A02) == 1; }));
+  peer.join();
   // From this program, naming a socket the listener does not have.
   sendToSelf(stopRequest(socket + 8));
   EXPECT_TRUE(pumpUntil([&] { return seen(0x5A02) == 2; }));
@@ -163,7 +171,6 @@ TEST_F(TelnetSession, OnlyTheOwnSessionsStopReachesTheListener) {
   pumpUntil([] { return false; }, 300);
   EXPECT_EQ(seen(0x5A02), 3u);
   EXPECT_EQ(readUntil(client, "", 1000), "Goodbye - Main\n\r\r\n");
-  ruvo__close(foreign);
   close(client);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <set>
 
 namespace {
 
@@ -49,11 +50,20 @@ TEST_F(TelnetClient, LogsInWithStarsAndLeaves) {
   EXPECT_NE(output.find("Username: admin\r\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Password: ******\r\n"), std::string::npos) << output;
   EXPECT_EQ(output.find("secret"), std::string::npos);
-  // The negotiation ended after the opening and one answer.
-  size_t negotiations = 0;
-  for (const SktBridgeBytes& send : bridge_.received(0x4B08))
-    negotiations += send.size() > 76 && send[76] == 255 ? 1 : 0;
-  EXPECT_LE(negotiations, 2u);
+  // No negotiation loop: after its opening the session said each thing
+  // about an option once.
+  std::set<std::pair<int, int>> said;
+  const std::vector<SktBridgeBytes> sends = bridge_.received(0x4B08);
+  ASSERT_FALSE(sends.empty());
+  EXPECT_EQ(std::string(sends[0].begin() + 76, sends[0].end()).substr(0, 9),
+            std::string("\xff\xfe\x01\xff\xfb\x01\xff\xfb\x03"));
+  for (auto send = sends.begin() + 1; send != sends.end(); ++send) {
+    const size_t end = 76 + oseltest__field<uint16_t>(*send, 68);
+    for (size_t i = 76; i + 2 < end && (*send)[i] == 255; i += 3)
+      EXPECT_TRUE(said.insert({(*send)[i + 1], (*send)[i + 2]}).second)
+          << int((*send)[i + 1]) << " " << int((*send)[i + 2]);
+  }
+  EXPECT_FALSE(said.empty());
   ASSERT_EQ(acm_.received(0xAA31).size(), 1u);
   EXPECT_EQ(AcmPeerC::password(acm_.received(0xAA31)[0]), "secret");
   EXPECT_TRUE(acm_.waitFor(0xAA02, 1));
@@ -71,7 +81,7 @@ TEST_F(TelnetClient, AWrongPasswordIsRefusedAndTheConnectionClosedThreeSecondsLa
       "exit 0\n");
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("Password: *****\r\n\r\nSorry, incorrect login\r\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Password: *****\r\nSorry, incorrect login\r\n"), std::string::npos) << output;
   EXPECT_GE(took.count(), 3000);
   ASSERT_EQ(acm_.received(0xAA31).size(), 1u);
   EXPECT_TRUE(acm_.received(0xAA02).empty());

@@ -124,6 +124,23 @@ std::string TelnetTest::readUntil(int fd, const std::string& what, int limitMs) 
   return text;
 }
 
+std::string TelnetTest::readCount(int fd, size_t count, int limitMs) {
+  std::string text;
+  pumpUntil(
+      [&] {
+        pollfd ready{fd, POLLIN, 0};
+        while (text.size() < count && poll(&ready, 1, 0) == 1) {
+          char buffer[65536];
+          const ssize_t n = read(fd, buffer, sizeof buffer);
+          if (n <= 0) return true;
+          text.append(buffer, static_cast<size_t>(n));
+        }
+        return text.size() >= count;
+      },
+      limitMs);
+  return text;
+}
+
 int TelnetTest::connectClient() {
   const uint16_t port = bridge_.tcpPort(1077);
   if (port == 0) return -1;

@@ -53,6 +53,8 @@ class TelnetTest : public OselLayerProcessTest {
   // Pumps while reading the client until its bytes contain what (or, with
   // an empty what, for the whole limit); all bytes read so far.
   std::string readUntil(int fd, const std::string& what, int limitMs = 5000);
+  // Pumps while reading count bytes of the client, within the limit.
+  std::string readCount(int fd, size_t count, int limitMs = 10000);
   // A raw client on the listener's loopback port; -1 when none.
   int connectClient();
   // A client that answered the negotiation and sent user and password.
