@@ -13,6 +13,14 @@ const char escape = '\033';
 // The low four bits as one lower-case hexadecimal digit.
 char digitToHex(unsigned int value) { return "0123456789abcdef"[value & 0xF]; }
 
+// Longer results are cut; the last byte always ends the text.
+HeapStr formatted(char const* format, va_list arguments)
+{
+    char text[formatSize];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    return HeapStr(text);
+}
+
 // ESC [ a1 a2 ; b1 b2 final, each number as its tens and units.
 bool sendTwoNumbers(MaMonitorC& session, unsigned int a, unsigned int b, char final)
 {
@@ -42,20 +50,18 @@ bool MaMonitorC::printLn(char const* text) { return printLn(ConstStr(text)); }
 
 bool MaMonitorC::fmtPrint(char const* format, ...)
 {
-    char text[formatSize];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    HeapStr const text = formatted(format, arguments);
     va_end(arguments);
     return print(text);
 }
 
 bool MaMonitorC::fmtPrintLn(char const* format, ...)
 {
-    char text[formatSize];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    HeapStr const text = formatted(format, arguments);
     va_end(arguments);
     return printLn(text);
 }

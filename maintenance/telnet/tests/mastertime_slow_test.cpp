@@ -11,15 +11,9 @@
 
 namespace {
 
-ExchangeSimConfigS satellite() {
-  ExchangeSimConfigS config;
-  config.satellite = true;
-  return config;
-}
-
 class TelnetNoMaster : public TelnetTest {
  protected:
-  TelnetNoMaster() : TelnetTest(satellite()) {}
+  TelnetNoMaster() : TelnetTest(tlntest__satellite()) {}
 };
 
 TEST_F(TelnetNoMaster, NoAnswerIsReportedAndShownInaccurate) {

@@ -12,15 +12,9 @@
 
 namespace {
 
-ExchangeSimConfigS satellite() {
-  ExchangeSimConfigS config;
-  config.satellite = true;
-  return config;
-}
-
 class TelnetMasterTime : public TelnetTest {
  protected:
-  TelnetMasterTime() : TelnetTest(satellite()) {}
+  TelnetMasterTime() : TelnetTest(tlntest__satellite()) {}
 
   void SetUp() override {
     TelnetTest::SetUp();

@@ -186,6 +186,12 @@ size_t TelnetTest::seen(uint32_t sigNo) const {
   return count;
 }
 
+ExchangeSimConfigS tlntest__satellite() {
+  ExchangeSimConfigS config;
+  config.satellite = true;
+  return config;
+}
+
 std::string tlntest__bytes(std::initializer_list<int> bytes) {
   std::string text;
   for (int byte : bytes) text += static_cast<char>(byte);

@@ -71,6 +71,9 @@ class TelnetTest : public OselLayerProcessTest {
   std::vector<uint32_t> seen_;
 };
 
+// The exchange of a satellite node.
+ExchangeSimConfigS tlntest__satellite();
+
 // Bytes of a string with telnet commands: "\xff\xfd\x01" and so on.
 std::string tlntest__bytes(std::initializer_list<int> bytes);
 void tlntest__write(int fd, const std::string& bytes);
