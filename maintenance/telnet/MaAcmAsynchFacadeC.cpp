@@ -113,10 +113,10 @@ bool MaAcmAsynchFacadeC::getFtpAccessParams(char const* user, ArNodeIdC const& n
         return false;
     }
     auto const* bytes = reinterpret_cast<char const*>(answer);
-    unsigned int const size = OsLibDeviceSynchFacadeC::bufSize(&answer);
-    // The text ends at its NUL or at the answer's end.
+    // The text ends at its NUL or where its field ends.
     access = HeapStr(bytes + MaAcmFileAccessAnsTextAt,
-                     static_cast<unsigned short>(strnlen_s(bytes + MaAcmFileAccessAnsTextAt, size - MaAcmFileAccessAnsTextAt)));
+                     static_cast<unsigned short>(strnlen_s(bytes + MaAcmFileAccessAnsTextAt,
+                                                           MaAcmFileAccessAnsKindAt - MaAcmFileAccessAnsTextAt)));
     kind = static_cast<MaAcmFileAccessEnum>(bytes[MaAcmFileAccessAnsKindAt]);
     bool const granted = bytes[MaAcmFileAccessAnsGrantedAt] != 0;
     OsLibDeviceSynchFacadeC::freeBuf(&answer);

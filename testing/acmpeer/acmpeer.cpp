@@ -35,12 +35,21 @@ AcmPeerC::AcmPeerC(std::string rightPassword) : state_(std::make_shared<StateS>(
                      memcpy(answerBytes.data() + 14, &code, 2);
                      return testpeers__bytes(0xAA32, AcmPeerBytes(answerBytes.begin() + 4, answerBytes.end()));
                    }});
-  for (uint32_t sigNo : {0xAA02u, 0xAA21u})
-    rules.push_back({sigNo, [keep](const uint8_t* signal, uint32_t size) {
-                       keep(signal, size);
-                       return AcmPeerBytes();
-                     }});
+  rules.push_back({0xAA02u, [keep](const uint8_t* signal, uint32_t size) {
+                     keep(signal, size);
+                     return AcmPeerBytes();
+                   }});
+  rules.push_back({0xAA21u, [state, keep](const uint8_t* signal, uint32_t size) {
+                     keep(signal, size);
+                     std::lock_guard<std::mutex> lock(state->mutex);
+                     return state->fileAccessAnswer;
+                   }});
   script_ = std::make_unique<TestPeerScriptC>("maAcmProc", std::move(rules));
+}
+
+void AcmPeerC::setFileAccessAnswer(const AcmPeerBytes& answer) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->fileAccessAnswer = answer;
 }
 
 std::vector<AcmPeerBytes> AcmPeerC::received(uint32_t sigNo) const {

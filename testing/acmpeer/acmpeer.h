@@ -23,6 +23,8 @@ class AcmPeerC {
   bool start() { return script_->start(); }
   void stop() { script_->stop(); }
   void setAnswer(AnswerE answer) { state_->answer = answer; }
+  // The whole answer to a file-access request 0xAA21; empty: none.
+  void setFileAccessAnswer(const AcmPeerBytes& answer);
 
   // The requests of a number received so far, whole, in order.
   std::vector<AcmPeerBytes> received(uint32_t sigNo) const;
@@ -38,6 +40,7 @@ class AcmPeerC {
     std::atomic<AnswerE> answer{AnswerE::Checked};
     mutable std::mutex mutex;
     std::vector<AcmPeerBytes> received;
+    AcmPeerBytes fileAccessAnswer;
   };
   std::shared_ptr<StateS> state_;
   std::unique_ptr<TestPeerScriptC> script_;
