@@ -100,6 +100,22 @@ DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) 
 
 std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules() {
   auto bytesOf = [](const uint8_t* signal, uint32_t size) { return DspPeerBytes(signal, signal + size); };
+  // A reset and a load are kept under what; a DSP set to register again
+  // after them does so.
+  auto registerAgainAfter = [this, bytesOf](const char* what) {
+    return [this, bytesOf, what](const uint8_t* signal, uint32_t size) {
+      const DspPeerBytes bytes = bytesOf(signal, size);
+      const int index = indexOfHandle(dsppeer__get<uint64_t>(bytes, 16));
+      bool again = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        record(what, index, bytes);
+        again = index >= 0 && dsps_[index].registerAfterReset;
+      }
+      if (again) registerDsp(static_cast<size_t>(index));
+      return DspPeerBytes{};
+    };
+  };
   return {
       {hwRequest, [this](const uint8_t* signal, uint32_t size) { return hardwareCall(signal, size); }},
       {managerReady,
@@ -111,32 +127,8 @@ std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules() {
          announce();
          return DspPeerBytes{};
        }},
-      {dspReset,
-       [this, bytesOf](const uint8_t* signal, uint32_t size) {
-         const DspPeerBytes bytes = bytesOf(signal, size);
-         const int index = indexOfHandle(dsppeer__get<uint64_t>(bytes, 16));
-         bool again = false;
-         {
-           std::lock_guard<std::mutex> lock(mutex_);
-           record("reset", index, bytes);
-           again = index >= 0 && dsps_[index].registerAfterReset;
-         }
-         if (again) registerDsp(static_cast<size_t>(index));
-         return DspPeerBytes{};
-       }},
-      {dspLoad,
-       [this, bytesOf](const uint8_t* signal, uint32_t size) {
-         const DspPeerBytes bytes = bytesOf(signal, size);
-         const int index = indexOfHandle(dsppeer__get<uint64_t>(bytes, 16));
-         bool again = false;
-         {
-           std::lock_guard<std::mutex> lock(mutex_);
-           record("load", index, bytes);
-           again = index >= 0 && dsps_[index].registerAfterReset;
-         }
-         if (again) registerDsp(static_cast<size_t>(index));
-         return DspPeerBytes{};
-       }},
+      {dspReset, registerAgainAfter("reset")},
+      {dspLoad, registerAgainAfter("load")},
   };
 }
 

@@ -62,13 +62,7 @@ std::unique_ptr<RuvoRawClientC> RuvoRawClientC::connectUds(const std::string& pa
   if (path.size() >= sizeof addr.sun_path) return nullptr;
   addr.sun_family = AF_UNIX;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return nullptr;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::unique_ptr<RuvoRawClientC>(new RuvoRawClientC(fd));
+  return connectTo(AF_UNIX, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
 }
 
 std::unique_ptr<RuvoRawClientC> RuvoRawClientC::connectTcp(const std::string& ipv4, uint16_t port) {
@@ -76,9 +70,13 @@ std::unique_ptr<RuvoRawClientC> RuvoRawClientC::connectTcp(const std::string& ip
   addr.sin_family = AF_INET;
   addr.sin_port = htons(port);
   if (inet_pton(AF_INET, ipv4.c_str(), &addr.sin_addr) != 1) return nullptr;
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  return connectTo(AF_INET, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+}
+
+std::unique_ptr<RuvoRawClientC> RuvoRawClientC::connectTo(int family, const sockaddr* address, socklen_t length) {
+  const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+  if (connect(fd, address, length) != 0) {
     ::close(fd);
     return nullptr;
   }

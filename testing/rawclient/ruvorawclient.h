@@ -11,6 +11,8 @@
 
 #include "ruvoProtocol.h"
 
+#include <sys/socket.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,6 +100,7 @@ class RuvoRawClientC {
 
  private:
   explicit RuvoRawClientC(int fd) : fd_(fd) {}
+  static std::unique_ptr<RuvoRawClientC> connectTo(int family, const sockaddr* address, socklen_t length);
   RuvoRawResultE readExactly(uint8_t* to, size_t length, long long deadlineMs);
   bool spidValue(uint8_t type, uint32_t spid, uint32_t value);
   bool spidSig(uint8_t type, uint32_t spid, uint32_t value, const ifSignal& sig);
