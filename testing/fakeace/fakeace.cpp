@@ -12,6 +12,8 @@
 #include "CrAceIsdnC.h"
 #include "CrAceMusicC.h"
 #include "CrAceVx3C.h"
+#include "CrConChannelEndC.h"
+#include "CrConH8mTimeSlotAdminC.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "HeapStr.h"
 
@@ -47,23 +49,58 @@ void logLine(unsigned short id, char const* format, ...)
     fflush(stdout);
 }
 
+std::string slotText(CrConTimeSlotC const& slot)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%u/%u/%u", unsigned(slot.highway()), unsigned(slot.slot()), unsigned(slot.nibble()));
+    return text;
+}
+
+std::string endText(CrConChannelEndC const& end)
+{
+    return "end=" + std::to_string(end.connectionId()) + " rd=" + slotText(end.readTimeSlot()) +
+           " wr=" + slotText(end.writeTimeSlot());
+}
+
 const unsigned maxLinks = 3;
 const unsigned maxStored = 3;
 
+class FakeAceControlI {
+public:
+    virtual void allow(bool write, bool read) = 0;
+
+protected:
+    ~FakeAceControlI() = default;
+};
+
 // Everything every endpoint kind answers; Kind adds its own calls.
 template <typename Kind>
-class FakeAceT : public Kind {
+class FakeAceT : public Kind, public FakeAceControlI {
 public:
     FakeAceT(char const* name, CrAcsTypeEnum kind, SmPortReferenceC const& portRef, unsigned channel)
         : id_(nextId++), name_(name), portRef_(portRef), channel_(channel), settings_(settingsOf(portRef))
     {
         kind_ = settings_.kind != CrAcsTypeNone ? settings_.kind : kind;
+        // A real H8M slot where the administrator runs, so that the tests
+        // can count every slot back.
+        CrConH8mTimeSlotAdminC* admin = crConH8mTimeSlotAdminP.load();
+        CrConErrorC ignored;
+        if (settings_.ownTransmitSlot && (admin == nullptr || !admin->allocate(ignored, ownSlot_)))
+            ownSlot_ = CrConTimeSlotC(1, 100);
         logLine(id_, "new %s pRef=%u ch=%u", name_, unsigned(static_cast<unsigned short>(portRef_)), channel_);
     }
     ~FakeAceT() override
     {
         for (auto& stored : stored_) *stored = nullptr;
+        CrConH8mTimeSlotAdminC* admin = crConH8mTimeSlotAdminP.load();
+        if (ownSlot_.isDefined() && admin != nullptr) admin->free(ownSlot_);
         logLine(id_, "deleted");
+    }
+
+    void allow(bool write, bool read) override
+    {
+        settings_.allowWrite = write;
+        settings_.allowRead = read;
     }
 
     unsigned short id() const override { return id_; }
@@ -122,29 +159,36 @@ public:
     {
         call(result, "resetReadAccess", "conn=%x", connId);
     }
-    bool connectTxTs(CrConErrorC& result, CrConChannelEndC const&) override { return call(result, "connectTxTs"); }
-    bool connectRxTs(CrConErrorC& result, CrConChannelEndC const&) override { return call(result, "connectRxTs"); }
-    bool connectTwoWay(CrConErrorC& result, CrConChannelEndC const&) override
+    bool connectTxTs(CrConErrorC& result, CrConChannelEndC const& end) override
     {
-        return call(result, "connectTwoWay");
+        return call(result, "connectTxTs", "%s", endText(end).c_str());
+    }
+    bool connectRxTs(CrConErrorC& result, CrConChannelEndC const& end) override
+    {
+        return call(result, "connectRxTs", "%s", endText(end).c_str());
+    }
+    bool connectTwoWay(CrConErrorC& result, CrConChannelEndC const& end) override
+    {
+        return call(result, "connectTwoWay", "%s", endText(end).c_str());
     }
     bool disconnectTxTs(CrConErrorC& result) override { return call(result, "disconnectTxTs"); }
     bool disconnectRxTs(CrConErrorC& result) override { return call(result, "disconnectRxTs"); }
     bool disconnectTwoWay(CrConErrorC& result) override { return call(result, "disconnectTwoWay"); }
+    // Its own DSP resources occupy the transmit direction, whoever holds the slot.
     bool isTxDirectionInUse() const override { return settings_.ownTransmitSlot; }
     bool handOverOwnWriteTimeslot(CrConTimeSlotC& slot) override
     {
-        if (!settings_.ownTransmitSlot) return false;
-        slot = CrConTimeSlotC(1, 100);
-        settings_.ownTransmitSlot = false;
-        logLine(id_, "handOverOwnWriteTimeslot");
+        if (!ownSlot_.isDefined()) return false;
+        slot = ownSlot_;
+        ownSlot_.setUndefined();
+        logLine(id_, "handOverOwnWriteTimeslot %s", slotText(slot).c_str());
         return true;
     }
-    bool setOwnWriteTimeslot(CrConTimeSlotC const&) override
+    bool setOwnWriteTimeslot(CrConTimeSlotC const& slot) override
     {
-        if (settings_.ownTransmitSlot) return false;
-        settings_.ownTransmitSlot = true;
-        logLine(id_, "setOwnWriteTimeslot");
+        if (ownSlot_.isDefined()) return false;
+        ownSlot_ = slot;
+        logLine(id_, "setOwnWriteTimeslot %s", slotText(slot).c_str());
         return true;
     }
     void setPartnerType(CrAcsTypeEnum type) override { logLine(id_, "setPartnerType type=%u", unsigned(type)); }
@@ -339,6 +383,7 @@ protected:
     CrToneEnum tone_ = CrToneNone;
     CrAceC* peer_ = nullptr;
     std::vector<CrAceC**> stored_;
+    CrConTimeSlotC ownSlot_;
 };
 
 class FakeAnalog : public FakeAceT<CrAceAnalogC> {
@@ -460,6 +505,11 @@ void fakeace__setPort(unsigned short portRef, FakeAcePortSettingsS const& settin
 {
     std::lock_guard<std::mutex> lock(settingsMutex);
     settingsByPort[portRef] = settings;
+}
+
+void fakeace__allow(CrAceC* ace, bool write, bool read)
+{
+    if (auto* fake = dynamic_cast<FakeAceControlI*>(ace)) fake->allow(write, read);
 }
 
 bool fakeace__command(std::string const& line)

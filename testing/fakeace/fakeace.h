@@ -16,6 +16,8 @@ struct FakeAcePortSettingsS {
     CrAcsTypeEnum kind = CrAcsTypeNone;
     bool allowWrite = true;
     bool allowRead = true;
+    // Transmits on an H8M slot of its own (taken from the H8M administrator
+    // when it runs).
     bool ownTransmitSlot = false;
     bool withRtpAce = false;
     // Names of the calls that fail, blank-separated ("link connectTxTs").
@@ -24,6 +26,10 @@ struct FakeAcePortSettingsS {
 
 // Settings of the endpoints created from now on for that port.
 void fakeace__setPort(unsigned short portRef, FakeAcePortSettingsS const& settings);
+
+class CrAceC;
+// Whether that endpoint allows its sides from now on.
+void fakeace__allow(CrAceC* ace, bool write, bool read);
 
 // Applies one line "port <pRef> kind=<n> write=<0|1> read=<0|1> own=<0|1>
 // rtp=<0|1> fail=<call,call>" (fields may be left out); false for another
