@@ -31,7 +31,9 @@ void giveBack(CrConTimeSlotC& slot)
 
 }  // namespace
 
-CrConChannelC::CrConChannelC(unsigned connId) : myConnectionId(connId)
+// The id comes with the slots: a failed allocation leaves no channel that
+// looks defined without any.
+CrConChannelC::CrConChannelC(unsigned connId)
 {
     CrConErrorC scratch;
     allocate(scratch, connId);

@@ -14,8 +14,6 @@ CrConConnPathH8MH8M4Bit::CrConConnPathH8MH8M4Bit(unsigned connId, CrAceC* ace1, 
 {
 }
 
-CrConConnPathH8MH8M4Bit::~CrConConnPathH8MH8M4Bit() { dropChannel(); }
-
 bool CrConConnPathH8MH8M4Bit::allocate(CrConErrorC& result)
 {
     traceConnPath(pathRecord4Bit);

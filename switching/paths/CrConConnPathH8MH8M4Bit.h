@@ -7,7 +7,6 @@
 class CrConConnPathH8MH8M4Bit : public CrConConnPathH8MH8M8Bit {
 public:
     CrConConnPathH8MH8M4Bit(unsigned connId, CrAceC* ace1, CrAceC* ace2);
-    ~CrConConnPathH8MH8M4Bit() override;
 
     bool allocate(CrConErrorC& result) override;
     bool startDtmfSign(CrConErrorC& result, CrConDtmfEnum& done, crDspToneEnum sign, CrAceC* sender) override;

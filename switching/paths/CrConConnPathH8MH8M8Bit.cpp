@@ -31,14 +31,6 @@ CrConConnPathH8MH8M8Bit::~CrConConnPathH8MH8M8Bit()
     setMyAcePtr2(nullptr);
 }
 
-void CrConConnPathH8MH8M8Bit::dropChannel()
-{
-    if (myConnChannel == nullptr) return;
-    if (myConnChannel->isDefined()) myConnChannel->free(myConnectionId);
-    delete myConnChannel;
-    myConnChannel = nullptr;
-}
-
 bool CrConConnPathH8MH8M8Bit::missingPartyOrChannel(unsigned place) const
 {
     if (checkIfNullAce1and2(this, place)) return true;
@@ -171,7 +163,10 @@ bool CrConConnPathH8MH8M8Bit::allocate(CrConErrorC& result)
 bool CrConConnPathH8MH8M8Bit::deallocate(CrConErrorC&)
 {
     checkIfNullAce1and2(this, __LINE__);
-    dropChannel();
+    if (myConnChannel == nullptr) return true;
+    if (myConnChannel->isDefined()) myConnChannel->free(myConnectionId);
+    delete myConnChannel;
+    myConnChannel = nullptr;
     return true;
 }
 

@@ -36,9 +36,6 @@ public:
 
 protected:
     CrConConnPathH8MH8M8Bit(unsigned connId, CrAceC* ace1, CrAceC* ace2, char const* name);
-    // Gives back what the channel holds and drops it.
-    void dropChannel();
-
     CrConChannelC* myConnChannel = nullptr;
 
     CrConChannelEndC channelEnd(bool left) const override;

@@ -9,6 +9,7 @@
 #include "CrConConnPathH8MH8M4Bit.h"
 #include "CrConConnPathIpDirect.h"
 #include "CrConConnPathMediaProxy.h"
+#include "CrConConnectionTracing.h"
 #include "CrConErrorC.h"
 
 #include <map>
@@ -467,6 +468,48 @@ TEST_F(Paths, MissingPartyStopsEveryPathKind)
     EXPECT_FALSE(refused.allocate(result));
     registered.clear();
     destroy(shared);
+}
+
+TEST_F(Paths, PathRecordsAndGuardTextsOnlyWhileConnectionTracingIsOn)
+{
+    CrAceC* dect1 = endpoint(CrAcsTypeDect);
+    CrAceC* dect2 = endpoint(CrAcsTypeDect);
+    CrAceC* analog = endpoint(CrAcsTypeAnalogSubscriber);
+    CrConErrorC result;
+    for (bool tracing : {false, true}) {
+        crConConnectionTracingEnabled = tracing;
+        CrConConnPathH8MH8M4Bit fourBit(0x3100, dect1, dect2);
+        CrConConnPathH8MH8M8Bit eightBit(0x3101, analog, dect1);
+        ASSERT_TRUE(fourBit.allocate(result));
+        ASSERT_TRUE(eightBit.allocate(result));
+        CrConConnPathH8MH8M8Bit guarded(0x3102, nullptr, analog);
+        EXPECT_FALSE(guarded.allocate(result));
+    }
+    crConConnectionTracingEnabled = false;
+    ASSERT_TRUE(monitor_->waitFor(3));
+    settle();
+    const std::vector<OselBytes> records = traceRecords(0x6E04);
+    ASSERT_EQ(records.size(), 2u);
+    struct {
+        uint32_t kind, connId;
+        uint16_t obj1, obj2;
+    } const expected[] = {{4, 0x3100, dect1->id(), dect2->id()}, {3, 0x3101, analog->id(), dect1->id()}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(oseltest__field<uint32_t>(records[i], 28), expected[i].kind);
+        EXPECT_EQ(oseltest__field<uint32_t>(records[i], 32), expected[i].connId);
+        EXPECT_EQ(oseltest__field<uint16_t>(records[i], 36), expected[i].obj1);
+        EXPECT_EQ(oseltest__field<uint16_t>(records[i], 38), expected[i].obj2);
+    }
+    // The failed allocate and the destructor's release.
+    const std::vector<OselBytes> errors = traceRecords(0x6E05);
+    ASSERT_EQ(errors.size(), 2u);
+    for (size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_EQ(oseltest__field<uint32_t>(errors[i], 36), 0x3102u);
+        EXPECT_TRUE(std::regex_match(traceTexts(0x6E05)[i],
+                                     std::regex("crconconnpathc\\(\\d+\\) checkIfNullAce1and1and2\\(\\) returned "
+                                                "true while myAceP1 == NULL")))
+            << traceTexts(0x6E05)[i];
+    }
 }
 
 }  // namespace

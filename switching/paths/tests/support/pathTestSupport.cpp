@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -46,6 +47,7 @@ void PathTest::TearDown()
     for (CrAceC* ace : endpoints_) delete ace;
     endpoints_.clear();
     if (crConH8mTimeSlotAdminP.load() != nullptr) {
+        log();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(h8mInUse(), startCount_) << "every H8M slot back";
     }
@@ -91,7 +93,11 @@ std::vector<std::string> PathTest::log(std::vector<std::string> const& calls)
     std::vector<std::string> kept;
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.compare(0, 4, "ace ") != 0) continue;
+        if (line.compare(0, 4, "ace ") != 0) {
+            // The test's own output (its failures) goes on being shown.
+            fprintf(stderr, "%s\n", line.c_str());
+            continue;
+        }
         line = line.substr(4);
         std::istringstream words(line);
         std::string id, call;
