@@ -452,7 +452,11 @@ TEST_F(Paths, MissingPartyStopsEveryPathKind)
         EXPECT_FALSE(path->removeAceWriteAccess(p2));
         EXPECT_FALSE(path->restoreAceReadAccess(p2));
         path->disconnect(result);
-        EXPECT_TRUE(log({"setWriteAccess", "setReadAccess", "connectTxTs", "connectRxTs", "connectTwoWay"}).empty());
+        const std::vector<std::string> calls = names();
+        for (char const* call : {"setWriteAccess", "setReadAccess", "connectTxTs", "connectRxTs", "connectTwoWay"})
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), std::to_string(p2->id()) + " " + call), 0) << call;
+        EXPECT_EQ(calls, std::vector<std::string>{std::to_string(p2->id()) + " disconnectTwoWay"})
+            << "only the party that is there";
         EXPECT_TRUE(path->deallocate(result));
         delete path;
     }
