@@ -5,6 +5,7 @@
 
 #include "CrConErrorC.h"
 #include "CrToneEnum.h"
+#include "OsObjIdC.h"
 
 #include <atomic>
 
@@ -27,9 +28,11 @@ enum CrAcsTypeEnum : unsigned {
     CrAcsTypeIPMediaProxy = 18,
 };
 
-class CrAcsC {
+// Each object holds an identifier of class 2, so a holder of a plain pointer
+// can tell whether the object still lives without touching it.
+class CrAcsC : public OsObjIdC {
 public:
-    CrAcsC() = default;
+    CrAcsC() : OsObjIdC(OsObjIdClassAcs, this) {}
     CrAcsC(CrAcsC const&) = delete;
     CrAcsC& operator=(CrAcsC const&) = delete;
     virtual ~CrAcsC() = default;
@@ -43,6 +46,13 @@ public:
     virtual bool startTone(CrConErrorC& result, CrToneEnum tone) = 0;
     virtual bool stopTone(CrConErrorC& result) = 0;
     virtual bool toneActive() const = 0;
+
+    // True while the identifier table leads from objId to object; never reads
+    // the object.
+    static bool stillExists(CrAcsC const* object, unsigned objId)
+    {
+        return object != nullptr && OsObjIdC::getObjPtr(OsObjIdClassAcs, objId) == static_cast<void const*>(object);
+    }
 
     static bool tracingEnabled() { return ourTracingEnabled.load(); }
     static void setTracing(bool on) { ourTracingEnabled = on; }

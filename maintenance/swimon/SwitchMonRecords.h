@@ -47,7 +47,25 @@ enum SwitchMonAceEnu : unsigned {
     SwitchMonAceTsAllocFailed = 73,
 };
 
-enum SwitchMonConnsEnu : unsigned {};
+// Events of 0x6E03.
+enum SwitchMonConnsEnu : unsigned {
+    SwitchMonConnCreateTwoWay = 0,
+    SwitchMonConnCreateTwoWayFromConference = 1,
+    SwitchMonConnTwoWayHeldBefore = 2,
+    SwitchMonConnCreateTwoWayFromAnnouncement = 3,
+    SwitchMonConnCreateTwoWayFromCallWaiting = 4,
+    SwitchMonConnCreateTwoWayFromOneWay = 5,
+    SwitchMonConnDeleteTwoWay = 6,
+    SwitchMonConnActivateTwoWay = 7,
+    SwitchMonConnDeactivateTwoWay = 8,
+    SwitchMonConnHoldTwoWay = 9,
+    SwitchMonConnRetrieveTwoWay = 10,
+    SwitchMonConnCreateOneWay = 11,
+    SwitchMonConnCreateOneWayFromTwoWay = 12,
+    SwitchMonConnDeleteOneWay = 13,
+    SwitchMonConnActivateOneWay = 14,
+    SwitchMonConnDeactivateOneWay = 15,
+};
 enum SwitchMonConnPathEnu : unsigned {};
 
 // Kinds of the text records 0x6E05 and 0x6E06.

@@ -61,6 +61,8 @@ public:
         NoConnTableEntries = 20,
         NoToneDetector = 23,
         NoPcmTimeslots = 33,
+        NotAllowedForConnType = 36,
+        WrongState = 41,
         LinkHandlerFailure = 43,
         InternalError = 44,
         UnknownSignalMinor = 45,
