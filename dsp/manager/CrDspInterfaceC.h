@@ -6,6 +6,7 @@
 #include "CrDspResourceIdC.h"
 #include "DspInterfaceRecords.h"
 
+#include "SmPortReferenceC.h"
 #include "SmSlotIdC.h"
 
 #include <cstdint>
@@ -24,6 +25,47 @@ public:
     static CrDspInterfaceC* getInstance();
 
     bool deallocResource(CrDspResourceIdC& id);
+
+    // Tone generators and detectors.
+    bool allocToneGen(CrDspResourceIdC& id);
+    bool connectToneGen(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, crDspToneEnum tone,
+                        crDspAttenuationEnum attenuation);
+    bool disconnectToneGen(CrDspResourceIdC const& id);
+    bool allocToneDet(CrDspResourceIdC& id);
+    bool allocRobustToneDet(CrDspResourceIdC& id);
+    bool connectToneDet(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, unsigned owner, unsigned id1,
+                        unsigned id2, bool flag);
+    bool disconnectToneDet(CrDspResourceIdC const& id);
+    bool allocDialToneDet(CrDspResourceIdC& id);
+    bool connectDialToneDet(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, crDspAttenuationEnum attenuation,
+                            unsigned short word, unsigned owner, unsigned id1, unsigned id2);
+    bool disconnectDialToneDet(CrDspResourceIdC const& id);
+    bool allocCongestionToneDetector(CrDspResourceIdC& id);
+    bool connectCongestionToneDetector(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, bool flag,
+                                       crDspAttenuationEnum attenuation, unsigned owner, unsigned id1, unsigned id2);
+    bool disconnectCongestionToneDetector(CrDspResourceIdC const& id);
+    bool allocDualToneDetector(CrDspResourceIdC& id);
+    bool connectDualToneDetector(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, bool flagA, bool flagB,
+                                 unsigned owner, unsigned id1, unsigned id2);
+    bool disconnectDualToneDetector(CrDspResourceIdC const& id);
+    bool allocMFToneGenerator(CrDspResourceIdC& id);
+    bool connectMFToneGen(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, crDspToneEnum tone, bool flag);
+    bool disconnectMFToneGen(CrDspResourceIdC const& id);
+    bool allocMFToneDetector(CrDspResourceIdC& id);
+    bool connectMFToneDetector(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, SmPortReferenceC portRef,
+                               unsigned short bChannel, bool flag);
+    bool disconnectMFToneDetector(CrDspResourceIdC const& id);
+    // The MF detectors' settings of later connects; no answer.
+    void setMFToneDetParams(bool lowPower, bool sendDecisionValues);
+
+    // Handsfree: the manager has none, every request fails.
+    bool allocHandsfree(CrDspResourceIdC& id);
+    bool connectHandsfree(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB,
+                          CrConTimeSlotC const& slotC, CrConTimeSlotC const& slotD, unsigned short word1,
+                          unsigned short word2);
+    bool handsfreeUpdate(CrDspResourceIdC const& id, unsigned short word1, unsigned short word2);
+    bool disconnectHandsfree(CrDspResourceIdC const& id);
+
     bool allocSimpleConnect(CrDspResourceIdC& id);
     bool allocQIRT7SimpleConnect(SmSlotIdC const& slot, CrDspResourceIdC& id);
     bool connectSimpleConnect(CrDspResourceIdC const& id, CrConTimeSlotC const& from, CrConTimeSlotC const& to,
@@ -34,6 +76,11 @@ public:
     bool readTemperatureSensor(CrDspResourceIdC const& id, unsigned process);
     // Takes a GPIO, writes the value's low byte, frees it.
     bool writeToGPIO(unsigned short value);
+
+    // The DSP at an index runs its CPU test.
+    bool dspCpuTest(unsigned char dspIndex);
+    // Resets the DSPs of a module slot.
+    bool dspModulReset(SmSlotIdC const& slot);
 
 private:
     CrDspInterfaceC() = default;

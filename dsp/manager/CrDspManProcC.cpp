@@ -65,13 +65,12 @@ void CrDspManProcC::prelude()
 
 void CrDspManProcC::hdlTraceAck() { CrMonSwiMonAsynchFacadeC::ackTraceSig(); }
 
-template <typename T>
-T* CrDspManProcC::record(SigRec* sig, unsigned size)
+bool CrDspManProcC::fits(SigRec* sig, unsigned size)
 {
-    if (OsLibDeviceSynchFacadeC::bufSize(&sig) >= size) return reinterpret_cast<T*>(sig);
-    OsLibDeviceSynchFacadeC::ramlogPrintf("crDspManProc: 0x%04X of %u bytes is too short, ignored\n", sig->sigNo,
-                                          OsLibDeviceSynchFacadeC::bufSize(&sig));
-    return nullptr;
+    const unsigned have = OsLibDeviceSynchFacadeC::bufSize(&sig);
+    if (have >= size) return true;
+    OsLibDeviceSynchFacadeC::ramlogPrintf("crDspManProc: 0x%04X of %u bytes is too short, ignored\n", sig->sigNo, have);
+    return false;
 }
 
 CrDspDataC* CrDspManProcC::dspAt(unsigned index, unsigned sigNo)
@@ -91,6 +90,7 @@ void CrDspManProcC::handleSig(SigRec*& sig)
         return;
     case DspRegisterSig: registration(sig); return;
     case DspReplySig: dspReply(sig); return;
+    case DspInterfaceRequestSig: handleInterfaceSignals(sig); return;
     case DspResponseTmoSig: responseTimeout(sig); return;
     case DspReloadCodeSig: {
         auto* load = record<DspReloadCodeRec>(sig);
@@ -202,8 +202,7 @@ void CrDspManProcC::dspReply(SigRec* sig)
     if (reply == nullptr) return;
     CrDspDataC* dsp = dspAt(reply->dspId, DspReplySig);
     if (dsp == nullptr) return;
-    // Class 0 acknowledges a command; the others are events of the DSP.
-    if (reply->replyCode >> 10 == 0) dsp->acknowledge(reply->token);
+    dsp->receiveDspSignal(reply);
     if (myDspMonUpdates != 0) dsp->updateDspMonitor();
 }
 

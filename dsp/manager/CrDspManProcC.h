@@ -43,6 +43,14 @@ public:
     // The settings later connects take.
     SmVoIPModeC getVoIPMode() const { return myVoIPMode; }
     unsigned char getRtpOption() const { return myRtpOption; }
+    SmRtpLecTailLengthC getLecTailLength() const { return myLecTailLength; }
+    unsigned char getMfLowPowerSignal() const { return myMfLowPowerSignal; }
+    unsigned char getMfSendDecisionValues() const { return myMfSendDecisionValues; }
+
+    // Serves one request 0x471B; the buffer stays with the caller.
+    void handleInterfaceSignals(SigRec* sig);
+    // The CPU-test command to the DSP at an index; false outside the list.
+    bool dspCpuTest(unsigned char dspIndex);
 
     bool allocateResource(CrDspResourceEnumC const& type, CrDspResourceIdC& id, unsigned char dsp);
     bool deallocateResource(CrDspResourceIdC& id);
@@ -55,7 +63,11 @@ private:
     CrDspDataC* dspAt(unsigned index, unsigned sigNo);
     // The signal, when it holds size bytes; null (and a trace line) else.
     template <typename T>
-    T* record(SigRec* sig, unsigned size = sizeof(T));
+    T* record(SigRec* sig, unsigned size = sizeof(T))
+    {
+        return fits(sig, size) ? reinterpret_cast<T*>(sig) : nullptr;
+    }
+    bool fits(SigRec* sig, unsigned size);
     void registration(SigRec* sig);
     void registerDsp(DspRegisterRec const* record);
     void dspReply(SigRec* sig);

@@ -44,6 +44,8 @@ HeapStr nameOf(CrDspResourceEnumC const& type)
 
 bool CrDspManProcC::allocateResource(CrDspResourceEnumC const& type, CrDspResourceIdC& id, unsigned char dsp)
 {
+    // The resource the id holds would be lost.
+    if (id.isValid()) return false;
     CrDspResourceC* resource = nullptr;
     if (dsp == anyDsp) {
         for (CrDspDataC* candidate : myDspList)
@@ -56,6 +58,9 @@ bool CrDspManProcC::allocateResource(CrDspResourceEnumC const& type, CrDspResour
         if (crDspTracing()) DISPLAY("%s not allocated", nameOf(type).cstr());
         return false;
     }
+    CrDspDataC const* owner = resource->getOwner();
+    id.setPlace(CrDspResourcePlaceS{resource->getDspId(), 0xFFFF, resource->getChannel(),
+                                    static_cast<unsigned>(owner->getDspProcId()), owner->getDspPtr()});
     id.setValue(resource);
     resource->setResourceId(id);
     if (traced(type)) {

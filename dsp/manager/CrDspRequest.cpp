@@ -1,6 +1,7 @@
 #include "CrDspRequest.h"
 
 #include "CrDspInterfaceC.h"
+#include "CrDspWaitingCallers.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
 #include <atomic>
@@ -38,25 +39,35 @@ bool CrDspRequestC::perform()
 {
     const std::uint32_t number = nextNumber();
     myRequest->requestNumber = number;
+    CrDspWaitingCallersC& callers = CrDspWaitingCallersC::instance();
+    callers.enter(number, OsLibDeviceSynchFacadeC::getCurrentPid());
     OsLibDeviceSynchFacadeC::send(&myRequest, crDspManProc_);
+    awaitAnswer(number);
+    // What the manager did counts, also when its answer came too late.
+    unsigned result = 1;
+    return callers.leave(number, result) && result == 0;
+}
+
+void CrDspRequestC::awaitAnswer(std::uint32_t number)
+{
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(CrDspInterfaceC::answerLimitMs);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
+        if (left <= 0) return;
         auto* answer = reinterpret_cast<DspInterfaceReplyRec*>(
             OsLibDeviceSynchFacadeC::receiveSigTmo(static_cast<unsigned>(left), DspInterfaceReplySig));
-        if (answer == nullptr) return false;
+        if (answer == nullptr) return;
         if (answer->sigNo != DspInterfaceReplySig) {  // the shutdown signal
             OsLibDeviceSynchFacadeC::freeBuf(&answer);
-            return false;
+            return;
         }
         const bool mine = OsLibDeviceSynchFacadeC::bufSize(&answer) >= sizeof(DspInterfaceReplyRec) &&
                           answer->requestNumber == number;
-        const bool done = mine && answer->result == 0;
-        if (!mine)
+        if (mine) myAnswer = *answer;
+        else
             OsLibDeviceSynchFacadeC::ramlogPrintf("CrDspInterfaceC: dropped an answer to an earlier request\n");
         OsLibDeviceSynchFacadeC::freeBuf(&answer);
-        if (mine) return done;
+        if (mine) return;
     }
 }

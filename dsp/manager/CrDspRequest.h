@@ -1,7 +1,8 @@
 #pragma once
 // One numbered DSP interface request of the calling thread: built cleared,
 // sent to crDspManProc, and answered only by the 0x471C that echoes its
-// number; other 0x471C (late answers of earlier requests) are dropped.
+// number; other 0x471C (late answers of earlier requests) are dropped. The
+// outcome is what the manager recorded for the number (CrDspWaitingCallers).
 
 #include "DspInterfaceRecords.h"
 
@@ -16,7 +17,12 @@ public:
     DspInterfaceRequestRec* operator->() { return myRequest; }
     // Sends and waits; true when the answer came and its result is 0.
     bool perform();
+    // The answer perform took; cleared when none came in time.
+    DspInterfaceReplyRec const& answer() const { return myAnswer; }
 
 private:
+    void awaitAnswer(std::uint32_t number);
+
     DspInterfaceRequestRec* myRequest;
+    DspInterfaceReplyRec myAnswer{};
 };

@@ -16,6 +16,8 @@
 #include <vector>
 
 struct SigRec;
+struct DspToneDecodedRec;
+class CrDspOwnedDetectorC;
 class CrDspResourceC;
 
 class CrDspDataC {
@@ -51,6 +53,12 @@ public:
     bool getHwReset() const { return myHwReset; }
     bool getResourcesEnabled() const { return myResourcesEnabled; }
     void setInService(bool inService) { myInService = inService; }
+
+    // A reply or event of the DSP; the buffer stays with the caller.
+    void receiveDspSignal(DspReplyRec*& reply);
+    unsigned short getChannelFromReplyCode(unsigned short code) const;
+    // Writes the tone code and sends the digit to owner (frees it for 0).
+    void sendToneDecodedSig(DspReplyRec const* const& reply, DspToneDecodedRec* event, unsigned owner) const;
 
     // The command queue.
     bool sendDspSignal(SigRec*& sig);
@@ -99,6 +107,9 @@ public:
     DspRegisterRec const& getRegistered() const { return myRegistered; }
 
 private:
+    void digitEvent(DspReplyRec const& reply, CrDspOwnedDetectorC const* detector) const;
+    void stateEvent(unsigned sigNo, CrDspOwnedDetectorC const& detector, bool on) const;
+    void mfToneEvent(DspReplyRec const& reply, unsigned short channel) const;
     void sendOut(SigRec*& sig);
     // Creates min(registered, wanted) objects of a kind; their number.
     unsigned short createKind(CrDspResourceEnumC const& type, unsigned short registered);

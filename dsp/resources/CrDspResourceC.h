@@ -28,6 +28,10 @@ public:
     virtual bool disconnect() = 0;
     virtual bool reconnect() = 0;
     virtual void display() const = 0;
+    // The id of a second resource this one holds for itself and the client
+    // never sees (freed first when the client frees this one); null for
+    // kinds without one.
+    virtual CrDspResourceIdC* hiddenPartner() { return nullptr; }
 
     // The id the next object gets; wraps at 65536.
     static unsigned short getNextId();

@@ -30,6 +30,15 @@ DspPeerBytes dsppeer__signal(uint32_t sigNo, size_t size) {
   return bytes;
 }
 
+DspPeerBytes dsppeer__reply(uint8_t dspId, uint16_t replyCode, uint16_t data, uint16_t data2) {
+  DspPeerBytes bytes = dsppeer__signal(0x4704, 40);
+  bytes[8] = dspId;
+  dsppeer__put(bytes, 34, replyCode);
+  dsppeer__put(bytes, 36, data);
+  dsppeer__put(bytes, 38, data2);
+  return bytes;
+}
+
 DspPeerDspS dsppeer__baseplateDsp(uint64_t handle) {
   DspPeerDspS dsp;
   dsp.handle = handle;
@@ -67,7 +76,7 @@ void DspDriverPeerC::record(const std::string& what, int dsp, DspPeerBytes bytes
   changed_.notify_all();
 }
 
-DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) const {
+DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) {
   DspPeerBytes request(signal, signal + size);
   DspPeerBytes answer = request;
   answer.resize(std::max<size_t>(answer.size(), 88), 0);
@@ -77,6 +86,14 @@ DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) 
   const uint64_t a1 = dsppeer__get<uint64_t>(request, 32);
   const uint64_t a2 = dsppeer__get<uint64_t>(request, 40);
   int64_t result = 0;
+  uint32_t delayMs = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    delayMs = hardwareDelayMs_;
+    ++hardwareCalls_;
+    changed_.notify_all();
+  }
+  if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
   std::lock_guard<std::mutex> lock(mutex_);
   if (service == serviceDspDevice) {
     const int index = indexOfHandle(a1);
@@ -177,6 +194,16 @@ void DspDriverPeerC::sendRaw(const DspPeerBytes& bytes) { cue({CueS::raw, 0, byt
 void DspDriverPeerC::setAcknowledge(size_t index, bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   dsps_.at(index).acknowledge = on;
+}
+
+void DspDriverPeerC::setHardwareDelay(uint32_t ms) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  hardwareDelayMs_ = ms;
+}
+
+size_t DspDriverPeerC::hardwareCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return hardwareCalls_;
 }
 
 void DspDriverPeerC::setRegisterAfterReset(size_t index, bool on) {

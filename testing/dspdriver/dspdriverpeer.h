@@ -88,6 +88,10 @@ class DspDriverPeerC {
   void registerDsp(size_t index);
   void sendRaw(const DspPeerBytes& bytes);
   void setAcknowledge(size_t index, bool on);
+  // The hardware main process answers each DSP-device or module call
+  // after this long (0: at once).
+  void setHardwareDelay(uint32_t ms);
+  size_t hardwareCalls() const;
   void setRegisterAfterReset(size_t index, bool on);
 
   std::vector<DspPeerCommandS> commands() const;
@@ -115,7 +119,7 @@ class DspDriverPeerC {
   void cue(CueS cue);
   void onCommand(const uint8_t* signal, uint32_t size);
   void sendToManager(RuvoLibEndpoint* me, const DspPeerBytes& bytes);
-  DspPeerBytes hardwareCall(const uint8_t* signal, uint32_t size) const;
+  DspPeerBytes hardwareCall(const uint8_t* signal, uint32_t size);
   void record(const std::string& what, int dsp, DspPeerBytes bytes);
   int indexOfHandle(uint64_t handle) const;
 
@@ -130,6 +134,8 @@ class DspDriverPeerC {
   bool stopping_ = false;
   int state_ = 0;  // 0 starting, 1 open, -1 failed
   uint32_t manager_ = 0;
+  uint32_t hardwareDelayMs_ = 0;
+  size_t hardwareCalls_ = 0;
 };
 
 // A central DSP on the baseplate (module type 0, DSP 0, local 0) with the
@@ -141,6 +147,10 @@ DspPeerDspS dsppeer__moduleDsp(uint64_t handle, uint8_t id, uint16_t slot);
 
 // 0x4702 of a DSP.
 DspPeerBytes dsppeer__registration(const DspPeerDspS& dsp);
+
+// A reply or event 0x4704 of a DSP: reply code (class x 1024 + channel x
+// 16), data words.
+DspPeerBytes dsppeer__reply(uint8_t dspId, uint16_t replyCode, uint16_t data, uint16_t data2 = 0);
 
 // Field helpers of the peer's signals (host order).
 DspPeerBytes dsppeer__signal(uint32_t sigNo, size_t size);

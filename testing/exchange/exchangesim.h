@@ -2,7 +2,8 @@
 // The exchange's processes around brol, each a test peer that keeps what it
 // receives and answers as the real one would: start-up controller,
 // watchdog, error process, system manager, hardware main process, node
-// supervision, media proxy, switch monitor and analog port driver.
+// supervision, media proxy, switch monitor, analog port driver and the
+// receiver of MF tone changes "casaAllProc".
 
 #include "testpeersprocess.h"
 

@@ -1,15 +1,185 @@
 // brol's DSP manager alone on the shared main, with the switching core's
-// detector parameters, for the DSP manager's tests.
+// detector parameters, for the DSP manager's tests; and a client thread
+// "dspClientProc" that makes the DSP client calls a test asks for.
 
+#include "program/dspClientProtocol.h"
+
+#include "CrConTimeSlotC.h"
+#include "CrDspInterfaceC.h"
 #include "CrDspManProcC.h"
+#include "CrDspRequest.h"
 #include "CrSwiAsynchProxyC.h"
+#include "OsLibDeviceSynchFacadeC.h"
 
 #include "oselmainprogram.h"
+#include "oselthread.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
 
 const char oselProgramName[] = "brol";
+
+namespace {
+
+const unsigned shutdownSig = 0x80000200;
+const unsigned idCount = 16;
+CrDspResourceIdC ids[idCount];
+
+using Words = std::istringstream;
+
+CrDspResourceIdC& idOf(Words& in)
+{
+    unsigned index = 0;
+    in >> index;
+    return ids[index % idCount];
+}
+
+CrConTimeSlotC slotOf(Words& in)
+{
+    unsigned highway = 0, slot = 0;
+    in >> highway >> slot;
+    return CrConTimeSlotC(static_cast<unsigned char>(highway), static_cast<unsigned char>(slot));
+}
+
+unsigned number(Words& in)
+{
+    unsigned value = 0;
+    in >> value;
+    return value;
+}
+
+// The last id an operation named, for the answer's state.
+CrDspResourceIdC* lastId = nullptr;
+
+bool call(std::string const& line)
+{
+    Words in(line);
+    std::string op;
+    in >> op;
+    CrDspInterfaceC& dsp = *CrDspInterfaceC::getInstance();
+    using Alloc = bool (CrDspInterfaceC::*)(CrDspResourceIdC&);
+    static const std::map<std::string, Alloc> allocs = {
+        {"allocToneGen", &CrDspInterfaceC::allocToneGen},
+        {"allocToneDet", &CrDspInterfaceC::allocToneDet},
+        {"allocRobustToneDet", &CrDspInterfaceC::allocRobustToneDet},
+        {"allocDialToneDet", &CrDspInterfaceC::allocDialToneDet},
+        {"allocCongestionToneDetector", &CrDspInterfaceC::allocCongestionToneDetector},
+        {"allocDualToneDetector", &CrDspInterfaceC::allocDualToneDetector},
+        {"allocMFToneGenerator", &CrDspInterfaceC::allocMFToneGenerator},
+        {"allocMFToneDetector", &CrDspInterfaceC::allocMFToneDetector},
+        {"allocHandsfree", &CrDspInterfaceC::allocHandsfree},
+        {"allocSimpleConnect", &CrDspInterfaceC::allocSimpleConnect},
+        {"allocTempSensor", &CrDspInterfaceC::allocTempSensor},
+        {"deallocResource", &CrDspInterfaceC::deallocResource},
+    };
+    auto alloc = allocs.find(op);
+    if (alloc != allocs.end()) {
+        lastId = &idOf(in);
+        return (dsp.*(alloc->second))(*lastId);
+    }
+    if (op == "dspCpuTest") return dsp.dspCpuTest(static_cast<unsigned char>(number(in)));
+    if (op == "dspModulReset") return dsp.dspModulReset(SmSlotIdC(static_cast<unsigned char>(number(in))));
+    if (op == "setMFToneDetParams") {
+        const unsigned lowPower = number(in);
+        dsp.setMFToneDetParams(lowPower != 0, number(in) != 0);
+        return true;
+    }
+    if (op == "action") {
+        // A request no client operation makes.
+        const auto action = static_cast<CrDspInterfaceActionEnu>(number(in));
+        lastId = &idOf(in);
+        CrDspRequestC request(action, lastId);
+        return request.ready() && request.perform();
+    }
+    if (op == "allocQIRT7SimpleConnect") {
+        lastId = &idOf(in);
+        return dsp.allocQIRT7SimpleConnect(SmSlotIdC(static_cast<unsigned char>(number(in))), *lastId);
+    }
+    lastId = &idOf(in);
+    CrDspResourceIdC& id = *lastId;
+    if (op == "disconnect") return dsp.disconnectToneGen(id);
+    if (op == "state") return true;
+    const CrConTimeSlotC slot = slotOf(in);
+    if (op == "connectToneGen") {
+        const auto tone = crDspToneEnum(number(in));
+        return dsp.connectToneGen(id, slot, tone, crDspAttenuationEnum(number(in)));
+    }
+    if (op == "connectMFToneGen") {
+        const auto tone = crDspToneEnum(number(in));
+        return dsp.connectMFToneGen(id, slot, tone, number(in) != 0);
+    }
+    if (op == "connectMFToneDetector") {
+        const unsigned port = number(in), bChannel = number(in);
+        return dsp.connectMFToneDetector(id, slot, SmPortReferenceC(static_cast<unsigned short>(port)),
+                                         static_cast<unsigned short>(bChannel), number(in) != 0);
+    }
+    if (op == "connectSimpleConnect") {
+        const CrConTimeSlotC to = slotOf(in);
+        return dsp.connectSimpleConnect(id, slot, to, crDspAttenuationEnum(number(in)));
+    }
+    if (op == "connectHandsfree") return dsp.connectHandsfree(id, slot, slot, slot, slot, 1, 2);
+    if (op == "handsfreeUpdate") return dsp.handsfreeUpdate(id, 1, 2);
+    // The detectors: their own words, then owner and the two values.
+    unsigned words[3] = {};
+    const unsigned count = op == "connectToneDet" ? 1 : op == "connectDualToneDetector" || op == "connectDialToneDet" || op == "connectCongestionToneDetector" ? 2 : 0;
+    for (unsigned i = 0; i < count; ++i) words[i] = number(in);
+    const unsigned owner = number(in), id1 = number(in), id2 = number(in);
+    if (op == "connectToneDet") return dsp.connectToneDet(id, slot, owner, id1, id2, words[0] != 0);
+    if (op == "connectDialToneDet")
+        return dsp.connectDialToneDet(id, slot, crDspAttenuationEnum(words[0]), static_cast<unsigned short>(words[1]),
+                                      owner, id1, id2);
+    if (op == "connectCongestionToneDetector")
+        return dsp.connectCongestionToneDetector(id, slot, words[0] != 0, crDspAttenuationEnum(words[1]), owner, id1,
+                                                 id2);
+    if (op == "connectDualToneDetector")
+        return dsp.connectDualToneDetector(id, slot, words[0] != 0, words[1] != 0, owner, id1, id2);
+    fprintf(stderr, "dspClientProc: unknown operation %s\n", op.c_str());
+    return false;
+}
+
+void answer(unsigned to, bool done)
+{
+    char text[160];
+    CrDspResourcePlaceS place;
+    const bool valid = lastId != nullptr && lastId->isValid();
+    if (lastId != nullptr) place = lastId->getPlace();
+    snprintf(text, sizeof text, "%s valid=%d dsp=%u channel=%u process=%u device=0x%llx", done ? "ok" : "fail",
+             valid ? 1 : 0, place.dspId, place.channel, place.dspProcess, place.dspDevice);
+    const unsigned size = 4 + static_cast<unsigned>(strlen(text)) + 1;
+    auto* sig = static_cast<char*>(OsLibDeviceSynchFacadeC::allocSigClear(size, dspClient::answerSig));
+    memcpy(sig + 4, text, size - 4);
+    OsLibDeviceSynchFacadeC::send(&sig, to);
+}
+
+void dspClientProc()
+{
+    const unsigned calls[] = {2, dspClient::callSig, shutdownSig};
+    for (;;) {
+        SigRec* sig = OsLibDeviceSynchFacadeC::receive(calls);
+        if (sig->sigNo == shutdownSig) {
+            OsLibDeviceSynchFacadeC::freeBuf(&sig);
+            return;
+        }
+        const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
+        char const* text = reinterpret_cast<char const*>(sig) + 4;
+        const std::string line(text, size > 4 ? strnlen(text, size - 4) : 0);
+        const unsigned from = OsLibDeviceSynchFacadeC::sender(&sig);
+        OsLibDeviceSynchFacadeC::freeBuf(&sig);
+        lastId = nullptr;
+        answer(from, call(line));
+    }
+}
+
+}  // namespace
 
 void createClientThreads()
 {
     CrSwiAsynchProxyC::provideDspDetectorParams();
     crDspCreateManagerThread();
+    osel_createThread("dspClientProc", dspClientProc, 4096, 7, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,
+                      oselTerminationShutdown);
 }

@@ -1,6 +1,9 @@
 #include "support/dspManagerTest.h"
 
+#include "program/dspClientProtocol.h"
+
 #include <arpa/inet.h>
+#include <cstring>
 
 std::vector<DspPeerDspS> dspmantest__threeDsps()
 {
@@ -52,4 +55,14 @@ std::vector<ExchangeSimC::ReportS> DspManagerTest::reports(uint16_t code) const
     for (const auto& report : board_->exchange().reports())
         if (report.code == code) out.push_back(report);
     return out;
+}
+
+std::string DspManagerTest::client(const std::string& line, uint32_t limitMs)
+{
+    ExsimBytes call = dsppeer__signal(dspClient::callSig, 4 + line.size());
+    memcpy(call.data() + 4, line.data(), line.size());
+    board_->send(board_->spid("dspClientProc"), call);
+    const ExsimBytes answer = board_->receive(dspClient::answerSig, limitMs);
+    if (answer.size() <= 4) return "";
+    return std::string(reinterpret_cast<char const*>(answer.data()) + 4, strnlen(reinterpret_cast<char const*>(answer.data()) + 4, answer.size() - 4));
 }

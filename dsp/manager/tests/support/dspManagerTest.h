@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 const uint64_t dsp0 = 0x7000;
@@ -25,6 +26,9 @@ protected:
     // Start-up; then waits for the tone bank's nineteen set-ups on DSP 0.
     void boot();
     ExsimBytes statistics();
+    // A call of the test program's DSP client thread (program/dspClientProtocol.h);
+    // its answer line, empty when none came.
+    std::string client(const std::string& line, uint32_t limitMs = 12000);
     std::vector<ExchangeSimC::ReportS> reports(uint16_t code) const;
 
     std::unique_ptr<DspBoardC> board_;

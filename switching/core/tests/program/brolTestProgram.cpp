@@ -9,6 +9,7 @@
 #include "CrConTimeSlotC.h"
 #include "CrAceFactoryC.h"
 #include "CrDspInterfaceC.h"
+#include "CrDspWaitingCallers.h"
 #include "CrSwiMgrC.h"
 #include "CrSwiThreads.h"
 #include "OsLibDeviceSynchFacadeC.h"
@@ -37,6 +38,9 @@ void printSlot(char const* name, CrConTimeSlotC const* slot)
 
 void answer(DspInterfaceRequestRec* request, unsigned to, bool done)
 {
+    // Only while the caller waits, as the real manager.
+    CrDspWaitingCallersC::ServingC serving(request->requestNumber, to);
+    if (!serving.callerWaits()) return;
     auto* reply = static_cast<DspInterfaceReplyRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(DspInterfaceReplyRec), DspInterfaceReplySig));
     reply->result = done ? 0 : 1;
@@ -49,6 +53,7 @@ void answer(DspInterfaceRequestRec* request, unsigned to, bool done)
                  request->action == CrDspActionAllocGpio || request->action == CrDspActionAllocQIRT7SimpleConnect)
             request->resourceId->setValue(&fakeResources[nextResource++ % sizeof fakeResources]);
     }
+    serving.served(reply->result);
     OsLibDeviceSynchFacadeC::send(&reply, to);
 }
 
