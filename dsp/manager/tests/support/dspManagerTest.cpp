@@ -28,9 +28,11 @@ std::vector<DspPeerCommandS> dspmantest__setUps(const std::vector<DspPeerCommand
     return out;
 }
 
-void DspManagerTest::SetUp()
+void DspManagerTest::SetUp() { start(dspmantest__threeDsps()); }
+
+void DspManagerTest::start(std::vector<DspPeerDspS> dsps)
 {
-    board_.reset(new DspBoardC(dspmantest__threeDsps()));
+    board_.reset(new DspBoardC(std::move(dsps)));
     ASSERT_TRUE(board_->start("dspmantestprogram")) << board_->out();
     manager_ = board_->spid("crDspManProc");
     ASSERT_NE(0u, manager_);
@@ -65,4 +67,10 @@ std::string DspManagerTest::client(const std::string& line, uint32_t limitMs)
     const ExsimBytes answer = board_->receive(dspClient::answerSig, limitMs);
     if (answer.size() <= 4) return "";
     return std::string(reinterpret_cast<char const*>(answer.data()) + 4, strnlen(reinterpret_cast<char const*>(answer.data()) + 4, answer.size() - 4));
+}
+
+long DspManagerTest::field(const std::string& answer, const std::string& key)
+{
+    const size_t at = answer.find(" " + key + "=");
+    return at == std::string::npos ? -1 : strtol(answer.c_str() + at + key.size() + 2, nullptr, 0);
 }

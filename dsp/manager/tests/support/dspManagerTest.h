@@ -23,12 +23,16 @@ std::vector<DspPeerCommandS> dspmantest__setUps(const std::vector<DspPeerCommand
 class DspManagerTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // The board and program with other DSPs (SetUp starts the three).
+    void start(std::vector<DspPeerDspS> dsps);
     // Start-up; then waits for the tone bank's nineteen set-ups on DSP 0.
     void boot();
     ExsimBytes statistics();
     // A call of the test program's DSP client thread (program/dspClientProtocol.h);
     // its answer line, empty when none came.
     std::string client(const std::string& line, uint32_t limitMs = 12000);
+    // The first number after "key=" in an answer line; -1 without one.
+    static long field(const std::string& answer, const std::string& key);
     std::vector<ExchangeSimC::ReportS> reports(uint16_t code) const;
 
     std::unique_ptr<DspBoardC> board_;
