@@ -36,17 +36,19 @@ void printSlot(char const* name, CrConTimeSlotC const* slot)
     if (slot != nullptr) printf(" %s=%u/%u", name, slot->highway(), slot->slot());
 }
 
-void answer(DspInterfaceRequestRec* request, unsigned to, bool done)
+// A late answer goes out although its caller gave up, as a stale answer
+// in a caller's queue; the others only while the caller waits, as the real
+// manager's.
+void answer(DspInterfaceRequestRec* request, unsigned to, bool done, bool late = false)
 {
-    // Only while the caller waits, as the real manager.
     CrDspWaitingCallersC::ServingC serving(request->requestNumber, to);
-    if (!serving.callerWaits()) return;
+    if (!serving.callerWaits() && !late) return;
     auto* reply = static_cast<DspInterfaceReplyRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(DspInterfaceReplyRec), DspInterfaceReplySig));
     reply->result = done ? 0 : 1;
     reply->requestNumber = request->requestNumber;
     reply->resourceId = request->resourceId;
-    if (done && request->resourceId != nullptr) {
+    if (done && request->resourceId != nullptr && serving.callerWaits()) {
         if (request->action == CrDspActionDealloc)
             request->resourceId->setInvalid();
         else if (request->action == CrDspActionAllocSimpleConnect || request->action == CrDspActionAllocTempSensor ||
@@ -92,7 +94,7 @@ void crDspManProcStandIn()
             printf("\n");
             fflush(stdout);
             if (late != nullptr) {
-                answer(reinterpret_cast<DspInterfaceRequestRec*>(late), lateTo, true);
+                answer(reinterpret_cast<DspInterfaceRequestRec*>(late), lateTo, true, true);
                 OsLibDeviceSynchFacadeC::freeBuf(&late);
             }
             const unsigned mode = modes[request->action];
