@@ -23,6 +23,7 @@ public:
     unsigned short getCtrlWord() const { return myControlWord; }
 
     CrDspResourceIdC& getDectSimpleConnectResId() { return myPcmPartner; }
+    CrDspResourceIdC* hiddenPartner() override { return &myPcmPartner; }
     void resetDectSimpleConnectResId() { myPcmPartner.setInvalid(); }
 
     // The homologation word masks every control word before it goes to the

@@ -72,4 +72,6 @@ public:
     bool reconnect() override;
     bool disconnect() override;
     void display() const override;
+    // Freed alone, whatever its tone path holds.
+    CrDspResourceIdC* hiddenPartner() override { return nullptr; }
 };

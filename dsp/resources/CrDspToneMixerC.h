@@ -22,6 +22,7 @@ public:
     bool disconnectTone();
 
     CrDspResourceIdC& getConfToneSimpleConnectResId() { return myTonePartner; }
+    CrDspResourceIdC* hiddenPartner() override { return &myTonePartner; }
     void resetConfToneSimpleConnectResId() { myTonePartner.setInvalid(); }
     CrConTimeSlotC const& getToneSlot() const { return myToneSlot; }
     CrConTimeSlotC const& getVirtualSlot() const { return myVirtualSlot; }

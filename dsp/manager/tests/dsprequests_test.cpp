@@ -180,3 +180,17 @@ TEST_F(DspManagerTest, RequestsAreAnsweredWhileTheDriverIsSilent)
         EXPECT_TRUE(ok(client(line, 1000))) << line;
     EXPECT_EQ(before + 1, dsps.commandsOf(0).size()) << "one command in flight, the others queued";
 }
+
+TEST_F(DspManagerTest, ARequestFromAnotherProgramIsDropped)
+{
+    boot();
+    // Action 48 needs nothing, but the request's addresses are not the
+    // manager's to use.
+    ExsimBytes request = dsppeer__signal(0x471B, 168);
+    dsppeer__put<uint32_t>(request, 8, 48);
+    dsppeer__put<uint32_t>(request, 104, 1);
+    board_->send(manager_, request);
+    EXPECT_TRUE(board_->receive(0x471C, 1000).empty());
+    EXPECT_TRUE(board_->waitForRamlog("has no waiting caller, dropped"));
+    EXPECT_EQ(0u, client("action 48 0").rfind("ok ", 0)) << "the program's own are served";
+}
