@@ -11,6 +11,8 @@ namespace {
 CrDspActionFamilyS const* const families[] = {
     &crDspGeneralActions,
     &crDspToneActions,
+    &crDspMixerActions,
+    &crDspDectActions,
 };
 
 }  // namespace

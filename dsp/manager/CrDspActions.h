@@ -38,6 +38,8 @@ constexpr CrDspActionFamilyS crDspActionFamily(CrDspActionRowS const (&rows)[N])
 // The families.
 extern const CrDspActionFamilyS crDspGeneralActions;
 extern const CrDspActionFamilyS crDspToneActions;
+extern const CrDspActionFamilyS crDspMixerActions;
+extern const CrDspActionFamilyS crDspDectActions;
 
 // Null for an action without a handler.
 CrDspActionHandler crDspActionHandler(unsigned action);

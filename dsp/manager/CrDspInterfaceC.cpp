@@ -11,21 +11,6 @@ namespace {
 
 const unsigned char anyDsp = 255;
 
-// One request about id, its fields filled by fill.
-template <typename Fill>
-bool ask(CrDspInterfaceActionEnu action, CrDspResourceIdC const* id, Fill fill)
-{
-    CrDspRequestC request(action, const_cast<CrDspResourceIdC*>(id));
-    if (!request.ready()) return false;
-    fill(*request.operator->());
-    return request.perform();
-}
-
-bool ask(CrDspInterfaceActionEnu action, CrDspResourceIdC const* id)
-{
-    return ask(action, id, [](DspInterfaceRequestRec&) {});
-}
-
 // Slot, owner and the two values of a detector's connect.
 void detectorFields(DspInterfaceRequestRec& request, CrConTimeSlotC const& slot, unsigned owner, unsigned id1,
                     unsigned id2)
@@ -46,19 +31,19 @@ CrDspInterfaceC* CrDspInterfaceC::getInstance()
 
 bool CrDspInterfaceC::myAllocResource(CrDspResourceIdC& id, CrDspInterfaceActionEnu action, unsigned char dsp)
 {
-    return ask(action, &id, [dsp](DspInterfaceRequestRec& request) { request.dspIndex = dsp; });
+    return crDspAsk(action, &id, [dsp](DspInterfaceRequestRec& request) { request.dspIndex = dsp; });
 }
 
-bool CrDspInterfaceC::myDisconnectResource(CrDspResourceIdC const& id) { return ask(CrDspActionDisconnect, &id); }
+bool CrDspInterfaceC::myDisconnectResource(CrDspResourceIdC const& id) { return crDspAsk(CrDspActionDisconnect, &id); }
 
-bool CrDspInterfaceC::deallocResource(CrDspResourceIdC& id) { return ask(CrDspActionDealloc, &id); }
+bool CrDspInterfaceC::deallocResource(CrDspResourceIdC& id) { return crDspAsk(CrDspActionDealloc, &id); }
 
 bool CrDspInterfaceC::allocToneGen(CrDspResourceIdC& id) { return myAllocResource(id, CrDspActionAllocToneGen, anyDsp); }
 
 bool CrDspInterfaceC::connectToneGen(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, crDspToneEnum tone,
                                      crDspAttenuationEnum attenuation)
 {
-    return ask(CrDspActionConnectToneGen, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectToneGen, &id, [&](DspInterfaceRequestRec& request) {
         request.timeSlot[0] = &slot;
         request.tone = tone;
         request.attenuation = attenuation;
@@ -77,7 +62,7 @@ bool CrDspInterfaceC::allocRobustToneDet(CrDspResourceIdC& id)
 bool CrDspInterfaceC::connectToneDet(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, unsigned owner,
                                      unsigned id1, unsigned id2, bool flag)
 {
-    return ask(CrDspActionConnectToneDet, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectToneDet, &id, [&](DspInterfaceRequestRec& request) {
         detectorFields(request, slot, owner, id1, id2);
         request.detectorFlag = flag ? 1 : 0;
     });
@@ -94,7 +79,7 @@ bool CrDspInterfaceC::connectDialToneDet(CrDspResourceIdC const& id, CrConTimeSl
                                          crDspAttenuationEnum attenuation, unsigned short word, unsigned owner,
                                          unsigned id1, unsigned id2)
 {
-    return ask(CrDspActionConnectDialToneDet, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectDialToneDet, &id, [&](DspInterfaceRequestRec& request) {
         detectorFields(request, slot, owner, id1, id2);
         request.detAttenuation = attenuation;
         request.controlWord = word;
@@ -112,7 +97,7 @@ bool CrDspInterfaceC::connectCongestionToneDetector(CrDspResourceIdC const& id, 
                                                     crDspAttenuationEnum attenuation, unsigned owner, unsigned id1,
                                                     unsigned id2)
 {
-    return ask(CrDspActionConnectCongToneDet, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectCongToneDet, &id, [&](DspInterfaceRequestRec& request) {
         detectorFields(request, slot, owner, id1, id2);
         request.flag1 = flag ? 1 : 0;
         request.attenuation = attenuation;
@@ -129,7 +114,7 @@ bool CrDspInterfaceC::allocDualToneDetector(CrDspResourceIdC& id)
 bool CrDspInterfaceC::connectDualToneDetector(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, bool flagA,
                                               bool flagB, unsigned owner, unsigned id1, unsigned id2)
 {
-    return ask(CrDspActionConnectDualToneDet, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectDualToneDet, &id, [&](DspInterfaceRequestRec& request) {
         detectorFields(request, slot, owner, id1, id2);
         request.flag1 = flagA ? 1 : 0;
         request.flag2 = flagB ? 1 : 0;
@@ -146,7 +131,7 @@ bool CrDspInterfaceC::allocMFToneGenerator(CrDspResourceIdC& id)
 bool CrDspInterfaceC::connectMFToneGen(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, crDspToneEnum tone,
                                        bool flag)
 {
-    return ask(CrDspActionConnectMFToneGen, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectMFToneGen, &id, [&](DspInterfaceRequestRec& request) {
         request.timeSlot[0] = &slot;
         request.tone = tone;
         request.mfFlag = flag ? 1 : 0;
@@ -163,7 +148,7 @@ bool CrDspInterfaceC::allocMFToneDetector(CrDspResourceIdC& id)
 bool CrDspInterfaceC::connectMFToneDetector(CrDspResourceIdC const& id, CrConTimeSlotC const& slot,
                                             SmPortReferenceC portRef, unsigned short bChannel, bool flag)
 {
-    return ask(CrDspActionConnectMFToneDet, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectMFToneDet, &id, [&](DspInterfaceRequestRec& request) {
         request.timeSlot[0] = &slot;
         request.portReference = static_cast<unsigned short>(portRef);
         request.bChannel = bChannel;
@@ -189,7 +174,7 @@ bool CrDspInterfaceC::connectHandsfree(CrDspResourceIdC const& id, CrConTimeSlot
                                        CrConTimeSlotC const& slotB, CrConTimeSlotC const& slotC,
                                        CrConTimeSlotC const& slotD, unsigned short word1, unsigned short word2)
 {
-    return ask(CrDspActionConnectHandsfree, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectHandsfree, &id, [&](DspInterfaceRequestRec& request) {
         request.timeSlot[0] = &slotA;
         request.timeSlot[1] = &slotB;
         request.timeSlot[2] = &slotC;
@@ -201,7 +186,7 @@ bool CrDspInterfaceC::connectHandsfree(CrDspResourceIdC const& id, CrConTimeSlot
 
 bool CrDspInterfaceC::handsfreeUpdate(CrDspResourceIdC const& id, unsigned short word1, unsigned short word2)
 {
-    return ask(CrDspActionHandsfreeUpdate, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionHandsfreeUpdate, &id, [&](DspInterfaceRequestRec& request) {
         request.controlWord = word1;
         request.controlWord2 = word2;
     });
@@ -216,7 +201,7 @@ bool CrDspInterfaceC::allocSimpleConnect(CrDspResourceIdC& id)
 
 bool CrDspInterfaceC::allocQIRT7SimpleConnect(SmSlotIdC const& slot, CrDspResourceIdC& id)
 {
-    return ask(CrDspActionAllocQIRT7SimpleConnect, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionAllocQIRT7SimpleConnect, &id, [&](DspInterfaceRequestRec& request) {
         request.slotId = static_cast<unsigned char>(slot);
     });
 }
@@ -224,7 +209,7 @@ bool CrDspInterfaceC::allocQIRT7SimpleConnect(SmSlotIdC const& slot, CrDspResour
 bool CrDspInterfaceC::connectSimpleConnect(CrDspResourceIdC const& id, CrConTimeSlotC const& from,
                                            CrConTimeSlotC const& to, crDspAttenuationEnum attenuation)
 {
-    return ask(CrDspActionConnectSimpleConnect, &id, [&](DspInterfaceRequestRec& request) {
+    return crDspAsk(CrDspActionConnectSimpleConnect, &id, [&](DspInterfaceRequestRec& request) {
         request.timeSlot[0] = &from;
         request.timeSlot[3] = &to;
         request.attenuation = attenuation;
@@ -241,7 +226,7 @@ bool CrDspInterfaceC::allocTempSensor(CrDspResourceIdC& id)
 bool CrDspInterfaceC::readTemperatureSensor(CrDspResourceIdC const& id, unsigned process)
 {
     // The manager records the requester on its own thread.
-    return ask(CrDspActionReadTempSensor, &id,
+    return crDspAsk(CrDspActionReadTempSensor, &id,
                [process](DspInterfaceRequestRec& request) { request.ownerProcess = process; });
 }
 
@@ -249,7 +234,7 @@ bool CrDspInterfaceC::writeToGPIO(unsigned short value)
 {
     CrDspResourceIdC gpio;
     if (!myAllocResource(gpio, CrDspActionAllocGpio, anyDsp)) return false;
-    const bool written = ask(CrDspActionWriteGpio, &gpio,
+    const bool written = crDspAsk(CrDspActionWriteGpio, &gpio,
                              [value](DspInterfaceRequestRec& request) { request.gpioValue = value & 0xFF; });
     deallocResource(gpio);
     return written;
@@ -257,11 +242,12 @@ bool CrDspInterfaceC::writeToGPIO(unsigned short value)
 
 bool CrDspInterfaceC::dspCpuTest(unsigned char dspIndex)
 {
-    return ask(CrDspActionCpuTest, nullptr, [dspIndex](DspInterfaceRequestRec& request) { request.dspIndex = dspIndex; });
+    return crDspAsk(CrDspActionCpuTest, nullptr,
+                    [dspIndex](DspInterfaceRequestRec& request) { request.dspIndex = dspIndex; });
 }
 
 bool CrDspInterfaceC::dspModulReset(SmSlotIdC const& slot)
 {
-    return ask(CrDspActionModulReset, nullptr,
+    return crDspAsk(CrDspActionModulReset, nullptr,
                [&](DspInterfaceRequestRec& request) { request.slotId = static_cast<unsigned char>(slot); });
 }

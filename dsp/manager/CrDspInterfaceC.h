@@ -66,6 +66,47 @@ public:
     bool handsfreeUpdate(CrDspResourceIdC const& id, unsigned short word1, unsigned short word2);
     bool disconnectHandsfree(CrDspResourceIdC const& id);
 
+    // DECT processing, conferences and party mixers (CrDspMixerClient.cpp).
+    bool allocDect(CrDspResourceIdC& id);
+    // ADPCM input and output, PCM input and output, control word.
+    bool connectDect(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB,
+                     CrConTimeSlotC const& slotC, CrConTimeSlotC const& slotD, unsigned short word);
+    bool changeDectTone(CrDspResourceIdC const& id, CrConTimeSlotC const& slot);
+    bool dectUpdate(CrDspResourceIdC const& id, unsigned short word);
+    bool dectUpdate(CrDspResourceIdC const& id);
+    bool disconnectDect(CrDspResourceIdC const& id);
+    bool allocCallWaiting(CrDspResourceIdC& id);
+    bool connectCallWaiting(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB);
+    bool callWaitingTone(CrDspResourceIdC const& id, CrConTimeSlotC const& slot);
+    bool callWaitingDisconnectTone(CrDspResourceIdC const& id);
+    bool disconnectCallWaiting(CrDspResourceIdC const& id);
+    bool allocIntrusion(CrDspResourceIdC& id);
+    bool connectIntrusion(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB,
+                          CrConTimeSlotC const& slotC, CrConTimeSlotC const& slotD, CrConTimeSlotC const& slotE,
+                          bool silent);
+    bool intrusionTone(CrDspResourceIdC const& id, CrConTimeSlotC const& slot);
+    bool intrusionDisconnectTone(CrDspResourceIdC const& id);
+    bool disconnectIntrusion(CrDspResourceIdC const& id);
+    bool allocAudioMixer(CrDspResourceIdC& id);
+    // First input, second input, mix output.
+    bool connectAudioMixer(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB,
+                           CrConTimeSlotC const& slotC);
+    bool disconnectAudioMixer(CrDspResourceIdC const& id);
+    bool allocConference(CrDspResourceIdC& id);
+    // Transmit and receive slot of the first party, then of the second.
+    bool connectConference(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB,
+                           CrConTimeSlotC const& slotC, CrConTimeSlotC const& slotD);
+    // A party's transmit and receive slot.
+    bool addToConference(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB);
+    bool removeFromConference(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB);
+    bool conferenceTone(CrDspResourceIdC const& id, CrConTimeSlotC const& slot);
+    bool conferenceDisconnectTone(CrDspResourceIdC const& id);
+    bool muteParty(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB);
+    bool unmuteParty(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB);
+    bool disconnectConference(CrDspResourceIdC const& id);
+    // A simple connect held with a G711R channel of its DSP.
+    bool allocSimpleDectConnect(CrDspResourceIdC& id);
+
     bool allocSimpleConnect(CrDspResourceIdC& id);
     bool allocQIRT7SimpleConnect(SmSlotIdC const& slot, CrDspResourceIdC& id);
     bool connectSimpleConnect(CrDspResourceIdC const& id, CrConTimeSlotC const& from, CrConTimeSlotC const& to,

@@ -53,6 +53,8 @@ public:
     bool dspCpuTest(unsigned char dspIndex);
 
     bool allocateResource(CrDspResourceEnumC const& type, CrDspResourceIdC& id, unsigned char dsp);
+    // The index of a DSP in the list, anyDsp when it is not there.
+    unsigned char dspIndexOf(CrDspDataC const* dsp) const;
     bool deallocateResource(CrDspResourceIdC& id);
     bool connectResource(CrDspResourceConInfoC* conInfo);
     bool disconnectResource(CrDspResourceIdC const& id);

@@ -71,6 +71,13 @@ bool CrDspManProcC::allocateResource(CrDspResourceEnumC const& type, CrDspResour
     return true;
 }
 
+unsigned char CrDspManProcC::dspIndexOf(CrDspDataC const* dsp) const
+{
+    for (std::size_t i = 0; i < myDspList.size() && i < anyDsp; ++i)
+        if (myDspList[i] == dsp) return static_cast<unsigned char>(i);
+    return anyDsp;
+}
+
 void CrDspManProcC::countAllocation(CrDspResourceEnumC const& type, bool found)
 {
     if (!found) {

@@ -26,3 +26,19 @@ private:
     DspInterfaceRequestRec* myRequest;
     DspInterfaceReplyRec myAnswer{};
 };
+
+// One request about id, its fields filled by fill; true on a positive
+// answer.
+template <typename Fill>
+bool crDspAsk(CrDspInterfaceActionEnu action, CrDspResourceIdC const* id, Fill fill)
+{
+    CrDspRequestC request(action, const_cast<CrDspResourceIdC*>(id));
+    if (!request.ready()) return false;
+    fill(*request.operator->());
+    return request.perform();
+}
+
+inline bool crDspAsk(CrDspInterfaceActionEnu action, CrDspResourceIdC const* id)
+{
+    return crDspAsk(action, id, [](DspInterfaceRequestRec&) {});
+}

@@ -22,8 +22,8 @@ public:
     bool update() { return update(myControlWord); }
     unsigned short getCtrlWord() const { return myControlWord; }
 
-    CrDspResourceIdC& getDectSimpleConnectResId() { return myPcmPartner; }
     CrDspResourceIdC* hiddenPartner() override { return &myPcmPartner; }
+    CrDspResourceIdC& getDectSimpleConnectResId() { return myPcmPartner; }
     void resetDectSimpleConnectResId() { myPcmPartner.setInvalid(); }
 
     // The homologation word masks every control word before it goes to the

@@ -17,8 +17,8 @@ public:
     bool reconnect() override;
     void display() const override;
 
-    CrDspResourceIdC& getG711RChannelResId() { return myG711RPartner; }
     CrDspResourceIdC* hiddenPartner() override { return &myG711RPartner; }
+    CrDspResourceIdC& getG711RChannelResId() { return myG711RPartner; }
     void setG711RChannelResId(CrDspResourceIdC const& id) { myG711RPartner = id; }
     void resetG711RChannelResId() { myG711RPartner.setInvalid(); }
 

@@ -21,8 +21,8 @@ public:
     bool tone(CrConTimeSlotC const& slot);
     bool disconnectTone();
 
-    CrDspResourceIdC& getConfToneSimpleConnectResId() { return myTonePartner; }
     CrDspResourceIdC* hiddenPartner() override { return &myTonePartner; }
+    CrDspResourceIdC& getConfToneSimpleConnectResId() { return myTonePartner; }
     void resetConfToneSimpleConnectResId() { myTonePartner.setInvalid(); }
     CrConTimeSlotC const& getToneSlot() const { return myToneSlot; }
     CrConTimeSlotC const& getVirtualSlot() const { return myVirtualSlot; }

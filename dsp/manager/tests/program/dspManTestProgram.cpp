@@ -3,6 +3,7 @@
 // "dspClientProc" that makes the DSP client calls a test asks for.
 
 #include "program/dspClientProtocol.h"
+#include "program/dspMixerCalls.h"
 
 #include "CrConTimeSlotC.h"
 #include "CrDspInterfaceC.h"
@@ -101,6 +102,9 @@ bool call(std::string const& line)
     }
     lastId = &idOf(in);
     CrDspResourceIdC& id = *lastId;
+    bool handled = false;
+    const bool done = dspMixerCall(op, in, id, ids, handled);
+    if (handled) return done;
     if (op == "disconnect") return dsp.disconnectToneGen(id);
     if (op == "state") return true;
     const CrConTimeSlotC slot = slotOf(in);
