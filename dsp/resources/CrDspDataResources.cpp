@@ -245,11 +245,11 @@ void CrDspDataC::disableResource(CrDspResourceC* resource)
 
 void CrDspDataC::removeResources()
 {
+    // A partner's holder lies in the resource it serves: every holder is
+    // told before any object goes.
+    for (CrDspResourceC* resource : myAllPool.resources) resource->invalidateResourceId();
     for (CrDspResourcePoolC& pool : myPools) {
-        for (CrDspResourceC* resource : pool.resources) {
-            resource->invalidateResourceId();
-            delete resource;
-        }
+        for (CrDspResourceC* resource : pool.resources) delete resource;
         pool.clear();
     }
     myAllPool.clear();

@@ -258,6 +258,20 @@ TEST_F(DspMixersTest, CommandWordsOfTheEdgeCases)
          },
          true,
          {"E821: 0000", "FC23: 0000 0282 2009"}},
+        {"conference tone through a partner simple connect, and back to silence",
+         [&] {
+             auto* conference = connectedConference();
+             auto* partner = take<CrDspSimpleConnectC>(K::SimpleConnect);
+             CrDspResourceIdC& held = conference->getConfToneSimpleConnectResId();
+             held.setValue(partner);
+             // The DSP's next removal tells this holder before the conference goes.
+             partner->setResourceId(held);
+             mark();
+             EXPECT_TRUE(conference->tone(slotOf(0, 9)));
+             return conference->disconnectTone();
+         },
+         true,
+         {"FC03: 0000 0282 2009 e0=0502", "E801: 0000 e0=0502", "FC03: 0000 0282 2003 e0=0502"}},
         {"reconnect while the tone path stands: parties only",
          [&] {
              auto* conference = connectedConference();
