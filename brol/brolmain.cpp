@@ -1,5 +1,6 @@
 // brol's thread table; the rest of main is the layer's.
 
+#include "CrConMgrStateMachineC.h"
 #include "CrDspInterfaceC.h"
 #include "CrDspManProcC.h"
 #include "CrSwiAsynchProxyC.h"
@@ -16,6 +17,7 @@ void createClientThreads()
     // Before any process thread runs: the socket layer traces from them.
     dlMonTracerCreate();
     CrSwiAsynchProxyC::provideDspDetectorParams();
+    CrConMgrStateMachineC::install();
     crSwiCreateSwitchingThread();
     crDspCreateManagerThread();
     crSwiCreateAuxiliaryThread();

@@ -10,7 +10,7 @@
 #include "MaAllAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
-void CrSwiContC::executeSwitchCommand(SigRec*& sig)
+void CrSwiContC::executeUnknownCommand(SigRec*& sig)
 {
     CrConErrorC result;
     result.setRequest(CrConErrorC::UndefinedRequest);

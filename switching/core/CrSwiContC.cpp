@@ -2,6 +2,7 @@
 
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiContTrace.h"
+#include "SwitchCmdRecords.h"
 #include "SwitchObjectRecords.h"
 #include "SwitchRecords.h"
 
@@ -99,6 +100,10 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchDisconnectAnalogPortSig:
     case SwitchConnectMusicPortSig: executeAnalogPortSwitchCommand(sig); break;
     case SwitchStatisticsSig: provideStatistics(OsLibDeviceSynchFacadeC::sender(&sig)); break;
+    case SwitchStartHandsfreeSig:
+    case SwitchStopHandsfreeSig: executeHandsfreeCommand(sig); break;
+    case SwitchStartMuteSig:
+    case SwitchStopMuteSig: executeMuteCommand(sig); break;
     default: executeSwitchCommand(sig); break;
     }
 }

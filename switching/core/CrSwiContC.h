@@ -38,6 +38,18 @@ private:
     void switchObjectAlloc(SigRec*& sig);
     void switchObjectCommand(SigRec*& sig);
     void executeSwitchCommand(SigRec*& sig);
+    // The "Command not implemented" answer of an operation no handler serves.
+    void executeUnknownCommand(SigRec*& sig);
+    void executeHandsfreeCommand(SigRec*& sig);
+    void executeMuteCommand(SigRec*& sig);
+    // The request's operation on the switch manager; false on failure.
+    bool runConnectionCommand(CrConErrorC& result, struct SwitchCmdRec const& request);
+    using PortOperationT = bool (CrSwiMgrC::*)(CrConErrorC&, CrSwiMgrC::PortS const&);
+    void executePortCommand(SigRec*& sig, CrConErrorC::SwitchingRequest code, PortOperationT operation);
+    // The request code, 44 for a failure without error, the trace, and the
+    // answer unless the request is never answered.
+    void answerCommandFailure(SigRec* request, CrConErrorC& result, CrConErrorC::SwitchingRequest code,
+                              bool answered);
     void executeAudioPlayerCommand(SigRec*& sig);
     void executeAnalogPortSwitchCommand(SigRec*& sig);
     void connectAnalogPort(SmPortReferenceC const& port, unsigned char slotId, CrConTimeSlotC const& a,

@@ -51,6 +51,48 @@ public:
     // it cannot be reached (the signal is freed then).
     bool sendSigToRemoteNode(CrConErrorC& result, SigRec*& sig, ArNodeIdC const& node) const;
 
+    // A port and channel as a connection request names it.
+    struct PortS {
+        SmPortReferenceC portRef;
+        unsigned channel;
+    };
+
+    // Connection requests; id is the requester's connection id.
+    bool createOneWayConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                unsigned short route1, unsigned short route2);
+    bool createTwoWayConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                unsigned short route1, unsigned short route2);
+    bool createConferenceConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                    unsigned short route1, unsigned short route2);
+    bool createAnnouncementConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                      unsigned short route1, unsigned short route2);
+    bool startOneWay(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b, unsigned short route1,
+                     unsigned short route2);
+    bool startTwoWay(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b, unsigned short route1,
+                     unsigned short route2);
+    bool startConferenceTone(CrConErrorC& result, std::uint32_t id);
+    bool addToConnection(CrConErrorC& result, std::uint32_t id, PortS const& port, unsigned short route1,
+                         unsigned short route2);
+    bool removeFromConnection(CrConErrorC& result, std::uint32_t id, PortS const& port);
+    bool startCallWaiting(CrConErrorC& result, std::uint32_t id, PortS const& port);
+    bool stopCallWaiting(CrConErrorC& result, std::uint32_t id);
+    bool startIntrusion(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b, bool silent,
+                        unsigned short route);
+    bool stopSilentIntrusion(CrConErrorC& result, std::uint32_t id);
+    // Port reference 0 holds the whole connection.
+    bool hold(CrConErrorC& result, std::uint32_t id, PortS const& port);
+    bool externalHold(CrConErrorC& result, std::uint32_t id, PortS const& port);
+    bool retrieve(CrConErrorC& result, std::uint32_t id, unsigned short route1, unsigned short route2, bool activate);
+    bool externalRetrieve(CrConErrorC& result, std::uint32_t id, PortS const& port, unsigned short route1,
+                          unsigned short route2);
+    bool activate(CrConErrorC& result, std::uint32_t id, unsigned short route1, unsigned short route2);
+    bool deactivate(CrConErrorC& result, std::uint32_t id);
+    bool deleteConnection(CrConErrorC& result, std::uint32_t id);
+    bool startMute(CrConErrorC& result, PortS const& port);
+    bool stopMute(CrConErrorC& result, PortS const& port);
+    bool startHandsfree(CrConErrorC& result, PortS const& port);
+    bool stopHandsfree(CrConErrorC& result, PortS const& port);
+
     void createInAnalogContainer(SmPortReferenceC const& portRef, CrAceAnalogC*& ace, SmCountryEnum country);
     bool findInAnalogContainer(SmPortReferenceC const& portRef, CrAceAnalogC*& ace) const;
     void removeFromAnalogContainer(SmPortReferenceC const& portRef);
@@ -74,6 +116,21 @@ private:
                         SwitchPortParamUnion const& param, char const* text, bool flag);
     bool sendFree(CrConErrorC& result, SmPortReferenceC const& portRef, unsigned channel, ArNodeIdC const& node);
     void dropObject(CrSwiSwiObjC* object);
+    struct CreateKindS;
+    struct StartKindS;
+    struct LookupTextsS;
+    bool createConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                          unsigned short route1, unsigned short route2, CreateKindS const& kind);
+    bool restartConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                           unsigned short route1, unsigned short route2, StartKindS const& kind);
+    // The node's id of the requester's id (the same on a satellite); error 1
+    // with the text when there is none.
+    bool resolveConnId(CrConErrorC& result, std::uint32_t clientId, std::uint32_t& id, char const* notFound) const;
+    bool mute(CrConErrorC& result, PortS const& port, bool start);
+    // The manager of the node's id; null after the texts and the requester's
+    // id and ports into the result when there is no entry or no manager.
+    CrConMgrC* findManager(CrConErrorC& result, std::uint32_t nodeId, std::uint32_t clientId,
+                           LookupTextsS const& texts, PortS const* port1 = nullptr, PortS const* port2 = nullptr);
 
     ConnectionMap myConnections;
     std::map<unsigned short, CrAceAnalogC*> myAnalogContainer;

@@ -7,6 +7,34 @@
 
 #include <cstddef>
 
+enum SwitchCmdSigEnu : unsigned {
+    SwitchCreateOneWaySig = 0x6C06,
+    SwitchStartTwoWaySig = 0x6C07,
+    SwitchStartOneWaySig = 0x6C08,
+    SwitchCreateTwoWaySig = 0x6C09,
+    SwitchCreateConferenceSig = 0x6C0A,
+    SwitchStartConferenceToneSig = 0x6C0B,
+    SwitchCreateAnnouncementSig = 0x6C0C,
+    SwitchAddToConnectionSig = 0x6C0D,
+    SwitchRemoveFromConnectionSig = 0x6C0E,
+    SwitchDeleteConnectionSig = 0x6C0F,
+    SwitchStartCallWaitingSig = 0x6C10,
+    SwitchStopCallWaitingSig = 0x6C11,
+    SwitchStartIntrusionSig = 0x6C12,
+    SwitchStopIntrusionSig = 0x6C13,
+    SwitchHoldSig = 0x6C14,
+    SwitchExternalHoldSig = 0x6C15,
+    SwitchRetrieveSig = 0x6C16,
+    SwitchExternalRetrieveSig = 0x6C17,
+    SwitchStartHandsfreeSig = 0x6C18,
+    SwitchStopHandsfreeSig = 0x6C19,
+    SwitchStartToneSig = 0x6C1A,
+    SwitchActivateSig = 0x6C1C,
+    SwitchDeactivateSig = 0x6C1D,
+    SwitchStartMuteSig = 0x6C23,
+    SwitchStopMuteSig = 0x6C24,
+};
+
 // 0x6C06 to 0x6C17 and 0x6C1A to 0x6C1D, 56 bytes.
 struct SwitchCmdRec {
     unsigned sigNo;

@@ -6,6 +6,7 @@
 
 #include "program/brolTestProtocol.h"
 
+#include "CrConMgrStateMachineC.h"
 #include "CrConTimeSlotC.h"
 #include "CrAceFactoryC.h"
 #include "CrDspInterfaceC.h"
@@ -82,6 +83,7 @@ void crDspManProcStandIn()
         } else if (sig->sigNo == brolTest::tracingSig) {
             auto const* words = reinterpret_cast<unsigned const*>(sig);
             CrSwiMgrC::setTracing(words[1] == 1);
+            CrConMgrC::setTracing(words[1] == 1);
             printf("tracing %u\n", words[1]);
             fflush(stdout);
         } else if (sig->sigNo == DspInterfaceRequestSig) {
@@ -116,6 +118,7 @@ void createClientThreads()
 {
     static FakeAceFactoryC fakeEndpoints;
     CrAceFactoryC::install(&fakeEndpoints);
+    CrConMgrStateMachineC::install();
     crSwiCreateSwitchingThread();
     osel_createThread("crDspManProc", crDspManProcStandIn, 4096, 7, 0, 0, nullptr, &crDspManProc_, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);

@@ -9,7 +9,8 @@ namespace brolTest {
 // "crDspManProc".
 const uint32_t dspModeSig = 0x7F10;
 
-// 8 bytes: the switch manager's tracing switch at 4 (host order, 1 on),
+// 8 bytes: the switch manager's and the connection managers' tracing
+// switches at 4 (host order, 1 on),
 // from the test to "crDspManProc", which prints "tracing N" when it is set
 // (no switch monitor sets it in the test program).
 const uint32_t tracingSig = 0x7F11;

@@ -1,0 +1,123 @@
+#include "CrConMgrStateC.h"
+
+#include "CrConMgrContextC.h"
+#include "CrConMgrStateClosedC.h"
+#include "CrConMgrStateMachineC.h"
+#include "CrConMgrTrace.h"
+
+#include "CrSwiAsynchProxyC.h"
+
+bool CrConMgrStateC::notAllowed(CrConErrorC& result, Ctx const* context) const
+{
+    crcon__report(MaSysSevEnuC::Warning, 20232, 0, 0, 0);
+    result.setError(CrConErrorC::WrongState);
+    result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
+    result.setConnId(context->getConnId());
+    return false;
+}
+
+bool CrConMgrStateC::twoWay(CrConErrorC& result, Mgr*, Ctx* context, unsigned short) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::oneWay(CrConErrorC& result, Mgr*, Ctx* context, unsigned short) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::startOneWay(CrConErrorC& result, Mgr*, Ctx* context, CrSwiSwiObjC&) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::startTwoWay(CrConErrorC& result, Mgr*, Ctx* context) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::announcement(CrConErrorC& result, Mgr*, Ctx* context, unsigned short) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::addObject(CrConErrorC& result, Mgr*, Ctx* context, unsigned short) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::removeObject(CrConErrorC& result, Mgr*, Ctx* context, CrSwiSwiObjC&) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::externalHold(CrConErrorC& result, Mgr*, Ctx* context, unsigned, CrSwiSwiObjC&) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::externalRetrieve(CrConErrorC& result, Mgr*, Ctx* context, unsigned short) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::startIntrusion(CrConErrorC& result, Mgr*, Ctx* context, CrSwiSwiObjC&, CrSwiSwiObjC&,
+                                    unsigned short, bool) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::stopSilentIntrusion(CrConErrorC& result, Mgr*, Ctx* context) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::startCallWaiting(CrConErrorC& result, Mgr*, Ctx* context, CrSwiSwiObjC&) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::stopCallWaiting(CrConErrorC& result, Mgr*, Ctx* context) const
+{
+    return notAllowed(result, context);
+}
+bool CrConMgrStateC::startConferenceTone(CrConErrorC& result, Mgr*, Ctx* context) const
+{
+    return notAllowed(result, context);
+}
+
+bool CrConMgrStateC::close(Mgr* mgr, Ctx* context) const
+{
+    deleteAllParts(context);
+    deleteAllWaypoints(context);
+    changeState(mgr, CrConMgrStateClosedC::getInstance());
+    return true;
+}
+
+bool CrConMgrStateC::hold(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned, CrSwiSwiObjC* holder) const
+{
+    if (holder != nullptr) return notAllowed(result, context);
+    return deactivate(result, mgr, context);
+}
+
+bool CrConMgrStateC::retrieve(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short, bool flag) const
+{
+    if (!flag) return notAllowed(result, context);
+    return activate(result, mgr, context);
+}
+
+bool CrConMgrStateC::activate(CrConErrorC& result, Mgr*, Ctx* context) const
+{
+    for (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon(); part != nullptr;
+         part = context->getNextIntranodeCon())
+        if (!intraActivate(result, context, part)) return false;
+    return true;
+}
+
+bool CrConMgrStateC::deactivate(CrConErrorC& result, Mgr*, Ctx* context) const
+{
+    for (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon(); part != nullptr;
+         part = context->getNextIntranodeCon())
+        if (!intraDeactivate(result, context, part)) return false;
+    return true;
+}
+
+void CrConMgrStateC::changeState(Mgr* mgr, CrConMgrStateC const* state) const { mgr->changeState(state); }
+
+void CrConMgrStateC::deleteAllParts(Ctx* context) const
+{
+    while (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
+}
+
+void CrConMgrStateC::deleteAllWaypoints(Ctx* context) const
+{
+    while (CrSwiSwiObjC* waypoint = context->getFirstWaypoint()) deleteWaypoint(context, waypoint);
+}

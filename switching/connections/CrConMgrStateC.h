@@ -1,0 +1,84 @@
+#pragma once
+// A state of the connection managers: one stateless instance per class
+// serves every manager; all connection data comes in the context. The base
+// refuses what a state does not allow, and carries the operations that
+// build, change and delete one per-node part, here or by command to the
+// part's node.
+
+#include "CrConErrorC.h"
+#include "ConnectionEnum.h"
+#include "SwitchMonRecords.h"
+
+class ArNodeIdC;
+class CrConMgrContextC;
+class CrConMgrIntranodeConC;
+class CrConMgrNodeC;
+class CrConMgrStateMachineC;
+class CrSwiSwiObjC;
+struct SigRec;
+
+class CrConMgrStateC {
+public:
+    CrConMgrStateC(CrConMgrStateC const&) = delete;
+    CrConMgrStateC& operator=(CrConMgrStateC const&) = delete;
+
+    using Mgr = CrConMgrStateMachineC;
+    using Ctx = CrConMgrContextC;
+
+    virtual bool twoWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const;
+    virtual bool oneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const;
+    virtual bool startOneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& source) const;
+    virtual bool startTwoWay(CrConErrorC& result, Mgr* mgr, Ctx* context) const;
+    virtual bool announcement(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const;
+    virtual bool addObject(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const;
+    virtual bool removeObject(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& object) const;
+    virtual bool close(Mgr* mgr, Ctx* context) const;
+    virtual bool hold(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned connId, CrSwiSwiObjC* holder) const;
+    virtual bool retrieve(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId, bool flag) const;
+    virtual bool externalHold(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned connId,
+                              CrSwiSwiObjC& object) const;
+    virtual bool externalRetrieve(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const;
+    virtual bool startIntrusion(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& intruder,
+                                CrSwiSwiObjC& target, unsigned short routeId, bool silent) const;
+    virtual bool stopSilentIntrusion(CrConErrorC& result, Mgr* mgr, Ctx* context) const;
+    virtual bool startCallWaiting(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& object) const;
+    virtual bool stopCallWaiting(CrConErrorC& result, Mgr* mgr, Ctx* context) const;
+    virtual bool activate(CrConErrorC& result, Mgr* mgr, Ctx* context) const;
+    virtual bool deactivate(CrConErrorC& result, Mgr* mgr, Ctx* context) const;
+    virtual bool startConferenceTone(CrConErrorC& result, Mgr* mgr, Ctx* context) const;
+    virtual char const* getStateName() const { return "StateUndef    "; }
+
+    void changeState(Mgr* mgr, CrConMgrStateC const* state) const;
+
+    // To the switching process of the node; the signal is gone afterwards.
+    // True only when the record still holds no error.
+    bool sendSignalToNode(CrConErrorC& result, SigRec** sig, ArNodeIdC const& node) const;
+    void deleteWaypoint(Ctx* context, CrSwiSwiObjC const* waypoint) const;
+
+    bool connectIntraTwoWay(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC* a,
+                            CrSwiSwiObjC* b) const;
+    bool connectIntraOneWay(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC* talker,
+                            CrSwiSwiObjC* listener) const;
+    bool intraActivate(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC const* part) const;
+    bool intraDeactivate(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC const* part) const;
+    // Uses a result of its own: nothing reaches the caller.
+    void deleteIntraConnection(Ctx* context, CrConMgrIntranodeConC* part) const;
+
+protected:
+    CrConMgrStateC() = default;
+    ~CrConMgrStateC() = default;
+
+    bool notAllowed(CrConErrorC& result, Ctx const* context) const;
+    void deleteAllParts(Ctx* context) const;
+    void deleteAllWaypoints(Ctx* context) const;
+
+private:
+    struct IntraKindS;
+    bool connectIntra(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC* a,
+                      CrSwiSwiObjC* b, IntraKindS const& kind) const;
+    bool intraSwitch(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC const* part, bool on) const;
+};
+
+// A connection command of 56 bytes for the part's node: part id at 16, the
+// physical ports of a and b (when given) at 20 to 32.
+SigRec* crcon__partCommand(unsigned sigNo, unsigned partId, CrSwiSwiObjC const* a, CrSwiSwiObjC const* b);

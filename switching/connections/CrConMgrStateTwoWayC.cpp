@@ -1,0 +1,147 @@
+#include "CrConMgrStateTwoWayC.h"
+
+#include "CrConMgrContextC.h"
+#include "CrConMgrStateClosedC.h"
+#include "CrConMgrStateHoldC.h"
+#include "CrConMgrStateOneWayC.h"
+#include "CrConMgrTrace.h"
+
+#include "CrAceC.h"
+#include "CrSwiAsynchProxyC.h"
+#include "CrSwiSwiObjC.h"
+#include "SwitchCmdRecords.h"
+
+#include "SmAllAsynchFacadeC.h"
+
+namespace {
+
+const CrToneEnum holdToneId = static_cast<CrToneEnum>(14);
+
+bool samePort(CrSwiSwiObjC const* a, CrSwiSwiObjC const* b)
+{
+    return a->getPortRef() == b->getPortRef() && a->getChannel() == b->getChannel();
+}
+
+void setType(CrSwiSwiObjC* object, ConnectionEnum type)
+{
+    CrConErrorC ignored;
+    object->setConnectionType(ignored, type);
+}
+
+}  // namespace
+
+CrConMgrStateTwoWayC const* CrConMgrStateTwoWayC::getInstance()
+{
+    static CrConMgrStateTwoWayC const instance;
+    return &instance;
+}
+
+bool CrConMgrStateTwoWayC::startOneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& source) const
+{
+    if (context->getNumOfEndpoints() != 2) {
+        crcon__traceError("Failed to startOneWay from two way, need to have 2 endpoints,  nbrEP:%03u",
+                          unsigned(context->getNumOfEndpoints()));
+        result.setError(CrConErrorC::InternalError);
+        result.setConnId(context->getConnId());
+        result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
+        return false;
+    }
+    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
+    CrSwiSwiObjC* other = context->getFirstEndpoint();
+    if (samePort(other, &source)) other = context->getNextEndpoint();
+    if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
+    if (!connectIntraOneWay(result, context, context->getFirstNode(), &source, other)) return false;
+    changeState(mgr, CrConMgrStateOneWayC::getInstance());
+    return true;
+}
+
+void CrConMgrStateTwoWayC::tearDown(Ctx* context) const
+{
+    deleteAllParts(context);
+    deleteAllWaypoints(context);
+    if (CrConMgrRouteC* route = context->getFirstRoute()) context->deleteRoute(route->getRouteId());
+}
+
+bool CrConMgrStateTwoWayC::hold(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned connId,
+                                CrSwiSwiObjC* holder) const
+{
+    tearDown(context);
+    if (holder == nullptr) {
+        CrSwiSwiObjC* first = context->getFirstEndpoint();
+        if (first != nullptr) setType(first, ConnectionHeld);
+        while (CrSwiSwiObjC* further = context->getNextEndpoint()) setType(further, ConnectionUndef);
+    } else {
+        CrSwiSwiObjC* held = nullptr;
+        for (CrSwiSwiObjC* endpoint = context->getFirstEndpoint(); endpoint != nullptr;
+             endpoint = context->getNextEndpoint()) {
+            if (samePort(endpoint, holder))
+                setType(endpoint, ConnectionUndef);
+            else
+                held = endpoint;
+        }
+        if (held == nullptr) held = context->getFirstEndpoint();
+        if (held != nullptr) {
+            held->setOnHold();
+            if (!holdTone(result, held, connId)) return false;
+            setType(held, ConnectionHeld);
+        }
+    }
+    changeState(mgr, CrConMgrStateHoldC::getInstance());
+    return true;
+}
+
+bool CrConMgrStateTwoWayC::holdTone(CrConErrorC& result, CrSwiSwiObjC* held, unsigned connId) const
+{
+    if (held->getLocal()) {
+        CrAceC* ace = held->getAcePtr();
+        if (ace == nullptr) {
+            crcon__traceSwiMgrError("Hold aborted, Ace not found");
+            result.setError(CrConErrorC::InternalError);
+            result.setConnId(connId);
+            return false;
+        }
+        crcon__traceNote("Start hold tone");
+        CrConErrorC toneResult;
+        if (!ace->startTone(toneResult, holdToneId))
+            crcon__traceError("Failed to hold two way connection, could not start hold tone for SO %05u",
+                              unsigned(ace->id()));
+        return true;
+    }
+    if (SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(held->getPortRef()) == SmPortInterfaceTypeC::FladixIP)
+        return true;
+    SigRec* command = crcon__partCommand(SwitchStartToneSig, 0, held, nullptr);
+    if (command != nullptr) reinterpret_cast<SwitchCmdRec*>(command)->tone = holdToneId;
+    if (sendSignalToNode(result, &command, held->getNodeId())) return true;
+    crcon__traceError("Start tone aborted, Link Handler failed");
+    result.setPortRefChannel1(held->getPhysPortRef(), held->getPhysChannel());
+    return false;
+}
+
+bool CrConMgrStateTwoWayC::externalHold(CrConErrorC&, Mgr* mgr, Ctx* context, unsigned,
+                                        CrSwiSwiObjC& object) const
+{
+    tearDown(context);
+    CrSwiSwiObjC* other = context->getFirstEndpoint();
+    if (other != nullptr && samePort(other, &object)) other = context->getNextEndpoint();
+    if (other != nullptr) context->deleteSwitchObject(other->getPortRef(), other->getChannel(), false);
+    changeState(mgr, CrConMgrStateHoldC::getInstance());
+    return true;
+}
+
+bool CrConMgrStateTwoWayC::close(Mgr* mgr, Ctx* context) const
+{
+    const unsigned parts = context->getNumOfConns();
+    if (context->getNumOfNodes() <= 1) {
+        if (context->getNumOfEndpoints() != 2 || parts != 1)
+            crcon__report(MaSysSevEnuC::Warning, 20290, unsigned(context->getNumOfEndpoints()), parts, 0);
+        if (parts == 0) crcon__report(MaSysSevEnuC::Warning, 20291, 0, 0, 0);
+        deleteAllParts(context);
+        deleteAllWaypoints(context);
+    } else {
+        if (parts == 0) crcon__report(MaSysSevEnuC::Warning, 20291, 0, 0, 0);
+        deleteAllParts(context);
+        if (context->getNumOfWaypoints() == 0) crcon__report(MaSysSevEnuC::Warning, 20291, 0, 0, 0);
+    }
+    changeState(mgr, CrConMgrStateClosedC::getInstance());
+    return true;
+}

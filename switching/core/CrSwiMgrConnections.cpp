@@ -1,0 +1,242 @@
+// Connection requests: each finds its switch objects, resolves the
+// connection id and hands the work to the connection's manager. Routes are
+// offered to no port yet, so a request that names two of them fails.
+
+#include "CrSwiMgrC.h"
+#include "CrSwiMgrRequests.h"
+
+#include "CrSwiAsynchProxyC.h"
+#include "CrSwiSwiObjContainerC.h"
+
+#include "CrConMgrC.h"
+#include "CrMonSwiMonAsynchFacadeC.h"
+#include "HeapStr.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+using PortS = CrSwiMgrC::PortS;
+
+namespace {
+
+using CreateOpT = bool (CrConMgrC::*)(CrConErrorC&, CrSwiSwiObjC&, CrSwiSwiObjC&, unsigned short);
+
+unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
+
+}  // namespace
+
+const PortS crswi__noPort{SmPortReferenceC(0), 0xFFFF};
+
+void crswi__mgrText(char const* format, ...)
+{
+    if (!CrSwiMgrC::tracingEnabled()) return;
+    char line[256];
+    va_list values;
+    va_start(values, format);
+    vsnprintf(line, sizeof line, format, values);
+    va_end(values);
+    CrMonSwiMonAsynchFacadeC::sendSwiMgrError(HeapStr(line));
+}
+
+void crswi__mgrRecord(SwitchMonSwiMgrEnu kind, std::uint32_t id, PortS const& a, PortS const& b,
+                      unsigned short route1, unsigned short route2, unsigned second)
+{
+    if (CrSwiMgrC::tracingEnabled())
+        CrMonSwiMonAsynchFacadeC::sendSwiMgrRecordPref(kind, id, second, number(a.portRef), a.channel,
+                                                       number(b.portRef), b.channel, route1, route2);
+}
+
+bool crswi__findObject(CrConErrorC& result, PortS const& port, CrSwiSwiObjC*& object, char const* missing)
+{
+    if (CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, port.portRef, port.channel, object)) return true;
+    if (CrSwiMgrC::tracingEnabled()) {
+        char line[160];
+        snprintf(line, sizeof line, missing, unsigned(number(port.portRef)));
+        crswi__mgrText("%s%03u", line, port.channel);
+    }
+    return false;
+}
+
+bool crswi__twoRoutesLeft(CrConErrorC& result, unsigned short route1, unsigned short route2, std::uint32_t id)
+{
+    if (route1 == 0 || route2 == 0) return false;
+    result.setError(CrConErrorC::NoRoute);
+    result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
+    crswi__mgrText("Create one way aborted, we have 2 routeId's for ConnId %08x ", id);
+    return true;
+}
+
+bool crswi__failed(CrConErrorC& result, std::uint32_t clientId, PortS const* port1, PortS const* port2)
+{
+    result.setConnId(clientId);
+    if (port1 != nullptr) result.setPortRefChannel1(port1->portRef, port1->channel);
+    if (port2 != nullptr) result.setPortRefChannel2(port2->portRef, port2->channel);
+    return false;
+}
+
+struct CrSwiMgrC::CreateKindS {
+    SwitchMonSwiMgrEnu record;
+    CreateOpT operation;
+    char const* noObject;
+    char const* noId;
+    char const* managerFailed;
+};
+
+struct CrSwiMgrC::StartKindS {
+    SwitchMonSwiMgrEnu startRecord;
+    SwitchMonSwiMgrEnu createRecord;
+    CreateOpT operation;
+    bool oneWay;
+    char const* noId;
+    char const* noObject;
+    char const* notFound;
+    char const* managerFailed;
+};
+
+bool CrSwiMgrC::resolveConnId(CrConErrorC& result, std::uint32_t clientId, std::uint32_t& id,
+                              char const* notFound) const
+{
+    if (mySatellite) {
+        id = clientId;
+        return true;
+    }
+    if (getBrolConnId(clientId, id)) return true;
+    if (tracingEnabled()) {
+        char line[160];
+        snprintf(line, sizeof line, notFound, clientId);
+        crswi__mgrText("%s", line);
+    }
+    result.setError(CrConErrorC::ConnIdNotFound);
+    return crswi__failed(result, clientId);
+}
+
+bool CrSwiMgrC::createConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                 unsigned short route1, unsigned short route2, CreateKindS const& kind)
+{
+    CrSwiSwiObjC* objectA = nullptr;
+    CrSwiSwiObjC* objectB = nullptr;
+    if (!crswi__findObject(result, a, objectA, kind.noObject) || !crswi__findObject(result, b, objectB, kind.noObject))
+        return false;
+    std::uint32_t nodeId = id;
+    ConnectionMap::iterator entry;
+    if (!allocateConnectionId(result, nodeId, entry)) {
+        crswi__mgrText("%s", kind.noId);
+        crswi__failed(result, result.getConnId(), &a, &b);
+        return false;
+    }
+    if (!mySatellite) storeConnId(nodeId, id);
+    crswi__mgrRecord(kind.record, nodeId, a, b, route1, route2);
+    if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
+    entry->second = CrConMgrC::create(nodeId);
+    if (entry->second != nullptr &&
+        (entry->second->*kind.operation)(result, *objectA, *objectB, crswi__routeOf(route1, route2)))
+        return true;
+    crswi__mgrText("%s", kind.managerFailed);
+    return false;
+}
+
+bool CrSwiMgrC::createOneWayConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                       unsigned short route1, unsigned short route2)
+{
+    static const CreateKindS kind{SwitchMonSwiMgrCreateOneWay, &CrConMgrC::createOneWay,
+                                  "Create one way aborted, could not find switch object, pRef:%03u,",
+                                  "Failed to create one Way Connection, could not allocate ConnId",
+                                  "Failed to create One Way Connection, Two Way connection allocation failed"};
+    return createConnection(result, id, a, b, route1, route2, kind);
+}
+
+bool CrSwiMgrC::createTwoWayConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                       unsigned short route1, unsigned short route2)
+{
+    static const CreateKindS kind{SwitchMonSwiMgrCreateTwoWay, &CrConMgrC::createTwoWay,
+                                  "Create two way aborted, could not find switch object, pRef:%03u,",
+                                  "Failed to create two Way Connection, could not allocate ConnId",
+                                  "Failed to create Two Way Connection, Two Way connection allocation failed"};
+    return createConnection(result, id, a, b, route1, route2, kind);
+}
+
+bool CrSwiMgrC::createConferenceConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                           unsigned short route1, unsigned short route2)
+{
+    // A conference starts as a two-way connection.
+    static const CreateKindS kind{SwitchMonSwiMgrCreateConference, &CrConMgrC::createTwoWay,
+                                  "Create conference aborted, could not find switch object, pRef:%03u,",
+                                  "Failed to create conference Connection, could not allocate ConnId",
+                                  "Failed to create Conference Connection, Conference connection allocation failed"};
+    return createConnection(result, id, a, b, route1, route2, kind);
+}
+
+bool CrSwiMgrC::createAnnouncementConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                             unsigned short route1, unsigned short route2)
+{
+    static const CreateKindS kind{SwitchMonSwiMgrCreateAnnouncement, &CrConMgrC::createAnnouncement,
+                                  "Create announcement aborted, could not find switch object, pRef:%03u,",
+                                  "Failed to create Announcement Connection, could not allocate ConnId",
+                                  "Failed to create Announcement Conn, Announcement conn allocation failed"};
+    return createConnection(result, id, a, b, route1, route2, kind);
+}
+
+bool CrSwiMgrC::restartConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                                  unsigned short route1, unsigned short route2, StartKindS const& kind)
+{
+    std::uint32_t nodeId = 0;
+    if (!resolveConnId(result, id, nodeId, kind.noId)) return false;
+    crswi__mgrRecord(kind.startRecord, nodeId, kind.oneWay ? a : crswi__noPort);
+    CrSwiSwiObjC* objectA = nullptr;
+    CrSwiSwiObjC* objectB = nullptr;
+    if (!crswi__findObject(result, a, objectA, kind.noObject) || !crswi__findObject(result, b, objectB, kind.noObject))
+        return false;
+    auto entry = myConnections.find(nodeId);
+    if (entry == myConnections.end() || entry->second == nullptr) {
+        crswi__mgrText(kind.notFound, crswi__asPointer(nodeId));
+        result.setError(CrConErrorC::InvalidConnId);
+        return crswi__failed(result, id);
+    }
+    // The old manager's end closes the old connection.
+    delete entry->second;
+    entry->second = nullptr;
+    crswi__mgrRecord(kind.createRecord, nodeId, a, b, route1, route2);
+    if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
+    entry->second = CrConMgrC::create(nodeId);
+    if (entry->second != nullptr &&
+        (entry->second->*kind.operation)(result, *objectA, *objectB, crswi__routeOf(route1, route2)))
+        return true;
+    crswi__mgrText("%s", kind.managerFailed);
+    return false;
+}
+
+bool CrSwiMgrC::startOneWay(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                            unsigned short route1, unsigned short route2)
+{
+    static const StartKindS kind{SwitchMonSwiMgrStartOneWay, SwitchMonSwiMgrCreateOneWay, &CrConMgrC::createOneWay,
+                                 true, "Start one way aborted, connection id (%.8x) not found",
+                                 "Start one way aborted, could not find switch object, pRef:%03u,",
+                                 "Start one way conn aborted, Connection not found, connection = %p",
+                                 "Failed to create One Way Connection, Two Way connection allocation failed"};
+    return restartConnection(result, id, a, b, route1, route2, kind);
+}
+
+bool CrSwiMgrC::startTwoWay(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
+                            unsigned short route1, unsigned short route2)
+{
+    static const StartKindS kind{SwitchMonSwiMgrStartTwoWay, SwitchMonSwiMgrCreateTwoWay, &CrConMgrC::createTwoWay,
+                                 false, "Start two way aborted, connection id (%.8x) not found",
+                                 "Start two way aborted, could not find switch object, pRef:%03u,",
+                                 "Start two way conn aborted, Connection not found, connection = %p",
+                                 "Failed to create Two Way Connection, Two Way connection allocation failed"};
+    return restartConnection(result, id, a, b, route1, route2, kind);
+}
+
+bool CrSwiMgrC::deleteConnection(CrConErrorC& result, std::uint32_t id)
+{
+    std::uint32_t nodeId = 0;
+    if (!resolveConnId(result, id, nodeId, "Delete connection aborted, brol connection id (%.8x) not found"))
+        return false;
+    if (!mySatellite) removeClientConnId(id);
+    crswi__mgrRecord(SwitchMonSwiMgrDeleteConnection, nodeId, crswi__noPort);
+    if (freeConnectionId(result, nodeId)) return true;
+    crswi__mgrText("Failed to delete connection, could not free connection Id");
+    result.setError(CrConErrorC::ConnIdNotFound);
+    return crswi__failed(result, id);
+}
