@@ -1,0 +1,490 @@
+// Connection managers in the test's own thread against a private kernel
+// server. This thread plays node 1; the link handler's own node stays 0,
+// so parts "on node 0" go by command to a peer named "crSwiContProc" that
+// plays node 0's switching process. Node 5 is never reachable. The system
+// manager, the error process and the switch monitor are peers too.
+
+#include "CrConMgrContextC.h"
+#include "CrConMgrStateClosedC.h"
+#include "CrConMgrStateHoldC.h"
+#include "CrConMgrStateMachineC.h"
+#include "CrConMgrStateOneWayC.h"
+#include "CrConMgrStateTwoWayC.h"
+
+#include "CrSwiProxyData.h"
+#include "CrSwiSwiObjC.h"
+#include "HeapStr.h"
+#include "OsLnhDeviceSynchFacadeC.h"
+
+#include "support/oselLayerProcess.h"
+#include "support/smServiceReply.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const uint32_t serviceRequest = 0x9E03;
+const uint32_t errorReport = 0x1101;
+const uint32_t textRecord = 0x6E05;
+const uint32_t swiMgrRecord = 0x6E01;
+const uint32_t createTwoWaySig = 0x6C09;
+const uint32_t createOneWaySig = 0x6C06;
+const uint32_t deleteSig = 0x6C0F;
+const uint32_t activateSig = 0x6C1C;
+const uint32_t deactivateSig = 0x6C1D;
+const uint32_t startToneSig = 0x6C1A;
+
+const uint16_t localNode = 1;
+const uint16_t otherNode = 0;
+const uint16_t unreachableNode = 5;
+
+struct PortS {
+  uint8_t type;
+  uint16_t node;
+};
+// The system manager's port table.
+const std::map<uint16_t, PortS> ports = {
+    {10, {3, otherNode}}, {11, {1, otherNode}}, {12, {17, otherNode}}, {20, {1, localNode}},
+    {21, {3, localNode}}, {30, {3, unreachableNode}}, {31, {1, unreachableNode}},
+};
+
+OselBytes systemManager(const OselBytes& request)
+{
+  const uint32_t type = ntohl(oseltest__field<uint32_t>(request, 8));
+  const uint16_t portRef = ntohs(oseltest__field<uint16_t>(request, 14));
+  auto port = ports.find(portRef);
+  if (port == ports.end()) return smtest__serviceReply(request);
+  if (type == 6) return smtest__serviceReply(request, {{19, {port->second.type}}});
+  if (type == 7) return smtest__serviceReply(request, {{12, {0, uint8_t(port->second.node)}}});
+  return smtest__serviceReply(request);
+}
+
+struct ReportS {
+  char severity;
+  uint16_t code;
+  uint32_t p1, p2, p3;
+  bool operator==(const ReportS& other) const
+  {
+    return severity == other.severity && code == other.code && p1 == other.p1 && p2 == other.p2 && p3 == other.p3;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const ReportS& r)
+{
+  return out << r.severity << ' ' << r.code << " (" << r.p1 << ", " << r.p2 << ", " << r.p3 << ")";
+}
+
+class ConMgrTest : public OselLayerProcessTest {
+ protected:
+  void SetUp() override
+  {
+    OselLayerProcessTest::SetUp();
+    if (HasFatalFailure()) return;
+    crswi__proxyData().localNodeId = localNode;
+    OsLnhDeviceSynchFacadeC::ourNodeId = 0;
+    systemManager_ = std::make_unique<OselRecordingPeerC>(
+        "smSysServerProc", std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{serviceRequest, systemManager}});
+    errors_ = std::make_unique<OselRecordingPeerC>(
+        "maErrProc", std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{errorReport, nullptr}});
+    monitor_ = std::make_unique<OselRecordingPeerC>(
+        "crMonSwitchProc",
+        std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{textRecord, nullptr}, {swiMgrRecord, nullptr}});
+    std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>> commands;
+    for (uint32_t sigNo : {createTwoWaySig, createOneWaySig, deleteSig, activateSig, deactivateSig, startToneSig})
+      commands.push_back({sigNo, nullptr});
+    node0_ = std::make_unique<OselRecordingPeerC>("crSwiContProc", commands);
+    for (OselRecordingPeerC* peer : {systemManager_.get(), errors_.get(), monitor_.get(), node0_.get()})
+      ASSERT_TRUE(peer->start());
+  }
+
+  void TearDown() override
+  {
+    CrConMgrC::setTracing(false);
+    objects_.clear();
+    node0_.reset();
+    monitor_.reset();
+    errors_.reset();
+    systemManager_.reset();
+    OselLayerProcessTest::TearDown();
+  }
+
+  CrSwiSwiObjC& object(uint16_t portRef, unsigned channel)
+  {
+    objects_.push_back(std::make_unique<CrSwiSwiObjC>(SmPortReferenceC(portRef), channel, SmPortInterfaceTypeC()));
+    return *objects_.back();
+  }
+
+  std::vector<ReportS> reports() const
+  {
+    std::vector<ReportS> out;
+    for (const OselBytes& report : errors_->received())
+      out.push_back({static_cast<char>(oseltest__field<uint32_t>(report, 8)), oseltest__field<uint16_t>(report, 12),
+                     oseltest__field<uint32_t>(report, 16), oseltest__field<uint32_t>(report, 20),
+                     oseltest__field<uint32_t>(report, 24)});
+    return out;
+  }
+  // The reports after the first from, once count came and a short quiet.
+  std::vector<ReportS> reportsFrom(size_t from, size_t count) const
+  {
+    errors_->waitFor(from + count, 2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<ReportS> all = reports();
+    return from < all.size() ? std::vector<ReportS>(all.begin() + from, all.end()) : std::vector<ReportS>{};
+  }
+  // The commands node 0 got, once count came and a short quiet.
+  std::vector<OselBytes> commandsFrom(size_t from, size_t count) const
+  {
+    node0_->waitFor(from + count, 2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<OselBytes> all = node0_->received();
+    return from < all.size() ? std::vector<OselBytes>(all.begin() + from, all.end()) : std::vector<OselBytes>{};
+  }
+  std::vector<std::string> texts() const
+  {
+    std::vector<std::string> out;
+    for (const OselBytes& text : monitor_->received())
+      if (oseltest__field<uint32_t>(text, 0) == textRecord) out.emplace_back(reinterpret_cast<const char*>(text.data()) + 40);
+    return out;
+  }
+
+  std::unique_ptr<OselRecordingPeerC> systemManager_;
+  std::unique_ptr<OselRecordingPeerC> errors_;
+  std::unique_ptr<OselRecordingPeerC> monitor_;
+  std::unique_ptr<OselRecordingPeerC> node0_;
+  std::vector<std::unique_ptr<CrSwiSwiObjC>> objects_;
+};
+
+uint32_t net32(const OselBytes& bytes, size_t offset) { return ntohl(oseltest__field<uint32_t>(bytes, offset)); }
+uint16_t net16(const OselBytes& bytes, size_t offset) { return ntohs(oseltest__field<uint16_t>(bytes, offset)); }
+uint32_t sigNoOf(const OselBytes& bytes) { return oseltest__field<uint32_t>(bytes, 0); }
+
+bool eventually(const std::function<bool()>& check)
+{
+  for (int waited = 0; waited < 5000; waited += 20) {
+    if (check()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return check();
+}
+
+std::string dumpOf(const CrConMgrStateMachineC& manager, bool detailed)
+{
+  HeapStr text;
+  manager.dumpConnection(text, detailed);
+  return text.cstr();
+}
+
+TEST_F(ConMgrTest, PartIdsTakeTheFirstFreeOfTheConnectionsRange)
+{
+  CrConMgrContextC context(0x100);
+  unsigned id = 0x100;
+  ASSERT_NE(context.createIntranodeCon(id), nullptr);
+  EXPECT_EQ(id, 0x101u);
+  id = 0x100;
+  context.createIntranodeCon(id);
+  id = 0x100;
+  context.createIntranodeCon(id);
+  ASSERT_EQ(id, 0x103u);
+  context.deleteIntranodeCon(0x102);
+  id = 0x100;
+  ASSERT_NE(context.createIntranodeCon(id), nullptr);
+  EXPECT_EQ(id, 0x102u) << "the gap is taken first";
+
+  for (unsigned taken = 3; taken < 254; ++taken) {
+    id = 0x100;
+    ASSERT_NE(context.createIntranodeCon(id), nullptr);
+  }
+  EXPECT_EQ(id, 0x1FEu) << "the last of the range";
+  id = 0x100;
+  EXPECT_EQ(context.createIntranodeCon(id), nullptr);
+  EXPECT_EQ(id, 0x100u) << "unchanged when all are taken";
+  EXPECT_EQ(context.getNumOfConns(), 254u);
+}
+
+TEST_F(ConMgrTest, NodesCountTheirObjectsAndStayWhenTheCountReachesZero)
+{
+  CrConMgrContextC context(0x200);
+  CrConErrorC result;
+  CrSwiSwiObjC& a = object(10, 1);
+  CrSwiSwiObjC& b = object(20, 2);
+  ASSERT_TRUE(context.createEndpointSwiObj(result, &a));
+  ASSERT_TRUE(context.createEndpointSwiObj(result, &a));
+  ASSERT_TRUE(context.createEndpointSwiObj(result, &b));
+  EXPECT_EQ(context.getNumOfEndpoints(), 3u) << "the same object twice is listed twice";
+  ASSERT_EQ(context.getNumOfNodes(), 2u);
+  EXPECT_EQ(context.getNode(otherNode)->getNumOfSwiObjs(), 2u);
+  EXPECT_FALSE(context.getNode(otherNode)->getLocal());
+  EXPECT_TRUE(context.getNode(localNode)->getLocal());
+  context.deleteSwitchObject(20, 2, false);
+  EXPECT_EQ(context.getNode(localNode)->getNumOfSwiObjs(), 0u);
+  EXPECT_EQ(context.getNumOfNodes(), 2u);
+  EXPECT_EQ(context.findSwitchObject(20, 2), nullptr);
+  EXPECT_EQ(context.findSwitchObject(10, 1), &a) << "by port reference and channel";
+  EXPECT_EQ(result.getError(), CrConErrorC::NoError);
+}
+
+TEST_F(ConMgrTest, RouteRecordsReportWhatIsMissingOrThereAlready)
+{
+  CrConMgrContextC context(0x300);
+  const size_t before = reports().size();
+  ASSERT_NE(context.createRoute(7, 1), nullptr);
+  EXPECT_EQ(context.createRoute(7, 1), nullptr);
+  context.deleteRoute(9);
+  context.deleteRoute(7);
+  EXPECT_EQ(context.getFirstRoute(), nullptr);
+  EXPECT_EQ(reportsFrom(before, 2), (std::vector<ReportS>{{'W', 20231, 0, 0, 0}, {'W', 20231, 9, 0, 0}}));
+}
+
+TEST_F(ConMgrTest, DumpsNameTheStateTheCountsAndEachPartWithItsObjects)
+{
+  CrConMgrStateMachineC fresh(0x400);
+  EXPECT_EQ(dumpOf(fresh, true), "Closed         nodes:  0 endPoints:   0 wayPoints:   0");
+
+  CrConMgrStateMachineC manager(0x500);
+  CrConErrorC result;
+  ASSERT_TRUE(manager.createTwoWay(result, object(10, 1), object(11, 2), 0)) << result.getError();
+  EXPECT_EQ(dumpOf(manager, false), "TwoWay         nodes:  1 endPoints:   2 wayPoints:   0");
+  const std::string ip = " IP:     0 ->   0.  0.  0.  0:     0";
+  EXPECT_EQ(dumpOf(manager, true), "TwoWay         nodes:  1 endPoints:   2 wayPoints:   0"
+                                   "\r\n  intra 00000501 node  0 TwoWay          Objs   2 "
+                                   "\r\n     endpoint node  0  pRef,chan:010,001 smType Undef" + ip +
+                                   "\r\n     endpoint node  0  pRef,chan:011,002 smType Undef" + ip);
+}
+
+TEST_F(ConMgrTest, RefusalsAndTheCloseOfAClosedManagerAreReported)
+{
+  const size_t before = reports().size();
+  {
+    CrConMgrStateMachineC manager(0xA00);
+    CrConErrorC result;
+    EXPECT_FALSE(manager.startConferenceTone(result));
+    EXPECT_EQ(static_cast<unsigned short>(result.getNodeId()), localNode);
+    EXPECT_FALSE(manager.getState()->close(&manager, manager.getContext()));
+  }
+  EXPECT_EQ(reportsFrom(before, 3), (std::vector<ReportS>{{'W', 20232, 0, 0, 0}, {'W', 20227, 0, 0, 0},
+                                                          {'W', 20227, 0, 0, 0}}))
+      << "the manager's end closes too";
+}
+
+// One row of the transition table: the operation in the state, and the
+// state after it, or "41" for a refusal that keeps the state.
+struct TransitionS {
+  const char* operation;
+  const char* closed;
+  const char* oneWay;
+  const char* twoWay;
+  const char* hold;
+};
+
+TEST_F(ConMgrTest, TransitionTable)
+{
+  using Op = std::function<bool(CrConMgrStateMachineC&, CrConErrorC&, CrSwiSwiObjC&)>;
+  const std::map<std::string, Op> operations = {
+      {"twoWay", [](auto& m, auto& r, auto&) { return m.getState()->twoWay(r, &m, m.getContext(), 0); }},
+      {"oneWay", [](auto& m, auto& r, auto&) { return m.getState()->oneWay(r, &m, m.getContext(), 0); }},
+      {"announcement", [](auto& m, auto& r, auto&) { return m.getState()->announcement(r, &m, m.getContext(), 0); }},
+      {"startOneWay", [](auto& m, auto& r, auto& o) { return m.startOneWay(r, o); }},
+      {"startTwoWay", [](auto& m, auto& r, auto&) { return m.startTwoWay(r); }},
+      {"addObject", [](auto& m, auto& r, auto&) { return m.getState()->addObject(r, &m, m.getContext(), 0); }},
+      {"removeObject", [](auto& m, auto& r, auto& o) { return m.removeObject(r, o); }},
+      {"startConferenceTone", [](auto& m, auto& r, auto&) { return m.startConferenceTone(r); }},
+      {"hold with holder", [](auto& m, auto& r, auto& o) { return m.hold(r, 0x600, &o); }},
+      {"hold without holder", [](auto& m, auto& r, auto&) { return m.hold(r, 0x600, nullptr); }},
+      {"retrieve, flag true", [](auto& m, auto& r, auto&) { return m.retrieve(r, 0, true); }},
+      {"retrieve, flag false", [](auto& m, auto& r, auto&) { return m.retrieve(r, 0, false); }},
+      {"externalHold", [](auto& m, auto& r, auto& o) { return m.externalHold(r, 0x600, o); }},
+      {"externalRetrieve", [](auto& m, auto& r, auto&) { return m.getState()->externalRetrieve(r, &m, m.getContext(), 0); }},
+      {"startIntrusion", [](auto& m, auto& r, auto& o) { return m.getState()->startIntrusion(r, &m, m.getContext(), o, o, 0, false); }},
+      {"stopSilentIntrusion", [](auto& m, auto& r, auto&) { return m.stopSilentIntrusion(r); }},
+      {"startCallWaiting", [](auto& m, auto& r, auto& o) { return m.startCallWaiting(r, o); }},
+      {"stopCallWaiting", [](auto& m, auto& r, auto&) { return m.stopCallWaiting(r); }},
+      {"activate", [](auto& m, auto& r, auto&) { return m.activate(r); }},
+      {"deactivate", [](auto& m, auto& r, auto&) { return m.deactivate(r); }},
+      {"close", [](auto& m, auto&, auto&) { return m.getState()->close(&m, m.getContext()); }},
+  };
+  // Conference, announcement, intrusion and call waiting are refused here.
+  const std::vector<TransitionS> table = {
+      {"twoWay", "TwoWay", "41", "41", "41"},
+      {"oneWay", "OneWay", "41", "41", "41"},
+      {"announcement", "41", "41", "41", "41"},
+      {"startOneWay", "41", "41", "OneWay", "41"},
+      {"startTwoWay", "41", "TwoWay", "41", "41"},
+      {"addObject", "41", "41", "41", "41"},
+      {"removeObject", "41", "41", "41", "41"},
+      {"startConferenceTone", "41", "41", "41", "41"},
+      {"hold with holder", "41", "41", "TwoWayHold", "41"},
+      {"hold without holder", "Closed", "OneWay", "TwoWayHold", "TwoWayHold"},
+      {"retrieve, flag true", "Closed", "OneWay", "TwoWay", "TwoWay"},
+      {"retrieve, flag false", "41", "41", "41", "TwoWay"},
+      {"externalHold", "41", "41", "TwoWayHold", "41"},
+      {"externalRetrieve", "41", "41", "41", "TwoWay"},
+      {"startIntrusion", "41", "41", "41", "41"},
+      {"stopSilentIntrusion", "41", "41", "41", "41"},
+      {"startCallWaiting", "41", "41", "41", "41"},
+      {"stopCallWaiting", "41", "41", "41", "41"},
+      {"activate", "Closed", "OneWay", "TwoWay", "TwoWayHold"},
+      {"deactivate", "Closed", "OneWay", "TwoWay", "TwoWayHold"},
+      {"close", "W 20227", "Closed", "Closed", "Closed"},
+  };
+  // Each manager joins two ports of node 0 and is brought into its state.
+  const std::vector<std::pair<std::string, std::function<bool(CrConMgrStateMachineC&, CrConErrorC&)>>> states = {
+      {"Closed", [](auto&, auto&) { return true; }},
+      {"OneWay", [](auto& m, auto& r) { return m.getState()->oneWay(r, &m, m.getContext(), 0); }},
+      {"TwoWay", [](auto& m, auto& r) { return m.getState()->twoWay(r, &m, m.getContext(), 0); }},
+      {"TwoWayHold", [](auto& m, auto& r) {
+         return m.getState()->twoWay(r, &m, m.getContext(), 0) && m.hold(r, 0x600, nullptr);
+       }},
+  };
+  CrSwiSwiObjC& a = object(10, 1);
+  CrSwiSwiObjC& b = object(11, 1);
+  unsigned connId = 0x10000;
+  for (const TransitionS& row : table) {
+    const std::vector<const char*> expected = {row.closed, row.oneWay, row.twoWay, row.hold};
+    for (size_t column = 0; column < states.size(); ++column) {
+      const std::string what = row.operation + std::string(" in ") + states[column].first;
+      CrConMgrStateMachineC manager(connId += 0x100);
+      CrConErrorC result;
+      ASSERT_TRUE(manager.getContext()->createEndpointSwiObj(result, &a));
+      ASSERT_TRUE(manager.getContext()->createEndpointSwiObj(result, &b));
+      ASSERT_TRUE(states[column].second(manager, result)) << what << ": " << result.getError();
+      ASSERT_EQ(HeapStr(manager.getState()->getStateName()).cstr(),
+                (states[column].first + std::string(14, ' ')).substr(0, 14))
+          << what;
+      const bool done = operations.at(row.operation)(manager, result, a);
+      const std::string want = expected[column];
+      std::string got = std::string(manager.getState()->getStateName());
+      got.erase(got.find_last_not_of(' ') + 1);
+      if (want == "41") {
+        EXPECT_FALSE(done) << what;
+        EXPECT_EQ(result.getError(), CrConErrorC::WrongState) << what;
+        EXPECT_EQ(result.getConnId(), connId) << what;
+        EXPECT_EQ(got, states[column].first) << what;
+      } else if (want == "W 20227") {
+        EXPECT_FALSE(done) << what;
+        EXPECT_EQ(got, states[column].first) << what;
+      } else {
+        EXPECT_TRUE(done) << what << ": " << result.getError();
+        EXPECT_EQ(result.getError(), CrConErrorC::NoError) << what;
+        EXPECT_EQ(got, want) << what;
+      }
+    }
+  }
+}
+
+TEST_F(ConMgrTest, PartsOnAnotherNodeAreCommandsToItsSwitchingProcess)
+{
+  CrConMgrStateMachineC manager(0x700);
+  CrSwiSwiObjC& a = object(10, 1);
+  CrSwiSwiObjC& b = object(11, 2);
+  CrConErrorC result;
+  struct StepS {
+    const char* what;
+    std::function<bool()> run;
+    std::vector<uint32_t> commands;
+  };
+  const std::vector<StepS> steps = {
+      {"create two way", [&] { return manager.createTwoWay(result, a, b, 0); }, {createTwoWaySig}},
+      {"deactivate", [&] { return manager.deactivate(result); }, {deactivateSig}},
+      {"activate", [&] { return manager.activate(result); }, {activateSig}},
+      {"hold without holder", [&] { return manager.hold(result, 0x700, nullptr); }, {deleteSig}},
+      {"retrieve", [&] { return manager.retrieve(result, 0, false); }, {createTwoWaySig}},
+      {"hold by a", [&] { return manager.hold(result, 0x700, &a); }, {deleteSig, startToneSig}},
+      {"retrieve again", [&] { return manager.retrieve(result, 0, false); }, {createTwoWaySig}},
+      {"one way from b", [&] { return manager.startOneWay(result, b); }, {deleteSig, createOneWaySig}},
+  };
+  std::vector<OselBytes> all;
+  for (const StepS& step : steps) {
+    const size_t before = node0_->received().size();
+    ASSERT_TRUE(step.run()) << step.what << ": " << result.getError();
+    const std::vector<OselBytes> got = commandsFrom(before, step.commands.size());
+    std::vector<uint32_t> numbers;
+    for (const OselBytes& command : got) numbers.push_back(sigNoOf(command));
+    EXPECT_EQ(numbers, step.commands) << step.what;
+    all.insert(all.end(), got.begin(), got.end());
+  }
+  for (const OselBytes& command : all) {
+    ASSERT_EQ(command.size(), 56u);
+    EXPECT_EQ(command[8], 0) << "the flag";
+    EXPECT_EQ(net16(command, 44), 0u);
+    EXPECT_EQ(net16(command, 46), 0u);
+  }
+  const OselBytes& created = all.front();
+  EXPECT_EQ(net32(created, 16), 0x701u) << "the part id";
+  EXPECT_EQ(net16(created, 20), 10u);
+  EXPECT_EQ(net32(created, 24), 1u);
+  EXPECT_EQ(net16(created, 28), 11u);
+  EXPECT_EQ(net32(created, 32), 2u);
+  for (size_t i = 1; i < 6; ++i) EXPECT_EQ(net32(all[i], 16), 0x701u) << "the same part: " << i;
+  const OselBytes& tone = all[6];
+  EXPECT_EQ(net16(tone, 20), 11u) << "b is held";
+  EXPECT_EQ(net32(tone, 24), 2u);
+  EXPECT_EQ(net32(tone, 36), 14u) << "the hold tone";
+  const OselBytes& oneWay = all.back();
+  EXPECT_EQ(net16(oneWay, 20), 11u) << "b talks";
+  EXPECT_EQ(net16(oneWay, 28), 10u);
+  EXPECT_EQ(dumpOf(manager, false), "OneWay         nodes:  1 endPoints:   2 wayPoints:   0");
+
+  // A held party of interface type 17 plays no tone command.
+  CrConMgrStateMachineC fladix(0x800);
+  CrSwiSwiObjC& ip = object(12, 0);
+  const size_t fladixFrom = node0_->received().size();
+  ASSERT_TRUE(fladix.createTwoWay(result, a, ip, 0));
+  ASSERT_EQ(commandsFrom(fladixFrom, 1).size(), 1u);
+  const size_t before = fladixFrom + 1;
+  ASSERT_TRUE(fladix.hold(result, 0x800, &a));
+  const std::vector<OselBytes> got = commandsFrom(before, 2);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(sigNoOf(got[0]), deleteSig);
+}
+
+struct RefusedPartS {
+  const char* what;
+  uint16_t portA, portB;
+  bool oneWay;
+  CrConErrorC::SwitchingError error;
+  uint16_t node;
+  bool namesPorts;
+};
+
+TEST_F(ConMgrTest, APartThatCannotBeBuiltIsRemovedAgain)
+{
+  CrConMgrC::setTracing(true);
+  const std::vector<RefusedPartS> cases = {
+      {"two way, node unreachable", 30, 31, false, CrConErrorC::LinkHandlerFailure, unreachableNode, false},
+      {"one way, node unreachable", 30, 31, true, CrConErrorC::LinkHandlerFailure, unreachableNode, true},
+      {"two way here without endpoints", 20, 21, false, CrConErrorC::InternalError, 0xFFFF, true},
+      {"one way here without endpoints", 20, 21, true, CrConErrorC::InternalError, 0xFFFF, true},
+  };
+  unsigned connId = 0x900;
+  for (const RefusedPartS& c : cases) {
+    CrConMgrStateMachineC manager(connId += 0x100);
+    CrConErrorC result;
+    CrSwiSwiObjC& a = object(c.portA, 4);
+    CrSwiSwiObjC& b = object(c.portB, 5);
+    const bool done = c.oneWay ? manager.createOneWay(result, a, b, 0) : manager.createTwoWay(result, a, b, 0);
+    EXPECT_FALSE(done) << c.what;
+    EXPECT_EQ(result.getError(), c.error) << c.what;
+    EXPECT_EQ(static_cast<unsigned short>(result.getNodeId()), c.node) << c.what;
+    EXPECT_EQ(result.getConnId(), connId) << c.what;
+    EXPECT_EQ(static_cast<unsigned short>(result.getPortRef1()), c.namesPorts ? c.portA : 0) << c.what;
+    EXPECT_EQ(static_cast<unsigned short>(result.getPortRef2()), c.namesPorts ? c.portB : 0) << c.what;
+    EXPECT_EQ(manager.getContext()->getNumOfConns(), 0u) << c.what;
+    EXPECT_EQ(dumpOf(manager, false), "Closed         nodes:  1 endPoints:   2 wayPoints:   0") << c.what;
+  }
+  EXPECT_TRUE(eventually([&] {
+    const std::vector<std::string> got = texts();
+    return std::count(got.begin(), got.end(), "Failed to create TwoWay, signal to remote Switching failed") == 1 &&
+           std::count(got.begin(), got.end(), "Failed to sendSignalToNode, Link Handler failed") == 2;
+  }));
+}
+
+}  // namespace
