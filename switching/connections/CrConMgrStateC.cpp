@@ -16,6 +16,16 @@ bool CrConMgrStateC::notAllowed(CrConErrorC& result, Ctx const* context) const
     return false;
 }
 
+bool CrConMgrStateC::hasTwoEndpoints(CrConErrorC& result, Ctx const* context, char const* text) const
+{
+    if (context->getNumOfEndpoints() == 2) return true;
+    crcon__traceError("%s%03u", text, unsigned(context->getNumOfEndpoints()));
+    result.setError(CrConErrorC::InternalError);
+    result.setConnId(context->getConnId());
+    result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
+    return false;
+}
+
 bool CrConMgrStateC::twoWay(CrConErrorC& result, Mgr*, Ctx* context, unsigned short) const
 {
     return notAllowed(result, context);

@@ -69,6 +69,9 @@ protected:
     ~CrConMgrStateC() = default;
 
     bool notAllowed(CrConErrorC& result, Ctx const* context) const;
+    // Error 44 with the text (given the endpoint count) unless the context
+    // has exactly two endpoints.
+    bool hasTwoEndpoints(CrConErrorC& result, Ctx const* context, char const* text) const;
     void deleteAllParts(Ctx* context) const;
     void deleteAllWaypoints(Ctx* context) const;
 

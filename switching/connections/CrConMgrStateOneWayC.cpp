@@ -15,14 +15,8 @@ CrConMgrStateOneWayC const* CrConMgrStateOneWayC::getInstance()
 
 bool CrConMgrStateOneWayC::startTwoWay(CrConErrorC& result, Mgr* mgr, Ctx* context) const
 {
-    if (context->getNumOfEndpoints() != 2) {
-        crcon__traceError("Failed to startTwoWay from oneWay, need to have 2 endpoints,  nbrEP:%03u",
-                          unsigned(context->getNumOfEndpoints()));
-        result.setError(CrConErrorC::InternalError);
-        result.setConnId(context->getConnId());
-        result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
+    if (!hasTwoEndpoints(result, context, "Failed to startTwoWay from oneWay, need to have 2 endpoints,  nbrEP:"))
         return false;
-    }
     if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
     if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
     CrSwiSwiObjC* e1 = context->getFirstEndpoint();

@@ -38,14 +38,8 @@ CrConMgrStateTwoWayC const* CrConMgrStateTwoWayC::getInstance()
 
 bool CrConMgrStateTwoWayC::startOneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& source) const
 {
-    if (context->getNumOfEndpoints() != 2) {
-        crcon__traceError("Failed to startOneWay from two way, need to have 2 endpoints,  nbrEP:%03u",
-                          unsigned(context->getNumOfEndpoints()));
-        result.setError(CrConErrorC::InternalError);
-        result.setConnId(context->getConnId());
-        result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
+    if (!hasTwoEndpoints(result, context, "Failed to startOneWay from two way, need to have 2 endpoints,  nbrEP:"))
         return false;
-    }
     if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
     CrSwiSwiObjC* other = context->getFirstEndpoint();
     if (samePort(other, &source)) other = context->getNextEndpoint();
