@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,13 @@ using Clock = std::chrono::steady_clock;
 // The server pings every 3 seconds, so the shortest limit that never counts a
 // running server as down is 3.
 const uint32_t limitSec = 3;
+// A sanitizer build ends a program slower (the exit-time leak check alone
+// takes some hundred milliseconds).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const long sanitizerSlackMs = 1000;
+#else
+const long sanitizerSlackMs = 0;
+#endif
 const int waitedOk = 0;
 const int waitedOther = 1;
 
@@ -43,10 +53,14 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
   for (const auto& c : cases) {
     TestPeerServerC server(TestPeerConfigS{false, limitSec, c.action});
     ASSERT_TRUE(server.start()) << server.output();
-    const pid_t child = testpeers__forkChild([] {
+    int opened[2];
+    ASSERT_EQ(pipe(opened), 0);
+    const pid_t child = testpeers__forkChild([&opened] {
       signal(SIGTERM, SIG_DFL);
+      close(opened[0]);
       RuvoLibEndpoint* me = testpeers__open("downer");
       if (me == nullptr) return 10;
+      if (write(opened[1], "o", 1) != 1) return 11;
       void* signal = nullptr;
       errno = 0;
       if (ruvo__receive(me, &signal, nullptr) != -1 || errno != 502) return waitedOther;
@@ -54,7 +68,12 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
       if (ruvo__getSpidType(me, ruvo__get_spid(me)) != -1 || errno != 502) return waitedOther;
       return waitedOk;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Paused only once the child is registered: an open still waiting for
+    // its answer is not what this case is about.
+    close(opened[1]);
+    pollfd ready{opened[0], POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 10000), 1) << "action " << c.action << ": the child did not open";
+    close(opened[0]);
     server.pause();
     const auto paused = Clock::now();
     const int status = testpeers__waitChild(child, 10000);
@@ -66,17 +85,19 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
     } else {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.code) << "action " << c.action << " " << status;
     }
-    EXPECT_LE(tookMs, (limitSec + 1) * 1000 + c.extraMs + 1200) << "action " << c.action;
+    EXPECT_LE(tookMs, (limitSec + 1) * 1000 + c.extraMs + 1200 + sanitizerSlackMs) << "action " << c.action;
   }
 }
 
 TEST(RuvolibServerDown, KilledServerWakesEveryWaitingThreadWith502) {
   TestPeerServerC server;
   ASSERT_TRUE(server.start()) << server.output();
-  auto waiter = [](const char* name) {
-    return std::async(std::launch::async, [name] {
+  std::atomic<int> opened{0};
+  auto waiter = [&opened](const char* name) {
+    return std::async(std::launch::async, [name, &opened] {
       RuvoLibEndpoint* me = testpeers__open(name);
       if (me == nullptr) return -2;
+      ++opened;
       void* signal = nullptr;
       errno = 0;
       const int result = ruvo__receive(me, &signal, nullptr);
@@ -89,6 +110,13 @@ TEST(RuvolibServerDown, KilledServerWakesEveryWaitingThreadWith502) {
   };
   auto first = waiter("waiterA");
   auto second = waiter("waiterB");
+  // Killed once both are registered: an open still waiting for its answer is
+  // not what this case is about.
+  const auto opening = Clock::now();
+  while (opened < 2 && msSince(opening) < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(opened, 2) << "the waiters did not open";
+  // Time for the server to read their waits: one it dies with unread resets
+  // the connection, and a reset ends the program through the fatal channel.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const auto killed = Clock::now();
   server.stop();

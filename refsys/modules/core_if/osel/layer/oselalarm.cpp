@@ -1,6 +1,7 @@
 #include "oselalarm.h"
 
 #include "oselalarmlist.h"
+#include "oseldelay.h"
 #include "oselnocancel.h"
 #include "oselsignal.h"
 #include "oselthreaddata.h"
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <pthread.h>
-#include <unistd.h>
 
 namespace {
 
@@ -85,7 +85,7 @@ void osel_alarmSrv() {
   for (;;) {
     // Cancelled only while it waits: never inside a pass, holding the lists.
     const int64_t waitMs = passMs - lastPassMs;
-    if (waitMs > 0) usleep(static_cast<useconds_t>(waitMs * 1000));
+    if (waitMs > 0) oseldelay__cancellableMs(waitMs);
     int previous = 0;
     pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous);
     const int64_t start = monotonicMs();

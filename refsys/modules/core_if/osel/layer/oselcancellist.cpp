@@ -29,19 +29,31 @@ void oselcancellist__append(pthread_t thread) {
   ++entries;
 }
 
+namespace {
+
+OselCancelEntry* entryOf(pthread_t thread) {
+  for (OselCancelEntry* entry = oldest; entry != nullptr; entry = entry->next) {
+    if (pthread_equal(entry->thread, thread) != 0) return entry;
+  }
+  return nullptr;
+}
+
+void unlink(OselCancelEntry* entry) {
+  if (entry->previous != nullptr) entry->previous->next = entry->next;
+  else oldest = entry->next;
+  if (entry->next != nullptr) entry->next->previous = entry->previous;
+  else newest = entry->previous;
+  free(entry);
+  --entries;
+}
+
+}  // namespace
+
 void oselcancellist__remove(pthread_t thread) {
   OselMutexLock locked(&cancelListMutex);
   if (osel_gracefulShutdownInProgress()) return;
-  for (OselCancelEntry* entry = oldest; entry != nullptr; entry = entry->next) {
-    if (pthread_equal(entry->thread, thread) == 0) continue;
-    if (entry->previous != nullptr) entry->previous->next = entry->next;
-    else oldest = entry->next;
-    if (entry->next != nullptr) entry->next->previous = entry->previous;
-    else newest = entry->previous;
-    free(entry);
-    --entries;
-    return;
-  }
+  OselCancelEntry* entry = entryOf(thread);
+  if (entry != nullptr && !entry->cleanupRequested) unlink(entry);
 }
 
 unsigned long oselcancellist__entries() {
@@ -57,12 +69,46 @@ void oselcancellist__beginShutdown() {
 bool oselcancellist__requestCleanup(pthread_t thread) {
   OselMutexLock locked(&cancelListMutex);
   if (osel_gracefulShutdownInProgress()) return false;
-  for (OselCancelEntry* entry = oldest; entry != nullptr; entry = entry->next) {
-    if (pthread_equal(entry->thread, thread) != 0) entry->cleanupRequested = true;
-  }
+  if (OselCancelEntry* entry = entryOf(thread)) entry->cleanupRequested = true;
   return true;
 }
 
+bool oselcancellist__withdrawCleanup(pthread_t thread) {
+  OselMutexLock locked(&cancelListMutex);
+  if (osel_gracefulShutdownInProgress()) return false;
+  if (OselCancelEntry* entry = entryOf(thread)) entry->cleanupRequested = false;
+  return true;
+}
+
+void oselcancellist__cleanupJoined(pthread_t thread) {
+  OselMutexLock locked(&cancelListMutex);
+  OselCancelEntry* entry = entryOf(thread);
+  if (entry == nullptr) return;
+  if (osel_gracefulShutdownInProgress()) entry->joinedByCleanup = true;
+  else unlink(entry);
+}
+
+bool oselcancellist__cleanupLeftUndone(OselCancelEntry* entry) {
+  OselMutexLock locked(&cancelListMutex);
+  return entry->cleanupRequested && !entry->joinedByCleanup;
+}
+
 OselCancelEntry* oselcancellist__newest() { return newest; }
+
+bool oselcancellist__claimForStop(OselCancelEntry* entry) {
+  OselMutexLock locked(&cancelListMutex);
+  if (entry->detached) return false;
+  entry->claimedByStop = true;
+  return true;
+}
+
+bool oselcancellist__claimForSelf(pthread_t thread) {
+  OselMutexLock locked(&cancelListMutex);
+  OselCancelEntry* entry = entryOf(thread);
+  if (entry == nullptr) return true;
+  if (entry->claimedByStop) return false;
+  entry->detached = true;
+  return true;
+}
 
 int osel_gracefulShutdownInProgress() { return __atomic_load_n(&ourGracefulShutdownInProgress, __ATOMIC_SEQ_CST); }

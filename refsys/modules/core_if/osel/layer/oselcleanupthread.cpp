@@ -26,6 +26,7 @@ void osel_cleanup() {
       pthread_t thread;
       memcpy(&thread, static_cast<const uint8_t*>(sig) + handleOffset, sizeof thread);
       osel_pthread_join_timeout(thread);
+      oselcancellist__cleanupJoined(thread);
     } else {
       char name[oselThreadNameSize];
       osel_getThreadName(name);
@@ -36,11 +37,19 @@ void osel_cleanup() {
 }
 
 void osel_cleanup_thread(pthread_t thread) {
-  // During the stop the stop sequence joins every thread itself.
-  if (!oselcancellist__requestCleanup(thread)) return;
+  // During the stop the stop sequence joins every thread it comes to; one
+  // that ends before it does frees itself.
+  if (!oselcancellist__requestCleanup(thread)) {
+    if (oselcancellist__claimForSelf(thread)) pthread_detach(thread);
+    return;
+  }
   void* sig = osel_allocSig(cleanupSignalSize, oselSigCleanup);
-  if (sig == nullptr) return;
-  memcpy(static_cast<uint8_t*>(sig) + handleOffset, &thread, sizeof thread);
-  osel_sendSigToThreadId(osel_cleanup_, &sig);
-  osel_freeSig(&sig);
+  bool handedOver = false;
+  if (sig != nullptr) {
+    memcpy(static_cast<uint8_t*>(sig) + handleOffset, &thread, sizeof thread);
+    handedOver = osel_sendSigToThreadId(osel_cleanup_, &sig) == 0 && sig == nullptr;
+    osel_freeSig(&sig);
+  }
+  // Without a cleanup thread to join it, the thread's end frees it.
+  if (!handedOver && oselcancellist__withdrawCleanup(thread)) pthread_detach(thread);
 }

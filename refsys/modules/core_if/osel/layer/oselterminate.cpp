@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -52,9 +53,23 @@ void osel_sigHandler(int sig) {
   }
 }
 
+namespace {
+
+// Waits in poll before the read: a thread sanitizer runs a handler at once
+// only in calls it knows to block, and the read is none of them, so the stop
+// request would never reach the pipe.
+void awaitPipe() {
+  pollfd pipeEnd{processTerminationPipe[0], POLLIN, 0};
+  while (poll(&pipeEnd, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
 int oselterminate__waitForRequest() {
   int32_t number = 0;
   for (;;) {
+    awaitPipe();
     errno = 0;
     const ssize_t got = read(processTerminationPipe[0], &number, sizeof number);
     if (errno == EINTR) {

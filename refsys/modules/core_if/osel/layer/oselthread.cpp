@@ -256,17 +256,15 @@ pthread_t osel_createPhantomThread(const char* name, OselThreadBody body, uint32
 
 int osel_cancelDynamicThread(uint32_t tid) {
   // Thread id 0 names no thread to end (the lookup would take the main thread).
-  OselThreadData* data = tid != 0 ? td_getThreadDataFromTid(tid) : nullptr;
-  if (data == nullptr) return 0;
-  const pthread_t thread = td_getThread(data);
+  OselThreadData data;
+  if (tid == 0 || !td_copyFromTid(tid, &data)) return 0;
+  const pthread_t thread = data.thread;
   if (pthread_equal(thread, pthread_self())) {
     osel_cleanup_thread(thread);
     pthread_exit(nullptr);
   }
-  char name[oselThreadNameSize];
-  td_getName(data, name);
   oselerror__printf("[OSEL] [ERROR] Cancel an other thread is a potential problem (e.g. deadlock / resource leak) \"%s\" (tid=%d)\n",
-                    name, static_cast<int>(tid));
+                    data.name, static_cast<int>(tid));
   // A thread waiting in a receive ends there; the layer's other kernel calls
   // are no cancellation points.
   const int cancelled = pthread_cancel(thread);

@@ -159,6 +159,27 @@ uint32_t td_getTidFromThread(pthread_t thread) {
   return data != nullptr ? data->tid : 0;
 }
 
+namespace {
+
+bool copyOf(const OselThreadData* data, OselThreadData* copy) {
+  if (data == nullptr) return false;
+  *copy = *data;
+  copy->next = copy->previous = nullptr;
+  return true;
+}
+
+}  // namespace
+
+bool td_copyFromThread(pthread_t thread, OselThreadData* copy) {
+  OselMutexLock locked(&threadDataMutex);
+  return copyOf(td_getThreadDataFromThread(thread), copy);
+}
+
+bool td_copyFromTid(uint32_t tid, OselThreadData* copy) {
+  OselMutexLock locked(&threadDataMutex);
+  return copyOf(td_getThreadDataFromTid(tid), copy);
+}
+
 OselThreadData* getThreadData() {
   pthread_once(&keyOnce, createThreadDataKey);
   return static_cast<OselThreadData*>(pthread_getspecific(threadDataKey));

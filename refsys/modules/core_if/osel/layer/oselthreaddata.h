@@ -118,6 +118,12 @@ uint32_t td_getTidFromName(const char* name);
 OselThreadData* td_getThreadDataFromThread(pthread_t thread);
 uint32_t td_getTidFromThread(pthread_t thread);
 
+// Another thread's record may be freed by its thread's end as soon as the
+// lookup lets go of the mutex: these copy it under the mutex instead.
+// False when there is no such record.
+bool td_copyFromThread(pthread_t thread, OselThreadData* copy);
+bool td_copyFromTid(uint32_t tid, OselThreadData* copy);
+
 // The calling thread's record (the thread-data key's value), null for a
 // thread the layer did not make; sets it for the calling thread.
 OselThreadData* getThreadData();

@@ -17,25 +17,24 @@ bool isPhantomName(const char* name) { return name[0] == 'p' && name[1] == '_'; 
 // asks; answers whether it was sent.
 bool sendShutdown(OselCancelEntry* entry) {
   if (entry->cleanupRequested) return false;
-  OselThreadData* data = td_getThreadDataFromThread(entry->thread);
-  if (data == nullptr) return false;
-  char name[oselThreadNameSize];
-  td_getName(data, name);
-  const int tid = static_cast<int>(td_getTid(data));
-  const uint32_t spid = isPhantomName(name) ? td_getLocalSpid(data) : td_getSpid(data);
+  OselThreadData data;
+  if (!td_copyFromThread(entry->thread, &data)) return false;
+  const char* name = data.name;
+  const int tid = static_cast<int>(data.tid);
+  const uint32_t spid = isPhantomName(name) ? data.localSpid : data.spid;
   const unsigned long thread = static_cast<unsigned long>(entry->thread);
-  const uint32_t terminationType = td_getTerminationType(data);
-  if (terminationType == oselTerminationCancel) {
+  const unsigned long linx = reinterpret_cast<unsigned long>(data.linx);
+  if (data.terminationType == oselTerminationCancel) {
     oselerror__printf("[OSEL] [SHDOWN] sendShutdownAndJoinThreads() skip send shutdown signal to \"%s\" (tid=%d, spid=%d, linx=0x%lx, thread=%lu)\n",
-                      name, tid, static_cast<int>(spid), reinterpret_cast<unsigned long>(td_getLinx(data)), thread);
+                      name, tid, static_cast<int>(spid), linx, thread);
     return false;
   }
-  if (terminationType != oselTerminationShutdown) {
+  if (data.terminationType != oselTerminationShutdown) {
     oselerror__printf("[OSEL] [SHDOWN] sendShutdownAndJoinThreads() thread termination unknown\"%s\" (tid=%d, spid=%d, linx=0x%lx, thread=%lu)\n",
-                      name, tid, static_cast<int>(spid), reinterpret_cast<unsigned long>(td_getLinx(data)), thread);
+                      name, tid, static_cast<int>(spid), linx, thread);
     oselapi__abort(5, "sendShutdownAndJoinThreads()", "oselapi", 3515);
   }
-  if (tid == 0) return false;
+  if (tid == 0 || !oselcancellist__claimForStop(entry)) return false;
   oselerror__printf("[OSEL] [SHDOWN] sendShutdownAndJoinThreads() send shutdown signal to %s (tid %d, spid %d, thread %lu)\n",
                     name, tid, static_cast<int>(spid), thread);
   entry->shutdownSent = true;
@@ -61,12 +60,21 @@ void sendShutdownAndJoinThreads() {
                     static_cast<unsigned long>(oseljoin__joinedCount()));
 }
 
+// Threads handed to the cleanup thread that it did not join before its own
+// end; quietly, they are not counted among the stop's.
+void joinWhatTheCleanupLeft() {
+  for (OselCancelEntry* entry = oselcancellist__newest(); entry != nullptr; entry = entry->previous) {
+    if (oselcancellist__cleanupLeftUndone(entry)) osel_pthread_join_timeout(entry->thread);
+  }
+}
+
 void cancelAllThreads() {
   oselerror__printf("[OSEL] [SHDOWN] ######## Start cancel remaining threads\n");
   unsigned long cancelled = 0;
   for (OselCancelEntry* entry = oselcancellist__newest(); entry != nullptr; entry = entry->previous) {
     // A thread without a record has ended already; whoever it asked joins it.
-    if (entry->shutdownSent || entry->cleanupRequested || td_getThreadDataFromThread(entry->thread) == nullptr) {
+    if (entry->shutdownSent || entry->cleanupRequested || td_getThreadDataFromThread(entry->thread) == nullptr ||
+        !oselcancellist__claimForStop(entry)) {
       continue;
     }
     const int result = pthread_cancel(entry->thread);
@@ -98,6 +106,7 @@ void oselapi_gracefulThreadTermination() {
   // threads take it, and the joins below must not wait on them.
   oselcancellist__beginShutdown();
   sendShutdownAndJoinThreads();
+  joinWhatTheCleanupLeft();
   cancelAllThreads();
   joinAllThreads();
   oselerror__printf("[OSEL] [SHDOWN] ######## End thread termination ########\n");
