@@ -3,8 +3,8 @@
 # tests again against builds with sanitizers: the kernel server, the client
 # library, the test peers, the media proxy's allocator and the connection
 # objects that outlive an endpoint with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the client/server base and
-# the client library with ThreadSanitizer; the OS layer with
+# UndefinedBehaviorSanitizer; the client/server base, the client library and
+# the OS layer with ThreadSanitizer; the OS layer also with
 # UndefinedBehaviorSanitizer alone (AddressSanitizer's own no-return handler
 # trips over the stack of a cancelled thread, see README).
 # Usage: ./test.sh [extra ctest arguments]
@@ -27,15 +27,22 @@ setup_build_targets build-sanitize \
 # AddressSanitizer's own check (see README); ThreadSanitizer runs them.
 UBSAN_OPTIONS=$sanitizer_options \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
-        -L '^(ruvoserver.*|ruvolib|testpeers)$' -E '^RuvolibCancel\.' || status=$?
+        -L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers)$' -E '^RuvolibCancel\.' || status=$?
 UBSAN_OPTIONS=$sanitizer_options \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
         -R '^(RaloXOsMem|ConnectionLifetime)\.' || status=$?
 
-setup_build_targets build-thread '^(ruvo|(ruvocliser|ruvolib)_.*_test)$' -DOSEL_SANITIZE_THREAD=ON
-TSAN_OPTIONS=halt_on_error=1 \
+setup_build_targets build-thread '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*)_.*_test)$' \
+  -DOSEL_SANITIZE_THREAD=ON
+# Left out: the POSIX timer tests (glibc runs SIGEV_THREAD callbacks on a
+# thread of its own that ThreadSanitizer never saw start, and crashes there)
+# and the join-limit abort (it cancels a thread inside pthread_join, which
+# ThreadSanitizer cannot follow). No sleep at exit: a test's server is gone
+# by then, and the library ends a program whose server vanished.
+TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
   ctest --test-dir build-thread --output-on-failure -j "$(nproc)" --timeout 300 \
-        -L '^(ruvocliser|ruvolib)$' || status=$?
+        -L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*)$' \
+        -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$)' || status=$?
 
 setup_build_targets build-undefined '^(ruvo|osel[a-z]*program|osel[a-z]*_.*_test)$' \
   "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=undefined" \
