@@ -3,12 +3,13 @@
 // link comes up only after the server's random connect delay of 5 to 38
 // seconds.
 
-#include "support/brolProgram.h"
+#include "support/brolTwoNodes.h"
 
-#include <fstream>
 #include <sys/wait.h>
 
 namespace {
+
+using namespace brolTwoNodes;
 
 const uint32_t allocSig = 0x6C01;
 const uint32_t shareSig = 0x6C02;
@@ -16,35 +17,6 @@ const uint32_t freeSig = 0x6C03;
 const uint32_t failureSig = 0x6C25;
 const uint32_t dumpObjectsSig = 0x6E09;
 const uint32_t dumpSig = 0x6E0A;
-const char peerNodeName[] = "node2";
-const uint16_t peerNode = 2;
-const uint16_t remotePort = 80;
-const int linkUpMs = 90000;
-const uint32_t supervisionMs = 3000;
-// The link handler gives up its hunt for an unreachable process after 10 s.
-const uint32_t huntLimitMs = 15000;
-
-uint16_t linkPort(const TestPeerConfigC& config)
-{
-  std::ifstream file(config.workingDir() + "/config/SerLinxBindToPortNo.txt");
-  int port = 0;
-  file >> port;
-  return static_cast<uint16_t>(port);
-}
-
-// The calling thread's process configures a link of that name to the
-// server at port; the link lives as long as that process.
-bool createLink(const char* linkName, uint16_t port)
-{
-  const std::string connectionName = std::string("to") + linkName;
-  const std::string address = "127.0.0.1:" + std::to_string(port);
-  ruvo__ConnectionParameters connection{{connectionName.c_str(), address.c_str(), "", ""}, {0, supervisionMs}};
-  char* created = nullptr;
-  if (ruvo__create_connection(2, &connection, &created) != 0 || created == nullptr) return false;
-  const std::string connections = std::string(created) + std::string(1, '\0');
-  ruvo__LinkParameters link{{linkName, "", "", connections.c_str()}};
-  return ruvo__create_link(&link) == 0;
-}
 
 ExsimBytes allocRequest(uint32_t channel, const std::string& name)
 {
@@ -69,19 +41,12 @@ ExsimBytes objectRequest(uint32_t sigNo, uint32_t channel)
 
 // What node 2's switching process received, checked there: the exit status
 // names the first check that failed.
-int playNode2(const TestPeerConfigC& config, uint16_t ownLinkPort)
+int nodeTwo(const TestPeerConfigC& config, uint16_t ownLinkPort)
 {
   config.useInThisProcess();
   RuvoLibEndpoint* swi = testpeers__open("crSwiContProc");
-  if (swi == nullptr || !createLink("nodeA", ownLinkPort)) return 2;
-  auto take = [swi](uint32_t sigNo, uint32_t limitMs) {
-    ExsimBytes bytes;
-    void* sig = testpeers__waitSignal(swi, sigNo, limitMs);
-    if (sig == nullptr) return bytes;
-    bytes.assign(static_cast<uint8_t*>(sig), static_cast<uint8_t*>(sig) + ruvo__sigsize(swi, &sig));
-    testpeers__free(swi, sig);
-    return bytes;
-  };
+  if (swi == nullptr || !brolTwoNodes__createLink("nodeA", ownLinkPort)) return 2;
+  auto take = [swi](uint32_t sigNo, uint32_t limitMs) { return brolTwoNodes__take(swi, sigNo, limitMs); };
   const ExsimBytes named = take(allocSig, linkUpMs);
   if (named.size() != 48 + 7) return 3;
   if (named[8] != 0 || broltest__net16(named, 10) != remotePort || named[12] != 3 ||
@@ -97,30 +62,12 @@ int playNode2(const TestPeerConfigC& config, uint16_t ownLinkPort)
   return 0;
 }
 
-class BrolRemote : public BrolProgramTest {
+class BrolRemote : public BrolTwoNodesTest {
  protected:
-  ExchangeSimConfigS exchange() const override
+  int playNode2(const TestPeerConfigC& config, uint16_t ownLinkPort) const override
   {
-    ExchangeSimConfigS config;
-    config.ports = {{remotePort, {3, peerNode}}};
-    config.peerNode = peerNode;
-    config.peerNodeName = peerNodeName;
-    return config;
+    return nodeTwo(config, ownLinkPort);
   }
-
-  void SetUp() override
-  {
-    ASSERT_TRUE(peerServer_.start()) << peerServer_.output();
-    const TestPeerConfigC& peerConfig = peerServer_.config();
-    const uint16_t ownLinkPort = linkPort(server_.config());
-    node2_ = testpeers__forkChild([&peerConfig, ownLinkPort] { return playNode2(peerConfig, ownLinkPort); });
-    BrolProgramTest::SetUp();
-    ASSERT_TRUE(createLink(peerNodeName, linkPort(peerConfig)));
-    startBoth();
-  }
-
-  TestPeerServerC peerServer_;
-  pid_t node2_ = -1;
 };
 
 TEST_F(BrolRemote, ObjectsOfAnotherNodeAreAllocatedAndFreedThere)
@@ -134,8 +81,7 @@ TEST_F(BrolRemote, ObjectsOfAnotherNodeAreAllocatedAndFreedThere)
   send(swi_, objectRequest(shareSig, 1));
   send(swi_, objectRequest(freeSig, 1));
   send(swi_, objectRequest(freeSig, 1));
-  const int status = testpeers__waitChild(node2_, linkUpMs);
-  node2_ = -1;
+  const int status = node2Status();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(silent(failureSig, 500)) << "all of it succeeded";
 
