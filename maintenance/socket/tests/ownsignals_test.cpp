@@ -91,7 +91,8 @@ TEST_F(DlSktTest, ADelegatedDeleteClosesAndDeletesTheSocketFromTheMainLoop) {
   listening(*socket);
   socket->delegateDeleteInstance();
   EXPECT_TRUE(DlSktAsyncSocketC::validateInstance(socket));
-  EXPECT_EQ(bridge_.received(0x490C).size(), 1u);
+  // The close goes out without waiting for the socket process.
+  EXPECT_TRUE(oseltest__eventually([&] { return bridge_.received(0x490C).size() == 1u; }, 5000));
   EXPECT_TRUE(pumpUntil([&] { return !DlSktAsyncSocketC::validateInstance(socket); }));
 }
 
