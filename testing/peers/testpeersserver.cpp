@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ruvolib.h"
 #include "testchild.h"
 
 namespace {
@@ -66,7 +67,8 @@ TestPeerConfigC::TestPeerConfigC(const TestPeerConfigS& config) {
   clientPort_ = testpeers__freePort();
   writeValue(configDir, "udsFileName.txt", udsPath());
   writeValue(configDir, "ClientConnectToPortNo.txt", std::to_string(clientPort_));
-  writeValue(configDir, "SerLinxBindToPortNo.txt", std::to_string(testpeers__freePort()));
+  linkPort_ = testpeers__freePort();
+  writeValue(configDir, "SerLinxBindToPortNo.txt", std::to_string(linkPort_));
   writeValue(configDir, "SerLinxBindToIpV4Addr.txt", "127.0.0.1");
   writeValue(configDir, "ClientConnectTimeOut.txt", std::to_string(config.clientTimeOutSec));
   writeValue(configDir, "ClientConnectIfDownAction.txt", std::to_string(config.downAction));
@@ -155,4 +157,15 @@ std::string TestPeerServerC::output() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+bool testpeers__createLink(const char* linkName, uint16_t port, uint32_t supervisionMs) {
+  const std::string connectionName = std::string("to") + linkName;
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  ruvo__ConnectionParameters connection{{connectionName.c_str(), address.c_str(), "", ""}, {0, supervisionMs}};
+  char* created = nullptr;
+  if (ruvo__create_connection(2, &connection, &created) != 0 || created == nullptr) return false;
+  const std::string connections = std::string(created) + std::string(1, '\0');
+  ruvo__LinkParameters link{{linkName, "", "", connections.c_str()}};
+  return ruvo__create_link(&link) == 0;
 }

@@ -32,6 +32,8 @@ class TestPeerConfigC {
   const std::string& workingDir() const { return dir_; }
   std::string udsPath() const { return dir_ + "/s"; }
   uint16_t clientPort() const { return clientPort_; }
+  // Where the server listens for links from other kernel servers.
+  uint16_t linkPort() const { return linkPort_; }
   // Points this process's kernel library at the directory (RUVO_WORKINGDIR);
   // call before its first open.
   void useInThisProcess() const;
@@ -39,6 +41,7 @@ class TestPeerConfigC {
  private:
   std::string dir_;
   uint16_t clientPort_ = 0;
+  uint16_t linkPort_ = 0;
 };
 
 class TestPeerServerC {
@@ -67,3 +70,8 @@ class TestPeerServerC {
 
 // A free TCP port on the loopback interface.
 uint16_t testpeers__freePort();
+
+// The calling thread's process configures a link of that name to the
+// server whose link port is port (on the loopback interface), supervised
+// every supervisionMs; the link lives as long as that process.
+bool testpeers__createLink(const char* linkName, uint16_t port, uint32_t supervisionMs);

@@ -16,23 +16,9 @@ const uint16_t peerNode = 2;
 const int linkUpMs = 90000;
 const uint32_t supervisionMs = 3000;
 
-uint16_t linkPort(const TestPeerConfigC& config)
-{
-    return static_cast<uint16_t>(std::stoi(readAll(config.workingDir() + "/config/SerLinxBindToPortNo.txt")));
-}
-
-// The calling thread's process configures a link of that name to the
-// server at port; the link lives as long as that process.
 bool createLink(const char* linkName, uint16_t port)
 {
-    const std::string connectionName = std::string("to") + linkName;
-    const std::string address = "127.0.0.1:" + std::to_string(port);
-    ruvo__ConnectionParameters connection{{connectionName.c_str(), address.c_str(), "", ""}, {0, supervisionMs}};
-    char* created = nullptr;
-    if (ruvo__create_connection(2, &connection, &created) != 0 || created == nullptr) return false;
-    const std::string connections = std::string(created) + std::string(1, '\0');
-    ruvo__LinkParameters link{{linkName, "", "", connections.c_str()}};
-    return ruvo__create_link(&link) == 0;
+    return testpeers__createLink(linkName, port, supervisionMs);
 }
 
 class FacadeLink : public FacadeTestBase {
@@ -40,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peerServer_.start()) << peerServer_.output();
-        const uint16_t ownLinkPort = linkPort(server_.config());
+        const uint16_t ownLinkPort = server_.config().linkPort();
         const TestPeerConfigC& peerConfig = peerServer_.config();
         // The peer node's "maSynProc", in a child with a library of its own:
         // it links back and ends with 0 once both sends have arrived.
@@ -56,7 +42,7 @@ protected:
             return 0;
         });
         FacadeTestBase::SetUp();
-        ASSERT_TRUE(createLink(peerNodeName, linkPort(peerConfig)));
+        ASSERT_TRUE(createLink(peerNodeName, peerConfig.linkPort()));
     }
 
     TestPeerServerC peerServer_;
