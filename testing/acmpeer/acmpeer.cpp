@@ -30,7 +30,8 @@ AcmPeerC::AcmPeerC(std::string rightPassword) : state_(std::make_shared<StateS>(
                      if (answer == AnswerE::Silent) return AcmPeerBytes();
                      if (answer == AnswerE::Short) return testpeers__bytes(0xAA32, AcmPeerBytes(10, 0));
                      const AcmPeerBytes request(signal, signal + size);
-                     const uint16_t code = htons(password(request) == state->rightPassword ? 0 : 10);
+                     const uint16_t checked = password(request) == state->rightPassword ? 0 : 10;
+                     const uint16_t code = htons(answer == AnswerE::Fixed ? state->fixedCode.load() : checked);
                      AcmPeerBytes answerBytes(16, 0);
                      memcpy(answerBytes.data() + 14, &code, 2);
                      return testpeers__bytes(0xAA32, AcmPeerBytes(answerBytes.begin() + 4, answerBytes.end()));

@@ -1,8 +1,9 @@
 #pragma once
 // The exchange's access-control process "maAcmProc" played by a test peer:
 // it answers each login request 0xAA31 with 0xAA32 (code 0 for the one
-// right password of any user, 10 for any other), or stays silent, or
-// answers too short; every request it gets is kept whole.
+// right password of any user, 10 for any other), or with one fixed code
+// whatever the password, or stays silent, or answers too short; every
+// request it gets is kept whole.
 
 #include "testpeersprocess.h"
 
@@ -17,12 +18,17 @@ using AcmPeerBytes = std::vector<uint8_t>;
 
 class AcmPeerC {
  public:
-  enum class AnswerE { Checked, Silent, Short };
+  enum class AnswerE { Checked, Fixed, Silent, Short };
 
   explicit AcmPeerC(std::string rightPassword = "secret");
   bool start() { return script_->start(); }
   void stop() { script_->stop(); }
   void setAnswer(AnswerE answer) { state_->answer = answer; }
+  // Every login is answered with code.
+  void answerAlways(uint16_t code) {
+    state_->fixedCode = code;
+    state_->answer = AnswerE::Fixed;
+  }
   // The whole answer to a file-access request 0xAA21; empty: none.
   void setFileAccessAnswer(const AcmPeerBytes& answer);
 
@@ -38,6 +44,7 @@ class AcmPeerC {
   struct StateS {
     std::string rightPassword;
     std::atomic<AnswerE> answer{AnswerE::Checked};
+    std::atomic<uint16_t> fixedCode{0};
     mutable std::mutex mutex;
     std::vector<AcmPeerBytes> received;
     AcmPeerBytes fileAccessAnswer;

@@ -98,13 +98,16 @@ bool TestPeerServerC::start() {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "RUVO_WORKINGDIR=", 16) != 0 && std::strncmp(*entry, "OSEL_ROOT=", 10) != 0 &&
-        std::strncmp(*entry, "OSEL_NO_RT=", 11) != 0) {
+        std::strncmp(*entry, "OSEL_NO_RT=", 11) != 0 && std::strncmp(*entry, "OSEL_RUVO_MODE_BITS=", 20) != 0) {
       environment.emplace_back(*entry);
     }
   }
   environment.push_back("RUVO_WORKINGDIR=" + config_.workingDir());
   environment.push_back("OSEL_ROOT=" + config_.workingDir());
   environment.push_back("OSEL_NO_RT=1");
+  // The built-in bits less the console server, whose port is fixed: servers
+  // of tests side by side would wait for it in turn.
+  environment.push_back("OSEL_RUVO_MODE_BITS=0x1100");
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -128,6 +128,30 @@ TEST_F(TelnetLogin, RefusedLoginsAreToldAndClosedAfterThreeSeconds) {
   }
 }
 
+TEST_F(TelnetLogin, CodesUpToNineLetTheUserIn) {
+  struct CaseS {
+    uint16_t code;
+    bool in;
+  };
+  const CaseS cases[] = {{9, true}, {10, false}};
+  size_t logouts = 0;
+  for (const CaseS& row : cases) {
+    SCOPED_TRACE(row.code);
+    acm_.answerAlways(row.code);
+    const int client = loggedInClient("any");
+    const std::string told = readUntil(client, row.in ? "MAIN MENU\r\n" : refusal, 8000);
+    EXPECT_EQ(told.find("MAIN MENU\r\n") != std::string::npos, row.in) << told;
+    EXPECT_EQ(told.find(refusal) != std::string::npos, !row.in) << told;
+    tlntest__write(client, tlntest__bytes({3}));
+    EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }, 5000));
+    // Only a session that was let in logs out.
+    logouts += row.in ? 1 : 0;
+    EXPECT_TRUE(acm_.waitFor(0xAA02, logouts, 1000) || logouts == 0);
+    EXPECT_EQ(acm_.received(0xAA02).size(), logouts);
+    close(client);
+  }
+}
+
 }  // namespace
 
 namespace {

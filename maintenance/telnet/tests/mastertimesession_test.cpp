@@ -4,8 +4,6 @@
 
 #include "support/telnetTestSupport.h"
 
-#include "MaSynProcC.h"
-
 #include "OsLibDeviceSynchFacadeC.h"
 
 #include <unistd.h>
@@ -18,18 +16,7 @@ class TelnetMasterTime : public TelnetTest {
 
   void SetUp() override {
     TelnetTest::SetUp();
-    const unsigned process =
-        OsLibDeviceSynchFacadeC::createProcess(OS_PRI_PROC, MaSynProcC::MaSynProcName, maSynProc, 0x8000, 5, 0, 0,
-                                               nullptr, 0, 0);
-    ASSERT_NE(process, 0u);
-    // The start-up controller's part: start it and take its confirmation.
-    auto* start = static_cast<ModTaskInitSignalRec*>(
-        OsLibDeviceSynchFacadeC::allocSigClear(sizeof(ModTaskInitSignalRec), ArSigModTaskInit));
-    start->startupType = ArLibStartupFirst;
-    OsLibDeviceSynchFacadeC::send(&start, process);
-    SigRec* confirmed = OsLibDeviceSynchFacadeC::receiveSigTmo(5000, ArSigModTaskInitConfirm);
-    ASSERT_NE(confirmed, nullptr);
-    OsLibDeviceSynchFacadeC::freeBuf(&confirmed);
+    ASSERT_TRUE(tlntest__startMaSynProc());
   }
 };
 

@@ -1,6 +1,7 @@
 #include "support/telnetTestSupport.h"
 
 #include "MaMonScreenC.h"
+#include "MaSynProcC.h"
 
 #include "DlMonTracer.h"
 #include "OsLibDeviceSynchFacadeC.h"
@@ -71,11 +72,12 @@ void TestMonitorC::interpretCmd(HeapStr& line) {
   MaMonitorC::interpretCmd(line);
 }
 
-TestListenerC::TestListenerC()
+TestListenerC::TestListenerC(std::function<DlSkcSrvC*()> make)
     : DlSkcLstNoForkC(DlTypApplicationPortC(DlTypApplicationPortSwitchMonitor), 1, DlTypFamilyInternet,
-                      DlTypSocketTypeStream, 0) {}
+                      DlTypSocketTypeStream, 0),
+      make_(std::move(make)) {}
 
-DlSkcSrvC* TestListenerC::createServer() { return new TestMonitorC(); }
+DlSkcSrvC* TestListenerC::createServer() { return make_(); }
 
 void TelnetTest::SetUp() {
   OselLayerProcessTest::SetUp();
@@ -85,7 +87,7 @@ void TelnetTest::SetUp() {
   ASSERT_TRUE(acm_.start());
   dlMonTracerCreate();
   TestMonitorC::lines.clear();
-  listener_ = std::make_unique<TestListenerC>();
+  listener_ = std::make_unique<TestListenerC>([this] { return createSession(); });
 }
 
 void TelnetTest::TearDown() {
@@ -190,6 +192,20 @@ ExchangeSimConfigS tlntest__satellite() {
   ExchangeSimConfigS config;
   config.satellite = true;
   return config;
+}
+
+bool tlntest__startMaSynProc() {
+  const unsigned process = OsLibDeviceSynchFacadeC::createProcess(OS_PRI_PROC, MaSynProcC::MaSynProcName, maSynProc,
+                                                                  0x8000, 5, 0, 0, nullptr, 0, 0);
+  if (process == 0) return false;
+  auto* start = static_cast<ModTaskInitSignalRec*>(
+      OsLibDeviceSynchFacadeC::allocSigClear(sizeof(ModTaskInitSignalRec), ArSigModTaskInit));
+  start->startupType = ArLibStartupFirst;
+  OsLibDeviceSynchFacadeC::send(&start, process);
+  SigRec* confirmed = OsLibDeviceSynchFacadeC::receiveSigTmo(5000, ArSigModTaskInitConfirm);
+  if (confirmed == nullptr) return false;
+  OsLibDeviceSynchFacadeC::freeBuf(&confirmed);
+  return true;
 }
 
 std::string tlntest__bytes(std::initializer_list<int> bytes) {

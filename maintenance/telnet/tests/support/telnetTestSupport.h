@@ -38,8 +38,11 @@ class TestMonitorC : public MaMonitorC {
 
 class TestListenerC : public DlSkcLstNoForkC {
  public:
-  TestListenerC();
+  explicit TestListenerC(std::function<DlSkcSrvC*()> make);
   DlSkcSrvC* createServer() override;
+
+ private:
+  std::function<DlSkcSrvC*()> make_;
 };
 
 class TelnetTest : public OselLayerProcessTest {
@@ -47,6 +50,8 @@ class TelnetTest : public OselLayerProcessTest {
   explicit TelnetTest(ExchangeSimConfigS config = {}) : exchange_(config) {}
   void SetUp() override;
   void TearDown() override;
+  // The session of each accepted connection.
+  virtual DlSkcSrvC* createSession() { return new TestMonitorC(); }
 
   // Passes arriving signals to the listener until done() or the limit.
   bool pumpUntil(const std::function<bool()>& done, int limitMs = 5000);
@@ -73,6 +78,10 @@ class TelnetTest : public OselLayerProcessTest {
 
 // The exchange of a satellite node.
 ExchangeSimConfigS tlntest__satellite();
+
+// Starts this program's "maSynProc" as the start-up controller would, its
+// confirmation taken; false when it did not start.
+bool tlntest__startMaSynProc();
 
 // Bytes of a string with telnet commands: "\xff\xfd\x01" and so on.
 std::string tlntest__bytes(std::initializer_list<int> bytes);

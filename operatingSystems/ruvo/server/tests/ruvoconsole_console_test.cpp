@@ -86,6 +86,7 @@ class RuvoConsoleTest : public ::testing::Test {
     while (std::chrono::steady_clock::now() < deadline) {
       RuvoServerOptionsS options;
       options.tcp = true;
+      options.modeBits = "0x1300";  // the built-in bits: listeners, console server and commands
       server = std::make_unique<RuvoServerProcessC>(options);
       ASSERT_TRUE(server->start());
       ConsoleClient probe;

@@ -21,7 +21,9 @@ struct RuvoServerOptionsS {
   // A gcore first on the PATH that only writes its arguments to "gcore.args"
   // beside the core prefix and touches the core file (fast also under sanitizers).
   bool gcoreStub = false;
-  std::string modeBits;  // OSEL_RUVO_MODE_BITS when not empty
+  // OSEL_RUVO_MODE_BITS when not empty. The built-in bits less the console
+  // server: the console's port is fixed, so a test that wants it asks.
+  std::string modeBits = "0x1100";
   int stdinFd = -1;      // the server's standard input and output when not -1
   int stdoutFd = -1;
 };
