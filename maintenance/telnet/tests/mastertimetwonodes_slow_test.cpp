@@ -15,6 +15,7 @@
 #include "oselstarttime.h"
 #include "testpeerschild.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -77,8 +78,8 @@ class TelnetTwoNodes : public TelnetTest {
   void SetUp() override {
     ASSERT_TRUE(masterServer_.start()) << masterServer_.output();
     int report[2], hold[2];
-    ASSERT_EQ(pipe(report), 0);
-    ASSERT_EQ(pipe(hold), 0);
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(hold, O_CLOEXEC), 0);  // no server started later keeps them open
     const TestPeerConfigC& masterConfig = masterServer_.config();
     const uint16_t satelliteLinkPort = server_.config().linkPort();
     const bool withProcess = masterProcess_;
