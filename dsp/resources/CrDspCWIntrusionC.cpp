@@ -27,6 +27,9 @@ CrDspCWIntrusionC::CrDspCWIntrusionC(CrDspResourceEnumC const& type, CrDspDataC*
 
 bool CrDspCWIntrusionC::takeChannels(unsigned char count, bool withTone)
 {
+    // Connected again: the old mixes go first, or their channels and slot
+    // would stay taken for good.
+    if (getConnected()) disconnect();
     for (unsigned char i = 0; i < count; ++i) {
         if (getOwner()->allocateConferenceChannel(myChannels[i])) continue;
         myChannels[i] = noChannel;

@@ -26,7 +26,8 @@ protected:
     CrDspCWIntrusionC(CrDspResourceEnumC const& type, CrDspDataC* owner);
 
     // Takes count conference channels, and with tone the tone path's
-    // virtual slot; what it took goes back when any is refused.
+    // virtual slot; what it took goes back when any is refused. A mixer
+    // still connected is disconnected first.
     bool takeChannels(unsigned char count, bool withTone);
     void giveChannel(unsigned index);
     // The "Party" lines of the monitor.

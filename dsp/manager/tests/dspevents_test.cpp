@@ -1,5 +1,6 @@
 // DSP replies and events (0x4704) on cue from the driver peer: error and
-// TDM reports, MF tone changes to casaAllProc, and what is only traced.
+// TDM reports, MF tone changes to casaAllProc, digits and tone states to
+// the detector's owner, and what is only traced or dropped.
 
 #include "support/dspManagerTest.h"
 
@@ -127,4 +128,133 @@ TEST_F(DspMfEventsTest, ToneChangesGoToCasaAllProc)
         EXPECT_EQ(2, ntohs(dsppeer__get<uint16_t>(changed, 10)));
         EXPECT_EQ(c.tone, ntohs(dsppeer__get<uint16_t>(changed, 12)));
     }
+}
+
+// The detectors of DSP 2 (a third DSP of module type 0): the central DSP
+// registers none.
+namespace {
+
+class DspDetectionsTest : public DspManagerTest {
+protected:
+    void SetUp() override
+    {
+        std::vector<DspPeerDspS> dsps = dspmantest__threeDsps();
+        for (const size_t detectors : {56, 60, 86, 88}) dsps[0].counts.erase(detectors);
+        const DspPeerDspS third = dsps[2];
+        dsps[2] = dsppeer__baseplateDsp(dsp2);
+        dsps[2].id = third.id;
+        dsps[2].slot = third.slot;
+        dsps[2].module = third.module;
+        start(dsps);
+        boot();
+        // Its first command (an activation) follows the creation of its resources.
+        ASSERT_TRUE(board_->dsps().waitFor([this] { return !board_->dsps().commandsOf(2).empty(); }));
+        board_->send(manager_, dsppeer__signal(0x4723, 8));
+    }
+};
+
+}  // namespace
+
+TEST_F(DspDetectionsTest, DigitsReachTheDetectorsOwnerWithTheirToneCode)
+{
+    // The sixth tone detector is the one on channel 5.
+    for (int id = 0; id < 6; ++id) ASSERT_TRUE(ok(client("allocToneDet " + std::to_string(id))));
+    ASSERT_EQ(5, field(client("state 5"), "channel"));
+    ASSERT_TRUE(ok(client("connectToneDet 5 0 41 1 caller 7 8")));
+    struct {
+        uint16_t data;
+        uint8_t toneCode;
+        const char* line;
+    } const cases[] = {
+        {13, 0, "DSP  2, DTMF Tone \"d\" was received on channel 5"},
+        {0, 10, "DSP  2, DTMF Tone \"0\" was received on channel 5"},
+        {5, 5, "DSP  2, DTMF Tone \"5\" was received on channel 5"},
+        {10, 13, "DSP  2, DTMF Tone \"a\" was received on channel 5"},
+        {14, 11, "DSP  2, DTMF Tone \"*\" was received on channel 5"},
+        {15, 12, "DSP  2, DTMF Tone \"#\" was received on channel 5"},
+        {0x141, 0x41, "DSP  2, DTMF Tone \"41\" was received on channel 5"},
+    };
+    uint16_t resourceId = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        board_->dsps().sendRaw(dsppeer__reply(2, code(2, 5), c.data));
+        const ExsimBytes decoded = board_->receive(0x4708);
+        ASSERT_EQ(24u, decoded.size());
+        if (resourceId == 0) resourceId = ntohs(dsppeer__get<uint16_t>(decoded, 8));
+        EXPECT_EQ(resourceId, ntohs(dsppeer__get<uint16_t>(decoded, 8)));
+        EXPECT_EQ(7u, dspmantest__net32(decoded, 12));
+        EXPECT_EQ(8u, dspmantest__net32(decoded, 16));
+        EXPECT_EQ(c.toneCode, decoded[20]);
+        EXPECT_TRUE(dspevents__traced(*board_, c.line)) << c.line;
+    }
+}
+
+TEST_F(DspDetectionsTest, ToneStatesReachTheirDetectorsOwners)
+{
+    const struct {
+        const char* alloc;
+        const char* connect;
+        unsigned replyClass;
+        uint32_t sigNo;
+    } kinds[] = {
+        {"allocDialToneDet 0", "connectDialToneDet 0 0 42 20 5 caller 7 8", 8, 0x4709},
+        {"allocCongestionToneDetector 1", "connectCongestionToneDetector 1 0 43 1 20 caller 7 8", 19, 0x4737},
+        {"allocDualToneDetector 2", "connectDualToneDetector 2 0 44 1 0 caller 7 8", 16, 0x4738},
+    };
+    struct {
+        size_t kind;
+        uint16_t data;
+        uint8_t state;
+        const char* line;  // %d: the channel
+    } const cases[] = {
+        {0, 1, 1, "DSP  2, Dial tone active on channel %d"},
+        {0, 0, 0, "DSP  2, Dial tone inactive on channel %d"},
+        {0, 2, 0, "DSP  2, Dial tone detector: Overflow in arctangens function"},
+        {0, 3, 0, "DSP  2, Dial tone detector: Overflow in complex resonator"},
+        {0, 4, 0, "DSP  2, Dial tone detector: Unknown country"},
+        {0, 9, 0, "DSP  2, Dial tone detector: Unknown event"},
+        {1, 1, 1, "DSP  2, Congestion tone active on channel %d"},
+        {1, 0, 0, "DSP  2, Congestion tone detector: Not used event"},
+        {1, 4, 0, "DSP  2, Congestion tone detetctor: Unknown country"},
+        {2, 1, 1, "DSP  2, Dual tone OFF to On on channel %d"},
+        {2, 3, 1, "DSP  2, Dual tone OFF to On on channel %d"},
+        {2, 2, 0, "DSP  2, Dial tone ON to OFF on channel %d"},
+    };
+    long channels[3];
+    for (size_t k = 0; k < 3; ++k) {
+        const std::string allocated = client(kinds[k].alloc);
+        ASSERT_TRUE(ok(allocated)) << allocated;
+        channels[k] = field(allocated, "channel");
+        ASSERT_TRUE(ok(client(kinds[k].connect))) << kinds[k].connect;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        board_->dsps().sendRaw(dsppeer__reply(2, code(kinds[c.kind].replyClass, channels[c.kind]), c.data));
+        const ExsimBytes state = board_->receive(kinds[c.kind].sigNo);
+        ASSERT_EQ(24u, state.size());
+        EXPECT_EQ(7u, dsppeer__get<uint32_t>(state, 12));
+        EXPECT_EQ(8u, dsppeer__get<uint32_t>(state, 16));
+        EXPECT_EQ(c.state, state[20]);
+        char line[100];
+        snprintf(line, sizeof line, c.line, static_cast<int>(channels[c.kind]));
+        EXPECT_TRUE(dspevents__traced(*board_, line)) << line;
+    }
+}
+
+TEST_F(DspDetectionsTest, AnOtherClassAndADetectorWithoutOwnerSendNothing)
+{
+    const size_t reports = board_->exchange().reports().size();
+    for (int id = 0; id < 6; ++id) ASSERT_TRUE(ok(client("allocToneDet " + std::to_string(id))));
+    ASSERT_TRUE(ok(client("connectToneDet 4 0 40 1 0 7 8")));
+    ASSERT_TRUE(ok(client("connectToneDet 5 0 41 1 caller 7 8")));
+    board_->dsps().sendRaw(dsppeer__reply(2, code(2, 4), 1));
+    board_->dsps().sendRaw(dsppeer__reply(2, code(5, 5), 2));
+    board_->dsps().sendRaw(dsppeer__reply(2, code(2, 5), 3));
+    const ExsimBytes first = board_->receive(0x4708);
+    ASSERT_EQ(24u, first.size());
+    EXPECT_EQ(3, first[20]) << "the digit of the detector with an owner comes first";
+    EXPECT_TRUE(dspevents__traced(*board_, "DSP  2, DTMF Tone \"1\" was received on channel 4"))
+        << "the digit without owner was seen";
+    EXPECT_TRUE(board_->receive(0x4708, 300).empty());
+    EXPECT_EQ(reports, board_->exchange().reports().size());
 }

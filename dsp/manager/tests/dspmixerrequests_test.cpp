@@ -207,3 +207,47 @@ TEST_F(DspMixerRequestsTest, ASimpleDectConnectWithoutAPairLeavesBothFree)
     EXPECT_EQ(allocations(before, 14), allocations(after, 14)) << "no simple connect taken";
     EXPECT_EQ(0, field(client("allocSimpleConnect 7"), "channel")) << "the first simple connect is free";
 }
+
+TEST_F(DspMixerRequestsTest, AMixerConnectedAgainReleasesItsOldMixesFirst)
+{
+    // More connects than the DSP has conference channels (ten): none is lost.
+    struct {
+        const char* alloc;
+        const char* connect;
+        const char* disconnect;
+    } const kinds[] = {
+        {"allocCallWaiting 1", "connectCallWaiting 1 1.20 1.21", "disconnectCallWaiting 1"},
+        {"allocIntrusion 2", "connectIntrusion 2 1.30 1.31 1.32 1.33 1.34 0", "disconnectIntrusion 2"},
+        {"allocAudioMixer 4", "connectAudioMixer 4 0.50 1.7 2.100", "disconnectAudioMixer 4"},
+    };
+    using Sent = std::vector<std::pair<uint16_t, std::vector<uint16_t>>>;
+    auto sentFrom = [this](size_t from) {
+        Sent sent;
+        const std::vector<DspPeerCommandS> commands = board_->dsps().commandsOf(0);
+        for (size_t i = from; i < commands.size(); ++i) sent.emplace_back(commands[i].header, commands[i].words);
+        return sent;
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.connect);
+        ASSERT_TRUE(ok(client(kind.alloc)));
+        size_t before = settle();
+        ASSERT_TRUE(ok(client(kind.connect)));
+        size_t after = settle();
+        const Sent first = sentFrom(before);
+        ASSERT_FALSE(first.empty());
+        for (int again = 0; again < 11; ++again) {
+            before = after;
+            ASSERT_TRUE(ok(client(kind.connect))) << "connect " << again + 2;
+            after = settle();
+            const Sent sent = sentFrom(before);
+            ASSERT_GT(sent.size(), first.size());
+            const size_t releases = sent.size() - first.size();
+            for (size_t i = 0; i < releases; ++i) EXPECT_EQ(0x3A, sent[i].first >> 10) << i;
+            EXPECT_EQ(first, Sent(sent.begin() + releases, sent.end())) << "the same channels and slots again";
+        }
+        ASSERT_TRUE(ok(client(kind.disconnect)));
+        ASSERT_TRUE(ok(client(std::string("deallocResource ") + (kind.alloc + std::string(kind.alloc).find(' ') + 1))));
+    }
+    EXPECT_TRUE(reports(16480).empty()) << "no conference channel ran out";
+    EXPECT_TRUE(reports(20326).empty()) << "no virtual slot ran out";
+}

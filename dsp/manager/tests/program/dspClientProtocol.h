@@ -2,7 +2,9 @@
 // How a test drives the DSP client thread "dspClientProc" of the DSP
 // manager's test program: a line of text naming a client operation and its
 // arguments, answered by a line "ok" or "fail" with the state of the
-// operation's resource id (ids 0 to 15 live in the thread).
+// operation's resource id (ids 0 to 15 live in the thread). The word
+// "caller" in place of a number is the caller's process id as this program
+// knows it.
 
 #include <cstdint>
 

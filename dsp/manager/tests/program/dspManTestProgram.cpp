@@ -16,6 +16,7 @@
 #include "oselthread.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -46,11 +47,15 @@ CrConTimeSlotC slotOf(Words& in)
     return CrConTimeSlotC(static_cast<unsigned char>(highway), static_cast<unsigned char>(slot));
 }
 
+// Who sent the call being made, as this program knows it.
+unsigned caller = 0;
+
+// A number, or "caller" for the caller's process id.
 unsigned number(Words& in)
 {
-    unsigned value = 0;
-    in >> value;
-    return value;
+    std::string word;
+    in >> word;
+    return word == "caller" ? caller : static_cast<unsigned>(strtoul(word.c_str(), nullptr, 10));
 }
 
 // The last id an operation named, for the answer's state.
@@ -174,6 +179,7 @@ void dspClientProc()
         const unsigned from = OsLibDeviceSynchFacadeC::sender(&sig);
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
         lastId = nullptr;
+        caller = from;
         answer(from, call(line));
     }
 }
