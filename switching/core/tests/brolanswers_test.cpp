@@ -1,7 +1,8 @@
 // The switching process's answers: the failure answer of unserved
 // requests, statistics, forwards and relays, late system-manager answers,
 // the audio-player port, the media proxy's state, the QIRT7 simple connects
-// and signals too short for their fields.
+// (with the stand-in, and with brol's DSP manager, which has none) and
+// signals too short for their fields.
 
 #include "support/brolProgram.h"
 
@@ -190,6 +191,32 @@ TEST_F(BrolAnswers, AFailedConnectReleasesThePair)
   EXPECT_EQ(count(lines, "action=56 "), 2u);
   EXPECT_EQ(count(lines, "action=50 "), 1u);
   EXPECT_EQ(count(lines, "action=0 "), 2u);
+}
+
+// brol's DSP manager never allocates a QIRT7 simple connect.
+class BrolAnswersOnTheDspManager : public BrolAnswers {
+ protected:
+  bool withDspManager() const override { return true; }
+};
+
+TEST_F(BrolAnswersOnTheDspManager, AnAnalogPortConnectFindsNoQIRT7SimpleConnect)
+{
+  ExsimBytes on = broltest__signal(brolTest::tracingSig, 8);
+  broltest__put32(on, 4, 1);
+  send(settings_, on);
+  ASSERT_TRUE(program_.waitForOutput("tracing 1"));
+  const size_t commands = dsps_->commands().size();
+  const size_t texts = exchange_->received("crMonSwitchProc", 0x6E05).size();
+  send(swi_, analogPort(0x6C41, 0x0042, 3));
+  send(swi_, analogPort(0x6C41, 0x0042, 3));
+  send(swi_, analogPort(0x6C42, 0x0042, 3));
+  ASSERT_TRUE(exchange_->waitFor("crMonSwitchProc", 0x6E05, texts + 2));
+  const std::vector<ExsimBytes> got = exchange_->received("crMonSwitchProc", 0x6E05);
+  for (size_t i = texts; i < texts + 2; ++i)
+    EXPECT_STREQ("Failed to allocate simple connect on QIRT7 module", reinterpret_cast<const char*>(got[i].data()) + 40);
+  EXPECT_TRUE(silent(failureAnswer, 300)) << "never answered";
+  EXPECT_EQ(texts + 2, exchange_->received("crMonSwitchProc", 0x6E05).size()) << "nothing to disconnect";
+  EXPECT_EQ(commands, dsps_->commands().size()) << "nothing reached the DSP";
 }
 
 TEST_F(BrolAnswers, ShortSignalsAreDroppedWithARamlogLine)

@@ -2,7 +2,9 @@
 // between, as brol's thread table orders them. The stand-in prints each
 // request ("dsp ..." lines on standard output), allocates a fake resource
 // into the caller's id, echoes the request's number and answers, fails or
-// withholds actions as the test asks.
+// withholds actions as the test asks. Built with BROL_TEST_REAL_DSP, the
+// program has brol's DSP manager instead, and a thread "brolTestCtlProc"
+// takes the test's settings that the stand-in takes otherwise.
 
 #include "program/brolTestProtocol.h"
 
@@ -10,7 +12,9 @@
 #include "CrConTimeSlotC.h"
 #include "CrAceFactoryC.h"
 #include "CrDspInterfaceC.h"
+#include "CrDspManProcC.h"
 #include "CrDspWaitingCallers.h"
+#include "CrSwiAsynchProxyC.h"
 #include "CrSwiMgrC.h"
 #include "CrSwiThreads.h"
 #include "OsLibDeviceSynchFacadeC.h"
@@ -29,6 +33,47 @@ const char oselProgramName[] = "brol";
 namespace {
 
 const unsigned shutdownSig = 0x80000200;
+
+// The test's settings of the fake endpoints and of the tracing switches;
+// false for any other signal.
+bool setting(SigRec* sig)
+{
+    if (sig->sigNo == brolTest::fakeAceSig) {
+        const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
+        char const* text = reinterpret_cast<char const*>(sig) + 4;
+        const std::string line(text, size > 4 ? strnlen(text, size - 4) : 0);
+        printf("fakeace %s %s\n", line.c_str(), fakeace__command(line.c_str()) ? "taken" : "refused");
+        fflush(stdout);
+        return true;
+    }
+    if (sig->sigNo == brolTest::tracingSig) {
+        auto const* words = reinterpret_cast<unsigned const*>(sig);
+        CrSwiMgrC::setTracing(words[1] == 1);
+        CrConMgrC::setTracing(words[1] == 1);
+        printf("tracing %u\n", words[1]);
+        fflush(stdout);
+        return true;
+    }
+    return false;
+}
+
+#ifdef BROL_TEST_REAL_DSP
+
+void brolTestCtlProc()
+{
+    for (;;) {
+        SigRec* sig = OsLibDeviceSynchFacadeC::receiveAll();
+        if (sig->sigNo == shutdownSig) {
+            OsLibDeviceSynchFacadeC::freeBuf(&sig);
+            return;
+        }
+        setting(sig);
+        OsLibDeviceSynchFacadeC::freeBuf(&sig);
+    }
+}
+
+#else
+
 char fakeResources[64];
 unsigned nextResource = 0;
 
@@ -71,21 +116,9 @@ void crDspManProcStandIn()
             OsLibDeviceSynchFacadeC::freeBuf(&sig);
             return;
         }
-        if (sig->sigNo == brolTest::fakeAceSig) {
-            const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
-            char const* text = reinterpret_cast<char const*>(sig) + 4;
-            const std::string line(text, size > 4 ? strnlen(text, size - 4) : 0);
-            printf("fakeace %s %s\n", line.c_str(), fakeace__command(line.c_str()) ? "taken" : "refused");
-            fflush(stdout);
-        } else if (sig->sigNo == brolTest::dspModeSig) {
+        if (sig->sigNo == brolTest::dspModeSig) {
             auto const* words = reinterpret_cast<unsigned const*>(sig);
             modes[words[1]] = words[2];
-        } else if (sig->sigNo == brolTest::tracingSig) {
-            auto const* words = reinterpret_cast<unsigned const*>(sig);
-            CrSwiMgrC::setTracing(words[1] == 1);
-            CrConMgrC::setTracing(words[1] == 1);
-            printf("tracing %u\n", words[1]);
-            fflush(stdout);
         } else if (sig->sigNo == DspInterfaceRequestSig) {
             auto* request = reinterpret_cast<DspInterfaceRequestRec*>(sig);
             const unsigned from = OsLibDeviceSynchFacadeC::sender(&sig);
@@ -107,10 +140,14 @@ void crDspManProcStandIn()
                 continue;
             }
             if (mode != brolTest::dspWithhold) answer(request, from, mode == brolTest::dspAnswerOk);
+        } else {
+            setting(sig);
         }
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
     }
 }
+
+#endif
 
 }  // namespace
 
@@ -120,7 +157,14 @@ void createClientThreads()
     CrAceFactoryC::install(&fakeEndpoints);
     CrConMgrStateMachineC::install();
     crSwiCreateSwitchingThread();
+#ifdef BROL_TEST_REAL_DSP
+    CrSwiAsynchProxyC::provideDspDetectorParams();
+    crDspCreateManagerThread();
+    osel_createThread("brolTestCtlProc", brolTestCtlProc, 4096, 7, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,
+                      oselTerminationShutdown);
+#else
     osel_createThread("crDspManProc", crDspManProcStandIn, 4096, 7, 0, 0, nullptr, &crDspManProc_, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);
+#endif
     crSwiCreateAuxiliaryThread();
 }

@@ -1,5 +1,7 @@
 #pragma once
-// How a test steers the test program's stand-in DSP manager.
+// How a test steers the test program's stand-in DSP manager, and the
+// settings that the stand-in takes (or, in the program with brol's DSP
+// manager, "brolTestCtlProc").
 
 #include <cstdint>
 

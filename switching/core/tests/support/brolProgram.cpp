@@ -97,10 +97,9 @@ void BrolChildC::writeLocalisation(const std::string& country, const std::string
   writeFile(root_ + "/home/orbalin/data/localisation/localisation_" + country + "_1.txt", content);
 }
 
-bool BrolChildC::start()
+bool BrolChildC::start(const std::string& program)
 {
-  const std::string binary =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "brolswitchtestprogram").string();
+  const std::string binary = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
   const std::string outPath = root_ + "/out";
   const std::string rootSetting = "OSEL_ROOT=" + root_;
   const std::string syslog = "OSEL_SYSLOG_FILE=" + root_ + "/syslog";
@@ -140,9 +139,17 @@ void BrolProgramTest::SetUp()
 {
   ASSERT_TRUE(server_.start()) << server_.output();
   exchange_.reset(new ExchangeSimC(exchange()));
+  if (withDspManager()) {
+    dsps_.reset(new DspDriverPeerC({dsppeer__baseplateDsp(0x7000)}));
+    exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules());
+  }
   ASSERT_TRUE(exchange_->start());
+  if (dsps_) {
+    ASSERT_TRUE(dsps_->start());
+  }
   prepare(program_);
-  ASSERT_TRUE(program_.start()) << program_.out();
+  ASSERT_TRUE(program_.start(withDspManager() ? "brolswitchdsptestprogram" : "brolswitchtestprogram"))
+      << program_.out();
   me_ = testpeers__open("ctl");
   ASSERT_NE(me_, nullptr);
   swi_ = testpeers__hunt(me_, "crSwiContProc", 5000);
@@ -151,11 +158,14 @@ void BrolProgramTest::SetUp()
   ASSERT_NE(swi_, 0u);
   ASSERT_NE(aux_, 0u);
   ASSERT_NE(dsp_, 0u);
+  settings_ = withDspManager() ? testpeers__hunt(me_, "brolTestCtlProc", 5000) : dsp_;
+  ASSERT_NE(settings_, 0u);
 }
 
 void BrolProgramTest::TearDown()
 {
   if (me_ != nullptr) ruvo__close(me_);
+  if (dsps_) dsps_->stop();
   exchange_.reset();
 }
 
@@ -171,6 +181,14 @@ void BrolProgramTest::startBoth()
   ASSERT_FALSE(startUp(swi_).empty());
   ASSERT_FALSE(startUp(aux_).empty());
   ASSERT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1)) << "the prelude ran to its step 8";
+  if (!dsps_) return;
+  ASSERT_FALSE(startUp(dsp_).empty());
+  // The tone bank's set-ups close the DSP's start.
+  ASSERT_TRUE(dsps_->waitFor([this] {
+    size_t setUps = 0;
+    for (const DspPeerCommandS& command : dsps_->commandsOf(0)) setUps += command.opcode() == 0x3F ? 1 : 0;
+    return setUps >= 19;
+  }));
 }
 
 void BrolProgramTest::send(uint32_t to, const ExsimBytes& bytes)

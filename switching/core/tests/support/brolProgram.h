@@ -1,11 +1,13 @@
 #pragma once
 // The switching test program (brol's switching threads with a stand-in DSP
-// manager) run as a child against the test's private kernel server, among
-// the peers of the exchange simulator. The test's own process "ctl" is the
-// start-up controller.
+// manager, or with brol's DSP manager among the board's DSP side) run as a
+// child against the test's private kernel server, among the peers of the
+// exchange simulator. The test's own process "ctl" is the start-up
+// controller.
 
 #include "program/brolTestProtocol.h"
 
+#include "dspdriverpeer.h"
 #include "exchangesim.h"
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
@@ -27,7 +29,8 @@ class BrolChildC {
   const std::string& root() const { return root_; }
   // Writes the country's localisation file under the root.
   void writeLocalisation(const std::string& country, const std::string& content) const;
-  bool start();
+  // The program beside the test program.
+  bool start(const std::string& binary = "brolswitchtestprogram");
   void signal(int sig) const;
   int wait(int limitMs);
   std::string out() const;
@@ -45,6 +48,9 @@ class BrolProgramTest : public ::testing::Test {
   virtual ExchangeSimConfigS exchange() const { return {}; }
   // Before the program starts (files under its root).
   virtual void prepare(BrolChildC&) {}
+  // brol's DSP manager instead of the stand-in, with the baseplate's DSP
+  // played by the driver peer; startBoth starts the manager too.
+  virtual bool withDspManager() const { return false; }
 
   void SetUp() override;
   void TearDown() override;
@@ -66,12 +72,14 @@ class BrolProgramTest : public ::testing::Test {
   std::vector<std::string> dspLines() const;
 
   TestPeerServerC server_;
+  std::unique_ptr<DspDriverPeerC> dsps_;
   std::unique_ptr<ExchangeSimC> exchange_;
   BrolChildC program_;
   RuvoLibEndpoint* me_ = nullptr;
   uint32_t swi_ = 0;
   uint32_t aux_ = 0;
   uint32_t dsp_ = 0;
+  uint32_t settings_ = 0;  // the process that takes the settings
 };
 
 // Both processes started before the test body runs.
