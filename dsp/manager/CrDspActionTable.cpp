@@ -13,6 +13,8 @@ CrDspActionFamilyS const* const families[] = {
     &crDspToneActions,
     &crDspMixerActions,
     &crDspDectActions,
+    &crDspWaveActions,
+    &crDspSensorActions,
 };
 
 }  // namespace

@@ -40,6 +40,8 @@ extern const CrDspActionFamilyS crDspGeneralActions;
 extern const CrDspActionFamilyS crDspToneActions;
 extern const CrDspActionFamilyS crDspMixerActions;
 extern const CrDspActionFamilyS crDspDectActions;
+extern const CrDspActionFamilyS crDspWaveActions;
+extern const CrDspActionFamilyS crDspSensorActions;
 
 // Null for an action without a handler.
 CrDspActionHandler crDspActionHandler(unsigned action);

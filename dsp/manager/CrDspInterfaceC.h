@@ -118,6 +118,44 @@ public:
     // Takes a GPIO, writes the value's low byte, frees it.
     bool writeToGPIO(unsigned short value);
 
+    // Takes the sensor, reads it into value (bits 9-0), frees it; false for
+    // an error reading or none within 5000 ms (CrDspSensorClient.cpp).
+    bool readTemperatureSensor(unsigned short& value);
+    // FSK receiver and sender and the analog modem; the FSK connects give
+    // the DSP driver its parameters or message first.
+    bool allocFskDemodulator(CrDspResourceIdC& id);
+    bool connectFskDemodulator(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, unsigned owner, unsigned id1,
+                               unsigned id2, unsigned hookState);
+    bool disconnectFskDemodulator(CrDspResourceIdC const& id);
+    bool allocFskSender(CrDspResourceIdC& id);
+    bool connectFskSender(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, unsigned owner, unsigned id1,
+                          unsigned id2, unsigned short length, unsigned char const* bytes, unsigned hookState,
+                          unsigned frequency);
+    bool disconnectFskSender(CrDspResourceIdC const& id);
+    bool allocAnalogModem(CrDspResourceIdC& id);
+    // Output slot, input slot, incoming.
+    bool connectAnalogModem(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB,
+                            bool flag);
+    bool updateDisconnectV42(CrDspResourceIdC const& id);
+    bool disconnectAnalogModem(CrDspResourceIdC const& id);
+
+    // Wave player and recorder channels (CrDspWaveClient.cpp); the codec
+    // list is a CrConCodecListEnum value.
+    bool allocWaveFilePlayer(CrDspResourceIdC& id, unsigned codecList);
+    bool allocWaveFileRecorder(CrDspResourceIdC& id, unsigned codecList);
+    bool allocCallRecorder(CrDspResourceIdC& id);
+    // The driver's start first, then the channel's set-up.
+    bool connectWaveFilePlayer(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, SmPortReferenceC portRef,
+                               unsigned short value, unsigned codec, unsigned char volume);
+    bool disconnectWaveFilePlayer(CrDspResourceIdC const& id);
+    // The channel's set-up first, then the driver's start.
+    bool connectWaveFileRecorder(CrDspResourceIdC const& id, CrConTimeSlotC const& slot, SmPortReferenceC portRef,
+                                 unsigned short value, unsigned codec);
+    // Gives the id up at once; the manager releases the recorder a second
+    // later. True whenever the manager answered.
+    bool disconnectAndDeallocWaveFileRecorder(CrDspResourceIdC& id);
+    static const unsigned wavePlayerLimitMs = 2000;
+
     // The DSP at an index runs its CPU test.
     bool dspCpuTest(unsigned char dspIndex);
     // Resets the DSPs of a module slot.

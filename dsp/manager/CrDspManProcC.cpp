@@ -7,6 +7,7 @@
 #include "CrDspReport.h"
 #include "CrDspResourceC.h"
 #include "CrDspTrace.h"
+#include "DspDriverClientRecords.h"
 
 #include "ConstStr.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
@@ -91,6 +92,8 @@ void CrDspManProcC::handleSig(SigRec*& sig)
     case DspRegisterSig: registration(sig); return;
     case DspReplySig: dspReply(sig); return;
     case DspInterfaceRequestSig: handleInterfaceSignals(sig); return;
+    case DspWaveRecorderStopSig: handleStopWaveRecorder(sig); return;
+    case DspWaveRecorderStopTmoSig: handleStopWaveRecorderTmo(sig); return;
     case DspResponseTmoSig: responseTimeout(sig); return;
     case DspReloadCodeSig: {
         auto* load = record<DspReloadCodeRec>(sig);

@@ -12,6 +12,7 @@
 #include "ArPrcWatchDogC.h"
 #include "CrMonSwiMonAsynchObserverC.h"
 
+#include <cstdint>
 #include <vector>
 
 class CrDspResourceConInfoC;
@@ -56,8 +57,14 @@ public:
     // The index of a DSP in the list, anyDsp when it is not there.
     unsigned char dspIndexOf(CrDspDataC const* dsp) const;
     bool deallocateResource(CrDspResourceIdC& id);
+    // Back to its DSP's pool, whoever held it; false when the DSP refuses.
+    bool releaseResource(CrDspResourceC* resource);
     bool connectResource(CrDspResourceConInfoC* conInfo);
     bool disconnectResource(CrDspResourceIdC const& id);
+    // The recorder stop: the client's 0x4711, then the manager's own
+    // time-out 0x4712 a second later; the buffers stay with the caller.
+    void handleStopWaveRecorder(SigRec* sig);
+    void handleStopWaveRecorderTmo(SigRec* sig);
 
 private:
     // The DSP at an index a signal names; null (and a trace line) outside
@@ -76,6 +83,14 @@ private:
     void responseTimeout(SigRec* sig);
     void monitorUpdates(bool on);
     void countAllocation(CrDspResourceEnumC const& type, bool found);
+    // A recorder stop waiting for its time-out: the token its 0x4712
+    // carries, the recorder's DSP and resource id, the DSP's driver.
+    struct WaveStopS {
+        std::uint32_t token;
+        CrDspDataC* dsp;
+        unsigned short recorderId;
+        OsLnhProcEnu driver;
+    };
 
     unsigned char myDspMonUpdates = 0;
     std::vector<CrDspDataC*> myDspList;
@@ -87,6 +102,8 @@ private:
     unsigned char myRtpOption = 0;
     unsigned char myMfLowPowerSignal = 0;
     unsigned char myMfSendDecisionValues = 0;
+    std::vector<WaveStopS> myWaveStops;
+    std::uint32_t myLastWaveStopToken = 0;
 };
 
 // The thread body.

@@ -94,11 +94,17 @@ bool CrDspManProcC::deallocateResource(CrDspResourceIdC& id)
 {
     CrDspResourceC* resource = id.isValid() ? id.getValue() : nullptr;
     if (resource == nullptr) return false;
-    if (!resource->getOwner()->deallocateResource(resource)) {
+    if (!releaseResource(resource)) {
         if (crDspTracing()) DISPLAYERROR("Dsp Resource not allocated");
         return false;
     }
     id.setInvalid();
+    return true;
+}
+
+bool CrDspManProcC::releaseResource(CrDspResourceC* resource)
+{
+    if (!resource->getOwner()->deallocateResource(resource)) return false;
     resource->resetResourceId();
     const CrDspResourceEnumC type = resource->getType();
     if (traced(type)) DISPLAY("ResId %3d, %s: deallocated", resource->getId(), nameOf(type).cstr());

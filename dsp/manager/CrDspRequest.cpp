@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -22,12 +24,17 @@ std::uint32_t nextNumber()
 }  // namespace
 
 CrDspRequestC::CrDspRequestC(CrDspInterfaceActionEnu action, CrDspResourceIdC* id)
-    : myRequest(static_cast<DspInterfaceRequestRec*>(
-          OsLibDeviceSynchFacadeC::allocSigClear(sizeof(DspInterfaceRequestRec), DspInterfaceRequestSig)))
+    : CrDspRequestC(DspInterfaceRequestSig, sizeof(DspInterfaceRequestRec),
+                    offsetof(DspInterfaceRequestRec, requestNumber))
 {
     if (myRequest == nullptr) return;
-    myRequest->action = action;
-    myRequest->resourceId = id;
+    operator->()->action = action;
+    operator->()->resourceId = id;
+}
+
+CrDspRequestC::CrDspRequestC(unsigned sigNo, unsigned size, unsigned numberOffset)
+    : myRequest(OsLibDeviceSynchFacadeC::allocSigClear(size, sigNo)), myNumberOffset(numberOffset)
+{
 }
 
 CrDspRequestC::~CrDspRequestC()
@@ -38,7 +45,7 @@ CrDspRequestC::~CrDspRequestC()
 bool CrDspRequestC::perform()
 {
     const std::uint32_t number = nextNumber();
-    myRequest->requestNumber = number;
+    memcpy(static_cast<char*>(myRequest) + myNumberOffset, &number, sizeof number);
     CrDspWaitingCallersC& callers = CrDspWaitingCallersC::instance();
     callers.enter(number, OsLibDeviceSynchFacadeC::getCurrentPid());
     OsLibDeviceSynchFacadeC::send(&myRequest, crDspManProc_);

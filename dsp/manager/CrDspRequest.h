@@ -9,21 +9,31 @@
 class CrDspRequestC {
 public:
     CrDspRequestC(CrDspInterfaceActionEnu action, CrDspResourceIdC* id);
+    // Another signal the manager answers with 0x471C: cleared, size bytes,
+    // numbered in its 32-bit field at numberOffset.
+    CrDspRequestC(unsigned sigNo, unsigned size, unsigned numberOffset);
     ~CrDspRequestC();
     CrDspRequestC(CrDspRequestC const&) = delete;
     CrDspRequestC& operator=(CrDspRequestC const&) = delete;
 
     bool ready() const { return myRequest != nullptr; }
-    DspInterfaceRequestRec* operator->() { return myRequest; }
+    DspInterfaceRequestRec* operator->() { return static_cast<DspInterfaceRequestRec*>(myRequest); }
+    template <typename T>
+    T* as()
+    {
+        return static_cast<T*>(myRequest);
+    }
     // Sends and waits; true when the answer came and its result is 0.
     bool perform();
     // The answer perform took; cleared when none came in time.
     DspInterfaceReplyRec const& answer() const { return myAnswer; }
+    bool answered() const { return myAnswer.sigNo == DspInterfaceReplySig; }
 
 private:
     void awaitAnswer(std::uint32_t number);
 
-    DspInterfaceRequestRec* myRequest;
+    void* myRequest;
+    unsigned myNumberOffset;
     DspInterfaceReplyRec myAnswer{};
 };
 

@@ -103,6 +103,8 @@ public:
     CrDspResourceC* getResource(unsigned short index) const;
     CrDspResourcePoolC const& getPool(CrDspResourceEnumC const& type) const { return myPools[type]; }
     unsigned short getWanted(CrDspResourceEnumC const& type) const { return myWanted[type]; }
+    // A wanted count the tables give no DSP (kind 11 has no entry).
+    void setWanted(CrDspResourceEnumC const& type, unsigned short count) { myWanted[type] = count; }
     unsigned char conferenceChannels() const { return myConferenceCount; }
     DspRegisterRec const& getRegistered() const { return myRegistered; }
 
@@ -111,8 +113,9 @@ private:
     void stateEvent(unsigned sigNo, CrDspOwnedDetectorC const& detector, bool on) const;
     void mfToneEvent(DspReplyRec const& reply, unsigned short channel) const;
     void sendOut(SigRec*& sig);
-    // Creates min(registered, wanted) objects of a kind; their number.
-    unsigned short createKind(CrDspResourceEnumC const& type, unsigned short registered);
+    // Creates min(registered, wanted) objects of a kind, numbered from
+    // firstChannel unless it is 0xFFFF; their number.
+    unsigned short createKind(CrDspResourceEnumC const& type, unsigned short registered, unsigned short firstChannel);
     void resetMixerState();
     bool activate(unsigned opcode, unsigned function, unsigned channels);
     SigRec* newTimeoutSignal() const;

@@ -99,16 +99,18 @@ void CrDspDataC::createResources()
         for (unsigned short kind = 0; kind < CrDspResourceEnumC::count; ++kind) {
             CrDspCreationRowS const* row = crDspCreationRow(kind);
             if (row == nullptr) continue;
-            unsigned short registered = myRegistered.*(row->registered);
+            unsigned short registered = row->registered != nullptr ? myRegistered.*(row->registered) : 1;
             if (!row->shared) {
-                createKind(kind, registered);
+                createKind(kind, registered, anyChannel);
                 continue;
             }
             auto earlier = std::find_if(taken.begin(), taken.end(),
                                         [row](auto const& entry) { return entry.first == row->registered; });
             if (earlier == taken.end()) earlier = taken.insert(taken.end(), {row->registered, 0});
             registered = static_cast<unsigned short>(registered - earlier->second);
-            earlier->second = static_cast<unsigned short>(earlier->second + createKind(kind, registered));
+            const unsigned short firstChannel = row->numberedAcross ? earlier->second : anyChannel;
+            earlier->second =
+                static_cast<unsigned short>(earlier->second + createKind(kind, registered, firstChannel));
         }
         resetMixerState();
         myResourcesEnabled = true;
@@ -117,12 +119,15 @@ void CrDspDataC::createResources()
     reconnectResources();
 }
 
-unsigned short CrDspDataC::createKind(CrDspResourceEnumC const& type, unsigned short registered)
+unsigned short CrDspDataC::createKind(CrDspResourceEnumC const& type, unsigned short registered,
+                                      unsigned short firstChannel)
 {
     CrDspCreationRowS const* row = crDspCreationRow(type);
     const unsigned short wanted = myWanted[type];
     const unsigned short count = registered < wanted ? registered : wanted;
-    for (unsigned short i = 0; i < count; ++i) addResource(row->create(this), anyChannel);
+    for (unsigned short i = 0; i < count; ++i)
+        addResource(row->create(this),
+                    firstChannel == anyChannel ? anyChannel : static_cast<unsigned short>(firstChannel + i));
     return count;
 }
 

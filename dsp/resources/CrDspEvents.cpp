@@ -5,6 +5,7 @@
 #include "CrDspDataC.h"
 
 #include "CrDspReport.h"
+#include "CrDspSensorGpioC.h"
 #include "CrDspToneResources.h"
 #include "CrDspTrace.h"
 #include "DspEventRecords.h"
@@ -22,6 +23,7 @@ enum ReplyClassEnu : unsigned {
     dialTone = 8,
     tdmError = 9,
     dualTone = 16,
+    temperature = 17,
     congestionTone = 19,
     robustDtmfDigit = 20,
     mfTone = 23,
@@ -158,6 +160,7 @@ void CrDspDataC::receiveDspSignal(DspReplyRec*& reply)
         return;
     }
     case mfTone: mfToneEvent(*reply, channel); return;
+    case temperature: crDspTemperatureEvent(myPools[CrDspResourceEnumC::TempSensor], *reply); return;
     default: return;
     }
 }

@@ -1,9 +1,14 @@
 #include "CrDspResourceFactory.h"
 
+#include "CrDspAnalogModemC.h"
 #include "CrDspConferenceC.h"
+#include "CrDspDataC.h"
 #include "CrDspDectProcessingC.h"
+#include "CrDspFskC.h"
 #include "CrDspPartyMixers.h"
+#include "CrDspSensorGpioC.h"
 #include "CrDspSimpleConnectC.h"
+#include "CrDspSpiProcessingC.h"
 #include "CrDspToneResources.h"
 
 namespace {
@@ -12,6 +17,13 @@ template <typename T>
 CrDspResourceC* make(CrDspDataC* owner)
 {
     return new T(owner);
+}
+
+// Kind 13 is the FPGA's channel on the DSPs of resource row 4.
+CrDspResourceC* makeWaveG711(CrDspDataC* owner)
+{
+    if (owner->getResourceMinType() == 4) return new CrDspFpgaSpiProcessingC(owner);
+    return new CrDspSpiG711ProcessingC(owner);
 }
 
 using K = CrDspResourceEnumC;
@@ -33,6 +45,14 @@ const CrDspCreationRowS rows[] = {
     {K::DualToneDetector, &DspRegisterRec::dualToneDetectors, make<CrDspDualToneDetectorC>, false},
     {K::MFToneGenerator, &DspRegisterRec::mfToneGenerators, make<CrDspMFToneGeneratorC>, false},
     {K::MFToneDetector, &DspRegisterRec::mfToneDetectors, make<CrDspMFToneDetectorC>, false},
+    {K::WaveG729G711, &DspRegisterRec::waveChannels, make<CrDspSpiG729G711ProcessingC>, true, true},
+    {K::WaveG729, &DspRegisterRec::waveChannels, make<CrDspSpiG729ProcessingC>, true, true},
+    {K::WaveG711, &DspRegisterRec::waveChannels, makeWaveG711, true, true},
+    {K::TempSensor, nullptr, make<CrDspTempSensorC>, false},
+    {K::Gpio, nullptr, make<CrDspGPIOC>, false},
+    {K::FskReceiver, &DspRegisterRec::fskReceivers, make<CrDspFSKReceiverC>, false},
+    {K::FskSender, &DspRegisterRec::fskSenders, make<CrDspFSKSenderC>, false},
+    {K::AnalogModem, &DspRegisterRec::analogModems, make<CrDspAnalogModemC>, false},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The creation table: which class stands for a resource kind, and which
 // count of a DSP's registration gives the number of its channels. Kinds
-// without a row get no objects.
+// without a row get no objects; a row without a registered count makes one
+// object when the DSP's data wants any.
 
 #include "CrDspValues.h"
 #include "DspSignals.h"
@@ -16,6 +17,8 @@ struct CrDspCreationRowS {
     // The count is shared with the kinds before it that read the same
     // field: each takes from what they left.
     bool shared;
+    // Channels numbered on across the kinds that share the count.
+    bool numberedAcross = false;
 };
 
 // The row of a kind, null when the kind has none.

@@ -16,6 +16,9 @@ const uint32_t dspReply = 0x4704;
 const uint32_t dspReset = 0x4706;
 const uint32_t dspLoad = 0x470A;
 const uint32_t managerReady = 0x473D;
+const uint32_t wavePlayerStart = 0x470E;
+const uint32_t wavePlayerStarted = 0x4719;
+const size_t wavePlayerStartedSize = 12;
 const size_t addSize = 24;
 const size_t registerSize = 100;
 const size_t replySize = 40;
@@ -211,6 +214,11 @@ void DspDriverPeerC::setRegisterAfterReset(size_t index, bool on) {
   dsps_.at(index).registerAfterReset = on;
 }
 
+void DspDriverPeerC::setWavePlayerAnswer(int delayMs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  wavePlayerAnswerMs_ = delayMs;
+}
+
 void DspDriverPeerC::sendToManager(RuvoLibEndpoint* me, const DspPeerBytes& bytes) {
   if (manager_ == 0) manager_ = testpeers__hunt(me, "crDspManProc", 5000);
   if (manager_ == 0 || bytes.size() < 4) return;
@@ -262,16 +270,28 @@ void DspDriverPeerC::run() {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto* bytes = static_cast<const uint8_t*>(signal);
         record("signal", -1, DspPeerBytes(bytes, bytes + size));
+        if (testpeers__sigNo(signal) == wavePlayerStart && wavePlayerAnswerMs_ >= 0)
+          later_.push_back({DspPeerClock::now() + std::chrono::milliseconds(wavePlayerAnswerMs_),
+                            ruvo__sender(me, &signal), dsppeer__signal(wavePlayerStarted, wavePlayerStartedSize)});
       }
       testpeers__free(me, signal);
     } else if (size < 0) {
       break;
     }
     std::vector<DspPeerBytes> out;
+    std::vector<LaterS> direct;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stopping_) break;
       const auto now = DspPeerClock::now();
+      for (auto later = later_.begin(); later != later_.end();) {
+        if (later->due > now) {
+          ++later;
+          continue;
+        }
+        direct.push_back(std::move(*later));
+        later = later_.erase(later);
+      }
       for (auto ack = acks_.begin(); ack != acks_.end();) {
         if (ack->due > now) {
           ++ack;
@@ -307,6 +327,9 @@ void DspDriverPeerC::run() {
       }
     }
     for (const DspPeerBytes& bytes : out) sendToManager(me, bytes);
+    for (const LaterS& later : direct)
+      testpeers__send(me, later.to, dsppeer__get<uint32_t>(later.bytes, 0), static_cast<uint32_t>(later.bytes.size()),
+                      {later.bytes.begin() + 4, later.bytes.end()});
   }
   ruvo__close(me);
 }

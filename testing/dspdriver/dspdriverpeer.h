@@ -6,6 +6,8 @@
 // told to withhold) and the DSP part of the hardware main process
 // "hdCmpMainProc" (the DSP-device and module methods of the hardware remote
 // call, 0x473D, 0x4706, 0x470A), whose rules join that peer's script.
+// Every other signal to the driver is recorded; the wave player's start is
+// answered as the test sets.
 
 #include "testpeersprocess.h"
 
@@ -93,6 +95,9 @@ class DspDriverPeerC {
   void setHardwareDelay(uint32_t ms);
   size_t hardwareCalls() const;
   void setRegisterAfterReset(size_t index, bool on);
+  // The wave player's start (0x470E) is answered with 0x4719 to its sender
+  // after this long (default at once); below 0 it is never answered.
+  void setWavePlayerAnswer(int delayMs);
 
   std::vector<DspPeerCommandS> commands() const;
   std::vector<DspPeerCommandS> commandsOf(uint8_t dsp) const;
@@ -107,6 +112,11 @@ class DspDriverPeerC {
   struct CueS {
     enum { announce, registration, raw } kind;
     size_t index;
+    DspPeerBytes bytes;
+  };
+  struct LaterS {
+    DspPeerClock::time_point due;
+    uint32_t to;
     DspPeerBytes bytes;
   };
   struct AckS {
@@ -128,6 +138,8 @@ class DspDriverPeerC {
   std::vector<DspPeerDspS> dsps_;
   std::deque<CueS> cues_;
   std::vector<AckS> acks_;
+  std::vector<LaterS> later_;
+  int wavePlayerAnswerMs_ = 0;
   std::vector<DspPeerCommandS> commands_;
   std::vector<DspPeerEventS> events_;
   std::thread thread_;

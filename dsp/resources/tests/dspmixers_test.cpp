@@ -25,23 +25,7 @@ CrConTimeSlotC slotOf(unsigned char highway, unsigned char slot, unsigned mode =
     return result;
 }
 
-// "HEAD: w0 w1 ... e<i>=<hhss>" with every defined time-slot entry.
-std::string wordsOf(const DspPeerCommandS& command)
-{
-    char part[40];
-    snprintf(part, sizeof part, "%04X:", command.header);
-    std::string text = part;
-    for (uint16_t word : command.words) {
-        snprintf(part, sizeof part, " %04X", word);
-        text += part;
-    }
-    for (size_t i = 0; i < command.entries.size(); ++i) {
-        if (command.entries[i] == 0xFFFF) continue;
-        snprintf(part, sizeof part, " e%zu=%04X", i, command.entries[i]);
-        text += part;
-    }
-    return text;
-}
+std::string wordsOf(const DspPeerCommandS& command) { return dspdatatest__words(command); }
 
 std::string padded(unsigned id)
 {

@@ -1,8 +1,10 @@
 // brol's DSP manager alone on the shared main, with the switching core's
-// detector parameters, for the DSP manager's tests; and a client thread
-// "dspClientProc" that makes the DSP client calls a test asks for.
+// detector parameters, for the DSP manager's tests; a client thread
+// "dspClientProc" that makes the DSP client calls a test asks for; and the
+// auxiliary process crAllMainProc, whose sensor and GPIO use the manager.
 
 #include "program/dspClientProtocol.h"
+#include "program/dspMediaCalls.h"
 #include "program/dspMixerCalls.h"
 
 #include "CrConTimeSlotC.h"
@@ -10,6 +12,7 @@
 #include "CrDspManProcC.h"
 #include "CrDspRequest.h"
 #include "CrSwiAsynchProxyC.h"
+#include "CrSwiThreads.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
 #include "oselmainprogram.h"
@@ -58,8 +61,10 @@ unsigned number(Words& in)
     return word == "caller" ? caller : static_cast<unsigned>(strtoul(word.c_str(), nullptr, 10));
 }
 
-// The last id an operation named, for the answer's state.
+// The last id an operation named, for the answer's state, and a reading
+// (-1 for none).
 CrDspResourceIdC* lastId = nullptr;
+long lastValue = -1;
 
 bool call(std::string const& line)
 {
@@ -110,6 +115,8 @@ bool call(std::string const& line)
     bool handled = false;
     const bool done = dspMixerCall(op, in, id, ids, handled);
     if (handled) return done;
+    const bool mediaDone = dspMediaCall(op, in, id, handled, lastValue);
+    if (handled) return mediaDone;
     if (op == "disconnect") return dsp.disconnectToneGen(id);
     if (op == "state") return true;
     const CrConTimeSlotC slot = slotOf(in);
@@ -156,8 +163,9 @@ void answer(unsigned to, bool done)
     CrDspResourcePlaceS place;
     const bool valid = lastId != nullptr && lastId->isValid();
     if (lastId != nullptr) place = lastId->getPlace();
-    snprintf(text, sizeof text, "%s valid=%d dsp=%u channel=%u process=%u device=0x%llx", done ? "ok" : "fail",
-             valid ? 1 : 0, place.dspId, place.channel, place.dspProcess, place.dspDevice);
+    snprintf(text, sizeof text, "%s valid=%d dsp=%u channel=%u process=%u device=0x%llx value=%ld",
+             done ? "ok" : "fail", valid ? 1 : 0, place.dspId, place.channel, place.dspProcess, place.dspDevice,
+             lastValue);
     const unsigned size = 4 + static_cast<unsigned>(strlen(text)) + 1;
     auto* sig = static_cast<char*>(OsLibDeviceSynchFacadeC::allocSigClear(size, dspClient::answerSig));
     memcpy(sig + 4, text, size - 4);
@@ -180,6 +188,7 @@ void dspClientProc()
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
         lastId = nullptr;
         caller = from;
+        lastValue = -1;
         answer(from, call(line));
     }
 }
@@ -192,4 +201,6 @@ void createClientThreads()
     crDspCreateManagerThread();
     osel_createThread("dspClientProc", dspClientProc, 4096, 7, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,
                       oselTerminationShutdown);
+    // The auxiliary process's sensor and GPIO requests reach this manager.
+    crSwiCreateAuxiliaryThread();
 }

@@ -12,12 +12,27 @@
 #include "exchangesim.h"
 #include "support/oselLayerProcess.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 inline constexpr uint64_t dspTestHandle = 0x7000;
+// DSP 2 of a module of type 17: resource row 4.
+inline constexpr uint64_t dspTestRow4Handle = 0x7002;
+
+inline DspPeerDspS dspdatatest__row4Dsp()
+{
+    DspPeerDspS dsp;
+    dsp.handle = dspTestRow4Handle;
+    dsp.id = 2;
+    dsp.slot = 3;
+    dsp.moduleType = 17;
+    dsp.module = 0x5003;
+    dsp.dspType = 1;
+    return dsp;
+}
 
 class DspDataTest : public OselLayerProcessTest {
 protected:
@@ -28,6 +43,7 @@ protected:
         ASSERT_TRUE(exchange_.start());
         ASSERT_TRUE(driver_.start());
         driver_.setAcknowledge(0, false);
+        driver_.setAcknowledge(1, false);
         data_.reset(new CrDspDataC(dspTestHandle));
     }
     void TearDown() override
@@ -75,9 +91,27 @@ protected:
     }
 
     ExchangeSimC exchange_;
-    DspDriverPeerC driver_{{dsppeer__baseplateDsp(dspTestHandle)}};
+    DspDriverPeerC driver_{{dsppeer__baseplateDsp(dspTestHandle), dspdatatest__row4Dsp()}};
     std::unique_ptr<CrDspDataC> data_;
 };
+
+// "HEAD: w0 w1 ... e<i>=<hhss>" with every defined time-slot entry.
+inline std::string dspdatatest__words(const DspPeerCommandS& command)
+{
+    char part[40];
+    snprintf(part, sizeof part, "%04X:", command.header);
+    std::string text = part;
+    for (uint16_t word : command.words) {
+        snprintf(part, sizeof part, " %04X", word);
+        text += part;
+    }
+    for (size_t i = 0; i < command.entries.size(); ++i) {
+        if (command.entries[i] == 0xFFFF) continue;
+        snprintf(part, sizeof part, " e%zu=%04X", i, command.entries[i]);
+        text += part;
+    }
+    return text;
+}
 
 template <typename T>
 inline T* allocate(CrDspDataC& data, CrDspResourceEnumC::Values kind)

@@ -1,0 +1,46 @@
+#pragma once
+// The FSK receiver and sender on one H8M slot each; the client gives the
+// DSP driver the parameters and the message itself, these only set the
+// channels up.
+
+#include "CrDspResourceC.h"
+
+#include "CrConTimeSlotC.h"
+
+// What the client's driver signals of the FSK kinds need.
+class CrDspFskChannelC : public CrDspResourceC {
+public:
+    unsigned short getSlotId() const;
+    unsigned getDspProcId() const;
+    unsigned long long getDspDevPtr() const;
+
+protected:
+    using CrDspResourceC::CrDspResourceC;
+
+    CrConTimeSlotC myTimeSlot;
+    unsigned myHookState = 0;
+};
+
+class CrDspFSKReceiverC : public CrDspFskChannelC {
+public:
+    explicit CrDspFSKReceiverC(CrDspDataC* owner);
+
+    bool connect(CrDspResourceConInfoC* conInfo) override;
+    bool disconnect() override;
+    bool reconnect() override;
+    void display() const override;
+};
+
+class CrDspFSKSenderC : public CrDspFskChannelC {
+public:
+    explicit CrDspFSKSenderC(CrDspDataC* owner);
+
+    bool connect(CrDspResourceConInfoC* conInfo) override;
+    bool disconnect() override;
+    bool reconnect() override;
+    void display() const override;
+
+private:
+    unsigned myFrequency = 0;
+    unsigned short myMessageLength = 0;
+};
