@@ -163,9 +163,10 @@ void answer(unsigned to, bool done)
     CrDspResourcePlaceS place;
     const bool valid = lastId != nullptr && lastId->isValid();
     if (lastId != nullptr) place = lastId->getPlace();
-    snprintf(text, sizeof text, "%s valid=%d dsp=%u channel=%u process=%u device=0x%llx value=%ld",
+    // The caller's id in the program, for requests that name it.
+    snprintf(text, sizeof text, "%s valid=%d dsp=%u channel=%u process=%u device=0x%llx value=%ld caller=%u",
              done ? "ok" : "fail", valid ? 1 : 0, place.dspId, place.channel, place.dspProcess, place.dspDevice,
-             lastValue);
+             lastValue, to);
     const unsigned size = 4 + static_cast<unsigned>(strlen(text)) + 1;
     auto* sig = static_cast<char*>(OsLibDeviceSynchFacadeC::allocSigClear(size, dspClient::answerSig));
     memcpy(sig + 4, text, size - 4);
