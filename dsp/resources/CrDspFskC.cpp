@@ -1,7 +1,6 @@
 #include "CrDspFskC.h"
 
 #include "CrDspConInfo.h"
-#include "CrDspDataC.h"
 #include "CrDspSlotWords.h"
 #include "CrDspTrace.h"
 
@@ -28,21 +27,20 @@ void traceFskConnection(char const* kind, unsigned id, unsigned short channel, C
 
 }  // namespace
 
-unsigned short CrDspFskChannelC::getSlotId() const { return static_cast<unsigned short>(getOwner()->getDspLocation()); }
-
-unsigned CrDspFskChannelC::getDspProcId() const { return static_cast<unsigned>(getOwner()->getDspProcId()); }
-
-unsigned long long CrDspFskChannelC::getDspDevPtr() const { return getOwner()->getDspPtr(); }
-
 CrDspFSKReceiverC::CrDspFSKReceiverC(CrDspDataC* owner) : CrDspFskChannelC(CrDspResourceEnumC::FskReceiver, owner) {}
+
+CrDspFSKConInfoC const* CrDspFskChannelC::takeSlot(CrDspResourceConInfoC* conInfo)
+{
+    auto const* record = dynamic_cast<CrDspFSKConInfoC const*>(conInfo);
+    if (record == nullptr) return nullptr;
+    myTimeSlot = record->timeSlot;
+    myHookState = record->hookState;
+    return record;
+}
 
 bool CrDspFSKReceiverC::connect(CrDspResourceConInfoC* conInfo)
 {
-    auto* record = dynamic_cast<CrDspFSKConInfoC*>(conInfo);
-    if (record == nullptr) return false;
-    myTimeSlot = record->timeSlot;
-    myHookState = record->hookState;
-    return CrDspResourceC::connect(conInfo);
+    return takeSlot(conInfo) != nullptr && CrDspResourceC::connect(conInfo);
 }
 
 bool CrDspFSKReceiverC::reconnect()
@@ -79,10 +77,8 @@ CrDspFSKSenderC::CrDspFSKSenderC(CrDspDataC* owner) : CrDspFskChannelC(CrDspReso
 
 bool CrDspFSKSenderC::connect(CrDspResourceConInfoC* conInfo)
 {
-    auto* record = dynamic_cast<CrDspFSKConInfoC*>(conInfo);
+    CrDspFSKConInfoC const* record = takeSlot(conInfo);
     if (record == nullptr) return false;
-    myTimeSlot = record->timeSlot;
-    myHookState = record->hookState;
     myFrequency = record->frequency;
     myMessageLength = record->messageLength;
     return CrDspResourceC::connect(conInfo);

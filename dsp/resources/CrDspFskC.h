@@ -7,15 +7,16 @@
 
 #include "CrConTimeSlotC.h"
 
-// What the client's driver signals of the FSK kinds need.
-class CrDspFskChannelC : public CrDspResourceC {
-public:
-    unsigned short getSlotId() const;
-    unsigned getDspProcId() const;
-    unsigned long long getDspDevPtr() const;
+class CrDspFSKConInfoC;
 
+// What the two FSK kinds share: their slot and hook state.
+class CrDspFskChannelC : public CrDspResourceC {
 protected:
     using CrDspResourceC::CrDspResourceC;
+
+    // The slot and hook state of a connect's record; null for another
+    // record.
+    CrDspFSKConInfoC const* takeSlot(CrDspResourceConInfoC* conInfo);
 
     CrConTimeSlotC myTimeSlot;
     unsigned myHookState = 0;
