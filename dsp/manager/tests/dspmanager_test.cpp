@@ -84,16 +84,16 @@ TEST_F(DspManagerTest, BootAddsLoadsRegistersAndActivatesTheDsps)
     EXPECT_EQ(dsps.commands().size(), tokens.size()) << "every command its own token";
 
     // The kinds each DSP has fewer of than wanted, once each.
-    ASSERT_TRUE(board_->exchange().waitForReport(20332, 7));
+    ASSERT_TRUE(board_->exchange().waitForReport(20332, 5));
     std::set<std::tuple<uint32_t, uint32_t, uint32_t>> shortKinds;
     for (const auto& report : reports(20332)) {
         EXPECT_EQ('W', report.severity);
         shortKinds.insert({report.p1, report.p2, report.p3});
     }
     const std::set<std::tuple<uint32_t, uint32_t, uint32_t>> expectedShort = {
-        {14, 40, 63}, {13, 0, 6}, {20, 0, 2}, {21, 0, 2}, {16, 0, 1}, {17, 0, 1}, {13, 0, 53}};
-    EXPECT_EQ(expectedShort, shortKinds);
-    EXPECT_EQ(7u, reports(20332).size());
+        {14, 40, 63}, {13, 0, 6}, {20, 0, 2}, {21, 0, 2}, {13, 0, 53}};
+    EXPECT_EQ(expectedShort, shortKinds) << "the sensor and the GPIO need no registered count";
+    EXPECT_EQ(5u, reports(20332).size());
     EXPECT_TRUE(reports(16483).empty()) << "the whole tone bank was placed";
     EXPECT_TRUE(reports(12).empty()) << "no signal went unserved";
 }

@@ -189,7 +189,9 @@ TEST(DspValues, ObjectsFollowTheSmallerOfRegisteredAndWanted)
     EXPECT_EQ(2, dsp.data.getPool(K::CallWaiting).total) << "the party mixers shared";
     EXPECT_EQ(3, dsp.data.getPool(K::Intrusion).total);
     EXPECT_EQ(0, dsp.data.getPool(K::AudioMixer).total);
-    EXPECT_EQ(29, dsp.data.getTotalResources());
+    EXPECT_EQ(1, dsp.data.getPool(K::TempSensor).total) << "one sensor, whatever was registered";
+    EXPECT_EQ(1, dsp.data.getPool(K::Gpio).total);
+    EXPECT_EQ(31, dsp.data.getTotalResources());
     EXPECT_EQ(5, dsp.data.conferenceChannels());
     for (unsigned short i = 0; i < 3; ++i) EXPECT_EQ(i, dsp.data.getPool(K::ToneDetector).resources[i]->getChannel());
 }
