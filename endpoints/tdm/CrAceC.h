@@ -54,10 +54,6 @@ public:
     // endpoint clears when it goes; at most three.
     virtual void classCrAceCstore(CrAceC** address, CrAceC* value) = 0;
 
-    // Tones.
-    virtual bool connectTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum attenuation) = 0;
-    virtual bool changeTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum attenuation) = 0;
-    virtual bool disconnectTone(CrConErrorC& result) = 0;
     virtual bool getToneConnected() = 0;
 
     // DTMF signs and receivers.

@@ -1,13 +1,22 @@
 #pragma once
-// What a connection can join: an endpoint or a mixer. Only the operations the
-// switching side calls are declared; the classes that carry them come with
-// the endpoints.
+// What a connection can join: an endpoint or a mixer. Each has a 16-bit
+// object id, up to three switching clients, a connection state, the
+// connection that owns it and a tone, played by moving its receive side
+// along the cadence's slots of the tone bank on a timer. Used only on the
+// switching process's thread.
 
+#include "ArVntCountryEnu.h"
 #include "CrConErrorC.h"
+#include "CrConTimeSlotC.h"
+#include "CrDspToneEnums.h"
+#include "CrToneC.h"
 #include "CrToneEnum.h"
 #include "OsObjIdC.h"
+#include "oseltimeout.h"
 
 #include <atomic>
+
+struct SwitchAcsTmoRec;
 
 enum CrAcsTypeEnum : unsigned {
     CrAcsTypeNone = 0,
@@ -32,20 +41,41 @@ enum CrAcsTypeEnum : unsigned {
 // can tell whether the object still lives without touching it.
 class CrAcsC : public OsObjIdC {
 public:
-    CrAcsC() : OsObjIdC(OsObjIdClassAcs, this) {}
+    CrAcsC();
     CrAcsC(CrAcsC const&) = delete;
     CrAcsC& operator=(CrAcsC const&) = delete;
-    virtual ~CrAcsC() = default;
+    virtual ~CrAcsC();
 
-    virtual unsigned short id() const = 0;
+    virtual unsigned short id() const { return myId; }
     virtual CrAcsTypeEnum getAcsType() const = 0;
-    // One more switch object linked; the fourth fails with error 18.
-    virtual bool link(CrConErrorC& result) = 0;
-    // One link less; the last one deletes the object.
-    virtual bool unlink(CrConErrorC& result) = 0;
-    virtual bool startTone(CrConErrorC& result, CrToneEnum tone) = 0;
-    virtual bool stopTone(CrConErrorC& result) = 0;
-    virtual bool toneActive() const = 0;
+    // One more switching client; the fourth fails with error 18.
+    virtual bool link(CrConErrorC& result);
+    // One client less; the last one deletes the object.
+    virtual bool unlink(CrConErrorC& result);
+    virtual bool startTone(CrConErrorC& result, CrToneEnum tone);
+    virtual bool stopTone(CrConErrorC& result);
+
+    // The receive side on a slot of the tone bank, moved, released.
+    virtual bool connectTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum attenuation) = 0;
+    virtual bool changeTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum attenuation) = 0;
+    virtual bool disconnectTone(CrConErrorC& result) = 0;
+
+    void startToneTmo();
+    // A tone timer of this object expired.
+    void timeout(SwitchAcsTmoRec* record);
+    void toneTmo();
+    bool toneActive() const { return myTone != CrToneNone; }
+    CrToneEnum currentTone() const { return myTone; }
+
+    bool connActive() const { return myConnState != 0; }
+    unsigned connState() const { return myConnState; }
+    void setConnState(unsigned state) { myConnState = state; }
+    unsigned ownerConnId() const { return myOwnerConnId; }
+    void setOwnerConnId(unsigned connId) { myOwnerConnId = connId; }
+    unsigned short linkCount() const { return myLinkCount; }
+
+    // The object that set this timer, when it still lives; null otherwise.
+    static CrAcsC* ofTimer(SwitchAcsTmoRec const* record);
 
     // True while the identifier table leads from objId to object; never reads
     // the object.
@@ -58,5 +88,21 @@ public:
     static void setTracing(bool on) { ourTracingEnabled = on; }
 
 private:
+    // The tone of a tone request after its special handling; false when
+    // the request ends there with success.
+    bool chooseTone(CrToneEnum tone);
+    void cancelToneTmo();
+
+    unsigned myConnState = 0;
+    unsigned short myId;
+    unsigned short myLinkCount = 0;
+    CrToneEnum myTone = CrToneNone;
+    ArVntCountryEnu myCountry = ArVntCountryUndef;
+    CrToneC myToneC;
+    OseTmoCancelInfo myTmo{0, 0};
+    unsigned myOwnerConnId = 0;
+
+    static unsigned short ourId;
     static std::atomic<bool> ourTracingEnabled;
+    static bool ourDectSyncWoxStarted;
 };

@@ -1,4 +1,35 @@
 #pragma once
 // A tone of the switching requests; 0 is no tone.
 
-enum CrToneEnum : unsigned { CrToneNone = 0 };
+enum CrToneEnum : unsigned {
+    CrToneNone = 0,
+    CrToneSilence = 1,
+    CrToneDial = 2,
+    CrToneRinging = 3,
+    CrToneHandover = 4,
+    CrToneBusy = 5,
+    CrToneDissuasion = 6,
+    CrToneCongestion = 7,
+    CrTonePaging = 8,
+    CrToneFacility = 9,
+    CrToneConference = 10,
+    CrToneIntrusion = 11,
+    CrToneCallWaiting = 12,
+    CrToneHold = 13,
+    CrTonePark = 14,
+    CrToneTrunkHold = 15,
+    CrToneLcr = 16,
+    CrToneDualToneAlertSigOnHook = 17,
+    CrToneQuovaDectSync = 18,
+    CrToneExternalMusic = 19,
+    CrToneInternalMusic = 20,
+    CrToneSingleBeep = 21,
+    CrToneMultiBeep = 22,
+    CrToneDialCfu = 23,
+    CrToneDialMwi = 24,
+    CrToneDialMwiCfu = 25,
+    CrToneWoxDectSync = 26,
+    CrToneNumberUnobtainable = 27,
+    CrToneDualToneAlertSigOffHook = 28,
+    CrToneDialAnalogTrunk = 29,
+};

@@ -74,13 +74,24 @@ struct AudioPlayerStopPlayRec {
 static_assert(sizeof(AudioPlayerStopPlayRec) == 16, "stop play");
 struct AudioPlayerStopRecordRec : AudioPlayerStopPlayRec {};
 
-// 0xA808 start music on hold.
+// 0xA808 start music on hold: the list of files from byte 22, its length
+// NUL included; the signal is that many bytes longer than 24.
 struct AudioPlayerStartMusicOnHoldRec {
     unsigned sigNo;
     unsigned unused4;
-    unsigned char unused8[2];
+    SignalT<bool> flag;
+    unsigned char unused9;
     SignalT<unsigned short> portRef;
     SignalT<unsigned short> channel;
-    unsigned char unused14[2];
+    unsigned char highway;
+    unsigned char slot;
+    unsigned char volume;
+    unsigned char unused17;
+    SignalT<unsigned short> numberOfFiles;
+    SignalT<unsigned short> listLength;
+    char list[2];
 };
-static_assert(sizeof(AudioPlayerStartMusicOnHoldRec) == 16, "start music on hold");
+static_assert(offsetof(AudioPlayerStartMusicOnHoldRec, highway) == 14 &&
+                  offsetof(AudioPlayerStartMusicOnHoldRec, numberOfFiles) == 18 &&
+                  offsetof(AudioPlayerStartMusicOnHoldRec, list) == 22 && sizeof(AudioPlayerStartMusicOnHoldRec) == 24,
+              "start music on hold");

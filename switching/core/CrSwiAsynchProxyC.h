@@ -6,13 +6,12 @@
 // queries themselves run outside it.
 
 #include "ArNodeIdC.h"
+#include "ArVntCountryEnu.h"
 #include "SmPortInterfaceTypeC.h"
 #include "SmPortReferenceC.h"
 #include "SmVirtualPortNrC.h"
 
 #include <cstdint>
-
-enum ArVntCountryEnu : unsigned { ArVntCountryUndef = 55 };
 
 struct DspCommandRec;
 

@@ -74,6 +74,7 @@ void CrSwiContC::dispatch(SigRec*& sig)
     case SwitchFamily: dispatchSwitching(sig); break;
     case SwitchMonFamily: handleSwitchMonRequest(sig); break;
     case DtmfJobFamily: handleDtmfJobFamily(sig); break;
+    case SwitchTimerFamily: handleTimer(sig); break;
     default:
         reportUnknownSignalMinor(static_cast<unsigned short>(switchFamilyOf(sig->sigNo)),
                                  static_cast<unsigned short>(switchOperationOf(sig->sigNo)));
@@ -104,6 +105,8 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchStopHandsfreeSig: executeHandsfreeCommand(sig); break;
     case SwitchStartMuteSig:
     case SwitchStopMuteSig: executeMuteCommand(sig); break;
+    case SwitchAddToneRhythmsSig: executeToneRhythmsCommand(sig, true); break;
+    case SwitchRemoveToneRhythmsSig: executeToneRhythmsCommand(sig, false); break;
     default: executeSwitchCommand(sig); break;
     }
 }

@@ -59,6 +59,8 @@ private:
     void handleLateSmAnswer(SigRec*& sig);
     void handleMediaProxyState(SigRec*& sig);
     void handleDtmfJobFamily(SigRec*& sig);
+    void handleTimer(SigRec*& sig);
+    void executeToneRhythmsCommand(SigRec*& sig, bool add);
     void handleSwitchMonRequest(SigRec*& sig);
     void answerAudioPlayerPort(SigRec*& sig);
     // Sends the received signal on to the process in its 32-bit field at

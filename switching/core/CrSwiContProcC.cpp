@@ -1,12 +1,15 @@
 #include "CrSwiContProcC.h"
 
 #include "CrSwiAsynchProxyC.h"
+#include "CrSwiEndpointHooks.h"
 #include "SwitchRecords.h"
 
 #include "ConstStr.h"
+#include "CrCnfWarnTone.h"
 #include "CrConH2MTimeSlotAdminC.h"
 #include "CrConH8mTimeSlotAdminC.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
+#include "CrToneC.h"
 #include "HdCmpMainAsynchFacadeC.h"
 #include "MaAllAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
@@ -31,6 +34,9 @@ void CrSwiContProcC::prelude()
     mySwiContP = new CrSwiContC();
     loadH2mConfig();
     crConH8mTimeSlotAdminInit();
+    crswi__installEndpointHooks();
+    CrToneC::init();
+    if (getPbxStartupBehaviour() == ArLibStartupFirst) crCnfFirstStartWarnTone();
     CrMonSwiMonAsynchObserverC::attach();
     MaMonAsynchObserverC::attach();
     OsLnhAsynchObserverC::attach();

@@ -16,6 +16,7 @@ class CrAceAnalogC;
 class CrConMgrC;
 class CrSwiSwiObjC;
 struct SigRec;
+struct SwitchAcsTmoRec;
 struct SwitchPortParamUnion;
 
 class CrSwiMgrC {
@@ -97,6 +98,9 @@ public:
     bool findInAnalogContainer(SmPortReferenceC const& portRef, CrAceAnalogC*& ace) const;
     void removeFromAnalogContainer(SmPortReferenceC const& portRef);
     void getAceAnalog(SmPortReferenceC const& portRef, CrAceAnalogC*& ace, SmCountryEnum country);
+
+    // A tone timer, delivered only to the object that set it while it lives.
+    void acsTimeout(SwitchAcsTmoRec* record) const;
 
     void dumpConnection(std::uint32_t id) const;
     void dumpConnectionId() const;

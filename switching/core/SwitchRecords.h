@@ -33,6 +33,8 @@ enum SwitchSigEnu : unsigned {
     SwitchDisconnectAnalogPortSig = 0x6C42,
     SwitchConnectMusicPortSig = 0x6C43,
     SwitchCallRecorderStateSig = 0x6C48,
+    SwitchAddToneRhythmsSig = 0x6C4D,
+    SwitchRemoveToneRhythmsSig = 0x6C4E,
     SwitchCallRecordingErrorSig = 0x6C4F,
     SwitchStatisticsSig = 0x6C52,
     DspCodeReloadedSig = 0x470B,
@@ -40,6 +42,7 @@ enum SwitchSigEnu : unsigned {
     AudioPlayerPlayEndSig = 0xA806,
     AudioPlayerRecordEndSig = 0xA807,
     AudioPlayerPortQuerySig = 0xA80B,
+    SwitchAcsTimeoutSig = 0x6F01,
 };
 
 inline unsigned switchFamilyOf(unsigned sigNo) { return sigNo >> 8; }

@@ -12,6 +12,7 @@
 #include "CrAceIsdnC.h"
 #include "CrAceMusicC.h"
 #include "CrAceVx3C.h"
+#include "CrAcsHooks.h"
 #include "CrConChannelEndC.h"
 #include "CrConH8mTimeSlotAdminC.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
@@ -62,7 +63,6 @@ std::string endText(CrConChannelEndC const& end)
            " wr=" + slotText(end.writeTimeSlot());
 }
 
-const unsigned maxLinks = 3;
 const unsigned maxStored = 3;
 
 class FakeAceControlI {
@@ -73,12 +73,23 @@ protected:
     ~FakeAceControlI() = default;
 };
 
+// Fakes run without localisation files: the built-in cadences of the
+// country are there before the first fake's tone state is made.
+struct FakeToneRhythmsS {
+    FakeToneRhythmsS()
+    {
+        ArVntCountryEnu country = ArVntCountryUndef;
+        char const* name = cracs__hooks().country(country);
+        CrToneC::addBuiltInToneRhythms(country, name);
+    }
+};
+
 // Everything every endpoint kind answers; Kind adds its own calls.
 template <typename Kind>
-class FakeAceT : public Kind, public FakeAceControlI {
+class FakeAceT : private FakeToneRhythmsS, public Kind, public FakeAceControlI {
 public:
     FakeAceT(char const* name, CrAcsTypeEnum kind, SmPortReferenceC const& portRef, unsigned channel)
-        : id_(nextId++), name_(name), portRef_(portRef), channel_(channel), settings_(settingsOf(portRef))
+        : FakeToneRhythmsS(), id_(nextId++), name_(name), portRef_(portRef), channel_(channel), settings_(settingsOf(portRef))
     {
         kind_ = settings_.kind != CrAcsTypeNone ? settings_.kind : kind;
         // A real H8M slot where the administrator runs, so that the tests
@@ -107,36 +118,35 @@ public:
     CrAcsTypeEnum getAcsType() const override { return kind_; }
     bool link(CrConErrorC& result) override
     {
-        if (fails("link") || links_ >= maxLinks) {
+        if (fails("link")) {
             result.setError(CrConErrorC::TooManyLinks);
-            logLine(id_, "link refused count=%u", links_);
+            logLine(id_, "link refused count=%u", unsigned(this->linkCount()));
             return false;
         }
-        logLine(id_, "link count=%u", ++links_);
+        if (!Kind::link(result)) {
+            logLine(id_, "link refused count=%u", unsigned(this->linkCount()));
+            return false;
+        }
+        logLine(id_, "link count=%u", unsigned(this->linkCount()));
         return true;
     }
+    // The count is logged before the last unlink deletes the fake.
     bool unlink(CrConErrorC& result) override
     {
-        if (fails("unlink") || links_ == 0) {
+        const unsigned links = this->linkCount();
+        if (fails("unlink") || links == 0) {
             result.setError(CrConErrorC::NoLinkToUnlink);
-            logLine(id_, "unlink refused count=%u", links_);
+            logLine(id_, "unlink refused count=%u", links);
             return false;
         }
-        logLine(id_, "unlink count=%u", --links_);
-        if (links_ == 0) delete this;
-        return true;
+        logLine(id_, "unlink count=%u", links - 1);
+        return Kind::unlink(result);
     }
     bool startTone(CrConErrorC& result, CrToneEnum tone) override
     {
-        tone_ = tone;
-        return call(result, "startTone", "tone=%u", unsigned(tone));
+        return call(result, "startTone", "tone=%u", unsigned(tone)) && Kind::startTone(result, tone);
     }
-    bool stopTone(CrConErrorC& result) override
-    {
-        tone_ = CrToneNone;
-        return call(result, "stopTone");
-    }
-    bool toneActive() const override { return tone_ != CrToneNone; }
+    bool stopTone(CrConErrorC& result) override { return call(result, "stopTone") && Kind::stopTone(result); }
 
     SmPortReferenceC getPortRef() const override { return portRef_; }
     unsigned getBChannel() const override { return channel_; }
@@ -234,7 +244,7 @@ public:
         return call(result, "changeTone");
     }
     bool disconnectTone(CrConErrorC& result) override { return call(result, "disconnectTone"); }
-    bool getToneConnected() override { return tone_ != CrToneNone; }
+    bool getToneConnected() override { return this->toneActive(); }
 
     bool startDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& done, crDspToneEnum sign) override
     {
@@ -338,7 +348,7 @@ public:
     void display() const override
     {
         char text[80];
-        snprintf(text, sizeof text, "    fake %s id:%u links:%u", name_, unsigned(id_), links_);
+        snprintf(text, sizeof text, "    fake %s id:%u links:%u", name_, unsigned(id_), unsigned(this->linkCount()));
         CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(text));
     }
 
@@ -379,8 +389,6 @@ protected:
     SmPortReferenceC portRef_;
     unsigned channel_;
     FakeAcePortSettingsS settings_;
-    unsigned links_ = 0;
-    CrToneEnum tone_ = CrToneNone;
     CrAceC* peer_ = nullptr;
     std::vector<CrAceC**> stored_;
     CrConTimeSlotC ownSlot_;

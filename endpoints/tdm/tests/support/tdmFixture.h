@@ -1,0 +1,66 @@
+#pragma once
+// Connectable objects in the test's own thread, a process of the layer
+// against a private kernel server, among the exchange's processes played by
+// peers: the system manager and database (with the warn-tone setting the
+// test chooses), the error process, the switch monitor, and a collector
+// standing for the switching process "crSwiContProc". The test's thread
+// takes its own tone timers and hands them to the switch manager.
+
+#include "support/oselLayerProcess.h"
+
+#include "CrAcsC.h"
+#include "exchangesim.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A connectable object that logs what its tone does: "connect 0/9",
+// "change 0/3", "disconnect", each with the ms since the fixture began.
+class ToneProbeC : public CrAcsC {
+public:
+    struct StepS {
+        std::string what;
+        long ms;
+    };
+    explicit ToneProbeC(std::vector<StepS>* log) : myLog(log) {}
+    CrAcsTypeEnum getAcsType() const override { return CrAcsTypeMixerBase; }
+    bool connectTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum attenuation) override;
+    bool changeTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum attenuation) override;
+    bool disconnectTone(CrConErrorC& result) override;
+
+    bool failing = false;
+
+private:
+    bool step(CrConErrorC& result, std::string const& what);
+    std::vector<StepS>* myLog;
+};
+
+class TdmTest : public OselLayerProcessTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The country's localisation file below the test's root.
+    void writeLocalisation(std::string const& country, std::string const& content);
+    // The simulated country's file with the value of one key of the tone
+    // rhythms replaced (an empty value drops the key).
+    static std::string localisationWith(std::string const& key, std::string const& value);
+
+    // Takes the test thread's signals for that long; tone timers go to the
+    // switch manager.
+    void pump(long ms);
+    std::vector<ExchangeSimC::ReportS> reportsSince(size_t from) const;
+    long now() const;
+
+    std::vector<std::string> steps() const;
+    std::unique_ptr<ToneProbeC> probe() { return std::make_unique<ToneProbeC>(&log_); }
+
+    // The warn-tone setting the database answers; -1: no answer.
+    static int warnTone;
+
+    std::unique_ptr<ExchangeSimC> exchange_;
+    std::unique_ptr<OselRecordingPeerC> switching_;
+    std::vector<ToneProbeC::StepS> log_;
+};

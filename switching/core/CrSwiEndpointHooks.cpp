@@ -1,0 +1,28 @@
+#include "CrSwiEndpointHooks.h"
+
+#include "CrMgrMusicOnHoldC.h"
+#include "CrSwiAsynchProxyC.h"
+
+#include "CrAcsHooks.h"
+
+namespace {
+
+CrMusicSourceC musicSource()
+{
+    CrMusicSourceC source;
+    CrMusicVolumeC volume;
+    CrMgrMusicOnHoldC::getInstance()->getMohSettings(CrSwiAsynchProxyC::getLocalNodeId(), source, volume);
+    return source;
+}
+
+bool playMusic() { return CrMgrMusicOnHoldC::getInstance()->play(0, 0); }
+
+bool stopMusic() { return CrMgrMusicOnHoldC::getInstance()->stop(0, 0); }
+
+}  // namespace
+
+void crswi__installEndpointHooks()
+{
+    cracs__installHooks({&CrSwiAsynchProxyC::getCountry, musicSource, playMusic, stopMusic,
+                         &CrSwiAsynchProxyC::fskSignalIsV23});
+}
