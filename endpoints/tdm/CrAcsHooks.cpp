@@ -12,7 +12,9 @@ CrMusicSourceC noMusic() { return CrMusicSourceC(); }
 
 bool nothingToDo() { return true; }
 
-CrAcsHooksS installed = {noCountry, noMusic, nothingToDo, nothingToDo, nothingToDo};
+unsigned noProcess() { return 0; }
+
+CrAcsHooksS installed = {noCountry, noMusic, nothingToDo, nothingToDo, nothingToDo, noProcess};
 
 }  // namespace
 

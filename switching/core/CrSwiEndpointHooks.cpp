@@ -2,6 +2,7 @@
 
 #include "CrMgrMusicOnHoldC.h"
 #include "CrSwiAsynchProxyC.h"
+#include "CrSwiThreads.h"
 
 #include "CrAcsHooks.h"
 
@@ -19,10 +20,12 @@ bool playMusic() { return CrMgrMusicOnHoldC::getInstance()->play(0, 0); }
 
 bool stopMusic() { return CrMgrMusicOnHoldC::getInstance()->stop(0, 0); }
 
+unsigned switchingProcess() { return crSwiContProc_; }
+
 }  // namespace
 
 void crswi__installEndpointHooks()
 {
     cracs__installHooks({&CrSwiAsynchProxyC::getCountry, musicSource, playMusic, stopMusic,
-                         &CrSwiAsynchProxyC::fskSignalIsV23});
+                         &CrSwiAsynchProxyC::fskSignalIsV23, switchingProcess});
 }

@@ -18,7 +18,7 @@ char const* noFileCountry(ArVntCountryEnu& country)
 TEST_F(TdmTest, TheBuiltInRingingPlaysOneSecondOfToneThenFourOfSilence)
 {
     cracs__installHooks({noFileCountry, [] { return CrMusicSourceC(); }, [] { return true; }, [] { return true; },
-                         [] { return true; }});
+                         [] { return true; }, [] { return 0u; }});
     CrToneC::init();
     auto object = probe();
     CrConErrorC result;

@@ -64,7 +64,7 @@ protected:
         systemCountry = ArVntCountryEnu(1);
         systemName = "CH";
         cracs__installHooks({testCountry, [] { return CrMusicSourceC(); }, [] { return true; }, [] { return true; },
-                             [] { return true; }});
+                             [] { return true; }, [] { return 0u; }});
     }
 
     // The 20360 reports since from, with their numbers.

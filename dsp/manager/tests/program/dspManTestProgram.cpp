@@ -4,6 +4,7 @@
 // auxiliary process crAllMainProc, whose sensor and GPIO use the manager.
 
 #include "program/dspClientProtocol.h"
+#include "program/dspAceCalls.h"
 #include "program/dspMediaCalls.h"
 #include "program/dspMixerCalls.h"
 
@@ -110,9 +111,11 @@ bool call(std::string const& line)
         lastId = &idOf(in);
         return dsp.allocQIRT7SimpleConnect(SmSlotIdC(static_cast<unsigned char>(number(in))), *lastId);
     }
+    bool handled = false;
+    const bool aceDone = dspAceCall(op, in, lastId, handled);
+    if (handled) return aceDone;
     lastId = &idOf(in);
     CrDspResourceIdC& id = *lastId;
-    bool handled = false;
     const bool done = dspMixerCall(op, in, id, ids, handled);
     if (handled) return done;
     const bool mediaDone = dspMediaCall(op, in, id, handled, lastValue);
