@@ -65,12 +65,14 @@ TEST_F(BrolSilentSystemManager, TheSatelliteFlagIsAskedOnceAndTheCountryFileIsMi
   ASSERT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1, 60000));
   EXPECT_TRUE(exchange_->waitFor("raloContProc", 0xE217, 1));
   EXPECT_EQ(asked(10), 1u) << "the switch manager takes the container's false without asking";
-  EXPECT_EQ(asked(12), 2u) << "the country, once by each process";
+  EXPECT_EQ(asked(12), 3u) << "the country, once by each process and once more for its tone rhythms";
   ASSERT_TRUE(exchange_->waitForReport(20358));
   ASSERT_TRUE(exchange_->waitForReport(20361));
+  ASSERT_TRUE(exchange_->waitForReport(20360));
   for (const auto& report : exchange_->reports()) {
     EXPECT_EQ(report.severity, 'E');
-    EXPECT_EQ(report.p1, 65535u) << report.code << ": the file of no country does not open";
+    // The tone rhythms' report names the country, here the undefined one.
+    EXPECT_EQ(report.p1, report.code == 20360 ? 55u : 65535u) << report.code << ": the file of no country does not open";
     EXPECT_EQ(report.p2 + report.p3, 0u);
   }
 }
