@@ -247,3 +247,24 @@ TEST_F(ToneRhythms, ANameThatCouldLeaveTheDirectoryNeverReachesAPath)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToneRhythms, ATimerOnASteadyRowIsReportedAndStaysOnItsPhase)
+{
+    writeLocalisation("STD", localisationWith("ToneDial", "0 0 100 TONE3"));
+    CrToneC::addToneRhythms(ArVntCountryEnu(140), "STD");
+    CrToneC steady;
+    steady.setTone(CrToneDial, ArVntCountryEnu(140));
+    const size_t before = exchange_->reports().size();
+    steady.incrementPhase();
+    EXPECT_EQ(steady.getTimeslot(), CrConTimeSlotC(0, 9));
+    EXPECT_EQ(steady.getDuration(), 100u);
+    ASSERT_TRUE(oseltest__eventually([&] { return reportsSince(before).size() == 1; }));
+    const auto report = reportsSince(before).front();
+    EXPECT_EQ(report.severity, 'E');
+    EXPECT_EQ(report.code, 20218);
+    EXPECT_EQ(report.p1, 2u) << "the row";
+}
+
+}  // namespace
