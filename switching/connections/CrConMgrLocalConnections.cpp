@@ -1,12 +1,22 @@
 #include "CrConMgrLocalConnections.h"
 
-// No connection objects are built on this node yet: a local part is refused.
-CrConConnectionC* crcon__newLocalConnection(CrConErrorC& result, ConnectionEnum, unsigned, CrAceC*, CrAceC*)
+#include "CrConConnOneWayC.h"
+#include "CrConConnTwoWayC.h"
+
+CrConConnectionC* crcon__newLocalConnection(CrConErrorC& result, ConnectionEnum type, unsigned partId, CrAceC* a,
+                                            CrAceC* b)
 {
-    result.setError(CrConErrorC::InternalError);
+    CrConConnectionC* connection = nullptr;
+    if (type == ConnectionTwoWay)
+        connection = new CrConConnTwoWayC(partId);
+    else if (type == ConnectionOneWay)
+        connection = new CrConConnOneWayC(partId);
+    if (connection == nullptr) {
+        result.setError(CrConErrorC::InternalError);
+        return nullptr;
+    }
+    if (connection->create(result, a, b)) return connection;
+    // Its destructor gives back whatever the failed create still holds.
+    delete connection;
     return nullptr;
 }
-
-bool crcon__switchLocalConnection(CrConErrorC&, CrConConnectionC*, bool) { return true; }
-
-void crcon__deleteLocalConnection(CrConConnectionC*) {}

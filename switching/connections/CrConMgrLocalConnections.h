@@ -1,6 +1,5 @@
 #pragma once
-// The connection objects of parts on this node, as the intranode
-// operations use them.
+// The connection object that realises a part on this node.
 
 #include "ConnectionEnum.h"
 #include "CrConErrorC.h"
@@ -12,5 +11,3 @@ class CrConConnectionC;
 // (nothing kept) when it cannot be.
 CrConConnectionC* crcon__newLocalConnection(CrConErrorC& result, ConnectionEnum type, unsigned partId, CrAceC* a,
                                             CrAceC* b);
-bool crcon__switchLocalConnection(CrConErrorC& result, CrConConnectionC* connection, bool on);
-void crcon__deleteLocalConnection(CrConConnectionC* connection);

@@ -3,6 +3,7 @@
 
 #include "CrConMgrStateC.h"
 
+#include "CrConConnectionC.h"
 #include "CrConMgrContextC.h"
 #include "CrConMgrLocalConnections.h"
 #include "CrConMgrTrace.h"
@@ -133,7 +134,8 @@ bool CrConMgrStateC::intraSwitch(CrConErrorC& result, Ctx const* context, CrConM
     crcon__record(on ? SwitchMonSwiMgrIntraActivate : SwitchMonSwiMgrIntraDeactivate,
                   static_cast<unsigned short>(part->getNodeId()), part->getConnId());
     if (part->getLocal()) {
-        if (crcon__switchLocalConnection(result, part->getConnP(), on)) return true;
+        CrConConnectionC* connection = part->getConnP();
+        if (on ? connection->activate(result) : connection->deactivate(result)) return true;
         crcon__report(MaSysSevEnuC::Warning, 20228, context->getConnId(), 0, 0);
         crcon__traceError("Failed to %s intra", what);
         result.setNodeId(part->getNodeId());
@@ -153,10 +155,8 @@ void CrConMgrStateC::deleteIntraConnection(Ctx* context, CrConMgrIntranodeConC* 
     const unsigned partId = part->getConnId();
     crcon__record(SwitchMonSwiMgrIntraDelete, partId);
     if (part->getLocal()) {
-        if (part->getConnP() != nullptr) {
-            crcon__deleteLocalConnection(part->getConnP());
-            part->setConnection(nullptr);
-        }
+        delete part->getConnP();
+        part->setConnection(nullptr);
     } else {
         SigRec* command = crcon__partCommand(SwitchDeleteConnectionSig, partId, nullptr, nullptr);
         if (!sendSignalToNode(own, &command, part->getNodeId()))

@@ -3,124 +3,29 @@
 // handsfree on one port, and the texts and records the switch monitor gets
 // while tracing is on.
 
-#include "support/brolProgram.h"
+#include "support/brolCalls.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-const uint32_t failureSig = 0x6C25;
-const uint32_t allocSig = 0x6C01;
-const uint32_t dumpConnIdsSig = 0x6E08;
-const uint32_t dumpSig = 0x6E0A;
-const uint32_t textSig = 0x6E05;
-const uint32_t swiMgrRecordSig = 0x6E01;
+using namespace brolCalls;
+
 const uint32_t noAnswerMs = 400;
 
-enum : uint16_t {
-  isdnPort = 10,
-  analogPort = 30,
-  unknownPort = 99,
-};
-
-// Offsets in the failure answer (its result record from 8).
-const size_t errorAt = 8, requestAt = 12, connIdAt = 28, portRef1At = 36, channel1At = 40, portRef2At = 44,
-             channel2At = 48, nodeAt = 76, cmdStateAt = 80;
-
-struct CommandS {
-  uint32_t sigNo;
-  uint32_t id;
-  uint16_t portA;
-  uint32_t channelA;
-  uint16_t portB;
-  uint32_t channelB;
-  uint16_t route1;
-  uint16_t route2;
-};
-
-ExsimBytes command(const CommandS& c, size_t size = 56)
-{
-  ExsimBytes bytes = broltest__signal(c.sigNo, 56);
-  broltest__putNet32(bytes, 12, c.id);
-  broltest__putNet32(bytes, 16, c.id);
-  broltest__putNet16(bytes, 20, c.portA);
-  broltest__putNet32(bytes, 24, c.channelA);
-  broltest__putNet16(bytes, 28, c.portB);
-  broltest__putNet32(bytes, 32, c.channelB);
-  broltest__putNet16(bytes, 44, c.route1);
-  broltest__putNet16(bytes, 46, c.route2);
-  bytes.resize(size);
-  return bytes;
-}
-
-ExsimBytes portCommand(uint32_t sigNo, uint16_t portRef, uint32_t channel, size_t size = 16)
-{
-  ExsimBytes bytes = broltest__signal(sigNo, 16);
-  broltest__putNet16(bytes, 10, portRef);
-  broltest__putNet32(bytes, 12, channel);
-  bytes.resize(size);
-  return bytes;
-}
-
-ExsimBytes allocRequest(uint16_t portRef, uint32_t channel, uint8_t type)
-{
-  ExsimBytes bytes = broltest__signal(allocSig, 48);
-  broltest__putNet16(bytes, 10, portRef);
-  bytes[12] = type;
-  broltest__putNet32(bytes, 16, channel);
-  broltest__putNet32(bytes, 24, 55);
-  return bytes;
-}
-
-class BrolConnections : public BrolProgramTest {
+class BrolConnections : public BrolCallsTest {
  protected:
-  ExchangeSimConfigS exchange() const override
-  {
-    ExchangeSimConfigS config;
-    config.ports = {{isdnPort, {3, 0}}, {analogPort, {1, 0}}};
-    return config;
-  }
-
   void SetUp() override
   {
-    BrolProgramTest::SetUp();
+    BrolCallsTest::SetUp();
     if (HasFatalFailure()) return;
     startBoth();
     send(swi_, allocRequest(isdnPort, 1, 3));
     send(swi_, allocRequest(isdnPort, 2, 3));
     send(swi_, allocRequest(analogPort, 0, 1));
     ASSERT_TRUE(program_.waitForOutput("ace 3 link count=1")) << program_.out();
-  }
-
-  void tracing(bool on)
-  {
-    ExsimBytes bytes = broltest__signal(brolTest::tracingSig, 8);
-    broltest__put32(bytes, 4, on ? 1 : 0);
-    send(dsp_, bytes);
-    ASSERT_TRUE(program_.waitForOutput(on ? "tracing 1" : "tracing 0"));
-  }
-
-  void fakeAce(const std::string& line)
-  {
-    ExsimBytes bytes = broltest__signal(brolTest::fakeAceSig, 4 + line.size() + 1);
-    std::copy(line.begin(), line.end(), bytes.begin() + 4);
-    send(dsp_, bytes);
-    ASSERT_TRUE(program_.waitForOutput("fakeace " + line + " taken"));
-  }
-
-  // The dump lines of the switch monitor from index from on, up to one
-  // that holds last.
-  std::vector<std::string> dumpsFrom(size_t from, const std::string& last)
-  {
-    std::vector<std::string> lines;
-    broltest__eventually([&] {
-      lines.clear();
-      const std::vector<ExsimBytes> got = exchange_->received("crMonSwitchProc", dumpSig);
-      for (size_t i = from; i < got.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(got[i].data()) + 28);
-      return !lines.empty() && lines.back().find(last) != std::string::npos;
-    });
-    return lines;
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "program/brolTestProtocol.h"
 
+#include "CrConH8mTimeSlotAdminC.h"
 #include "CrConMgrStateMachineC.h"
 #include "CrConTimeSlotC.h"
 #include "CrAceFactoryC.h"
@@ -27,12 +28,34 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 const char oselProgramName[] = "brol";
 
 namespace {
 
 const unsigned shutdownSig = 0x80000200;
+
+// Holds as many H8M slots as asked (fewer when the administrator runs out)
+// and answers with the count in use.
+void holdH8mSlots(SigRec* sig)
+{
+    static std::vector<CrConTimeSlotC> held;
+    const unsigned wanted = reinterpret_cast<unsigned const*>(sig)[1];
+    CrConH8mTimeSlotAdminC* admin = crConH8mTimeSlotAdminP.load();
+    if (admin != nullptr) {
+        while (held.size() > wanted) {
+            admin->free(held.back());
+            held.pop_back();
+        }
+        CrConErrorC result;
+        CrConTimeSlotC slot;
+        while (held.size() < wanted && admin->allocate(result, slot)) held.push_back(slot);
+    }
+    auto* answer = static_cast<SigRec*>(OsLibDeviceSynchFacadeC::allocSigClear(8, brolTest::h8mSig));
+    reinterpret_cast<unsigned*>(answer)[1] = admin != nullptr ? admin->getCurrentTSAllocation() : 0;
+    OsLibDeviceSynchFacadeC::send(&answer, OsLibDeviceSynchFacadeC::sender(&sig));
+}
 
 // The test's settings of the fake endpoints and of the tracing switches;
 // false for any other signal.
@@ -44,6 +67,10 @@ bool setting(SigRec* sig)
         const std::string line(text, size > 4 ? strnlen(text, size - 4) : 0);
         printf("fakeace %s %s\n", line.c_str(), fakeace__command(line.c_str()) ? "taken" : "refused");
         fflush(stdout);
+        return true;
+    }
+    if (sig->sigNo == brolTest::h8mSig) {
+        holdH8mSlots(sig);
         return true;
     }
     if (sig->sigNo == brolTest::tracingSig) {

@@ -21,6 +21,12 @@ const uint32_t tracingSig = 0x7F11;
 // (fakeace__command) from byte 4, as long as the signal.
 const uint32_t fakeAceSig = 0x7F12;
 
+// 8 bytes, a setting: the number of H8M slots the program is to hold at 4
+// (host order); it takes or gives back slots until it holds that many or
+// none is left, then answers the sender with the same signal carrying the
+// H8M administrator's count of slots in use at 4.
+const uint32_t h8mSig = 0x7F13;
+
 enum DspModeEnu : uint32_t {
   dspAnswerOk = 0,
   dspAnswerFailed = 1,

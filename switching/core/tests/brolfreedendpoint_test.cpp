@@ -1,0 +1,71 @@
+// An endpoint freed while its call runs or is held: the deletion of the
+// connection that follows touches nothing of it, and every slot comes
+// back. Also run in the AddressSanitizer build, where any touch of the
+// freed switch object or endpoint ends the program.
+
+#include "support/brolCalls.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brolCalls;
+
+const uint32_t h8mReserved = 21;
+
+class BrolFreedEndpoint : public BrolCallsTest {
+ protected:
+  void SetUp() override
+  {
+    BrolCallsTest::SetUp();
+    if (HasFatalFailure()) return;
+    startBoth();
+  }
+};
+
+struct FreedS {
+  const char* what;
+  // Requests after the call is built, before A is freed.
+  std::vector<ExsimBytes> before;
+};
+
+TEST_F(BrolFreedEndpoint, DeletingTheCallTouchesNothingOfTheFreedEndpoint)
+{
+  const std::vector<FreedS> cases = {
+      {"running call", {}},
+      {"call held by B", {command({0x6C14, 0x90, isdnPort, 1, 0, 0, 0, 0})}},
+      {"call held as a whole", {command({0x6C14, 0x90, 0, 0, 0, 0, 0, 0})}},
+  };
+  uint32_t channel = 0;
+  for (const FreedS& c : cases) {
+    // Fresh endpoints each time: A on the analog port, B on an ISDN channel.
+    ++channel;
+    send(swi_, allocRequest(analogPort, channel, 1));
+    send(swi_, allocRequest(isdnPort, channel, 3));
+    send(swi_, command({0x6C09, 0x90, analogPort, channel, isdnPort, channel, 0, 0}));
+    for (const ExsimBytes& request : c.before) send(swi_, request);
+    barrier();
+    ASSERT_TRUE(silent(failureSig, 50)) << c.what;
+    const size_t beforeFree = aceLineCount();
+    send(swi_, freeRequest(analogPort, channel));
+    barrier();
+    std::vector<std::string> freed = aceLinesFrom(beforeFree);
+    ASSERT_FALSE(freed.empty()) << c.what;
+    const std::string aceA = freed.front().substr(0, freed.front().find(' ', 4) + 1);
+    EXPECT_NE(program_.out().find(aceA + "deleted"), std::string::npos) << c.what << ": A is gone\n" << program_.out();
+
+    const size_t beforeDelete = aceLineCount();
+    send(swi_, command({0x6C0F, 0x90, 0, 0, 0, 0, 0, 0}));
+    barrier();
+    EXPECT_TRUE(silent(failureSig, 50)) << c.what;
+    for (const std::string& line : aceLinesFrom(beforeDelete))
+      EXPECT_NE(line.rfind(aceA, 0), 0u) << c.what << ": " << line;
+    EXPECT_EQ(h8mInUse(), h8mReserved) << c.what;
+    send(swi_, freeRequest(isdnPort, channel));
+  }
+  barrier();
+  EXPECT_EQ(dumpConnection(), (std::vector<std::string>{"no active connections"}));
+}
+
+}  // namespace

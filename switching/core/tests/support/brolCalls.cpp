@@ -1,0 +1,123 @@
+#include "support/brolCalls.h"
+
+#include <sstream>
+
+using namespace brolCalls;
+
+ExsimBytes brolCalls::command(const CommandS& c, size_t size)
+{
+  ExsimBytes bytes = broltest__signal(c.sigNo, 56);
+  broltest__putNet32(bytes, 12, c.id);
+  broltest__putNet32(bytes, 16, c.id);
+  broltest__putNet16(bytes, 20, c.portA);
+  broltest__putNet32(bytes, 24, c.channelA);
+  broltest__putNet16(bytes, 28, c.portB);
+  broltest__putNet32(bytes, 32, c.channelB);
+  broltest__putNet16(bytes, 44, c.route1);
+  broltest__putNet16(bytes, 46, c.route2);
+  bytes.resize(size);
+  return bytes;
+}
+
+ExsimBytes brolCalls::portCommand(uint32_t sigNo, uint16_t portRef, uint32_t channel, size_t size)
+{
+  ExsimBytes bytes = broltest__signal(sigNo, 16);
+  broltest__putNet16(bytes, 10, portRef);
+  broltest__putNet32(bytes, 12, channel);
+  bytes.resize(size);
+  return bytes;
+}
+
+ExsimBytes brolCalls::allocRequest(uint16_t portRef, uint32_t channel, uint8_t type)
+{
+  ExsimBytes bytes = broltest__signal(allocSig, 48);
+  broltest__putNet16(bytes, 10, portRef);
+  bytes[12] = type;
+  broltest__putNet32(bytes, 16, channel);
+  broltest__putNet32(bytes, 24, 55);
+  return bytes;
+}
+
+ExsimBytes brolCalls::freeRequest(uint16_t portRef, uint32_t channel)
+{
+  ExsimBytes bytes = broltest__signal(freeSig, 16);
+  broltest__putNet16(bytes, 10, portRef);
+  broltest__putNet32(bytes, 12, channel);
+  return bytes;
+}
+
+ExchangeSimConfigS BrolCallsTest::exchange() const
+{
+  ExchangeSimConfigS config;
+  config.ports = {{isdnPort, {3, 0}}, {analogPort, {1, 0}}};
+  return config;
+}
+
+void BrolCallsTest::tracing(bool on)
+{
+  ExsimBytes bytes = broltest__signal(brolTest::tracingSig, 8);
+  broltest__put32(bytes, 4, on ? 1 : 0);
+  send(dsp_, bytes);
+  ASSERT_TRUE(program_.waitForOutput(on ? "tracing 1" : "tracing 0"));
+}
+
+void BrolCallsTest::fakeAce(const std::string& line)
+{
+  ExsimBytes bytes = broltest__signal(brolTest::fakeAceSig, 4 + line.size() + 1);
+  std::copy(line.begin(), line.end(), bytes.begin() + 4);
+  send(dsp_, bytes);
+  ASSERT_TRUE(program_.waitForOutput("fakeace " + line + " taken"));
+}
+
+void BrolCallsTest::barrier()
+{
+  send(swi_, broltest__signal(statisticsSig, 8));
+  ASSERT_EQ(receive(statisticsSig).size(), 24u) << "the statistics answer";
+}
+
+uint32_t BrolCallsTest::h8mInUse(uint32_t hold)
+{
+  ExsimBytes bytes = broltest__signal(brolTest::h8mSig, 8);
+  broltest__put32(bytes, 4, hold);
+  send(dsp_, bytes);
+  const ExsimBytes answer = receive(brolTest::h8mSig);
+  return answer.size() == 8 ? broltest__word(answer, 4) : 0;
+}
+
+std::vector<std::string> BrolCallsTest::dumpsFrom(size_t from, const std::string& last)
+{
+  std::vector<std::string> lines;
+  broltest__eventually([&] {
+    lines.clear();
+    const std::vector<ExsimBytes> got = exchange_->received("crMonSwitchProc", dumpSig);
+    for (size_t i = from; i < got.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(got[i].data()) + 28);
+    return !lines.empty() && lines.back().find(last) != std::string::npos;
+  });
+  return lines;
+}
+
+std::vector<std::string> BrolCallsTest::dumpConnection(uint32_t id)
+{
+  const size_t before = exchange_->received("crMonSwitchProc", dumpSig).size();
+  ExsimBytes request = broltest__signal(dumpConnectionsSig, 32);
+  broltest__put32(request, 28, id);
+  send(swi_, request);
+  barrier();
+  // The dump goes out before the barrier's answer.
+  broltest__eventually([&] { return exchange_->received("crMonSwitchProc", dumpSig).size() > before; }, 1000);
+  std::vector<std::string> lines;
+  const std::vector<ExsimBytes> got = exchange_->received("crMonSwitchProc", dumpSig);
+  for (size_t i = before; i < got.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(got[i].data()) + 28);
+  return lines;
+}
+
+std::vector<std::string> BrolCallsTest::aceLinesFrom(size_t from) const
+{
+  std::vector<std::string> lines;
+  std::stringstream out(program_.out());
+  std::string line;
+  while (std::getline(out, line))
+    if (line.rfind("ace ", 0) == 0) lines.push_back(line);
+  if (from >= lines.size()) return {};
+  return std::vector<std::string>(lines.begin() + long(from), lines.end());
+}

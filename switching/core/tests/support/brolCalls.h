@@ -1,0 +1,78 @@
+#pragma once
+// Connection requests to the switching test program: an ISDN port (10,
+// type 3) and an analog port (30, type 1) in the exchange, requests in the
+// 0x6C record forms, the failure answer's fields, the program's switches
+// and the switch monitor's dump lines.
+
+#include "support/brolProgram.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brolCalls {
+
+const uint32_t failureSig = 0x6C25;
+const uint32_t allocSig = 0x6C01;
+const uint32_t freeSig = 0x6C03;
+const uint32_t statisticsSig = 0x6C52;
+const uint32_t dumpConnectionsSig = 0x6E07;
+const uint32_t dumpConnIdsSig = 0x6E08;
+const uint32_t dumpSig = 0x6E0A;
+const uint32_t textSig = 0x6E05;
+const uint32_t swiMgrRecordSig = 0x6E01;
+
+enum : uint16_t {
+  isdnPort = 10,
+  analogPort = 30,
+  unknownPort = 99,
+};
+
+// Offsets in the failure answer (its result record from 8).
+const size_t errorAt = 8, requestAt = 12, connIdAt = 28, portRef1At = 36, channel1At = 40, portRef2At = 44,
+             channel2At = 48, nodeAt = 76, cmdStateAt = 80;
+
+// A connection command: client id, ports A and B, the routes.
+struct CommandS {
+  uint32_t sigNo;
+  uint32_t id;
+  uint16_t portA;
+  uint32_t channelA;
+  uint16_t portB;
+  uint32_t channelB;
+  uint16_t route1;
+  uint16_t route2;
+};
+
+// 56 bytes, cut to size.
+ExsimBytes command(const CommandS& c, size_t size = 56);
+// Mute and handsfree: 16 bytes, cut to size.
+ExsimBytes portCommand(uint32_t sigNo, uint16_t portRef, uint32_t channel, size_t size = 16);
+ExsimBytes allocRequest(uint16_t portRef, uint32_t channel, uint8_t type);
+ExsimBytes freeRequest(uint16_t portRef, uint32_t channel);
+
+}  // namespace brolCalls
+
+class BrolCallsTest : public BrolProgramTest {
+ protected:
+  ExchangeSimConfigS exchange() const override;
+
+  // The switch manager's and the connection managers' tracing.
+  void tracing(bool on);
+  // A settings line of the fake endpoints.
+  void fakeAce(const std::string& line);
+  // Every request sent before has been handled: the 0x6C52 round trip.
+  void barrier();
+  // The H8M slots in use, with hold of them kept by the program.
+  uint32_t h8mInUse(uint32_t hold = 0);
+  // The dump lines of the switch monitor from index from on, up to one
+  // that holds last.
+  std::vector<std::string> dumpsFrom(size_t from, const std::string& last);
+  // The monitor's dump of one connection in detail (by the node's id), or
+  // of every connection in short (id 0).
+  std::vector<std::string> dumpConnection(uint32_t id = 0);
+  // The fake endpoints' lines from line from of the output on.
+  std::vector<std::string> aceLinesFrom(size_t from) const;
+  size_t aceLineCount() const { return aceLinesFrom(0).size(); }
+};
