@@ -44,6 +44,8 @@ public:
     virtual void dumpConnection(HeapStr& text, bool detailed) const = 0;
     virtual bool containsSwiObj(SmPortReferenceC const& portRef, unsigned channel, CrSwiSwiObjC*& object) const = 0;
     virtual unsigned getConnectionId() const = 0;
+    // The object is about to be deleted: the connection lists it no more.
+    virtual void forgetSwiObj(CrSwiSwiObjC const* object) = 0;
 
     // The switch monitor's trace switch of the connection managers.
     static bool tracingEnabled() { return ourTracingEnabled.load(); }

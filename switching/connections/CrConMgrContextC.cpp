@@ -102,6 +102,23 @@ void CrConMgrContextC::deleteSwitchObject(SmPortReferenceC const& portRef, unsig
         removeEndpointSwiObj(portRef, channel);
 }
 
+void CrConMgrContextC::forgetSwiObj(CrSwiSwiObjC const* object)
+{
+    for (auto* list : {&myEndpoints, &myWaypoints}) {
+        for (auto at = std::find(list->begin(), list->end(), object); at != list->end();
+             at = std::find(list->begin(), list->end(), object)) {
+            if (CrConMgrNodeC* node = getNode(object->getNodeId())) node->removeSwiObj(*at);
+            list->erase(at);
+        }
+    }
+    for (auto& part : myIntranodeCons)
+        while (part.second->listsSwiObj(object)) part.second->removeSwiObj(object);
+    for (auto& route : myRoutes) {
+        if (route.second->get1stWaypoint() == object) route.second->set1stWaypoint(nullptr);
+        if (route.second->get2ndWaypoint() == object) route.second->set2ndWaypoint(nullptr);
+    }
+}
+
 CrSwiSwiObjC* CrConMgrContextC::getFirstEndpoint() { return cursorAt(myEndpoints, myEndpointIter = 0); }
 CrSwiSwiObjC* CrConMgrContextC::getNextEndpoint()
 {

@@ -45,6 +45,9 @@ public:
     void removeWaypointSwiObj(SmPortReferenceC const& portRef, unsigned channel);
     // Uncounts the object on its node (the node entry stays) and unlists it.
     void deleteSwitchObject(SmPortReferenceC const& portRef, unsigned channel, bool waypoint);
+    // Every mention of an object that is being deleted goes: from the lists,
+    // the node's count, the parts and the routes.
+    void forgetSwiObj(CrSwiSwiObjC const* object);
 
     CrSwiSwiObjC* getFirstEndpoint();
     CrSwiSwiObjC* getNextEndpoint();

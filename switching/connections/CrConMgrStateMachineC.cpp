@@ -145,3 +145,5 @@ bool CrConMgrStateMachineC::containsSwiObj(SmPortReferenceC const& portRef, unsi
 }
 
 unsigned CrConMgrStateMachineC::getConnectionId() const { return myContext->getConnId(); }
+
+void CrConMgrStateMachineC::forgetSwiObj(CrSwiSwiObjC const* object) { myContext->forgetSwiObj(object); }

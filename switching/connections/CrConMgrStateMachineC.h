@@ -41,6 +41,7 @@ public:
     void dumpConnection(HeapStr& text, bool detailed) const override;
     bool containsSwiObj(SmPortReferenceC const& portRef, unsigned channel, CrSwiSwiObjC*& object) const override;
     unsigned getConnectionId() const override;
+    void forgetSwiObj(CrSwiSwiObjC const* object) override;
 
     void changeState(CrConMgrStateC const* state) { myState = state; }
     CrConMgrStateC const* getState() const { return myState; }

@@ -3,6 +3,8 @@
 
 #include "CrSwiMgrC.h"
 
+#include "CrConMgrC.h"
+
 #include "CrAceFactoryC.h"
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiSwiObjContainerC.h"
@@ -318,16 +320,12 @@ bool CrSwiMgrC::freeSwitchObject(CrConErrorC& result, SmPortReferenceC const& po
                      unsigned(number(portRef)), channel);
             CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(note));
         }
-        if (!object->decShareCtr()) {
-            removeSwitchObject(portRef, channel);
-            delete object;
-        }
+        if (!object->decShareCtr()) dropObject(object);
         return true;
     }
     if (!object->decShareCtr()) {
         sendFree(result, object->getPhysPortRef(), object->getPhysChannel(), object->getNodeId());
-        removeSwitchObject(portRef, channel);
-        delete object;
+        dropObject(object);
     }
     return true;
 }
@@ -356,6 +354,9 @@ bool CrSwiMgrC::sendFree(CrConErrorC& result, SmPortReferenceC const& portRef, u
 
 void CrSwiMgrC::dropObject(CrSwiSwiObjC* object)
 {
+    // A connection that was not deleted first still lists it.
+    for (auto const& entry : myConnections)
+        if (entry.second != nullptr) entry.second->forgetSwiObj(object);
     removeSwitchObject(object->getPortRef(), object->getChannel());
     delete object;
 }

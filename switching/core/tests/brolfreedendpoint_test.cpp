@@ -26,16 +26,17 @@ class BrolFreedEndpoint : public BrolCallsTest {
 
 struct FreedS {
   const char* what;
-  // Requests after the call is built, before A is freed.
-  std::vector<ExsimBytes> before;
+  bool held;
+  // The holder's port: B, or 0 for the whole connection.
+  uint16_t holder;
 };
 
 TEST_F(BrolFreedEndpoint, DeletingTheCallTouchesNothingOfTheFreedEndpoint)
 {
   const std::vector<FreedS> cases = {
-      {"running call", {}},
-      {"call held by B", {command({0x6C14, 0x90, isdnPort, 1, 0, 0, 0, 0})}},
-      {"call held as a whole", {command({0x6C14, 0x90, 0, 0, 0, 0, 0, 0})}},
+      {"running call", false, 0},
+      {"call held by B", true, isdnPort},
+      {"call held as a whole", true, 0},
   };
   uint32_t channel = 0;
   for (const FreedS& c : cases) {
@@ -44,7 +45,7 @@ TEST_F(BrolFreedEndpoint, DeletingTheCallTouchesNothingOfTheFreedEndpoint)
     send(swi_, allocRequest(analogPort, channel, 1));
     send(swi_, allocRequest(isdnPort, channel, 3));
     send(swi_, command({0x6C09, 0x90, analogPort, channel, isdnPort, channel, 0, 0}));
-    for (const ExsimBytes& request : c.before) send(swi_, request);
+    if (c.held) send(swi_, command({0x6C14, 0x90, c.holder, c.holder != 0 ? channel : 0, 0, 0, 0, 0}));
     barrier();
     ASSERT_TRUE(silent(failureSig, 50)) << c.what;
     const size_t beforeFree = aceLineCount();

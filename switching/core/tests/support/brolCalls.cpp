@@ -40,7 +40,7 @@ ExsimBytes brolCalls::allocRequest(uint16_t portRef, uint32_t channel, uint8_t t
 
 ExsimBytes brolCalls::freeRequest(uint16_t portRef, uint32_t channel)
 {
-  ExsimBytes bytes = broltest__signal(freeSig, 16);
+  ExsimBytes bytes = broltest__signal(freeSig, 24);
   broltest__putNet16(bytes, 10, portRef);
   broltest__putNet32(bytes, 12, channel);
   return bytes;
