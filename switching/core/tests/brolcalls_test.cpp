@@ -37,6 +37,8 @@ class BrolCalls : public BrolCallsTest {
     return {sigNo, id, analogPort, channelA, isdnPort, channelB, 0, 0};
   }
 
+  std::vector<std::string> script(uint32_t id);
+
   // Sends it and waits for the round trip; false when it was answered.
   bool step(const ExsimBytes& request)
   {
@@ -137,6 +139,83 @@ TEST_F(BrolCalls, MainRoad)
   EXPECT_EQ(dumpConnection(), (std::vector<std::string>{"no active connections"}));
   EXPECT_EQ(h8mInUse(), h8mReserved);
   EXPECT_EQ(exchange_->reports().size(), reports) << "no error report";
+}
+
+// A connection that cannot be built: the answer names the error and the
+// connection, and every slot comes back once the requester deletes it.
+struct FailureS {
+  const char* what;
+  // Before the request: the fakes' settings line and the H8M slots held.
+  const char* fakes;
+  uint32_t slotsHeld;
+  uint32_t error;
+};
+
+TEST_F(BrolCalls, ACallThatCannotBeBuiltIsAnsweredWithItsCause)
+{
+  const std::vector<FailureS> cases = {
+      {"a fake refuses its access", "port 10 fail=setWriteAccess", 0, 44},
+      {"no H8M slot left", nullptr, 1000, 33},
+  };
+  uint32_t id = 0x80, channel = 4;
+  for (const FailureS& c : cases) {
+    ++channel;
+    if (c.fakes != nullptr) fakeAce(c.fakes);
+    send(swi_, allocRequest(isdnPort, channel, 3));
+    h8mInUse(c.slotsHeld);
+    send(swi_, command({0x6C09, ++id, analogPort, channelA, isdnPort, channel, 0, 0}));
+    const ExsimBytes answer = receive(failureSig);
+    ASSERT_EQ(answer.size(), 88u) << c.what;
+    EXPECT_EQ(broltest__net32(answer, errorAt), c.error) << c.what;
+    EXPECT_EQ(broltest__net32(answer, requestAt), 8u) << c.what;
+    EXPECT_EQ(broltest__net32(answer, connIdAt), id) << c.what;
+    EXPECT_TRUE(silent(failureSig, 100)) << c.what << ": answered once";
+    EXPECT_EQ(h8mInUse(0), h8mReserved) << c.what;
+    EXPECT_TRUE(step(command({0x6C0F, id, 0, 0, 0, 0, 0, 0}))) << c.what;
+    if (c.fakes != nullptr) fakeAce("port 10");
+  }
+  EXPECT_EQ(dumpConnection(), (std::vector<std::string>{"no active connections"}));
+  EXPECT_EQ(h8mInUse(), h8mReserved);
+}
+
+// What the main road's requests give with tracing on or off: per request
+// whether it was answered, the slots in use and the slots the fakes got.
+std::vector<std::string> BrolCalls::script(uint32_t id)
+{
+  std::vector<std::string> seen;
+  const std::vector<ExsimBytes> requests = {
+      command(call(0x6C09, id)), command({0x6C14, id, analogPort, channelA, 0, 0, 0, 0}),
+      command({0x6C16, id, 0, 0, 0, 0, 0, 0}), command(call(0x6C08, id)), command({0x6C0F, id, 0, 0, 0, 0, 0, 0})};
+  for (const ExsimBytes& request : requests) {
+    const size_t from = aceLineCount();
+    const bool quiet = step(request);
+    std::string line = std::string(quiet ? "no answer" : "answered") + ", " + std::to_string(h8mInUse()) + " in use";
+    for (const std::string& connect : calls(aceLinesFrom(from), {"connectTwoWay", "connectTxTs", "connectRxTs"})) {
+      const auto slots = slotsOf(connect);
+      // The administrator gives freed slots back last first, so a second
+      // call gets the same two the other way round.
+      const auto pair = std::minmax(slots.first, slots.second);
+      line += ", " + connect.substr(0, connect.find(' ', 2)) + " " + pair.first + " " + pair.second;
+    }
+    seen.push_back(line);
+  }
+  return seen;
+}
+
+TEST_F(BrolCalls, TracingChangesNothingButWhatTheMonitorGets)
+{
+  const size_t records = exchange_->received("crMonSwitchProc", swiMgrRecordSig).size();
+  const std::vector<std::string> untraced = script(0x77);
+  EXPECT_EQ(exchange_->received("crMonSwitchProc", swiMgrRecordSig).size(), records) << "nothing while off";
+  tracing(true);
+  const std::vector<std::string> traced = script(0x78);
+  EXPECT_EQ(traced, untraced);
+  // The switch manager's records of the requests and of the parts they
+  // build and delete.
+  std::vector<uint32_t> kinds;
+  for (const ExsimBytes& record : exchange_->received("crMonSwitchProc", swiMgrRecordSig))
+    if (broltest__word(record, 28) > 1) kinds.push_back(broltest__word(record, 28));
+  EXPECT_EQ(kinds, (std::vector<uint32_t>{3, 103, 25, 108, 27, 103, 7, 108, 2, 104, 6, 108}));
 }
 
 }  // namespace
