@@ -9,7 +9,7 @@
 // Run by hand, as root: brolcallbench [rounds] (from the build directory's
 // switching/core/, beside the switching test program).
 
-#include "support/brolProgram.h"
+#include "support/brolCalls.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +20,8 @@
 
 namespace {
 
-const uint16_t analogPort = 30, isdnPort = 10;
-const uint32_t statisticsSig = 0x6C52;
+using namespace brolCalls;
+
 const uint32_t limitMs = 5000;
 const uint32_t batch = 100;
 
@@ -42,28 +42,6 @@ bool awaitSignal(const RigS& rig, uint32_t sigNo)
   if (sig == nullptr) return false;
   testpeers__free(rig.me, sig);
   return true;
-}
-
-ExsimBytes connectionCommand(uint32_t sigNo, uint32_t id)
-{
-  ExsimBytes bytes = broltest__signal(sigNo, 56);
-  broltest__putNet32(bytes, 12, id);
-  broltest__putNet32(bytes, 16, id);
-  broltest__putNet16(bytes, 20, analogPort);
-  broltest__putNet32(bytes, 24, 0);
-  broltest__putNet16(bytes, 28, isdnPort);
-  broltest__putNet32(bytes, 32, 1);
-  return bytes;
-}
-
-ExsimBytes allocRequest(uint16_t portRef, uint32_t channel, uint8_t type)
-{
-  ExsimBytes bytes = broltest__signal(0x6C01, 48);
-  broltest__putNet16(bytes, 10, portRef);
-  bytes[12] = type;
-  broltest__putNet32(bytes, 16, channel);
-  broltest__putNet32(bytes, 24, 55);
-  return bytes;
 }
 
 // Microseconds per round, one entry per batch.
@@ -113,8 +91,8 @@ int main(int argc, char** argv)
   if (!program.waitForOutput("ace 2 link count=1")) return fprintf(stderr, "no endpoints\n"), 1;
 
   const ExsimBytes barrier = broltest__signal(statisticsSig, 8);
-  const ExsimBytes create = connectionCommand(0x6C09, 0x77);
-  const ExsimBytes remove = connectionCommand(0x6C0F, 0x77);
+  const ExsimBytes create = command({0x6C09, 0x77, analogPort, 0, isdnPort, 1, 0, 0});
+  const ExsimBytes remove = command({0x6C0F, 0x77, 0, 0, 0, 0, 0, 0});
   auto plain = [&] { return sendBytes(rig, barrier) && awaitSignal(rig, statisticsSig); };
   auto call = [&] {
     return sendBytes(rig, create) && sendBytes(rig, remove) && sendBytes(rig, barrier) &&
@@ -127,7 +105,7 @@ int main(int argc, char** argv)
   callUs.clear();
   for (uint32_t b = 0; b < batches; ++b)
     if (!measure(plain, plainUs) || !measure(call, callUs)) return fprintf(stderr, "a round failed\n"), 1;
-  if (testpeers__waitSignal(rig.me, 0x6C25, 0) != nullptr) return fprintf(stderr, "a request failed\n"), 1;
+  if (testpeers__waitSignal(rig.me, failureSig, 0) != nullptr) return fprintf(stderr, "a request failed\n"), 1;
   const double baseline = median(plainUs), rounds = median(callUs);
   printf("rounds: %u\n0x6C52 round trip alone: %.1f us\n0x6C09 + 0x6C0F + 0x6C52: %.1f us\nratio: %.2f\n",
          batches * batch, baseline, rounds, rounds / baseline);
