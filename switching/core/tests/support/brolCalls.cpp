@@ -57,7 +57,7 @@ void BrolCallsTest::tracing(bool on)
 {
   ExsimBytes bytes = broltest__signal(brolTest::tracingSig, 8);
   broltest__put32(bytes, 4, on ? 1 : 0);
-  send(dsp_, bytes);
+  send(settings_, bytes);
   ASSERT_TRUE(program_.waitForOutput(on ? "tracing 1" : "tracing 0"));
 }
 
@@ -65,7 +65,7 @@ void BrolCallsTest::fakeAce(const std::string& line)
 {
   ExsimBytes bytes = broltest__signal(brolTest::fakeAceSig, 4 + line.size() + 1);
   std::copy(line.begin(), line.end(), bytes.begin() + 4);
-  send(dsp_, bytes);
+  send(settings_, bytes);
   ASSERT_TRUE(program_.waitForOutput("fakeace " + line + " taken"));
 }
 
@@ -79,7 +79,7 @@ uint32_t BrolCallsTest::h8mInUse(uint32_t hold)
 {
   ExsimBytes bytes = broltest__signal(brolTest::h8mSig, 8);
   broltest__put32(bytes, 4, hold);
-  send(dsp_, bytes);
+  send(settings_, bytes);
   const ExsimBytes answer = receive(brolTest::h8mSig);
   return answer.size() == 8 ? broltest__word(answer, 4) : 0;
 }
