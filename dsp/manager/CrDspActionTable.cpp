@@ -15,6 +15,7 @@ CrDspActionFamilyS const* const families[] = {
     &crDspDectActions,
     &crDspWaveActions,
     &crDspSensorActions,
+    &crDspIpMediaActions,
 };
 
 }  // namespace

@@ -42,6 +42,7 @@ extern const CrDspActionFamilyS crDspMixerActions;
 extern const CrDspActionFamilyS crDspDectActions;
 extern const CrDspActionFamilyS crDspWaveActions;
 extern const CrDspActionFamilyS crDspSensorActions;
+extern const CrDspActionFamilyS crDspIpMediaActions;
 
 // Null for an action without a handler.
 CrDspActionHandler crDspActionHandler(unsigned action);

@@ -4,7 +4,10 @@
 // thread.
 
 #include "CrDspResourceIdC.h"
+#include "CrDspRtpDtmfDirEnum.h"
 #include "DspInterfaceRecords.h"
+
+#include "ArMedCodecType.h"
 
 #include "SmPortReferenceC.h"
 #include "SmSlotIdC.h"
@@ -12,6 +15,7 @@
 #include <cstdint>
 
 class CrConTimeSlotC;
+class CrIPInformationC;
 
 // Process ids of crDspManProc and crDspMonProc, set when the program
 // creates the threads (0 until then, and 0 for a thread it does not have).
@@ -65,6 +69,21 @@ public:
                           unsigned short word2);
     bool handsfreeUpdate(CrDspResourceIdC const& id, unsigned short word1, unsigned short word2);
     bool disconnectHandsfree(CrDspResourceIdC const& id);
+
+    // RTP and T.38 channels (CrDspIpMediaClient.cpp). G.711 (A-law or
+    // u-law) and G.729 with or without SRTP, T.38; any other codec fails
+    // without a request.
+    bool allocIpMedia(CrDspResourceIdC& id, ArMedCodecType codec, bool srtp);
+    // The DSP reads slotA and writes slotB; info stays untouched until the
+    // call returns. On success the DSP's slot, its id and the channel that
+    // carry the stream. Events go to crSwiContProc.
+    bool connectIpMedia(CrDspResourceIdC const& id, CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB,
+                        unsigned short& slotOut, unsigned char& dspIdOut, unsigned short& channelOut,
+                        CrIPInformationC const& info, unsigned short echoWord, SmPortReferenceC portRef,
+                        unsigned short bChannel);
+    bool rtpUpdate(CrDspResourceIdC const& id, unsigned short value, crDspToneEnum tone,
+                   CrDspRtpDtmfDirEnum direction);
+    bool disconnectIpMedia(CrDspResourceIdC const& id);
 
     // DECT processing, conferences and party mixers (CrDspMixerClient.cpp).
     bool allocDect(CrDspResourceIdC& id);

@@ -112,6 +112,8 @@ private:
     void digitEvent(DspReplyRec const& reply, CrDspOwnedDetectorC const* detector) const;
     void stateEvent(unsigned sigNo, CrDspOwnedDetectorC const& detector, bool on) const;
     void mfToneEvent(DspReplyRec const& reply, unsigned short channel) const;
+    // RFC 4733 events of the RTP channels, T.38 events (CrDspIpMediaEvents.cpp).
+    void ipMediaEvent(DspReplyRec const& reply, unsigned short channel) const;
     void sendOut(SigRec*& sig);
     // Creates min(registered, wanted) objects of a kind, numbered from
     // firstChannel unless it is 0xFFFF; their number.

@@ -123,6 +123,10 @@ unsigned short CrDspDataC::createKind(CrDspResourceEnumC const& type, unsigned s
                                       unsigned short firstChannel)
 {
     CrDspCreationRowS const* row = crDspCreationRow(type);
+    if (myWanted[type] > row->most) {
+        crDspReport(MaSysSevEnuC::Warning, 20341, row->capTag, row->most, myWanted[type]);
+        myWanted[type] = row->most;
+    }
     const unsigned short wanted = myWanted[type];
     const unsigned short count = registered < wanted ? registered : wanted;
     for (unsigned short i = 0; i < count; ++i)

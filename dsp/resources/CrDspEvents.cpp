@@ -4,6 +4,7 @@
 
 #include "CrDspDataC.h"
 
+#include "CrDspEventHelpers.h"
 #include "CrDspReport.h"
 #include "CrDspSensorGpioC.h"
 #include "CrDspToneResources.h"
@@ -22,6 +23,7 @@ enum ReplyClassEnu : unsigned {
     unexpected3 = 3,
     dialTone = 8,
     tdmError = 9,
+    ipMedia = 12,
     dualTone = 16,
     temperature = 17,
     congestionTone = 19,
@@ -38,22 +40,6 @@ struct DigitS {
 // # 12, a-c 13-15, d 0.
 const DigitS digits[16] = {{10, '0'}, {1, '1'},  {2, '2'},  {3, '3'},  {4, '4'},  {5, '5'},  {6, '6'},  {7, '7'},
                            {8, '8'},  {9, '9'},  {13, 'a'}, {14, 'b'}, {15, 'c'}, {0, 'd'},  {11, '*'}, {12, '#'}};
-
-// The first resource of class T on the channel in the kind's pool.
-template <typename T>
-T* onChannel(CrDspResourcePoolC const& pool, unsigned short channel)
-{
-    for (CrDspResourceC* resource : pool.resources)
-        if (auto* match = dynamic_cast<T*>(resource))
-            if (match->getChannel() == channel) return match;
-    return nullptr;
-}
-
-template <typename T>
-T* newEvent(unsigned sigNo)
-{
-    return static_cast<T*>(OsLibDeviceSynchFacadeC::allocSigClear(sizeof(T), sigNo));
-}
 
 void sendTo(void* event, unsigned owner)
 {
@@ -110,11 +96,11 @@ void CrDspDataC::receiveDspSignal(DspReplyRec*& reply)
     case acknowledgement: acknowledge(reply->token); return;
     case commandError: commandErrorEvent(*reply); return;
     case dtmfDigit:
-        digitEvent(*reply, onChannel<CrDspToneDetectorC>(myPools[CrDspResourceEnumC::ToneDetector], channel));
+        digitEvent(*reply, crDspOnChannel<CrDspToneDetectorC>(myPools[CrDspResourceEnumC::ToneDetector], channel));
         return;
     case robustDtmfDigit:
         digitEvent(*reply,
-                   onChannel<CrDspRobustToneDetectorC>(myPools[CrDspResourceEnumC::RobustToneDetector], channel));
+                   crDspOnChannel<CrDspRobustToneDetectorC>(myPools[CrDspResourceEnumC::RobustToneDetector], channel));
         return;
     case unexpected3: crDspReport(MaSysSevEnuC::Warning, 16449); return;
     case dialTone: {
@@ -124,7 +110,7 @@ void CrDspDataC::receiveDspSignal(DspReplyRec*& reply)
                                              "DSP %2d, Dial tone detector: Overflow in complex resonator",
                                              "DSP %2d, Dial tone detector: Unknown country",
                                              "DSP %2d, Dial tone detector: Unknown event"};
-        auto* detector = onChannel<CrDspDialToneDetectorC>(myPools[CrDspResourceEnumC::DialToneDetector], channel);
+        auto* detector = crDspOnChannel<CrDspDialToneDetectorC>(myPools[CrDspResourceEnumC::DialToneDetector], channel);
         if (detector == nullptr) return;
         toneStateTrace(reply->data, lines, reply->dspId, channel);
         stateEvent(DspDialToneDecodedSig, *detector, reply->data == 1);
@@ -137,14 +123,14 @@ void CrDspDataC::receiveDspSignal(DspReplyRec*& reply)
                                              "DSP %2d, Congestion tone detector: Overflow in complex resonator",
                                              "DSP %2d, Congestion tone detetctor: Unknown country",
                                              "DSP %2d, Congestion tone detector: Unknown event"};
-        auto* detector = onChannel<CrDspCongToneDetectorC>(myPools[CrDspResourceEnumC::CongToneDetector], channel);
+        auto* detector = crDspOnChannel<CrDspCongToneDetectorC>(myPools[CrDspResourceEnumC::CongToneDetector], channel);
         if (detector == nullptr) return;
         toneStateTrace(reply->data, lines, reply->dspId, channel);
         stateEvent(DspCongestionToneDecodedSig, *detector, reply->data == 1);
         return;
     }
     case dualTone: {
-        auto* detector = onChannel<CrDspDualToneDetectorC>(myPools[CrDspResourceEnumC::DualToneDetector], channel);
+        auto* detector = crDspOnChannel<CrDspDualToneDetectorC>(myPools[CrDspResourceEnumC::DualToneDetector], channel);
         if (detector == nullptr) return;
         const bool on = (reply->data & 1) != 0;
         if (crDspTracing())
@@ -161,6 +147,7 @@ void CrDspDataC::receiveDspSignal(DspReplyRec*& reply)
     }
     case mfTone: mfToneEvent(*reply, channel); return;
     case temperature: crDspTemperatureEvent(myPools[CrDspResourceEnumC::TempSensor], *reply); return;
+    case ipMedia: ipMediaEvent(*reply, channel); return;
     default: return;
     }
 }
@@ -168,7 +155,7 @@ void CrDspDataC::receiveDspSignal(DspReplyRec*& reply)
 void CrDspDataC::digitEvent(DspReplyRec const& reply, CrDspOwnedDetectorC const* detector) const
 {
     if (detector == nullptr) return;
-    auto* event = newEvent<DspToneDecodedRec>(DspToneDecodedSig);
+    auto* event = crDspNewEvent<DspToneDecodedRec>(DspToneDecodedSig);
     if (event == nullptr) return;
     event->resourceId = detector->getId();
     event->signalId1 = detector->getSigId1();
@@ -193,7 +180,7 @@ void CrDspDataC::sendToneDecodedSig(DspReplyRec const* const& reply, DspToneDeco
 
 void CrDspDataC::stateEvent(unsigned sigNo, CrDspOwnedDetectorC const& detector, bool on) const
 {
-    auto* event = newEvent<DspToneStateRec>(sigNo);
+    auto* event = crDspNewEvent<DspToneStateRec>(sigNo);
     if (event == nullptr) return;
     event->resourceId = detector.getId();
     event->signalId1 = detector.getSigId1();
@@ -210,7 +197,7 @@ void CrDspDataC::mfToneEvent(DspReplyRec const& reply, unsigned short channel) c
         return;
     }
     const unsigned short tone = event == 1 ? reply.data >> 8 : 0;
-    auto* detector = onChannel<CrDspMFToneDetectorC>(myPools[CrDspResourceEnumC::MFToneDetector], channel);
+    auto* detector = crDspOnChannel<CrDspMFToneDetectorC>(myPools[CrDspResourceEnumC::MFToneDetector], channel);
     if (detector == nullptr) return;
     if (crDspTracing())
         DISPLAY("DspId %2d, MF tone %d detected for pref,ch: %d,%d", reply.dspId, tone,

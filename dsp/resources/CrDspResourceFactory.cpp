@@ -6,9 +6,11 @@
 #include "CrDspDectProcessingC.h"
 #include "CrDspFskC.h"
 #include "CrDspPartyMixers.h"
+#include "CrDspRtpProcessingC.h"
 #include "CrDspSensorGpioC.h"
 #include "CrDspSimpleConnectC.h"
 #include "CrDspSpiProcessingC.h"
+#include "CrDspT38ProcessingC.h"
 #include "CrDspToneResources.h"
 
 namespace {
@@ -26,6 +28,12 @@ CrDspResourceC* makeWaveG711(CrDspDataC* owner)
     return new CrDspSpiG711ProcessingC(owner);
 }
 
+template <CrDspResourceEnumC::Values kind>
+CrDspResourceC* makeRtp(CrDspDataC* owner)
+{
+    return new CrDspRtpProcessingC(owner, kind);
+}
+
 using K = CrDspResourceEnumC;
 
 const CrDspCreationRowS rows[] = {
@@ -34,6 +42,11 @@ const CrDspCreationRowS rows[] = {
     {K::Intrusion, &DspRegisterRec::partyMixers, make<CrDspIntrusionC>, true},
     {K::AudioMixer, &DspRegisterRec::partyMixers, make<CrDspAudioMixerC>, true},
     {K::DectProcessing, &DspRegisterRec::dectProcessing, make<CrDspDectProcessingC>, false},
+    {K::RtpG711, &DspRegisterRec::rtpProcessing, makeRtp<K::RtpG711>, false, false, 10, 0},
+    {K::RtpG711Srtp, &DspRegisterRec::rtpProcessing, makeRtp<K::RtpG711Srtp>, false, false, 10, 0},
+    {K::RtpG729, &DspRegisterRec::rtpProcessing, makeRtp<K::RtpG729>, false, false, 10, 0},
+    {K::RtpG729Srtp, &DspRegisterRec::rtpProcessing, makeRtp<K::RtpG729Srtp>, false, false, 10, 0},
+    {K::T38Processing, &DspRegisterRec::t38Processing, make<CrDspT38ProcessingC>, false, false, 3, 1},
     {K::SimpleConnect, &DspRegisterRec::simpleConnects, make<CrDspSimpleConnectC>, false},
     {K::G711RChannel, &DspRegisterRec::g711RChannels, make<CrDspG711RChannelC>, false},
     {K::QIRT7SimpleConnect, &DspRegisterRec::simpleConnects, make<CrDspQIRT7SimpleConnectC>, false},

@@ -19,6 +19,10 @@ struct CrDspCreationRowS {
     bool shared;
     // Channels numbered on across the kinds that share the count.
     bool numberedAcross = false;
+    // A wanted count above most is reported ('W' 20341 with capTag, most
+    // and the count) and cut to most.
+    unsigned short most = 0xFFFF;
+    unsigned char capTag = 0;
 };
 
 // The row of a kind, null when the kind has none.

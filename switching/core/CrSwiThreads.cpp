@@ -5,7 +5,6 @@
 
 #include "oselthread.h"
 
-std::uint32_t crSwiContProc_ = 0;
 std::uint32_t crAllMainProc_ = 0;
 
 void crSwiCreateSwitchingThread()

@@ -1,0 +1,3 @@
+#include "CrSwiContProcId.h"
+
+std::uint32_t crSwiContProc_ = 0;
