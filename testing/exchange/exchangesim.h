@@ -2,8 +2,9 @@
 // The exchange's processes around brol, each a test peer that keeps what it
 // receives and answers as the real one would: start-up controller,
 // watchdog, error process, system manager, hardware main process, node
-// supervision, media proxy, switch monitor, analog port driver and the
-// receiver of MF tone changes "casaAllProc".
+// supervision, media proxy, switch monitor, analog port driver, the
+// receiver of MF tone changes "casaAllProc" and the network manager
+// "mrNwkManProc", which keeps the T.38 events.
 
 #include "testpeersprocess.h"
 

@@ -6,6 +6,7 @@
 #include "program/dspClientProtocol.h"
 #include "program/dspAceCalls.h"
 #include "program/dspMediaCalls.h"
+#include "program/dspIpMediaCalls.h"
 #include "program/dspMixerCalls.h"
 
 #include "CrConTimeSlotC.h"
@@ -66,6 +67,8 @@ unsigned number(Words& in)
 // (-1 for none).
 CrDspResourceIdC* lastId = nullptr;
 long lastValue = -1;
+// What else the answer tells.
+std::string extra;
 
 bool call(std::string const& line)
 {
@@ -105,7 +108,12 @@ bool call(std::string const& line)
         const auto action = static_cast<CrDspInterfaceActionEnu>(number(in));
         lastId = &idOf(in);
         CrDspRequestC request(action, lastId);
-        return request.ready() && request.perform();
+        const bool done = request.ready() && request.perform();
+        char text[80];
+        snprintf(text, sizeof text, " answerDsp=%u answerSlot=%u answerChannel=%u", request.answer().dspId,
+                 request.answer().slotId, request.answer().channel);
+        extra = text;
+        return done;
     }
     if (op == "allocQIRT7SimpleConnect") {
         lastId = &idOf(in);
@@ -120,6 +128,8 @@ bool call(std::string const& line)
     if (handled) return done;
     const bool mediaDone = dspMediaCall(op, in, id, handled, lastValue);
     if (handled) return mediaDone;
+    const bool ipMediaDone = dspIpMediaCall(op, in, id, handled, extra);
+    if (handled) return ipMediaDone;
     if (op == "disconnect") return dsp.disconnectToneGen(id);
     if (op == "state") return true;
     const CrConTimeSlotC slot = slotOf(in);
@@ -162,14 +172,14 @@ bool call(std::string const& line)
 
 void answer(unsigned to, bool done)
 {
-    char text[160];
+    char text[240];
     CrDspResourcePlaceS place;
     const bool valid = lastId != nullptr && lastId->isValid();
     if (lastId != nullptr) place = lastId->getPlace();
     // The caller's id in the program, for requests that name it.
-    snprintf(text, sizeof text, "%s valid=%d dsp=%u channel=%u process=%u device=0x%llx value=%ld caller=%u",
+    snprintf(text, sizeof text, "%s valid=%d dsp=%u channel=%u process=%u device=0x%llx value=%ld caller=%u%s",
              done ? "ok" : "fail", valid ? 1 : 0, place.dspId, place.channel, place.dspProcess, place.dspDevice,
-             lastValue, to);
+             lastValue, to, extra.c_str());
     const unsigned size = 4 + static_cast<unsigned>(strlen(text)) + 1;
     auto* sig = static_cast<char*>(OsLibDeviceSynchFacadeC::allocSigClear(size, dspClient::answerSig));
     memcpy(sig + 4, text, size - 4);
@@ -193,6 +203,7 @@ void dspClientProc()
         lastId = nullptr;
         caller = from;
         lastValue = -1;
+        extra.clear();
         answer(from, call(line));
     }
 }
