@@ -63,18 +63,24 @@ bool connectIpMedia(CrDspManProcC& manager, DspInterfaceRequestRec const& reques
     answer.dspId = 255;
     answer.slotId = 0xFFFF;
     answer.channel = 0xFFFF;
-    if (request.resourceId == nullptr || request.mediaParameters == nullptr) return false;
-    CrDspIPMediaConInfoC conInfo;
-    conInfo.inputSlot = crDspRequestSlot(request, 0);
-    conInfo.outputSlot = crDspRequestSlot(request, 1);
-    conInfo.valueWord = request.controlWord;
-    memcpy(static_cast<void*>(&conInfo.mediaParameters), request.mediaParameters, sizeof conInfo.mediaParameters);
-    conInfo.portReference = SmPortReferenceC(request.portReference);
-    conInfo.bChannel = request.bChannel;
-    conInfo.lecTailLength = manager.getLecTailLength();
-    conInfo.rtpOption = manager.getRtpOption();
-    conInfo.owner = CrDspEventOwnerS{request.ownerProcess, request.signalId1, request.signalId2};
-    const bool connected = crDspConnect(manager, request, conInfo);
+    if (request.resourceId == nullptr) return false;
+    // Without media parameters nothing is connected; the answer still
+    // tells where a held resource lies.
+    bool connected = false;
+    if (request.mediaParameters != nullptr) {
+        CrDspIPMediaConInfoC conInfo;
+        conInfo.inputSlot = crDspRequestSlot(request, 0);
+        conInfo.outputSlot = crDspRequestSlot(request, 1);
+        conInfo.valueWord = request.controlWord;
+        memcpy(static_cast<void*>(&conInfo.mediaParameters), request.mediaParameters,
+               sizeof conInfo.mediaParameters);
+        conInfo.portReference = SmPortReferenceC(request.portReference);
+        conInfo.bChannel = request.bChannel;
+        conInfo.lecTailLength = manager.getLecTailLength();
+        conInfo.rtpOption = manager.getRtpOption();
+        conInfo.owner = CrDspEventOwnerS{request.ownerProcess, request.signalId1, request.signalId2};
+        connected = crDspConnect(manager, request, conInfo);
+    }
     CrDspResourceC* resource = request.resourceId->isValid() ? request.resourceId->getValue() : nullptr;
     if (resource == nullptr) return false;
     answer.dspId = resource->getDspId();
