@@ -4,6 +4,12 @@
 #include "CrDspSlotWords.h"
 #include "CrDspTrace.h"
 
+namespace {
+
+const unsigned opcodeRelease = 0x3A;
+
+}  // namespace
+
 CrDspIpMediaProcessingC::CrDspIpMediaProcessingC(CrDspResourceEnumC const& type, CrDspDataC* owner)
     : CrDspResourceC(type, owner)
 {
@@ -12,6 +18,21 @@ CrDspIpMediaProcessingC::CrDspIpMediaProcessingC(CrDspResourceEnumC const& type,
 unsigned short CrDspIpMediaProcessingC::getSlotId() const
 {
     return static_cast<unsigned short>(getOwner()->getDspLocation());
+}
+
+bool CrDspIpMediaProcessingC::release(unsigned short function, bool withSlot, char const* line)
+{
+    if (crDspTracing()) DISPLAY("----->");
+    allocSig();
+    writeCommand(opcodeRelease, &function, 1, withSlot ? &myOutputSlot : nullptr);
+    const bool sent = sendCommand();
+    if (crDspTracing()) {
+        DISPLAY(line, getId(), static_cast<long>(getChannel()));
+        DISPLAY("<-----");
+    }
+    myOutputSlot.setUndefined();
+    myInputSlot.setUndefined();
+    return sent;
 }
 
 void CrDspIpMediaProcessingC::tracePcmOutIn() const

@@ -27,6 +27,9 @@ public:
 protected:
     CrDspIpMediaProcessingC(CrDspResourceEnumC const& type, CrDspDataC* owner);
 
+    // The release of the function (with the output slot's entry when
+    // asked), traced with line (id, channel); the slots are forgotten.
+    bool release(unsigned short function, bool withSlot, char const* line);
     // "ResId %3d,   PCM O/I H8M h.sss<m>/H8M h.sss<m>".
     void tracePcmOutIn() const;
     // The monitor lines of a connected channel; false when not connected.

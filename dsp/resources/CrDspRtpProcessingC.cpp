@@ -8,7 +8,6 @@
 namespace {
 
 const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
 const unsigned opcodeUpdate = 0x31;
 const unsigned short rtpFunction = 11;
 const unsigned short defaultEventPayload = 101;
@@ -178,17 +177,7 @@ bool CrDspRtpProcessingC::update(unsigned short value, crDspToneEnum tone, CrDsp
 bool CrDspRtpProcessingC::disconnect()
 {
     if (!getConnected()) return true;
-    if (crDspTracing()) DISPLAY("----->");
-    allocSig();
-    const unsigned short word = rtpFunction;
-    writeCommand(opcodeRelease, &word, 1, &myOutputSlot);
-    const bool sent = sendCommand();
-    if (crDspTracing()) {
-        DISPLAY("ResId %3d, RTP disconnection, Channel %2ld", getId(), static_cast<long>(getChannel()));
-        DISPLAY("<-----");
-    }
-    myOutputSlot.setUndefined();
-    myInputSlot.setUndefined();
+    const bool sent = release(rtpFunction, true, "ResId %3d, RTP disconnection, Channel %2ld");
     myValueWord = 0x8000;
     myTelEventPayloadType = defaultEventPayload;
     myTelEvents = false;

@@ -7,7 +7,6 @@
 namespace {
 
 const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
 const unsigned short t38Function = 17;
 
 struct RateS {
@@ -87,16 +86,7 @@ bool CrDspT38ProcessingC::reconnect()
 bool CrDspT38ProcessingC::disconnect()
 {
     if (!getConnected()) return true;
-    if (crDspTracing()) DISPLAY("----->");
-    allocSig();
-    writeCommand(opcodeRelease, &t38Function, 1);
-    const bool sent = sendCommand();
-    if (crDspTracing()) {
-        DISPLAY("ResId %3d, T.38 disconnection, Channel %2ld", getId(), static_cast<long>(getChannel()));
-        DISPLAY("<-----");
-    }
-    myOutputSlot.setUndefined();
-    myInputSlot.setUndefined();
+    const bool sent = release(t38Function, false, "ResId %3d, T.38 disconnection, Channel %2ld");
     resetParameters();
     setConnected(false);
     return sent;

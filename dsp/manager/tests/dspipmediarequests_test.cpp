@@ -4,9 +4,6 @@
 
 #include "support/dspManagerTest.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
@@ -29,31 +26,12 @@ protected:
 
     void load(uint8_t voipMode)
     {
-        DspDriverPeerC& dsps = board_->dsps();
-        const size_t registrations = dsps.eventsOf("register").size();
-        const size_t setUps = dspmantest__setUps(dsps.commandsOf(0)).size();
         DspPeerBytes request = dsppeer__signal(0x470A, 144);
         request[57 + 1] = 1;
         request[57 + 3] = 2;
         request[57 + 5] = 1;
         request[69] = voipMode;
-        board_->send(manager_, request);
-        ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() > registrations; }));
-        ASSERT_TRUE(dsps.waitFor([&] { return dspmantest__setUps(dsps.commandsOf(0)).size() >= setUps + 19; }))
-            << "the tone bank again";
-        settle();
-    }
-
-    // Waits until the commands on DSP 0 stop coming; their number.
-    size_t settle()
-    {
-        DspDriverPeerC& dsps = board_->dsps();
-        for (size_t seen = dsps.commandsOf(0).size();;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            const size_t now = dsps.commandsOf(0).size();
-            if (now == seen) return now;
-            seen = now;
-        }
+        reload(request);
     }
 
     // Allocations of a kind so far.

@@ -7,8 +7,6 @@
 #include "support/dspManagerTest.h"
 
 #include <arpa/inet.h>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -24,29 +22,10 @@ protected:
         dsp.counts[42] = 4;
         start({dsp});
         boot();
-        DspDriverPeerC& dsps = board_->dsps();
-        const size_t registrations = dsps.eventsOf("register").size();
-        const size_t setUps = dspmantest__setUps(dsps.commandsOf(0)).size();
         DspPeerBytes load = dsppeer__signal(0x470A, 144);
         load[57] = 2;
         load[69] = 255;
-        board_->send(manager_, load);
-        ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() > registrations; }));
-        ASSERT_TRUE(dsps.waitFor([&] { return dspmantest__setUps(dsps.commandsOf(0)).size() >= setUps + 19; }))
-            << "the tone bank again";
-        settle();
-    }
-
-    // Waits until the commands on DSP 0 stop coming; their number.
-    size_t settle()
-    {
-        DspDriverPeerC& dsps = board_->dsps();
-        for (size_t seen = dsps.commandsOf(0).size();;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            const size_t now = dsps.commandsOf(0).size();
-            if (now == seen) return now;
-            seen = now;
-        }
+        reload(load);
     }
 };
 

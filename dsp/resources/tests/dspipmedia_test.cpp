@@ -370,7 +370,7 @@ TEST_F(DspIpMediaTest, T38SetUpWordsFollowTheT38Parameters)
         std::vector<DspPeerCommandS> commands = sent();
         ASSERT_EQ(1u, commands.size());
         EXPECT_EQ(0x3F, commands[0].opcode());
-        const std::vector<uint16_t> words = {17, 0x2000 | 4 * 128 + 10, 0x2000 | 5 * 128 + 11, c.word3, 160, c.word5, 0};
+        const std::vector<uint16_t> words = {17, 0x2000 | (4 * 128 + 10), 0x2000 | (5 * 128 + 11), c.word3, 160, c.word5, 0};
         EXPECT_EQ(words, commands[0].words);
         EXPECT_EQ(4 << 8 | 10, commands[0].entries[0]);
         EXPECT_EQ(0x123, static_cast<unsigned short>(channel->getPortRef()));

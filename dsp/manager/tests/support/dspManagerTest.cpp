@@ -3,7 +3,9 @@
 #include "program/dspClientProtocol.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 std::vector<DspPeerDspS> dspmantest__threeDsps()
 {
@@ -43,6 +45,29 @@ void DspManagerTest::boot()
     ASSERT_FALSE(board_->startUp("crDspManProc").empty());
     ASSERT_TRUE(board_->dsps().waitFor([this] { return dspmantest__setUps(board_->dsps().commandsOf(0)).size() >= 19; }))
         << "the tone bank is set up";
+}
+
+void DspManagerTest::reload(const DspPeerBytes& request)
+{
+    DspDriverPeerC& dsps = board_->dsps();
+    const size_t registrations = dsps.eventsOf("register").size();
+    const size_t setUps = dspmantest__setUps(dsps.commandsOf(0)).size();
+    board_->send(manager_, request);
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() > registrations; }));
+    ASSERT_TRUE(dsps.waitFor([&] { return dspmantest__setUps(dsps.commandsOf(0)).size() >= setUps + 19; }))
+        << "the tone bank again";
+    settle();
+}
+
+size_t DspManagerTest::settle()
+{
+    DspDriverPeerC& dsps = board_->dsps();
+    for (size_t seen = dsps.commandsOf(0).size();;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const size_t now = dsps.commandsOf(0).size();
+        if (now == seen) return now;
+        seen = now;
+    }
 }
 
 ExsimBytes DspManagerTest::statistics()

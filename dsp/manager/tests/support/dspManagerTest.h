@@ -28,6 +28,11 @@ protected:
     // Start-up; then waits for the tone bank's nineteen set-ups on DSP 0.
     void boot();
     ExsimBytes statistics();
+    // A software load (0x470A) for DSP 0; waits for its registration and
+    // its tone bank again, then for its commands to stop.
+    void reload(const DspPeerBytes& request);
+    // Waits until the commands on DSP 0 stop coming; their number.
+    size_t settle();
     // A call of the test program's DSP client thread (program/dspClientProtocol.h);
     // its answer line, empty when none came.
     std::string client(const std::string& line, uint32_t limitMs = 12000);
