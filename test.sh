@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test; then runs
 # tests again against builds with sanitizers: the kernel server, the client
 # library, the test peers, the media proxy's allocator and the connection
-# objects that outlive an endpoint with AddressSanitizer and
+# objects that outlive an endpoint, the switching test program with a call
+# whose endpoint is freed, with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the client/server base, the client library and
 # the OS layer with ThreadSanitizer; the OS layer also with
 # UndefinedBehaviorSanitizer alone (AddressSanitizer's own no-return handler
@@ -21,7 +22,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 "$@" || s
 
 sanitizer_options=halt_on_error=1:print_stacktrace=1
 setup_build_targets build-sanitize \
-  '^(ruvo|ruvoserver_.*_test|(ruvolib|testpeers)_.*_test|ralobase_raloxosmem_test|swiconnections_connectionlifetime_test)$' \
+  '^(ruvo|ruvoserver_.*_test|(ruvolib|testpeers)_.*_test|ralobase_raloxosmem_test|swiconnections_connectionlifetime_test|brolswitchtestprogram|swicore_brolfreedendpoint_test)$' \
   -DOSEL_SANITIZE=ON
 # The client library's cancel tests end threads by cancellation, which trips
 # AddressSanitizer's own check (see README); ThreadSanitizer runs them.
@@ -30,7 +31,7 @@ UBSAN_OPTIONS=$sanitizer_options \
         -L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers)$' -E '^RuvolibCancel\.' || status=$?
 UBSAN_OPTIONS=$sanitizer_options \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
-        -R '^(RaloXOsMem|ConnectionLifetime)\.' || status=$?
+        -R '^(RaloXOsMem|ConnectionLifetime|BrolFreedEndpoint)\.' || status=$?
 
 setup_build_targets build-thread '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*)_.*_test)$' \
   -DOSEL_SANITIZE_THREAD=ON

@@ -24,7 +24,7 @@ extern std::uint32_t crDspMonProc_;
 
 class CrDspInterfaceC {
 public:
-    static const unsigned answerLimitMs = 5000;
+    static constexpr unsigned answerLimitMs = 5000;
 
     static CrDspInterfaceC* getInstance();
 
