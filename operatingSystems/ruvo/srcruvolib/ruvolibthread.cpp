@@ -315,8 +315,10 @@ void dispatchLoop(ruvolibmodule__Slot& slot, int module) {
     int error = 0;
     int endOfStream = 0;
     const int result = ruvolibconn__recvFromServer(&error, module, &endOfStream, &bufferSize, &message);
+    // A failed read has already taken the configured server-down action;
+    // what remains is the end of the stream.
     if (result != 0) {
-      RUVOCLISERPRINT('F', "ruvolibconn__recvFromServer retInt=%i errno=%i", result, error);
+      RUVOCLISERPRINT('C', "ruvolibconn__recvFromServer retInt=%i errno=%i", result, error);
       break;
     }
     if (endOfStream) {

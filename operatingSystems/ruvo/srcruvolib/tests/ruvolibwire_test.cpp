@@ -386,7 +386,11 @@ TEST_F(RuvolibWire, LengthsBeyondThePoolsTakeTheServerDown) {
   done.get();
 }
 
-TEST_F(RuvolibWire, EndOfStreamWakesWaitingThreadsWithServerDown) {
+// How the server ends the connection under a waiting receive: closed, or
+// reset (closed with the receive request unread).
+class RuvolibWireEnd : public RuvolibWire, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RuvolibWireEnd, WakesWaitingThreadsWithServerDownAndTheProgramGoesOn) {
   auto done = client("eof", spidA, [](RuvoLibEndpoint* me) {
     void* signal = nullptr;
     const auto start = Clock::now();
@@ -399,11 +403,20 @@ TEST_F(RuvolibWire, EndOfStreamWakesWaitingThreadsWithServerDown) {
     EXPECT_EQ(errno, 502);
     EXPECT_EQ(ruvo__close(me), 0) << "close still frees the endpoint";
   });
-  FakeMessageS request;
-  ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
-  server_.closeClient();
+  if (GetParam()) {
+    ASSERT_TRUE(server_.resetClient(5000));
+  } else {
+    FakeMessageS request;
+    ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+    server_.closeClient();
+  }
   done.get();
 }
+
+INSTANTIATE_TEST_SUITE_P(ClosedOrReset, RuvolibWireEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Reset" : "Closed";
+                         });
 
 TEST_F(RuvolibSilentWire, SilenceOfTheLimitPlusOneSecondTakesTheServerDown) {
   auto done = client("silent", spidA, [](RuvoLibEndpoint* me) {
@@ -418,6 +431,23 @@ TEST_F(RuvolibSilentWire, SilenceOfTheLimitPlusOneSecondTakesTheServerDown) {
   });
   FakeMessageS request;
   ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  done.get();
+}
+
+TEST_F(RuvolibSilentWire, SilenceWakesAnOpenThatWaitsForItsAnswer) {
+  auto done = std::async(std::launch::async, [] {
+    const auto start = Clock::now();
+    errno = 0;
+    EXPECT_EQ(ruvo__open("unanswered", 0, 0), nullptr);
+    EXPECT_EQ(errno, 502);
+    const auto waited = Clock::now() - start;
+    EXPECT_GT(waited, std::chrono::milliseconds(1500));
+    EXPECT_LT(waited, std::chrono::milliseconds(3500));
+  });
+  FakeMessageS message;
+  ASSERT_TRUE(server_.handshake(moduleRef, message));
+  ASSERT_TRUE(server_.nextOf(CS_OPEN, message, 5000));
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the open was never woken";
   done.get();
 }
 

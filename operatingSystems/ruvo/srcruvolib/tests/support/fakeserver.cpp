@@ -84,6 +84,13 @@ void FakeServerC::closeClient() {
   fd_ = -1;
 }
 
+bool FakeServerC::resetClient(int limitMs) {
+  pollfd ready{fd_, POLLIN, 0};
+  if (poll(&ready, 1, limitMs) != 1) return false;
+  closeClient();
+  return true;
+}
+
 bool FakeServerC::handshake(uint32_t moduleRef, FakeMessageS& init, int limitMs) {
   if (!accept(limitMs) || !next(init, limitMs) || init.type() != CS_INIT) return false;
   moduleRef_ = moduleRef;

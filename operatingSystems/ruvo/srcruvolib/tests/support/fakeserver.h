@@ -40,6 +40,9 @@ class FakeServerC {
   // Bytes in pieces, as ruvoRaw__writeInPieces writes them.
   bool sendInPieces(const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces, int pauseMs);
   void closeClient();
+  // Closes once the client's next bytes wait unread, which resets the
+  // connection: the client's next read fails with ECONNRESET.
+  bool resetClient(int limitMs);
 
   // Accepts, reads CS_INIT into init and answers SC_ENV with moduleRef.
   bool handshake(uint32_t moduleRef, FakeMessageS& init, int limitMs = 5000);

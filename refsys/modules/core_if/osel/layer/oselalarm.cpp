@@ -117,8 +117,8 @@ bool osel_alarmServerIsMessageCanceledAlarm(uint32_t tid, uint32_t sigNo, uint32
 void osel_alarmServerCleanupAlarmList(uint32_t tid) {
   // The ending thread no longer finds its record through the key; its
   // endpoint, while still open, frees the stored signals.
-  OselThreadData* data = td_getThreadDataFromTid(tid);
-  RuvoLibEndpoint* linx = data != nullptr ? td_getLinx(data) : nullptr;
+  OselThreadData copy;
+  RuvoLibEndpoint* linx = td_copyFromTid(tid, &copy) ? copy.linx : nullptr;
   OselAlarmListLock locked;
   for (OselAlarm* alarm = osel_getAlarmListHeadPFromTid(tid); alarm != nullptr;
        alarm = osel_getAlarmListHeadPFromTid(tid)) {

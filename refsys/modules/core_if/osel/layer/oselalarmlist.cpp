@@ -65,10 +65,24 @@ OselAlarm* osel_getAlarmListHeadP() { return headOf(getThreadData()); }
 OselAlarm* osel_getAlarmListTailP() { return tailOf(getThreadData()); }
 void osel_setAlarmListHeadP(OselAlarm* alarm) { setHeadOf(getThreadData(), alarm); }
 void osel_setAlarmListTailP(OselAlarm* alarm) { setTailOf(getThreadData(), alarm); }
-OselAlarm* osel_getAlarmListHeadPFromTid(uint32_t tid) { return headOf(td_getThreadDataFromTid(tid)); }
-OselAlarm* osel_getAlarmListTailPFromTid(uint32_t tid) { return tailOf(td_getThreadDataFromTid(tid)); }
-void osel_setAlarmListHeadPFromTid(uint32_t tid, OselAlarm* alarm) { setHeadOf(td_getThreadDataFromTid(tid), alarm); }
-void osel_setAlarmListTailPFromTid(uint32_t tid, OselAlarm* alarm) { setTailOf(td_getThreadDataFromTid(tid), alarm); }
+// Another thread's record is used only under the lock its lookup took, since
+// the record goes with its thread.
+OselAlarm* osel_getAlarmListHeadPFromTid(uint32_t tid) {
+  OselThreadDataLock locked;
+  return headOf(td_getThreadDataFromTid(tid));
+}
+OselAlarm* osel_getAlarmListTailPFromTid(uint32_t tid) {
+  OselThreadDataLock locked;
+  return tailOf(td_getThreadDataFromTid(tid));
+}
+void osel_setAlarmListHeadPFromTid(uint32_t tid, OselAlarm* alarm) {
+  OselThreadDataLock locked;
+  setHeadOf(td_getThreadDataFromTid(tid), alarm);
+}
+void osel_setAlarmListTailPFromTid(uint32_t tid, OselAlarm* alarm) {
+  OselThreadDataLock locked;
+  setTailOf(td_getThreadDataFromTid(tid), alarm);
+}
 
 int addToAlarmList(uint32_t alarmId, int64_t due, uint32_t period, void* sig) {
   OselThreadData* data = getThreadData();
@@ -90,6 +104,7 @@ int addToAlarmList(uint32_t alarmId, int64_t due, uint32_t period, void* sig) {
 
 void* oselalarmlist__remove(uint32_t tid, OselAlarm* alarm) {
   OselAlarmListLock locked;
+  const OselThreadDataLock recordLocked;
   OselThreadData* data = td_getThreadDataFromTid(tid);
   OselAlarm* previous = nullptr;
   OselAlarm* walk = headOf(data);

@@ -180,6 +180,9 @@ bool td_copyFromTid(uint32_t tid, OselThreadData* copy) {
   return copyOf(td_getThreadDataFromTid(tid), copy);
 }
 
+OselThreadDataLock::OselThreadDataLock() { pthread_mutex_lock(&threadDataMutex); }
+OselThreadDataLock::~OselThreadDataLock() { pthread_mutex_unlock(&threadDataMutex); }
+
 OselThreadData* getThreadData() {
   pthread_once(&keyOnce, createThreadDataKey);
   return static_cast<OselThreadData*>(pthread_getspecific(threadDataKey));

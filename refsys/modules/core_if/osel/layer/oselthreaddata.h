@@ -124,6 +124,16 @@ uint32_t td_getTidFromThread(pthread_t thread);
 bool td_copyFromThread(pthread_t thread, OselThreadData* copy);
 bool td_copyFromTid(uint32_t tid, OselThreadData* copy);
 
+// Holds the thread-data mutex, so that a record found under it stays while
+// the lock lives.
+class OselThreadDataLock {
+ public:
+  OselThreadDataLock();
+  ~OselThreadDataLock();
+  OselThreadDataLock(const OselThreadDataLock&) = delete;
+  OselThreadDataLock& operator=(const OselThreadDataLock&) = delete;
+};
+
 // The calling thread's record (the thread-data key's value), null for a
 // thread the layer did not make; sets it for the calling thread.
 OselThreadData* getThreadData();

@@ -38,13 +38,15 @@ bool setFifo(pthread_t thread, int32_t priority) {
 
 // The thread's Linux priority mapped back; without real-time scheduling the
 // record's priority stands for it.
-int32_t currentPriority(const OselThreadData* data) {
-  if (runsettings__noRealTime()) return mapLinuxPrioToOsePrio(mapOsePrioToLinuxPrio(td_getPriority(data)));
+int32_t currentPriority(pthread_t thread, int32_t recorded) {
+  if (runsettings__noRealTime()) return mapLinuxPrioToOsePrio(mapOsePrioToLinuxPrio(recorded));
   int policy = 0;
   sched_param parameter{};
-  pthread_getschedparam(td_getThread(data), &policy, &parameter);
+  pthread_getschedparam(thread, &policy, &parameter);
   return mapLinuxPrioToOsePrio(parameter.sched_priority);
 }
+
+int32_t currentPriority(const OselThreadData* data) { return currentPriority(td_getThread(data), td_getPriority(data)); }
 
 int32_t setPriority(OselThreadData* data, int32_t priority) {
   const int32_t old = currentPriority(data);
@@ -73,15 +75,17 @@ int32_t osel_setPrioOfCallingThread(int32_t priority) {
 }
 
 int32_t osel_setPrioToThread(int32_t priority, uint32_t tid) {
-  OselThreadData* data = td_getThreadDataFromTid(tid);
-  if (data == nullptr) return -1;
+  // Another thread's record may go with its thread: only a copy is read.
+  OselThreadData copy;
+  if (!td_copyFromTid(tid, &copy)) return -1;
+  const int32_t old = currentPriority(copy.thread, copy.priority);
   if (priority < 0) {
-    const int32_t old = currentPriority(data);
     oselerror__printf("[OSEL] Error, trying to change priority of interrupt thread or hdAnaProc (tid=%d), this is not allowed, returning oldPrio=%d\n",
                       static_cast<int>(tid), old);
     return old;
   }
-  return setPriority(data, priority);
+  if (setFifo(copy.thread, priority)) td_setPrioToTid(priority, tid);
+  return old;
 }
 
 int32_t osel_getPrioFromCallingThread() {
