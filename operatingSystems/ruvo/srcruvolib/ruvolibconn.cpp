@@ -164,35 +164,55 @@ int writeMessage(int sd, const uint8_t* message, uint32_t length, const uint8_t*
   return 0;
 }
 
-enum class ReadResult { done, endOfStream, failed };
+// idle: nothing taken, the server is down and silent; the reader may leave.
+enum class ReadResult { done, endOfStream, failed, idle };
 
-// Bytes from the server not yet taken, per module; only its reader thread
-// touches them. One recv brings as much as there is, several messages often.
+// Bytes from the server not yet taken, per module; only the thread whose turn
+// it is to read touches them. One recv brings as much as there is, several
+// messages often.
 struct Inbox {
   uint8_t* bytes;
   uint32_t start;
   uint32_t end;
-  bool drained;  // the last recv found no more: the next one waits first
+  bool drained;            // the last recv found no more: the next one waits first
+  uint32_t silentSeconds;  // whole seconds without a byte, whoever waited them
 };
 const uint32_t inboxSize = 16384;
 // A rest at least this long goes from the socket straight to its place.
 const uint32_t directRead = 4096;
 Inbox inboxes[ruvolibmodule__count];
 
+// How a read may end early: only while nothing of a message is taken.
+struct ReadStart {
+  bool atStart;      // nothing taken: the reader leaves once the server is down
+  bool cancellable;  // the thread may be cancelled in the wait
+};
+const ReadStart inside{false, false};
+
+// Waits at most a second for the socket to be readable.
+int waitReadable(int sd, fd_set& ready, bool cancellable) {
+  timeval wait{1, 0};
+  if (!cancellable) return select(sd + 1, &ready, nullptr, nullptr, &wait);
+  pthread_setcancelstate(PTHREAD_CANCEL_ENABLE, nullptr);
+  const int selected = select(sd + 1, &ready, nullptr, nullptr, &wait);
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
+  return selected;
+}
+
 // One recv of at most length bytes, waiting for them at most a second at a
-// time; silence longer than the limit takes the server down (and keeps waiting).
-ReadResult receiveSome(int module, uint8_t* to, uint32_t length, uint32_t& got) {
+// time; silence longer than the limit takes the server down, and so does
+// each further silent second.
+ReadResult receiveSome(int module, uint8_t* to, uint32_t length, uint32_t& got, ReadStart start) {
   Inbox& inbox = inboxes[module];
   const int sd = sockets[module];
   if (sd < 0) return ReadResult::endOfStream;
-  const uint32_t limit = recv_sc_env ? ruvoCliSerConfig__ClientConnectTimeOut : silenceBeforeEnv;
-  uint32_t silence = limit;
   for (;;) {
     if (!inbox.drained) {
       const ssize_t n = recv(sd, to, length, 0);
       if (n > 0) {
         got = static_cast<uint32_t>(n);
         inbox.drained = got < length;
+        inbox.silentSeconds = 0;
         return ReadResult::done;
       }
       if (n == 0) return ReadResult::endOfStream;
@@ -200,27 +220,27 @@ ReadResult receiveSome(int module, uint8_t* to, uint32_t length, uint32_t& got) 
     }
     inbox.drained = false;
     fd_set ready = readSet;
-    timeval wait{1, 0};
-    const int selected = select(sd + 1, &ready, nullptr, nullptr, &wait);
+    const int selected = waitReadable(sd, ready, start.cancellable);
     ruvocliserthread__stamp();
     ruvolibthread__serverDownCheck(module);
     if (selected < 0 && errno == EINTR) continue;
     if (selected < 0 || (selected > 0 && !FD_ISSET(sd, &ready))) return ReadResult::failed;
     if (selected > 0) continue;
-    if (silence != 0) {
-      --silence;
-      continue;
+    const uint32_t limit = recv_sc_env ? ruvoCliSerConfig__ClientConnectTimeOut : silenceBeforeEnv;
+    if (++inbox.silentSeconds > limit) {
+      RUVOCLISERPRINT('C', "%-8s: client wait for messages - timeout after %u seconds", "timeout",
+                      ruvoCliSerConfig__ClientConnectTimeOut);
+      ruvolib__ServerDownDetect(ETIMEDOUT, module);
+      ruvolibthread__serverDownCheck(module);
     }
-    RUVOCLISERPRINT('C', "%-8s: client wait for messages - timeout after %u seconds", "timeout",
-                    ruvoCliSerConfig__ClientConnectTimeOut);
-    ruvolib__ServerDownDetect(ETIMEDOUT, module);
-    ruvolibthread__serverDownCheck(module);
+    // A waiting thread that reads was woken by the down server: it goes.
+    if (start.atStart && ruvolibmodule__slot(module)->serverDown) return ReadResult::idle;
   }
 }
 
 // Reads length bytes: first what the inbox holds, a long rest straight from
 // the socket, a short one through the inbox.
-ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
+ReadResult readAll(int module, uint8_t* bytes, uint32_t length, ReadStart start = inside) {
   if (sockets[module] < 0) return ReadResult::endOfStream;
   Inbox& inbox = inboxes[module];
   if (inbox.bytes == nullptr) inbox.bytes = new uint8_t[inboxSize];
@@ -232,11 +252,13 @@ ReadResult readAll(int module, uint8_t* bytes, uint32_t length) {
     length -= taken;
     if (inbox.start == inbox.end) inbox.start = inbox.end = 0;
     if (length == 0) break;
+    if (taken != 0) start = inside;
     uint32_t got = 0;
     const bool direct = length >= directRead;
-    const ReadResult result = direct ? receiveSome(module, bytes, length, got)
-                                     : receiveSome(module, inbox.bytes, inboxSize, got);
+    const ReadResult result = direct ? receiveSome(module, bytes, length, got, start)
+                                     : receiveSome(module, inbox.bytes, inboxSize, got, start);
     if (result != ReadResult::done) return result;
+    start = inside;
     if (direct) {
       bytes += got;
       length -= got;
@@ -297,6 +319,7 @@ int ruvolibconn__init(int* error, int module) {
     if (sd >= 0) {
       inboxes[module].start = inboxes[module].end = 0;
       inboxes[module].drained = false;
+      inboxes[module].silentSeconds = 0;
       sockets[module] = sd;
       RUVOCLISERPRINT(0xFE, "success: connect to RUVO-server. >%s<", registryModuleName().c_str());
       sendInit(error, module, pid);
@@ -349,10 +372,12 @@ int ruvolibconn__send2Server(int* error, const void* message) {
   return result;
 }
 
-int ruvolibconn__recvFromServer(int* error, int module, int* endOfStream, uint32_t* bufferSize, uint8_t** message) {
+int ruvolibconn__recvFromServer(int* error, int module, int* endOfStream, uint32_t* bufferSize, uint8_t** message,
+                                bool cancellable) {
   *endOfStream = 0;
   uint32_t word0 = 0;
-  ReadResult result = readAll(module, reinterpret_cast<uint8_t*>(&word0), sizeof(word0));
+  ReadResult result = readAll(module, reinterpret_cast<uint8_t*>(&word0), sizeof(word0), ReadStart{true, cancellable});
+  if (result == ReadResult::idle) return ruvolibconn__noMessage;
   if (result != ReadResult::done) return endRead(error, module, result, 803, endOfStream);
   const uint32_t total = ruvoProtocol__totalLength(word0);
   if (!ruvoProtocol__totalLengthValid(total)) return refuseLength(module, total, endOfStream);

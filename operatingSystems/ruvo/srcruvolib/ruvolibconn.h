@@ -22,9 +22,14 @@ int ruvolibconn__init(int* error, int module);
 int ruvolibconn__send2Server(int* error, const void* message);
 
 // Reads one server message into *message (kept and grown between calls) and
-// its appended part into a new signal buffer. Returns 0 (with *endOfStream 1
-// when the stream ended or cannot be trusted) or a step number.
-int ruvolibconn__recvFromServer(int* error, int module, int* endOfStream, uint32_t* bufferSize, uint8_t** message);
+// its appended part into a new signal buffer; only with the turn to read, and
+// with cancellation off. Returns 0 (with *endOfStream 1 when the stream ended
+// or cannot be trusted), ruvolibconn__noMessage when the server is down and
+// silent before the message began, or a step number. cancellable: the thread
+// may be cancelled while it waits for the first byte, nothing taken.
+enum : int { ruvolibconn__noMessage = 1 };
+int ruvolibconn__recvFromServer(int* error, int module, int* endOfStream, uint32_t* bufferSize, uint8_t** message,
+                                bool cancellable);
 
 // SC_ENV arrived: the shorter silence limit applies from now on.
 void ruvolibconn__sc_env();

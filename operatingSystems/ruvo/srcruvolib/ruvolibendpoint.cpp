@@ -3,6 +3,7 @@
 #include "ruvolibconn.h"
 #include "ruvolibmodule.h"
 #include "ruvolibthread.h"
+#include "ruvolibturn.h"
 #include "ruvoclisermemory.h"
 
 #include <cerrno>
@@ -32,6 +33,7 @@ void releaseOnCancel(void* argument) {
   const HeldEndpoint& held = *static_cast<HeldEndpoint*>(argument);
   RuvoLibEndpoint* endpoint = held.endpoint;
   if (held.kind != ruvolib__waitKinds) endpoint->waiting[held.kind] = 0;
+  ruvolibturn__stopFollowing(endpoint);
   uint8_t* message = endpoint->answerMessage;
   endpoint->answerMessage = nullptr;
   pthread_mutex_unlock(&endpoint->mutex);
@@ -40,9 +42,57 @@ void releaseOnCancel(void* argument) {
   ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&message));
 }
 
+struct Reading {
+  ruvolibmodule__Slot* slot;
+  RuvoLibEndpoint* endpoint;
+};
+
+// Cancelled while it read, a thread gives the turn back and takes its
+// endpoint's mutex again, as the wait's own cancel handler expects.
+void leaveTurnOnCancel(void* argument) {
+  const Reading& reading = *static_cast<Reading*>(argument);
+  ruvolibturn__give(*reading.slot);
+  pthread_mutex_lock(&reading.endpoint->mutex);
+}
+
+// With the turn: reads one message without the endpoint's mutex, since the
+// answer it brings may be the endpoint's own. A thread that may be cancelled
+// can be so only while it waits for the message's first byte.
+bool readWithTurn(ruvolibmodule__Slot& slot, RuvoLibEndpoint* endpoint) {
+  int cancelState = PTHREAD_CANCEL_ENABLE;
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancelState);
+  pthread_mutex_unlock(&endpoint->mutex);
+  bool goOn = false;
+  Reading reading{&slot, endpoint};
+  pthread_cleanup_push(leaveTurnOnCancel, &reading);
+  goOn = ruvolibthread__readOne(slot, endpoint->module, cancelState == PTHREAD_CANCEL_ENABLE);
+  pthread_cleanup_pop(0);
+  pthread_mutex_lock(&endpoint->mutex);
+  pthread_setcancelstate(cancelState, nullptr);
+  return goOn;
+}
+
+// Waits for the answer: reads the connection itself while nobody else does,
+// else until whoever reads hands it over. Called with the endpoint mutex held.
+int awaitAnswer(ruvolibmodule__Slot& slot, RuvoLibEndpoint* endpoint, ruvolib__WaitKind kind) {
+  bool turn = false;
+  int result = 0;
+  while (endpoint->waiting[kind] == 1 && result == 0) {
+    if (!turn) turn = ruvolibturn__takeOrFollow(slot, endpoint);
+    if (!turn) {
+      result = pthread_cond_wait(&endpoint->cond, &endpoint->mutex);
+    } else if (!readWithTurn(slot, endpoint)) {
+      break;
+    }
+  }
+  if (turn) ruvolibturn__give(slot);
+  ruvolibturn__stopFollowing(endpoint);
+  return result;
+}
+
 // Called with the endpoint mutex held; the wait is the only place a thread
 // can be cancelled in, since the write turns cancellation off.
-int sendAndWaitLocked(const ruvolibmodule__Slot& slot, RuvoLibEndpoint* endpoint, const void* request,
+int sendAndWaitLocked(ruvolibmodule__Slot& slot, RuvoLibEndpoint* endpoint, const void* request,
                       ruvolib__WaitKind kind) {
   if (serverGone(slot, endpoint->module)) return ruvolib__serverDownResult;
   endpoint->serverDownWake = 0;
@@ -53,9 +103,12 @@ int sendAndWaitLocked(const ruvolibmodule__Slot& slot, RuvoLibEndpoint* endpoint
     endpoint->waiting[kind] = 0;
     return slot.serverDown ? static_cast<int>(ruvolib__serverDownResult) : written;
   }
-  int result = 0;
-  while (endpoint->waiting[kind] == 1 && result == 0) result = pthread_cond_wait(&endpoint->cond, &endpoint->mutex);
-  if (result != 0) return __LINE__;
+  if (awaitAnswer(slot, endpoint, kind) != 0) return __LINE__;
+  if (endpoint->waiting[kind] == 1) {
+    // The stream ended under the reading thread before anyone woke it.
+    endpoint->waiting[kind] = 0;
+    return ruvolib__serverDownResult;
+  }
   return endpoint->serverDownWake != 0 ? static_cast<int>(ruvolib__serverDownResult) : 0;
 }
 
@@ -84,7 +137,7 @@ void ruvolibendpoint__delete(RuvoLibEndpoint* endpoint) {
 }
 
 int ruvolib__sendAndWait(RuvoLibEndpoint* endpoint, const void* request, ruvolib__WaitKind kind) {
-  const ruvolibmodule__Slot& slot = *ruvolibmodule__slot(endpoint->module);
+  ruvolibmodule__Slot& slot = *ruvolibmodule__slot(endpoint->module);
   if (slot.serverDown) return ruvolib__serverDownResult;
   if (pthread_mutex_lock(&endpoint->mutex) != 0) return __LINE__;
   int result = 0;
@@ -120,6 +173,7 @@ void ruvolibendpoint__wakeServerDown(RuvoLibEndpoint* endpoint) {
     waited = waited || flag != 0;
     flag = 0;
   }
+  ruvolibturn__stopFollowing(endpoint);
   if (waited) {
     endpoint->serverDownWake = 1;
     pthread_cond_signal(&endpoint->cond);

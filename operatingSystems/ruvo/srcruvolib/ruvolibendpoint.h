@@ -54,6 +54,7 @@ struct RuvoLibEndpoint {
   uint64_t answerOwner;
   uint8_t value[32];  // attach reference, timeout id or a descriptor given back
   uint32_t serverDownWake;  // woken without answer: the server is down
+  uint32_t following;       // waits for an answer that another thread reads (ruvolibturn.h)
   char* printfBuffer;
   RuvoLibEndpoint* nextInModule;  // the module's list of endpoints
 };

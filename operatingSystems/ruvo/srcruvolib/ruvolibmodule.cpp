@@ -67,6 +67,12 @@ int ruvolibmodule__init(int* error) {
     slot.reader = nullptr;
     slot.readerRunning = false;
     pthread_cond_init(&slot.readerEnded, nullptr);
+    pthread_mutex_init(&slot.turnMutex, nullptr);
+    pthread_condattr_t monotonic;
+    pthread_condattr_init(&monotonic);
+    pthread_condattr_setclock(&monotonic, CLOCK_MONOTONIC);
+    pthread_cond_init(&slot.turnFree, &monotonic);
+    pthread_condattr_destroy(&monotonic);
     const int result = pthread_mutex_init(&slot.mutex, nullptr);
     if (result != 0) {
       if (error != nullptr) *error = result;

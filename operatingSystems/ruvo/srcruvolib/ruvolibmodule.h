@@ -35,6 +35,16 @@ struct ruvolibmodule__Slot {
   RuvoLibEndpoint* reader;  // the reader thread's own record
   bool readerRunning;       // under the mutex; readerEnded tells when it clears
   pthread_cond_t readerEnded;
+  // Whose turn it is to read the connection (ruvolibturn.h), under turnMutex.
+  pthread_mutex_t turnMutex;
+  pthread_cond_t turnFree;  // the reader thread waits here; monotonic clock
+  RuvoLibEndpoint* turn;    // reading now: the reader's record, an endpoint or null
+  uint32_t followers;       // endpoints waiting for an answer that another thread reads
+  bool streamOver;          // nobody reads any more
+  // Only the thread whose turn it is uses these: the message buffer, kept
+  // and grown between reads.
+  uint8_t* message;
+  uint32_t messageSize;
 };
 
 // First open of the program: mutexes, memory modules, buffer pools. Returns 0

@@ -4,6 +4,7 @@
 #include "ruvolibconn.h"
 #include "ruvolibdb.h"
 #include "ruvolibprint.h"
+#include "ruvolibturn.h"
 #include "runSettings.h"
 #include "ruvoCliSerConfig.h"
 #include "ruvoProtocol.h"
@@ -25,6 +26,9 @@ namespace {
 
 const size_t readerStackSize = 128 * 1024;
 const useconds_t freeBufPauseUs = 200000;
+// While no thread waits, the reader thread reads after this pause, so that a
+// waiting thread mostly finds the turn free.
+const uint32_t readerPauseMs = 200;
 
 struct StartUp {
   pthread_mutex_t mutex;
@@ -101,6 +105,7 @@ RuvoLibEndpoint* lockEndpoint(ruvolibmodule__Slot& slot, uint32_t spid) {
 
 void wake(RuvoLibEndpoint* endpoint, ruvolib__WaitKind wait) {
   endpoint->waiting[wait] = 0;
+  ruvolibturn__stopFollowing(endpoint);
   if (pthread_cond_signal(&endpoint->cond) != 0) RUVOLIB_ERROR("pthread_cond_signal", errno);
   pthread_mutex_unlock(&endpoint->mutex);
 }
@@ -309,28 +314,11 @@ void toFifo() {
 }
 
 void dispatchLoop(ruvolibmodule__Slot& slot, int module) {
-  uint8_t* message = nullptr;
-  uint32_t bufferSize = 0;
-  for (;;) {
-    int error = 0;
-    int endOfStream = 0;
-    const int result = ruvolibconn__recvFromServer(&error, module, &endOfStream, &bufferSize, &message);
-    // A failed read has already taken the configured server-down action;
-    // what remains is the end of the stream.
-    if (result != 0) {
-      RUVOCLISERPRINT('C', "ruvolibconn__recvFromServer retInt=%i errno=%i", result, error);
-      break;
-    }
-    if (endOfStream) {
-      RUVOCLISERPRINT('D', "recvFromServer EOF . errno=%i", error);
-      break;
-    }
-    if (dispatch(slot, message)) {
-      message = nullptr;
-      bufferSize = 0;
-    }
+  while (ruvolibturn__awaitReaderTurn(slot, readerPauseMs)) {
+    const bool goOn = ruvolibthread__readOne(slot, module, false);
+    ruvolibturn__give(slot);
+    if (!goOn) break;
   }
-  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&message));
 }
 
 void* readerBody(void* argument) {
@@ -351,8 +339,6 @@ void* readerBody(void* argument) {
 
   dispatchLoop(slot, module);
 
-  slot.streamEnded = 1;
-  wakeAll(slot);
   ruvolib__threadPtr = nullptr;
   ruvolibendpoint__delete(slot.reader);
   slot.reader = nullptr;
@@ -385,6 +371,34 @@ void ruvolibthread__dropSignal(const ruvolibmodule__Slot& slot, const uint8_t* m
   if (signal != nullptr) ruvo__free_bufFL(__FILE_NAME__, __LINE__, ruvolib__threadPtr, &signal);
 }
 
+bool ruvolibthread__readOne(ruvolibmodule__Slot& slot, int module, bool cancellable) {
+  int error = 0;
+  int endOfStream = 0;
+  const int result =
+      ruvolibconn__recvFromServer(&error, module, &endOfStream, &slot.messageSize, &slot.message, cancellable);
+  if (result == ruvolibconn__noMessage) return true;
+  if (result == 0 && !endOfStream) {
+    if (dispatch(slot, slot.message)) {
+      slot.message = nullptr;
+      slot.messageSize = 0;
+    }
+    return true;
+  }
+  // A failed read has already taken the configured server-down action;
+  // what remains is the end of the stream.
+  if (result != 0) {
+    RUVOCLISERPRINT('C', "ruvolibconn__recvFromServer retInt=%i errno=%i", result, error);
+  } else {
+    RUVOCLISERPRINT('D', "recvFromServer EOF . errno=%i", error);
+  }
+  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&slot.message));
+  slot.messageSize = 0;
+  slot.streamEnded = 1;
+  wakeAll(slot);
+  ruvolibturn__endStream(slot);
+  return false;
+}
+
 int ruvolibthread__init(int* error, int* module) { return ruvolibthread__start(error, *module); }
 
 int ruvolibthread__start(int* error, int module) {
@@ -398,6 +412,7 @@ int ruvolibthread__start(int* error, int module) {
   pthread_attr_setinheritsched(&attributes, PTHREAD_INHERIT_SCHED);
   pthread_attr_setstacksize(&attributes, readerStackSize);
   pthread_mutex_lock(&startUp.mutex);
+  ruvolibturn__reset(*slot);
   pthread_mutex_lock(&slot->mutex);
   slot->readerRunning = true;
   pthread_mutex_unlock(&slot->mutex);
@@ -421,8 +436,12 @@ int ruvolibthread__start(int* error, int module) {
 
 void ruvolibthread__stop(int module) {
   ruvolibmodule__Slot& slot = *ruvolibmodule__slot(module);
+  // The connection is closed: a reader thread that waits for its turn ends now.
+  ruvolibturn__endStream(slot);
   pthread_mutex_lock(&slot.mutex);
   while (slot.readerRunning) pthread_cond_wait(&slot.readerEnded, &slot.mutex);
+  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&slot.message));
+  slot.messageSize = 0;
   ruvolibmodule__SpidEntry* table = slot.spidTable;
   slot.spidTable = nullptr;
   slot.spidTableSize = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The reader thread of a library module: the only reader of the connection.
-// It hands each answer to the endpoint that waits for it, feeds the local
-// process database and runs the jobs the server asks for.
+// Reading a library module's connection: whoever has the turn to read
+// (ruvolibturn.h), a waiting thread or the module's reader thread, hands each
+// answer to the endpoint that waits for it, feeds the local process database
+// and runs the jobs the server asks for.
 
 #include "ruvolibmodule.h"
 
@@ -29,6 +30,12 @@ void ruvolibthread__forgetEndpoint(ruvolibmodule__Slot& slot, RuvoLibEndpoint* e
 // A delivering SC_RECEIVE that reached nobody: its signal (the reader's copy,
 // or our own buffer the server gave back) goes back to the pools.
 void ruvolibthread__dropSignal(const ruvolibmodule__Slot& slot, const uint8_t* message);
+
+// With the turn to read: reads and handles one server message. At the end of
+// the stream (or a failed read) wakes every waiting endpoint and ends the
+// stream for all; false then. cancellable: the thread may be cancelled while
+// it waits for the message's first byte, and only there.
+bool ruvolibthread__readOne(ruvolibmodule__Slot& slot, int module, bool cancellable);
 
 // Once the module's server is down, wakes every waiting endpoint with 502.
 void ruvolibthread__serverDownCheck(int module);

@@ -237,6 +237,43 @@ TEST_F(RuvolibWire, SignalsToOwnEndpointsTravelByReferenceOthersAreCopied) {
   b.get();
 }
 
+// Two threads of one program wait at once: one of them reads the connection,
+// the other waits for what is read. Each answer reaches its own thread,
+// whichever comes first, also once the reading thread got its own and left.
+TEST_F(RuvolibWire, TwoWaitingThreadsEachGetTheirAnswerWhicheverComesFirst) {
+  std::atomic<int> opened{0};
+  auto waiter = [&opened](uint32_t number) {
+    return [&opened, number](RuvoLibEndpoint* me) {
+      ++opened;
+      while (opened < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (uint32_t round = 0; round < 2; ++round) {
+        void* signal = nullptr;
+        ASSERT_EQ(ruvo__receive(me, &signal, nullptr), 4);
+        EXPECT_EQ(*static_cast<uint32_t*>(signal), number + round);
+        ruvo__free_bufFL(__FILE__, __LINE__, me, &signal);
+      }
+    };
+  };
+  auto a = client("waitA", spidA, waiter(0xA0));
+  auto b = client("waitB", spidB, waiter(0xB0), false);
+  const uint32_t orders[2][2] = {{spidA, spidB}, {spidB, spidA}};
+  for (uint32_t round = 0; round < 2; ++round) {
+    FakeMessageS request;
+    ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+    ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+    for (const uint32_t spid : orders[round]) {
+      ifSignal sig{};
+      sig.sigNo = (spid == spidA ? 0xA0 : 0xB0) + round;
+      sig.sigSize = 4;
+      ASSERT_TRUE(server_.send(ruvoProtocol__bytes(receiveAnswer(spid, foreignSpid, sig, 4)), &sig.sigNo, 4));
+      // The first one answered has left before the other's answer comes.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  }
+  a.get();
+  b.get();
+}
+
 TEST_F(RuvolibWire, ReceiveWritesModeLimitAndFilterAndTakesEachKindOfAnswer) {
   auto done = client("recv", spidA, [](RuvoLibEndpoint* me) {
     void* signal = reinterpret_cast<void*>(1);
