@@ -115,9 +115,6 @@ TEST(RuvolibServerDown, KilledServerWakesEveryWaitingThreadWith502) {
   const auto opening = Clock::now();
   while (opened < 2 && msSince(opening) < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(opened, 2) << "the waiters did not open";
-  // Time for the server to read their waits: one it dies with unread resets
-  // the connection, and a reset ends the program through the fatal channel.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const auto killed = Clock::now();
   server.stop();
   ASSERT_EQ(first.wait_for(std::chrono::seconds(3)), std::future_status::ready) << "a thread was left waiting";
