@@ -1,5 +1,6 @@
 #include "program/dspAceCalls.h"
 
+#include "program/dspCallArgs.h"
 #include "CrAcsC.h"
 #include "MyAceResourcesC.h"
 
@@ -8,21 +9,11 @@
 
 namespace {
 
+using dspCallArgs::number;
+constexpr auto slotOf = dspCallArgs::slotPair;
+
 using Ace = MyAceResourcesC;
 using Call = std::function<bool(Ace&, std::istream&)>;
-
-unsigned number(std::istream& in)
-{
-    unsigned value = 0;
-    in >> value;
-    return value;
-}
-
-CrConTimeSlotC slotOf(std::istream& in)
-{
-    const unsigned highway = number(in);
-    return CrConTimeSlotC(static_cast<unsigned char>(highway), static_cast<unsigned char>(number(in)));
-}
 
 Call done(void (Ace::*op)())
 {

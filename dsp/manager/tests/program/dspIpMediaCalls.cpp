@@ -1,5 +1,6 @@
 #include "program/dspIpMediaCalls.h"
 
+#include "program/dspCallArgs.h"
 #include "CrConTimeSlotC.h"
 #include "CrDspInterfaceC.h"
 #include "CrIPInformationC.h"
@@ -10,21 +11,8 @@
 
 namespace {
 
-CrConTimeSlotC slotOf(std::istream& in)
-{
-    std::string word;
-    in >> word;
-    unsigned highway = 255, slot = 255;
-    if (sscanf(word.c_str(), "%u.%u", &highway, &slot) < 2) return CrConTimeSlotC();
-    return CrConTimeSlotC(static_cast<unsigned char>(highway), static_cast<unsigned char>(slot));
-}
-
-unsigned long number(std::istream& in)
-{
-    std::string word;
-    in >> word;
-    return strtoul(word.c_str(), nullptr, 0);
-}
+using dspCallArgs::number;
+constexpr auto slotOf = dspCallArgs::dottedSlot;
 
 void cryptoText(std::istream& in, char (&out)[CrIPInformationC::cryptoTextSize])
 {

@@ -1,22 +1,13 @@
 #include "program/dspMediaCalls.h"
 
+#include "program/dspCallArgs.h"
 #include "CrConTimeSlotC.h"
 #include "CrDspInterfaceC.h"
 
 namespace {
 
-unsigned number(std::istream& in)
-{
-    unsigned value = 0;
-    in >> value;
-    return value;
-}
-
-CrConTimeSlotC slotOf(std::istream& in)
-{
-    const unsigned highway = number(in);
-    return CrConTimeSlotC(static_cast<unsigned char>(highway), static_cast<unsigned char>(number(in)));
-}
+using dspCallArgs::number;
+constexpr auto slotOf = dspCallArgs::slotPair;
 
 SmPortReferenceC portOf(std::istream& in) { return SmPortReferenceC(static_cast<unsigned short>(number(in))); }
 

@@ -1,5 +1,6 @@
 #include "program/dspMixerCalls.h"
 
+#include "program/dspCallArgs.h"
 #include "CrConTimeSlotC.h"
 #include "CrDspInterfaceC.h"
 #include "CrDspToneMixerC.h"
@@ -11,23 +12,8 @@
 
 namespace {
 
-CrConTimeSlotC slotOf(std::istream& in)
-{
-    std::string word;
-    in >> word;
-    unsigned highway = 255, slot = 255, mode = 3;
-    if (sscanf(word.c_str(), "%u.%u.%u", &highway, &slot, &mode) < 2) return CrConTimeSlotC();
-    CrConTimeSlotC result(static_cast<unsigned char>(highway), static_cast<unsigned char>(slot));
-    result.setNibble(CrConTimeSlotC::TransModeEnum(mode));
-    return result;
-}
-
-unsigned long number(std::istream& in)
-{
-    std::string word;
-    in >> word;
-    return strtoul(word.c_str(), nullptr, 0);
-}
+using dspCallArgs::number;
+constexpr auto slotOf = dspCallArgs::dottedSlot;
 
 using Id = CrDspResourceIdC;
 using Call = std::function<bool(CrDspInterfaceC&, Id&, std::istream&)>;
