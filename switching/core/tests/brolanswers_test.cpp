@@ -49,7 +49,7 @@ TEST_F(BrolAnswers, UnservedRequestsAreAnsweredOnceWithTheirResultAndReported)
     EXPECT_TRUE(silent(failureAnswer, 300)) << "answered once";
   }
   ASSERT_TRUE(exchange_->waitForReport(20165, 4));
-  for (const auto& report : exchange_->reports()) {
+  for (const auto& report : reports()) {
     EXPECT_EQ(report.severity, 'W');
     EXPECT_EQ(report.p1 + report.p2 + report.p3, 0u);
   }
@@ -86,7 +86,7 @@ TEST_P(BrolForwards, GoToTheOriginAndNotToProcessZero)
   toMe[8] = 0x5A;
   send(swi_, toMe);
   EXPECT_EQ(receive(f.sigNo), toMe);
-  EXPECT_EQ(exchange_->reports().size(), 1u) << "only the one of ctlAsSeenByBrol";
+  EXPECT_EQ(reports().size(), 1u) << "only the one of ctlAsSeenByBrol";
 }
 
 INSTANTIATE_TEST_SUITE_P(Completions, BrolForwards,
@@ -137,7 +137,7 @@ TEST_F(BrolAnswers, ALateSystemManagerAnswerIsReported)
 {
   send(swi_, broltest__signal(0x9E04, 52));
   ASSERT_TRUE(exchange_->waitForReport(20334));
-  const auto report = exchange_->reports().back();
+  const auto report = reports().back();
   EXPECT_EQ(report.severity, 'W');
   EXPECT_EQ(report.p1, 4u);
   EXPECT_TRUE(silent(failureAnswer, 200));
@@ -162,10 +162,16 @@ TEST_F(BrolAnswers, TheMediaProxyStateIsTakenWithoutAnswer)
   ASSERT_TRUE(broltest__eventually([&] { return program_.ramlog().find("mediaProxyUseOn(false)") != std::string::npos; }));
   EXPECT_NE(program_.ramlog().find("  CrSwiMgrC::mediaProxyUseOn(true);"), std::string::npos);
   EXPECT_TRUE(silent(failureAnswer, 200));
-  EXPECT_TRUE(exchange_->reports().empty());
+  EXPECT_TRUE(reports().empty());
 }
 
-TEST_F(BrolAnswers, AnAnalogPortConnectedTwiceAllocatesItsPairOnce)
+// The stand-in allocates QIRT7 simple connects and shows its requests.
+class BrolAnswersOnTheStandIn : public BrolAnswers {
+ protected:
+  bool withDspManager() const override { return false; }
+};
+
+TEST_F(BrolAnswersOnTheStandIn, AnAnalogPortConnectedTwiceAllocatesItsPairOnce)
 {
   send(swi_, analogPort(0x6C41, 0x0042, 3));
   send(swi_, analogPort(0x6C41, 0x0042, 3));
@@ -182,7 +188,7 @@ TEST_F(BrolAnswers, AnAnalogPortConnectedTwiceAllocatesItsPairOnce)
   EXPECT_TRUE(silent(failureAnswer, 200)) << "never answered";
 }
 
-TEST_F(BrolAnswers, AFailedConnectReleasesThePair)
+TEST_F(BrolAnswersOnTheStandIn, AFailedConnectReleasesThePair)
 {
   dspMode(50, brolTest::dspAnswerFailed);
   send(swi_, analogPort(0x6C41, 0x0043, 2));
@@ -194,12 +200,7 @@ TEST_F(BrolAnswers, AFailedConnectReleasesThePair)
 }
 
 // brol's DSP manager never allocates a QIRT7 simple connect.
-class BrolAnswersOnTheDspManager : public BrolAnswers {
- protected:
-  bool withDspManager() const override { return true; }
-};
-
-TEST_F(BrolAnswersOnTheDspManager, AnAnalogPortConnectFindsNoQIRT7SimpleConnect)
+TEST_F(BrolAnswers, AnAnalogPortConnectFindsNoQIRT7SimpleConnect)
 {
   ExsimBytes on = broltest__signal(brolTest::tracingSig, 8);
   broltest__put32(on, 4, 1);
@@ -219,7 +220,7 @@ TEST_F(BrolAnswersOnTheDspManager, AnAnalogPortConnectFindsNoQIRT7SimpleConnect)
   EXPECT_EQ(commands, dsps_->commands().size()) << "nothing reached the DSP";
 }
 
-TEST_F(BrolAnswers, ShortSignalsAreDroppedWithARamlogLine)
+TEST_F(BrolAnswersOnTheStandIn, ShortSignalsAreDroppedWithARamlogLine)
 {
   for (const uint32_t sigNo : {0x6C41u, 0x6C31u, 0xA80Bu, 0x6C48u}) send(swi_, broltest__signal(sigNo, 8));
   ASSERT_TRUE(broltest__eventually([&] {
@@ -231,7 +232,7 @@ TEST_F(BrolAnswers, ShortSignalsAreDroppedWithARamlogLine)
   EXPECT_NE(program_.ramlog().find("short signal 0x6c48 dropped"), std::string::npos);
   EXPECT_TRUE(dspLines().empty());
   EXPECT_TRUE(silent(0xA80B, 200));
-  EXPECT_TRUE(exchange_->reports().empty());
+  EXPECT_TRUE(reports().empty());
 }
 
 }  // namespace

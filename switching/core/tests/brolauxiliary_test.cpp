@@ -72,6 +72,13 @@ class BrolAuxiliaryBase : public BrolStartedTest {
 
 class BrolAuxiliary : public BrolAuxiliaryBase {};
 
+// The stand-in answers the sensor and GPIO requests as a test sets it and
+// shows them; brol's DSP manager with them has tests of its own.
+class BrolAuxiliaryOnTheStandIn : public BrolAuxiliaryBase {
+ protected:
+  bool withDspManager() const override { return false; }
+};
+
 TEST_F(BrolAuxiliary, TheTrunkCadenceRingsOnAndOffAsItsTableSays)
 {
   startBell(1);
@@ -111,7 +118,7 @@ TEST_F(BrolAuxiliary, ACodeAboveSixIsReportedAndTheRunningBellGoesOn)
   ASSERT_TRUE(broltest__eventually([&] { return calls().size() == 1; }));
   startBell(7);
   ASSERT_TRUE(exchange_->waitForReport(20121));
-  const auto report = exchange_->reports().back();
+  const auto report = reports().back();
   EXPECT_EQ(report.severity, 'W');
   EXPECT_EQ(report.p1, 7u);
   ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= 2; }, 3000)) << "the internal cadence goes on";
@@ -128,12 +135,12 @@ TEST_F(BrolAuxiliary, AStaleCadenceTimeoutIsIgnored)
   send(aux_, broltest__signal(0x1D02, 8));
   send(aux_, broltest__signal(0x0401, 8));
   ASSERT_TRUE(exchange_->waitForReport(20119));
-  EXPECT_EQ(exchange_->reports().back().p2, 4u);
-  EXPECT_EQ(exchange_->reports().back().p3, 1u);
+  EXPECT_EQ(reports().back().p2, 4u);
+  EXPECT_EQ(reports().back().p3, 1u);
   EXPECT_TRUE(broltest__eventually([&] { return calls().size() == 2 && calls()[1][13] == 0; }));
 }
 
-TEST_F(BrolAuxiliary, TheSensorIsTakenOnceAndReleased)
+TEST_F(BrolAuxiliaryOnTheStandIn, TheSensorIsTakenOnceAndReleased)
 {
   EXPECT_EQ(request(0x1D09, 12, 0x4321), 0) << "no sensor held: failed";
   EXPECT_EQ(request(0x1D06), 1);
@@ -148,7 +155,7 @@ TEST_F(BrolAuxiliary, TheSensorIsTakenOnceAndReleased)
   EXPECT_EQ(request(0x1D06), 0);
 }
 
-TEST_F(BrolAuxiliary, TheGpioGetsTheLowByteOfTheValue)
+TEST_F(BrolAuxiliaryOnTheStandIn, TheGpioGetsTheLowByteOfTheValue)
 {
   EXPECT_EQ(request(0x1D0A, 12, 0x1234, false), 1);
   ASSERT_EQ(dspLines().size(), 3u);
@@ -160,7 +167,7 @@ TEST_F(BrolAuxiliary, TheGpioGetsTheLowByteOfTheValue)
   EXPECT_EQ(dspLines().size(), 4u) << "nothing written without a GPIO";
 }
 
-TEST_F(BrolAuxiliary, ALateDspAnswerIsNotTakenForTheNextRequest)
+TEST_F(BrolAuxiliaryOnTheStandIn, ALateDspAnswerIsNotTakenForTheNextRequest)
 {
   dspMode(52, brolTest::dspAnswerLate);
   EXPECT_EQ(request(0x1D06), 0) << "no answer within its limit";
@@ -173,7 +180,7 @@ TEST_F(BrolAuxiliary, UnknownOperationsAreReported)
 {
   send(aux_, broltest__signal(0x1D05, 8));
   ASSERT_TRUE(exchange_->waitForReport(20120));
-  const auto report = exchange_->reports().back();
+  const auto report = reports().back();
   EXPECT_EQ(report.severity, 'W');
   EXPECT_EQ(report.p2, 0x1Du);
   EXPECT_EQ(report.p3, 5u);
@@ -215,7 +222,7 @@ TEST_P(BrolCadence, RingsOrIsRefused)
   ring(0, row.onOff.size(), onOff, gapsMs);
   EXPECT_EQ(onOff, row.onOff);
   expectGaps(gapsMs, row.gapsMs);
-  const auto reports = exchange_->reports();
+  const auto reports = BrolProgramTest::reports();
   ASSERT_EQ(reports.size(), row.reports.size());
   for (size_t i = 0; i < reports.size(); ++i) {
     EXPECT_EQ(reports[i].severity, 'E');

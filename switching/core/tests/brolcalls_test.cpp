@@ -84,7 +84,7 @@ std::pair<std::string, std::string> slotsOf(const std::string& end)
 TEST_F(BrolCalls, MainRoad)
 {
   ASSERT_EQ(h8mInUse(), h8mReserved);
-  const size_t reports = exchange_->reports().size();
+  const size_t reportsBefore = reports().size();
   const std::vector<std::string> tones = {"startTone", "stopTone", "setConnectionType"};
 
   size_t from = aceLineCount();
@@ -138,7 +138,7 @@ TEST_F(BrolCalls, MainRoad)
             (std::vector<std::string>{"B disconnectRxTs", "A disconnectTxTs"}));
   EXPECT_EQ(dumpConnection(), (std::vector<std::string>{"no active connections"}));
   EXPECT_EQ(h8mInUse(), h8mReserved);
-  EXPECT_EQ(exchange_->reports().size(), reports) << "no error report";
+  EXPECT_EQ(reports().size(), reportsBefore) << "no error report";
 }
 
 // A connection that cannot be built: the answer names the error and the

@@ -23,7 +23,7 @@ class BrolPacing : public BrolStartedTest {
     if (HasFatalFailure()) return;
     ExsimBytes on = broltest__signal(brolTest::tracingSig, 8);
     broltest__put32(on, 4, 1);
-    send(dsp_, on);
+    send(settings_, on);
     ASSERT_TRUE(program_.waitForOutput("tracing 1"));
   }
 

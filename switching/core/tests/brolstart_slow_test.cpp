@@ -28,7 +28,7 @@ TEST_F(BrolSilentHardware, IsReportedAfterTwentySecondsAndStartUpGoesOn)
   const auto waitedMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
   EXPECT_GE(waitedMs, 19900);
-  const auto reports = exchange_->reports();
+  const auto reports = BrolProgramTest::reports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].severity, 'C');
   EXPECT_EQ(reports[0].code, 20338);
@@ -69,7 +69,7 @@ TEST_F(BrolSilentSystemManager, TheSatelliteFlagIsAskedOnceAndTheCountryFileIsMi
   ASSERT_TRUE(exchange_->waitForReport(20358));
   ASSERT_TRUE(exchange_->waitForReport(20361));
   ASSERT_TRUE(exchange_->waitForReport(20360));
-  for (const auto& report : exchange_->reports()) {
+  for (const auto& report : reports()) {
     EXPECT_EQ(report.severity, 'E');
     // The tone rhythms' report names the country, here the undefined one.
     EXPECT_EQ(report.p1, report.code == 20360 ? 55u : 65535u) << report.code << ": the file of no country does not open";

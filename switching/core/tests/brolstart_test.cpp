@@ -25,7 +25,7 @@ TEST_F(BrolStart, BothProcessesStartAndTheSwitchingProcessAnnouncesItself)
   EXPECT_EQ(exchange_->received("raloContProc", 0xE217).at(0).size(), 8u);
   ASSERT_TRUE(exchange_->waitFor("crMonSwitchProc", 0x6E16, 1));
   EXPECT_EQ(exchange_->received("crMonSwitchProc", 0x6E16).at(0).size(), 8u);
-  for (const auto& report : exchange_->reports()) ADD_FAILURE() << "report " << report.severity << " " << report.code;
+  for (const auto& report : reports()) ADD_FAILURE() << "report " << report.severity << " " << report.code;
 }
 
 TEST_F(BrolStart, AnUnknownFamilyIsReportedAsUnexpected)
@@ -33,7 +33,7 @@ TEST_F(BrolStart, AnUnknownFamilyIsReportedAsUnexpected)
   startBoth();
   send(swi_, broltest__signal(0x5001, 8));
   ASSERT_TRUE(exchange_->waitForReport(12));
-  const auto report = exchange_->reports().back();
+  const auto report = reports().back();
   EXPECT_EQ(report.severity, 'E');
   EXPECT_EQ(report.p1, 0x5001u);
   EXPECT_NE(report.p2, 0u) << "the sender";
@@ -70,7 +70,7 @@ TEST_P(BrolRefusedConfig, IsReportedAndStartUpGoesOn)
 {
   startBoth();
   ASSERT_TRUE(exchange_->waitForReport(20337));
-  const auto reports = exchange_->reports();
+  const auto reports = BrolProgramTest::reports();
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].severity, 'C');
   EXPECT_EQ(reports[0].code, GetParam().firstCode);

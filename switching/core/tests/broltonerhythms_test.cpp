@@ -40,7 +40,7 @@ class BrolToneRhythms : public BrolStartedTest {
   {
     ExsimBytes bytes = broltest__signal(brolTest::tracingSig, 8);
     broltest__put32(bytes, 4, 1);
-    send(dsp_, bytes);
+    send(settings_, bytes);
     ASSERT_TRUE(program_.waitForOutput("tracing 1"));
   }
 
@@ -60,7 +60,7 @@ class BrolToneRhythms : public BrolStartedTest {
   std::vector<uint32_t> missingFiles() const
   {
     std::vector<uint32_t> out;
-    for (const auto& report : exchange_->reports())
+    for (const auto& report : reports())
       if (report.code == 20360) out.push_back(report.p1);
     return out;
   }

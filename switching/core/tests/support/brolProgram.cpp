@@ -225,6 +225,14 @@ uint32_t BrolProgramTest::ctlAsSeenByBrol()
   return exchange_->reports().at(before).p2;
 }
 
+std::vector<ExchangeSimC::ReportS> BrolProgramTest::reports() const
+{
+  std::vector<ExchangeSimC::ReportS> kept;
+  for (const auto& report : exchange_->reports())
+    if (!(report.severity == 'W' && report.code == 20332)) kept.push_back(report);
+  return kept;
+}
+
 std::vector<std::string> BrolProgramTest::dspLines() const
 {
   std::vector<std::string> lines;

@@ -50,7 +50,7 @@ class BrolProgramTest : public ::testing::Test {
   virtual void prepare(BrolChildC&) {}
   // brol's DSP manager instead of the stand-in, with the baseplate's DSP
   // played by the driver peer; startBoth starts the manager too.
-  virtual bool withDspManager() const { return false; }
+  virtual bool withDspManager() const { return true; }
 
   void SetUp() override;
   void TearDown() override;
@@ -68,6 +68,9 @@ class BrolProgramTest : public ::testing::Test {
   // outside processes are their own), learnt from the unexpected-signal
   // report of a signal of an unknown family.
   uint32_t ctlAsSeenByBrol();
+  // The exchange's reports but the DSP manager's shortages at boot ('W'
+  // 20332: the test board's DSP lacks kinds the tables want).
+  std::vector<ExchangeSimC::ReportS> reports() const;
   // The stand-in DSP manager's request lines so far.
   std::vector<std::string> dspLines() const;
 
