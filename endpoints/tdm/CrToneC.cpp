@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
-std::map<unsigned, CrToneC::CrAllToneRhythmsS*> CrToneC::ourToneRhythmsMap;
+// Never destroyed: tone objects of threads that end during the exit still
+// read their tables.
+std::map<unsigned, CrToneC::CrAllToneRhythmsS*>& CrToneC::ourToneRhythmsMap = *new std::map<unsigned, CrToneC::CrAllToneRhythmsS*>();
 
 namespace {
 

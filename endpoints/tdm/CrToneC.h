@@ -69,5 +69,5 @@ private:
     bool myOnce = false;
     bool myEnded = false;
 
-    static std::map<unsigned, CrAllToneRhythmsS*> ourToneRhythmsMap;
+    static std::map<unsigned, CrAllToneRhythmsS*>& ourToneRhythmsMap;
 };
