@@ -9,7 +9,11 @@
 #include "CrDspToneEnums.h"
 #include "SmPortReferenceC.h"
 
+#include <cstdint>
 #include <functional>
+
+class CrConConnPathC;
+struct SwitchFskModulatorRec;
 
 class MyAceResourcesC {
 public:
@@ -41,7 +45,41 @@ public:
     bool connectDualToneReceiver(CrConTimeSlotC const& ts, unsigned int ownerProcess);
     void disconnectDualToneReceiver();
 
+    bool connectFskDemodulator(CrConTimeSlotC const& ts, unsigned int ownerProcess, CrDspFskHookStateEnum hookState);
+    void disconnectFskDemodulator();
+    // The request's text as it is, or as a caller-identification packet of
+    // at most 250 data bytes; a longer one is refused before any DSP call.
+    bool connectFskModulator(CrConTimeSlotC const& ts, SwitchFskModulatorRec const* request);
+    void disconnectFskModulator();
+
+    // Between the write slot and the read slot; refused while either is
+    // undefined.
+    bool connectAnalogModem(bool mode);
+    bool disconnectAnalogModem();
+    bool analogModemUpdateDisconnectV42();
+
     bool dtmfReceiverConnected() const { return myDtmfReceiverConnected; }
+
+    // The endpoint's switching state, kept here for its connection
+    // operations.
+    CrConTimeSlotC myReadTs;
+    CrConTimeSlotC myWriteTs;
+    // Slots the endpoint took from the H8M administrator itself: its port's
+    // voice, and what its own generators play toward the port.
+    CrConTimeSlotC myOwnWriteTs;
+    CrConTimeSlotC myOwnReadTs;
+    // 0: the port is on no switching device.
+    std::uint64_t mySwitchingDevice = 0;
+    unsigned int myReadAccessId = 0;
+    unsigned int myWriteAccessId = 0;
+    CrConConnPathC* myReadPath = nullptr;
+    CrConConnPathC* myWritePath = nullptr;
+    // An own generator feeds the port, or writes into the write slot; while
+    // set, that access does not connect.
+    bool myRxSideTaken = false;
+    bool myTxSideTaken = false;
+    bool myToneConnected = false;
+    CrDspResourceIdC myToneSimpleConnect;
 
     CrDspResourceIdC myDtmfReceiver;
     CrDspResourceIdC myDtmfTransmitter;
@@ -49,6 +87,9 @@ public:
     CrDspResourceIdC myDualToneAlertSigGen;
     CrDspResourceIdC myCongestionToneDetector;
     CrDspResourceIdC myDualToneReceiver;
+    CrDspResourceIdC myFskDemodulator;
+    CrDspResourceIdC myFskModulator;
+    CrDspResourceIdC myAnalogModem;
 
     // The trace texts of one function: allocation, connect, disconnect,
     // deallocation.

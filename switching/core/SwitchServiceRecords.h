@@ -7,12 +7,12 @@
 #include "ArMedDirectionEnu.h"
 #include "ArSigSwitchProcessIdEnu.h"
 #include "CrAceEnums.h"
+#include "CrDspToneEnums.h"
 #include "CrSwiAsynchProxyC.h"
 #include "SignalT.h"
+#include "SwitchFskModulatorRec.h"
 
 #include <cstddef>
-
-enum CrDspFskHookStateEnum : unsigned { CrDspFskOffHook = 0, CrDspFskOnHook = 1 };
 
 // 0x6C1E analog information, 0x6C1F, 0x6C21, 0x6C22, 28 bytes.
 struct SwitchObjectAnalogRec {
@@ -165,25 +165,6 @@ struct SwitchFskDemodulatorRec {
     SignalT<CrDspFskHookStateEnum> hookState;
 };
 static_assert(sizeof(SwitchFskDemodulatorRec) == 28, "FSK demodulator");
-
-// 0x6C30, 32 bytes and the text with its NUL.
-struct SwitchFskModulatorRec {
-    unsigned sigNo;
-    unsigned unused4;
-    SignalT<bool> flag;
-    unsigned char unused9;
-    SignalT<unsigned short> portRef;
-    SignalT<unsigned> channel;
-    SignalT<bool> allocate;
-    SignalT<bool> container;
-    unsigned char unused18[2];
-    SignalT<unsigned> origin;
-    SignalT<CrDspFskHookStateEnum> hookState;
-    SignalT<bool> flag2;
-    SignalT<unsigned char> textLength;
-    char text[2];
-};
-static_assert(offsetof(SwitchFskModulatorRec, text) == 30 && sizeof(SwitchFskModulatorRec) == 32, "FSK modulator");
 
 // 0x6C32, 24 bytes.
 struct SwitchDualToneAlertSigRec {

@@ -14,6 +14,8 @@ const uint32_t watchdogConfirm = 0x1C08;
 const uint32_t errorReport = 0x1101;
 const uint32_t smRequest = 0x9E03;
 const uint32_t smReply = 0x9E04;
+const uint32_t firstStartWarnTone = 0xBD07;
+const uint32_t setWarnTone = 0xBD08;
 const uint32_t h2mConfigSig = 0xB601;
 const uint32_t nodeSubscribe = 0x0C11;
 const uint32_t nodeAdded = 0x0C13;
@@ -157,7 +159,8 @@ bool ExchangeSimC::start()
                               }),
                          keep("smUtiWdogProc", watchdogConfirm)});
   make("maErrProc", {keep("maErrProc", errorReport)});
-  make("smSysServerProc", {keep("smSysServerProc", smRequest, [this](const ExsimBytes& r) { return smAnswer(r); })});
+  make("smSysServerProc", {keep("smSysServerProc", smRequest, [this](const ExsimBytes& r) { return smAnswer(r); }),
+                           keep("smSysServerProc", firstStartWarnTone), keep("smSysServerProc", setWarnTone)});
   make("hdCmpMainProc", {keep("hdCmpMainProc", h2mConfigSig, [this](const ExsimBytes&) { return h2mConfig(); })});
   make("osLnhSupervisionProc", {keep("osLnhSupervisionProc", nodeSubscribe, [this](const ExsimBytes&) {
          if (config_.peerNode == 0xFFFF) return ExsimBytes{};

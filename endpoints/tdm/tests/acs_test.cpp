@@ -7,8 +7,10 @@
 
 #include "support/oselTestProgram.h"
 
+#include "CrCnfWarnTone.h"
 #include "CrMgrMusicOnHoldC.h"
 #include "CrSwiAsynchProxyC.h"
+#include "CrSwiMgrC.h"
 #include "CrSwiEndpointHooks.h"
 #include "CrToneC.h"
 #include "SwitchAcsTmoRec.h"
@@ -20,6 +22,8 @@
 namespace {
 
 const std::string musicDirectory = "/home/orbalin/voice/music";
+const uint32_t monitorTextSig = 0x6E05;
+const uint32_t swiMgrError = 3;
 
 class Acs : public TdmTest {
 protected:
@@ -53,6 +57,15 @@ protected:
             EXPECT_GE(gaps[i], expected[i] - 5) << "step " << i + 1;
             EXPECT_LT(gaps[i], expected[i] + 250) << "step " << i + 1;
         }
+    }
+
+    // The switch monitor's text lines of a kind.
+    std::vector<std::string> monitorTexts(uint32_t kind) const
+    {
+        std::vector<std::string> out;
+        for (const ExsimBytes& got : exchange_->received("crMonSwitchProc", monitorTextSig))
+            if (oseltest__field<uint32_t>(got, 28) == kind) out.emplace_back(reinterpret_cast<const char*>(got.data()) + 40);
+        return out;
     }
 
     void setMusicSource(unsigned char source)
@@ -142,10 +155,27 @@ TEST_F(Acs, OnlyATimerOfOperationOneStepsAndADeletedObjectsTimerIsDropped)
 
     // The expiry waits in the queue while its object goes.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const SwitchAcsTmoRec stale{SwitchAcsTmoSig, object->getUniquePerClassObjId(), object->id(), 0, 0, object.get()};
+    const unsigned short gone = object->id();
     object.reset();
     auto successor = probe();
     pump(300);
     EXPECT_EQ(steps(), (Steps{"connect 0/9"}));
+
+    // A timer of an object that is gone is traced, while the switch
+    // manager's tracing is on.
+    CrSwiMgrC manager(0);
+    for (bool tracing : {false, true}) {
+        CrSwiMgrC::setTracing(tracing);
+        SwitchAcsTmoRec copy = stale;
+        manager.acsTimeout(&copy);
+    }
+    CrSwiMgrC::setTracing(false);
+    EXPECT_EQ(steps(), (Steps{"connect 0/9"}));
+    char expected[80];
+    snprintf(expected, sizeof expected, "Switch object of timeout not allocated, ObjId not found, objId:%03u", gone);
+    ASSERT_TRUE(oseltest__eventually([&] { return !monitorTexts(swiMgrError).empty(); }));
+    EXPECT_EQ(monitorTexts(swiMgrError), (Steps{expected}));
 }
 
 struct WarnCaseS {
@@ -161,6 +191,7 @@ TEST_F(Acs, TheWarnToneFollowsTheDatabasesSetting)
         {"one cycle, ending on silence", 2, {"connect 0/13", "change 0/3"}},
         {"off", 1, {}},
         {"no answer counts as off", -1, {}},
+        {"an unknown setting plays nothing new", 5, {}},
     };
     for (const WarnCaseS& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,15 +209,61 @@ TEST_F(Acs, TheWarnToneFollowsTheDatabasesSetting)
         object->stopTone(result);
     }
 
-    // Off leaves a running tone as it is.
-    log_.clear();
-    warnTone = 1;
+    // Off leaves a running tone as it is; an unknown setting is reported and
+    // puts the running tone back on its phase's slot, with its timer
+    // restarted.
+    const std::vector<WarnCaseS> running = {
+        {"off", 1, {"connect 0/9", "change 0/3"}},
+        {"unknown", 5, {"connect 0/9", "change 0/9", "change 0/3"}},
+    };
+    for (const WarnCaseS& c : running) {
+        SCOPED_TRACE(c.what);
+        log_.clear();
+        warnTone = c.setting;
+        const size_t before = exchange_->reports().size();
+        auto object = probe();
+        CrConErrorC result;
+        ASSERT_TRUE(object->startTone(result, CrToneBusy));
+        EXPECT_TRUE(object->startTone(result, CrToneIntrusion));
+        pump(150);
+        EXPECT_EQ(steps(), c.steps);
+        object->stopTone(result);
+        const auto reports = reportsSince(before);
+        if (c.setting == 5) {
+            ASSERT_TRUE(oseltest__eventually([&] { return !reportsSince(before).empty(); }));
+            EXPECT_EQ(reportsSince(before)[0].severity, 'W');
+            EXPECT_EQ(reportsSince(before)[0].code, 20187);
+        } else {
+            EXPECT_TRUE(reports.empty());
+        }
+    }
+}
+
+TEST_F(Acs, TheWarnToneSettingAndTheFirstStartNoticeGoToTheDatabase)
+{
+    for (unsigned char tone : {0, 2}) EXPECT_TRUE(crCnfSetWarnTone(CrConfToneC(tone)));
+    crCnfFirstStartWarnTone();
+    ASSERT_TRUE(exchange_->waitFor("smSysServerProc", 0xBD08, 2));
+    ASSERT_TRUE(exchange_->waitFor("smSysServerProc", 0xBD07, 1));
+    const auto settings = exchange_->received("smSysServerProc", 0xBD08);
+    ASSERT_EQ(settings.size(), 2u);
+    for (size_t i = 0; i < settings.size(); ++i) {
+        EXPECT_EQ(settings[i].size(), 12u);
+        EXPECT_EQ(settings[i][9], i == 0 ? 0 : 2);
+    }
+    EXPECT_EQ(exchange_->received("smSysServerProc", 0xBD07).at(0).size(), 12u);
+}
+
+TEST_F(Acs, TheOnHookAlertToneIsAttenuated)
+{
     auto object = probe();
     CrConErrorC result;
+    ASSERT_TRUE(object->startTone(result, CrToneDualToneAlertSigOnHook));
+    ASSERT_TRUE(object->stopTone(result));
     ASSERT_TRUE(object->startTone(result, CrToneBusy));
-    EXPECT_TRUE(object->startTone(result, CrToneIntrusion));
+    ASSERT_TRUE(object->startTone(result, CrToneDualToneAlertSigOnHook));
     pump(150);
-    EXPECT_EQ(steps(), (Steps{"connect 0/9", "change 0/3"}));
+    EXPECT_EQ(steps(), (Steps{"connect 0/5 att", "disconnect", "connect 0/9", "change 0/5 att"}));
 }
 
 TEST_F(Acs, TheParkToneFollowsTheMusicSource)
@@ -240,6 +317,35 @@ TEST_F(Acs, TheParkToneFollowsTheMusicSource)
     ASSERT_TRUE(oseltest__eventually([&] { return !reportsSince(before).empty(); }));
     EXPECT_EQ(reportsSince(before).front().code, 20303);
     EXPECT_EQ(reportsSince(before).front().severity, 'E');
+    setMusicSource(4);
+}
+
+TEST_F(Acs, AMusicFileThatCannotReplaceTheOneInUseIsReported)
+{
+    // A directory that cannot be deleted nor replaced where the file in use
+    // would be: the first start only knows no file in use yet.
+    const std::string directory = rooted(musicDirectory);
+    std::filesystem::create_directories(directory + "/used.moh.wav/held");
+    oseltest__writeFile(directory + "/moh.wav", "music");
+    setMusicSource(2);
+    const std::vector<std::vector<uint16_t>> starts = {{20305}, {20304, 20305}};
+    for (const auto& expected : starts) {
+        SCOPED_TRACE(expected.size());
+        const size_t before = exchange_->reports().size();
+        auto object = probe();
+        CrConErrorC result;
+        EXPECT_TRUE(object->startTone(result, CrTonePark));
+        ASSERT_TRUE(oseltest__eventually([&] { return reportsSince(before).size() >= expected.size(); }));
+        std::vector<uint16_t> codes;
+        for (const auto& report : reportsSince(before)) {
+            codes.push_back(report.code);
+            EXPECT_EQ(report.severity, 'E');
+            EXPECT_EQ(report.p1, 0u);
+        }
+        EXPECT_EQ(codes, expected);
+        EXPECT_TRUE(object->stopTone(result));
+    }
+    EXPECT_EQ(oseltest__readFile(directory + "/moh.wav"), "music");
     setMusicSource(4);
 }
 

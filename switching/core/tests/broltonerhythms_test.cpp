@@ -1,22 +1,18 @@
 // Tone rhythms added and removed by request at the switching process: the
 // country's localisation file is read, a name that could leave the
-// localisation directory is never part of a path, and the name is read
-// only within the signal.
+// localisation directory is never part of a path, the name is read only
+// within the signal, and a request for another node goes there. The
+// warn-tone notice of a first start.
 
-#include "support/brolProgram.h"
+#include "support/brolToneRhythms.h"
 
 #include "exchangesim.h"
 
-#include <cstring>
-
 namespace {
 
-const uint32_t addSig = 0x6C4D;
-const uint32_t removeSig = 0x6C4E;
-const uint32_t noteSig = 0x6E06;
-const uint16_t everyNode = 0xFFFF;
+using namespace brolToneRhythms;
 
-class BrolToneRhythms : public BrolStartedTest {
+class BrolToneRhythms : public BrolToneRhythmsT<BrolStartedTest> {
  protected:
   void prepare(BrolChildC& program) override
   {
@@ -24,55 +20,15 @@ class BrolToneRhythms : public BrolStartedTest {
     // Where "/../evil" would lead.
     program.writeLocalisation("/../evil", exsim__localisation);
   }
-
-  // The request with its name; withNul false: the name runs to the
-  // signal's end.
-  ExsimBytes request(uint32_t sigNo, uint32_t country, const std::string& name, bool withNul = true)
-  {
-    ExsimBytes bytes = broltest__signal(sigNo, 16 + name.size() + (withNul ? 1 : 0));
-    broltest__putNet16(bytes, 8, everyNode);
-    broltest__putNet32(bytes, 12, country);
-    memcpy(bytes.data() + 16, name.data(), name.size());
-    return bytes;
-  }
-
-  void tracing()
-  {
-    ExsimBytes bytes = broltest__signal(brolTest::tracingSig, 8);
-    broltest__put32(bytes, 4, 1);
-    send(settings_, bytes);
-    ASSERT_TRUE(program_.waitForOutput("tracing 1"));
-  }
-
-  std::vector<std::string> notes(size_t atLeast) const
-  {
-    std::vector<std::string> lines;
-    broltest__eventually([&] {
-      lines.clear();
-      for (const ExsimBytes& got : exchange_->received("crMonSwitchProc", noteSig))
-        lines.emplace_back(reinterpret_cast<const char*>(got.data()) + 40);
-      return lines.size() >= atLeast;
-    });
-    return lines;
-  }
-
-  // The 20360 reports, their first number.
-  std::vector<uint32_t> missingFiles() const
-  {
-    std::vector<uint32_t> out;
-    for (const auto& report : reports())
-      if (report.code == 20360) out.push_back(report.p1);
-    return out;
-  }
 };
 
 TEST_F(BrolToneRhythms, ACountryIsLoadedFromItsFileAndAHostileNameNeverReachesAPath)
 {
   tracing();
-  send(swi_, request(addSig, 49, "DE"));
-  send(swi_, request(addSig, 77, "/../evil"));
-  send(swi_, request(addSig, 78, "XY", false));
-  send(swi_, request(removeSig, 49, "DE"));
+  send(swi_, request(addSig, everyNode, 49, "DE"));
+  send(swi_, request(addSig, everyNode, 77, "/../evil"));
+  send(swi_, request(addSig, everyNode, 78, "XY", false));
+  send(swi_, request(removeSig, everyNode, 49, "DE"));
   const std::vector<std::string> expected = {
       "CrSwiContC: Add tone rhythms of country DE",
       "CrSwiContC: Send tone rhythms command to satellites",
@@ -87,5 +43,36 @@ TEST_F(BrolToneRhythms, ACountryIsLoadedFromItsFileAndAHostileNameNeverReachesAP
   ASSERT_TRUE(broltest__eventually([&] { return missingFiles().size() >= 2; })) << program_.out();
   EXPECT_EQ(missingFiles(), (std::vector<uint32_t>{77, 78})) << "DE's file is read";
 }
+
+TEST_F(BrolToneRhythms, ARequestForANodeWithoutALinkIsNotExecutedHere)
+{
+  tracing();
+  send(swi_, request(addSig, 9, 77, "/../evil"));
+  send(swi_, request(removeSig, 9, 77, "/../evil"));
+  const std::vector<std::string> expected = {
+      "CrSwiContC: Could not send tone rhythms command to nodeId: 9",
+      "CrSwiContC: Could not send tone rhythms command to nodeId: 9",
+  };
+  EXPECT_EQ(notes(expected.size()), expected);
+  EXPECT_TRUE(missingFiles().empty()) << "nothing executed here";
+}
+
+struct FirstStartS {
+  uint32_t startUpType;
+  size_t notices;
+};
+
+class BrolFirstStart : public BrolProgramTest, public ::testing::WithParamInterface<FirstStartS> {};
+
+TEST_P(BrolFirstStart, OnlyAFirstStartSendsTheWarnToneNotice)
+{
+  ASSERT_FALSE(startUp(swi_, GetParam().startUpType).empty());
+  ASSERT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1)) << "the prelude ran past its step 6";
+  const auto notices = exchange_->received("smSysServerProc", 0xBD07);
+  ASSERT_EQ(notices.size(), GetParam().notices);
+  for (const ExsimBytes& notice : notices) EXPECT_EQ(notice.size(), 12u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUpTypes, BrolFirstStart, ::testing::Values(FirstStartS{1, 1}, FirstStartS{2, 0}));
 
 }  // namespace

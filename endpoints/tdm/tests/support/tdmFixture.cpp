@@ -15,7 +15,6 @@ namespace {
 
 const uint32_t warnToneQuery = 0xBD09;
 const uint32_t warnToneAnswer = 0xBD0A;
-const uint32_t firstStartWarnTone = 0xBD07;
 
 std::chrono::steady_clock::time_point began;
 
@@ -40,9 +39,9 @@ bool ToneProbeC::connectTone(CrConErrorC& result, CrConTimeSlotC const& slot, cr
     return step(result, "connect " + slotText(slot) + (attenuation != 0 ? " att" : ""));
 }
 
-bool ToneProbeC::changeTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum)
+bool ToneProbeC::changeTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum attenuation)
 {
-    return step(result, "change " + slotText(slot));
+    return step(result, "change " + slotText(slot) + (attenuation != 0 ? " att" : ""));
 }
 
 bool ToneProbeC::disconnectTone(CrConErrorC& result) { return step(result, "disconnect"); }
@@ -59,8 +58,7 @@ void TdmTest::SetUp()
                           [](const uint8_t*, uint32_t) {
                               if (warnTone < 0) return std::vector<uint8_t>();
                               return testpeers__bytes(warnToneAnswer, {0, 0, 0, 0, 1, uint8_t(warnTone), 0, 0});
-                          }},
-                         {firstStartWarnTone, [](const uint8_t*, uint32_t) { return std::vector<uint8_t>(); }}});
+                          }}});
     ASSERT_TRUE(exchange_->start());
     switching_ = std::make_unique<OselRecordingPeerC>(
         "crSwiContProc", std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{0xA808, nullptr},

@@ -17,7 +17,8 @@
 #include <vector>
 
 // A connectable object that logs what its tone does: "connect 0/9",
-// "change 0/3", "disconnect", each with the ms since the fixture began.
+// "change 0/3", "disconnect", each with the ms since the fixture began;
+// " att" follows a slot given with an attenuation.
 class ToneProbeC : public CrAcsC {
 public:
     struct StepS {
