@@ -105,6 +105,29 @@ void CrDspManProcC::handleSig(SigRec*& sig)
             OsLibDeviceSynchFacadeC::ramlogPrintf("crDspManProc: 0x470A without the end of its file name, ignored\n");
         return;
     }
+    case DspMonStartSig: dspList(OsLibDeviceSynchFacadeC::sender(&sig)); return;
+    case DspMonResourceListSig: resourceList(); return;
+    case DspMonDisplayResourcesSig: displayResources(); return;
+    case DspMonReadSig:
+        if (auto* read = record<DspMonRWDspRec>(sig)) dspMemoryRead(read);
+        return;
+    case DspMonWriteSig:
+        if (auto* write = record<DspMonRWDspRec>(sig, DspMonRWDspRec::headerSize)) dspMemoryWrite(write);
+        return;
+    case DspHwReadDirectSig:
+        if (record<DspHwReadDirectRec>(sig, dspHwReadDirectSize) != nullptr) dspMemoryReadDirect(sig);
+        return;
+    case DspMonResetSig:
+        if (auto* reset = record<DspMonResetRec>(sig, offsetof(DspMonResetRec, dspIndex) + 1))
+            dspReset(reset->dspIndex, false);
+        return;
+    case DspMonDectHomologationSig:
+        if (auto* homologation = record<DspMonDectHomologationRec>(sig)) dspDectHomologation(homologation);
+        return;
+    case DspResourceCountReqSig:
+        if (auto* count = record<DspResourceCountReqRec>(sig))
+            dspGetResourceCount(count, OsLibDeviceSynchFacadeC::sender(&sig));
+        return;
     case DspMonUpdatesOnSig: monitorUpdates(true); return;
     case DspMonUpdatesOffSig:
     case DspMonEndSig: monitorUpdates(false); return;

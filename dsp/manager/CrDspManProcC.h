@@ -7,6 +7,7 @@
 
 #include "CrDspDataC.h"
 #include "CrDspResourceIdC.h"
+#include "DspMonRecords.h"
 #include "SwitchLogDspResourceStatisticsS.h"
 
 #include "ArPrcWatchDogC.h"
@@ -48,6 +49,17 @@ public:
     unsigned char getMfLowPowerSignal() const { return myMfLowPowerSignal; }
     unsigned char getMfSendDecisionValues() const { return myMfSendDecisionValues; }
 
+    // The DSP monitor's and the hardware side's maintenance requests; the
+    // buffers stay with the caller.
+    void dspList(unsigned requester) const;
+    void resourceList() const;
+    void displayResources() const;
+    void dspMemoryRead(DspMonRWDspRec const* request);
+    void dspMemoryWrite(DspMonRWDspRec const* request);
+    void dspMemoryReadDirect(SigRec* request);
+    void dspDectHomologation(DspMonDectHomologationRec const* request) const;
+    void dspGetResourceCount(DspResourceCountReqRec const* request, unsigned requester) const;
+
     // Serves one request 0x471B; the buffer stays with the caller.
     void handleInterfaceSignals(SigRec* sig);
     // The CPU-test command to the DSP at an index; false outside the list.
@@ -83,6 +95,18 @@ private:
     void responseTimeout(SigRec* sig);
     void monitorUpdates(bool on);
     void countAllocation(CrDspResourceEnumC const& type, bool found);
+    // The DSP of a memory request with a device, null else.
+    CrDspDataC* memoryDsp(unsigned index, unsigned sigNo);
+    // One memory command straight to the DSP's driver: the words after the
+    // header (operation, count, address); its token, 0 when not sent.
+    unsigned long long sendMemoryCommand(unsigned char dspIndex, unsigned address, unsigned short const* data,
+                                         unsigned short count, bool write);
+    // Waits up to 5000 ms for the reply echoing token (token 0: the DSP's
+    // class-18 reply with the word read); every other reply is served as
+    // usual meanwhile. False when none came.
+    bool awaitMemoryReply(unsigned char dspIndex, unsigned long long token, DspReplyRec& reply);
+    // The words of one chunk of a read into answer; false on a failure.
+    bool readChunk(unsigned char dspIndex, unsigned address, DspMonRWDspRec* answer);
     // A recorder stop waiting for its time-out: the token its 0x4712
     // carries, the recorder's DSP and resource id, the DSP's driver.
     struct WaveStopS {
@@ -104,6 +128,9 @@ private:
     unsigned char myMfSendDecisionValues = 0;
     std::vector<WaveStopS> myWaveStops;
     std::uint32_t myLastWaveStopToken = 0;
+    // A shutdown signal came while a memory request waited: the request
+    // ends and the main loop gets the signal again.
+    bool myStopping = false;
 };
 
 // The thread body.

@@ -2,6 +2,8 @@
 
 #include "CrDspDataC.h"
 
+#include "CrDspDectProcessingC.h"
+#include "CrDspReport.h"
 #include "CrDspResourceC.h"
 
 #include "HdCmpDspDeviceSynchFacadeC.h"
@@ -91,4 +93,18 @@ void CrDspDataC::updateDspMonitor() const
     }
     auto* sig = reinterpret_cast<SigRec*>(update);
     OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_crDspMonProc, true);
+}
+
+void CrDspDataC::dectHomologation() { dectUpdateAll(false); }
+
+void CrDspDataC::dectHomologation2() { dectUpdateAll(true); }
+
+void CrDspDataC::dectUpdateAll(bool tuningWord)
+{
+    for (CrDspResourceC* resource : myPools[CrDspResourceEnumC::DectProcessing].resources) {
+        auto* dect = dynamic_cast<CrDspDectProcessingC*>(resource);
+        if (dect == nullptr || !dect->getInUse()) continue;
+        const unsigned short word = tuningWord ? CrDspDectProcessingC::getTuningWord() : dect->getCtrlWord();
+        if (!dect->update(word)) crDspReport(MaSysSevEnuC::Error, 16486);
+    }
 }

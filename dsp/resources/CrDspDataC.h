@@ -73,6 +73,10 @@ public:
     void enableDsp();
     void disableDsp();
     void toneInitialisation();
+    // The DECT processing resources in use send their control word again
+    // (the homologation mask changed), or the tuning word.
+    void dectHomologation();
+    void dectHomologation2();
     // A cleared 128-byte command to this DSP with a fresh token; null
     // without a kernel connection.
     DspCommandRec* newCommand(unsigned char dspId) const;
@@ -90,6 +94,8 @@ public:
     void reconnectResources();
     void enableResource(CrDspResourceC* resource);
     void disableResource(CrDspResourceC* resource);
+    // The objects go to the retired list, where the DSP monitor may still
+    // read them, and those retired before are deleted.
     void removeResources();
     CrDspResourceC* allocateResource(CrDspResourceEnumC const& type);
     bool deallocateResource(CrDspResourceC* resource);
@@ -120,6 +126,7 @@ private:
     unsigned short createKind(CrDspResourceEnumC const& type, unsigned short registered, unsigned short firstChannel);
     void resetMixerState();
     bool activate(unsigned opcode, unsigned function, unsigned channels);
+    void dectUpdateAll(bool tuningWord);
     SigRec* newTimeoutSignal() const;
 
     bool myInitialised = false;
@@ -152,6 +159,7 @@ private:
     unsigned char myVirtualSlotCount = 0;
     CrDspResourcePoolC myPools[CrDspResourceEnumC::count];
     CrDspResourcePoolC myAllPool;
+    std::vector<CrDspResourceC*> myRetired;
     unsigned char myReloadFunctionCounts[DspReloadCodeRec::functionCount] = {};
     SignalT<unsigned short> myWanted[CrDspResourceEnumC::count];
     SmDspBuildC mySoftwareBuild;

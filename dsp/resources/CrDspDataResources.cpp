@@ -257,10 +257,16 @@ void CrDspDataC::removeResources()
     // A partner's holder lies in the resource it serves: every holder is
     // told before any object goes.
     for (CrDspResourceC* resource : myAllPool.resources) resource->invalidateResourceId();
-    for (CrDspResourcePoolC& pool : myPools) {
-        for (CrDspResourceC* resource : pool.resources) delete resource;
-        pool.clear();
+    // The DSP monitor holds addresses of the objects of its last resource
+    // list: they stay readable, as free and inactive, one registration
+    // longer.
+    for (CrDspResourceC* resource : myRetired) delete resource;
+    myRetired = myAllPool.resources;
+    for (CrDspResourceC* resource : myRetired) {
+        resource->setInUse(false);
+        resource->setActive(false);
     }
+    for (CrDspResourcePoolC& pool : myPools) pool.clear();
     myAllPool.clear();
     // Without objects nothing is enabled: the next registration builds them
     // again, also when no reset came before it.

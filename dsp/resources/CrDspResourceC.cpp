@@ -33,7 +33,7 @@ void CrDspResourceC::traceConnection() const
 {
     if (!crDspTracing()) return;
     HeapStr kind;
-    myType.toStr(kind);
+    getType().toStr(kind);
     DISPLAY("----->");
     DISPLAY("ResId %3d: %s connection", myId, kind.cstr());
 }

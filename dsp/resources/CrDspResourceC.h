@@ -9,6 +9,7 @@
 
 #include "CrConTimeSlotC.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -36,11 +37,13 @@ public:
     // The id the next object gets; wraps at 65536.
     static unsigned short getNextId();
 
+    // The DSP monitor's thread reads these four through the addresses of
+    // its resource list while the manager changes them.
     bool getActive() const { return myActive; }
     bool getInUse() const { return myInUse; }
-    bool getConnected() const { return myConnected; }
-    CrDspResourceEnumC getType() const { return myType; }
+    CrDspResourceEnumC getType() const { return CrDspResourceEnumC(myType.load()); }
     unsigned char getDspId() const { return myDspId; }
+    bool getConnected() const { return myConnected; }
     unsigned short getChannel() const { return myChannel; }
     unsigned short getId() const { return myId; }
     CrDspDataC* getOwner() const { return myOwner; }
@@ -83,11 +86,11 @@ private:
     CrDspDataC* myOwner;
     bool myConnected = false;
     unsigned short myChannel = 63;
-    unsigned char myDspId = 255;
+    std::atomic<unsigned char> myDspId{255};
     unsigned short myId;
-    CrDspResourceEnumC myType;
-    bool myActive = false;
-    bool myInUse = false;
+    std::atomic<unsigned short> myType;
+    std::atomic<bool> myActive{false};
+    std::atomic<bool> myInUse{false};
     CrDspResourceIdC* myHolder = nullptr;
 };
 

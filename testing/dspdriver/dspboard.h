@@ -27,6 +27,8 @@ class DspBoardC {
   ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = 5000);
 
   DspDriverPeerC& dsps() { return dsps_; }
+  // The test's own process "ctl".
+  RuvoLibEndpoint* me() { return me_; }
   ExchangeSimC& exchange() { return *exchange_; }
   std::string out() const;
   std::string ramlog() const;

@@ -24,6 +24,10 @@ const size_t registerSize = 100;
 const size_t replySize = 40;
 const size_t commandSize = 128;
 const uint32_t pollMs = 5;
+const uint64_t getDpiBufferInfo = 6;
+const uint16_t memoryOpcode = 6;
+const uint16_t classError = 1;
+const uint16_t classWordRead = 18;
 
 }  // namespace
 
@@ -107,6 +111,12 @@ DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) 
         case 1: result = dsp.slot; break;
         case 2: result = dsp.moduleType; break;
         case 3: result = static_cast<int64_t>(dsp.module); break;
+        case getDpiBufferInfo: {
+          const uint16_t* buffer = a2 == 1 ? dsp.dpiInput : dsp.dpiOutput;
+          dsppeer__put<uint64_t>(answer, 48, buffer[0]);
+          dsppeer__put<uint64_t>(answer, 56, buffer[1]);
+          break;
+        }
         default: break;
       }
     }
@@ -248,7 +258,47 @@ void DspDriverPeerC::onCommand(const uint8_t* signal, uint32_t size) {
   changed_.notify_all();
   const int index = indexOfHandle(command.device);
   if (size < commandSize || index < 0 || !dsps_[index].acknowledge) return;
+  if (command.opcode() == memoryOpcode) {
+    onMemoryCommand(command, dsps_[index]);
+    return;
+  }
   acks_.push_back({DspPeerClock::now() + std::chrono::milliseconds(dsps_[index].ackDelayMs), command.dsp, command.token});
+}
+
+uint16_t dsppeer__unwrittenWord(uint32_t address) { return static_cast<uint16_t>(address ^ 0xA5A5); }
+
+void DspDriverPeerC::onMemoryCommand(const DspPeerCommandS& command, const DspPeerDspS& dsp) {
+  if (command.words.size() < 4) return;
+  const bool write = command.words[0] == 1;
+  const uint32_t address = static_cast<uint32_t>(command.words[2]) << 16 | command.words[3];
+  const auto fault = memoryFaults_.find(static_cast<size_t>(indexOfHandle(dsp.handle)));
+  DspPeerBytes ack = dsppeer__reply(command.dsp, 0, 0);
+  dsppeer__put(ack, 24, command.token);
+  const uint16_t count = write ? static_cast<uint16_t>(command.words.size() - 4) : 1;
+  if (fault != memoryFaults_.end() && fault->second >= address && fault->second < address + count) {
+    dsppeer__put<uint16_t>(ack, 34, classError << 10);
+    replies_.push_back(ack);
+    return;
+  }
+  replies_.push_back(ack);
+  if (write) {
+    for (uint16_t i = 0; i < count; ++i) memory_[{command.dsp, address + i}] = command.words[4 + i];
+    return;
+  }
+  const auto stored = memory_.find({command.dsp, address});
+  const uint16_t word = stored != memory_.end() ? stored->second : dsppeer__unwrittenWord(address);
+  replies_.push_back(dsppeer__reply(command.dsp, classWordRead << 10, 0, word));
+}
+
+void DspDriverPeerC::setMemoryFault(size_t index, uint32_t address) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  memoryFaults_[index] = address;
+}
+
+uint16_t DspDriverPeerC::memoryWord(uint8_t dsp, uint32_t address) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto stored = memory_.find({dsp, address});
+  return stored != memory_.end() ? stored->second : dsppeer__unwrittenWord(address);
 }
 
 void DspDriverPeerC::run() {
@@ -284,6 +334,7 @@ void DspDriverPeerC::run() {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stopping_) break;
       const auto now = DspPeerClock::now();
+      out.swap(replies_);
       for (auto later = later_.begin(); later != later_.end();) {
         if (later->due > now) {
           ++later;

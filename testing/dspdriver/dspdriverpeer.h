@@ -41,6 +41,10 @@ struct DspPeerDspS {
   bool registerAfterReset = true;  // also after a software load
   bool acknowledge = true;
   uint32_t ackDelayMs = 2;
+  // What getDpiBufferInfo answers for the input (type 1) and output (type
+  // 0) buffer: first address, length in words.
+  uint16_t dpiInput[2] = {0x2000, 12};
+  uint16_t dpiOutput[2] = {0x3000, 10};
 };
 
 // One command as the driver read it.
@@ -60,6 +64,10 @@ struct DspPeerCommandS {
   uint16_t opcode() const { return header >> 10; }
   uint16_t channel() const { return (header >> 4) & 63; }
 };
+
+// The DSP's memory as the memory commands (opcode 6) see it: a word never
+// written reads as this.
+uint16_t dsppeer__unwrittenWord(uint32_t address);
 
 // What happened at the DSP side, in order: "announce <dsp>", "register
 // <dsp>", "load <dsp>", "reset <dsp>", "ready", and "signal" for any other
@@ -98,6 +106,10 @@ class DspDriverPeerC {
   // The wave player's start (0x470E) is answered with 0x4719 to its sender
   // after this long (default at once); below 0 it is never answered.
   void setWavePlayerAnswer(int delayMs);
+  // A memory command of the DSP naming this address is answered with
+  // class 1 (command error) in place of its acknowledgement.
+  void setMemoryFault(size_t index, uint32_t address);
+  uint16_t memoryWord(uint8_t dsp, uint32_t address) const;
 
   std::vector<DspPeerCommandS> commands() const;
   std::vector<DspPeerCommandS> commandsOf(uint8_t dsp) const;
@@ -128,6 +140,9 @@ class DspDriverPeerC {
   void run();
   void cue(CueS cue);
   void onCommand(const uint8_t* signal, uint32_t size);
+  // A read is acknowledged and answered with the word (class 18), a write
+  // stored and acknowledged, at once.
+  void onMemoryCommand(const DspPeerCommandS& command, const DspPeerDspS& dsp);
   void sendToManager(RuvoLibEndpoint* me, const DspPeerBytes& bytes);
   DspPeerBytes hardwareCall(const uint8_t* signal, uint32_t size);
   void record(const std::string& what, int dsp, DspPeerBytes bytes);
@@ -138,6 +153,9 @@ class DspDriverPeerC {
   std::vector<DspPeerDspS> dsps_;
   std::deque<CueS> cues_;
   std::vector<AckS> acks_;
+  std::vector<DspPeerBytes> replies_;
+  std::map<std::pair<uint8_t, uint32_t>, uint16_t> memory_;
+  std::map<size_t, uint32_t> memoryFaults_;
   std::vector<LaterS> later_;
   int wavePlayerAnswerMs_ = 0;
   std::vector<DspPeerCommandS> commands_;

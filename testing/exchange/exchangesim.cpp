@@ -26,6 +26,10 @@ const uint32_t t38Event = 0x3114;
 const uint32_t raloReply = 0xE214;
 const uint32_t dspMonResourceUpdate = 0x4722;
 const uint32_t dspMonTraceLine = 0x472C;
+const uint32_t dspMonResources = 0x4726;
+const uint32_t dspMonRead = 0x4728;
+const uint32_t dspMonWrite = 0x4729;
+const uint32_t dspMonDectHomologation = 0x472E;
 const size_t smSize = 52;
 const size_t h2mSize = 176;
 const size_t raloReplySize = 28;
@@ -190,7 +194,12 @@ bool ExchangeSimC::start()
   std::vector<TestPeerRuleS> monitor;
   for (uint32_t sigNo = 0x6E01; sigNo <= 0x6E17; ++sigNo) monitor.push_back(keep("crMonSwitchProc", sigNo));
   make("crMonSwitchProc", monitor);
-  make("crDspMonProc", {keep("crDspMonProc", dspMonResourceUpdate), keep("crDspMonProc", dspMonTraceLine)});
+  std::vector<TestPeerRuleS> dspMonitor;
+  // Updates, trace lines and the answers of the maintenance requests.
+  for (uint32_t sigNo : {dspMonResourceUpdate, dspMonTraceLine, dspMonResources, dspMonRead, dspMonWrite,
+                         dspMonDectHomologation})
+    dspMonitor.push_back(keep("crDspMonProc", sigNo));
+  make("crDspMonProc", dspMonitor);
   for (auto& peer : peers_)
     if (!peer->start()) {
       fprintf(stderr, "exchangesim: a peer could not be opened\n");

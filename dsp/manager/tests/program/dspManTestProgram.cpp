@@ -1,5 +1,6 @@
 // brol's DSP manager alone on the shared main, with the switching core's
-// detector parameters, for the DSP manager's tests; a client thread
+// detector parameters, for the DSP manager's tests; the DSP monitor's
+// stand-in (program/dspMonStandIn.h); a client thread
 // "dspClientProc" that makes the DSP client calls a test asks for; and the
 // auxiliary process crAllMainProc, whose sensor and GPIO use the manager.
 
@@ -8,6 +9,7 @@
 #include "program/dspMediaCalls.h"
 #include "program/dspIpMediaCalls.h"
 #include "program/dspMixerCalls.h"
+#include "program/dspMonStandIn.h"
 
 #include "CrConTimeSlotC.h"
 #include "CrDspInterfaceC.h"
@@ -214,6 +216,7 @@ void createClientThreads()
 {
     CrSwiAsynchProxyC::provideDspDetectorParams();
     crDspCreateManagerThread();
+    dspMonStandIn::create();
     osel_createThread("dspClientProc", dspClientProc, 4096, 7, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,
                       oselTerminationShutdown);
     // The auxiliary process's sensor and GPIO requests reach this manager.
