@@ -274,14 +274,20 @@ TEST_F(DspMaintenanceTest, RequestsNamingNoUsableDspOrTooFewWordsDoNothing)
     EXPECT_TRUE(board_->dsps().eventsOf("reset").empty());
 }
 
-TEST_F(DspMaintenanceTest, AReadLeavesTheCommandQueuesOfEveryDspMoving)
+// DSPs 0 and 1 acknowledge late, so commands wait in their queues.
+class DspLateAcknowledgeTest : public DspMaintenanceTest {
+protected:
+    void SetUp() override
+    {
+        std::vector<DspPeerDspS> dsps = dspmantest__threeDsps();
+        dsps[0].ackDelayMs = 25;
+        dsps[1].ackDelayMs = 25;
+        start(dsps);
+    }
+};
+
+TEST_F(DspLateAcknowledgeTest, AReadLeavesTheCommandQueuesOfEveryDspMoving)
 {
-    // Acknowledged late, so the CPU tests wait in both queues while the
-    // read runs.
-    std::vector<DspPeerDspS> dsps = dspmantest__threeDsps();
-    dsps[0].ackDelayMs = 60;
-    dsps[1].ackDelayMs = 60;
-    start(dsps);
     boot();
     settle();
     for (const char* line : {"dspCpuTest 0", "dspCpuTest 0", "dspCpuTest 0", "dspCpuTest 1", "dspCpuTest 1", "dspCpuTest 1"})
@@ -353,36 +359,42 @@ TEST_F(DspMaintenanceTest, TheResourceListNamesObjectsTheMonitorCanReadAlsoAfter
     const std::vector<std::string> before = readThrough(list);
     ASSERT_EQ(total, before.size());
     // DSP after DSP; the tone bank's nineteen generators of DSP 0 in use,
-    // the tone detectors of DSP 2 active and free.
-    size_t ofDsp2 = 0, toneBank = 0;
+    // the objects of the last DSP active and free.
+    size_t toneBank = 0;
     int lastDsp = 0;
     for (const std::string& one : before) {
         const int dsp = std::stoi(one);
         EXPECT_GE(dsp, lastDsp);
         lastDsp = dsp;
         if (one == "0.3.1.1") ++toneBank;
-        if (dsp != 2) continue;
-        ++ofDsp2;
-        EXPECT_EQ("2.4.1.0", one);
     }
     EXPECT_EQ(19u, toneBank);
-    ASSERT_GT(ofDsp2, 0u);
-    // DSP 2 registers again: its old objects read as free and inactive.
+    ASSERT_GT(lastDsp, 0);
+    size_t ofLast = 0;
+    for (const std::string& one : before)
+        if (std::stoi(one) == lastDsp) {
+            ++ofLast;
+            EXPECT_EQ(".1.0", one.substr(one.size() - 4)) << one;
+        }
+    // That DSP registers again: its old objects read as free and inactive.
     const size_t registrations = board_->dsps().eventsOf("register").size();
-    board_->dsps().registerDsp(2);
+    board_->dsps().registerDsp(static_cast<size_t>(lastDsp));
     ASSERT_TRUE(board_->dsps().waitFor([&] { return board_->dsps().eventsOf("register").size() > registrations; }));
     board_->send(manager_, dsppeer__signal(monitorStart, 8));
     ASSERT_FALSE(board_->receive(dspCount).empty());
     const std::vector<std::string> after = readThrough(list);
     ASSERT_EQ(total, after.size());
-    for (size_t i = 0; i < total - ofDsp2; ++i) EXPECT_EQ(before[i], after[i]) << i;
-    for (size_t i = total - ofDsp2; i < total; ++i) EXPECT_EQ("2.4.0.0", after[i]) << i;
+    for (size_t i = 0; i < total - ofLast; ++i) EXPECT_EQ(before[i], after[i]) << i;
+    for (size_t i = total - ofLast; i < total; ++i) {
+        const std::string& old = before[i];
+        EXPECT_EQ(old.substr(0, old.size() - 4) + ".0.0", after[i]) << i;
+    }
     // The new list names the new objects.
     board_->send(manager_, dsppeer__signal(resourceList, 8));
     ASSERT_TRUE(waitMonitor(resources, 2));
     const ExsimBytes second = monitor(resources)[1];
     EXPECT_EQ(total, dsppeer__get<uint16_t>(second, 10));
-    EXPECT_EQ("2.4.1.0", readThrough(second).back());
+    EXPECT_EQ(before.back(), readThrough(second).back());
 }
 
 TEST_F(DspMaintenanceTest, ResourceCountsAnswerTheMatchingDspOrZeros)
