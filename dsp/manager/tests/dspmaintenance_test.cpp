@@ -424,17 +424,7 @@ TEST_F(DspMaintenanceTest, ResourceCountsAnswerTheMatchingDspOrZeros)
 // The baseplate's DSP with DECT channels, two of them wanted.
 class DspHomologationTest : public DspMaintenanceTest {
 protected:
-    void SetUp() override
-    {
-        DspPeerDspS dsp = dsppeer__baseplateDsp(dsp0);
-        dsp.counts[42] = 4;
-        start({dsp});
-        boot();
-        DspPeerBytes load = dsppeer__signal(0x470A, 144);
-        load[57] = 2;
-        load[69] = 255;
-        reload(load);
-    }
+    void SetUp() override { startWithDect(); }
     ExsimBytes ask(uint8_t softMute, uint8_t echo, uint8_t lec, uint8_t suppression, uint8_t setTuning,
                    uint16_t tuning)
     {

@@ -16,17 +16,7 @@ bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
 // manager want two of them.
 class DspMixerRequestsTest : public DspManagerTest {
 protected:
-    void SetUp() override
-    {
-        DspPeerDspS dsp = dsppeer__baseplateDsp(dsp0);
-        dsp.counts[42] = 4;
-        start({dsp});
-        boot();
-        DspPeerBytes load = dsppeer__signal(0x470A, 144);
-        load[57] = 2;
-        load[69] = 255;
-        reload(load);
-    }
+    void SetUp() override { startWithDect(); }
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 // thread stops on the shutdown signal.
 
 #include "program/dspCallArgs.h"
-#include "program/dspClientProtocol.h"
+#include "program/dspCallLoop.h"
 
 #include "CrDspAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
@@ -14,15 +14,12 @@
 #include "oselmainprogram.h"
 #include "oselthread.h"
 
-#include <cstring>
 #include <sstream>
 #include <string>
 
 const char oselProgramName[] = "dspfacade";
 
 namespace {
-
-const unsigned shutdownSig = 0x80000200;
 
 using dspCallArgs::number;
 
@@ -67,25 +64,8 @@ std::string call(std::string const& line)
 
 void dspFacadeProc()
 {
-    const unsigned calls[] = {2, dspClient::callSig, shutdownSig};
-    for (;;) {
-        SigRec* sig = OsLibDeviceSynchFacadeC::receive(calls);
-        if (sig->sigNo == shutdownSig) {
-            OsLibDeviceSynchFacadeC::freeBuf(&sig);
-            OsLibDeviceSynchFacadeC::ramlogPrintf("dspFacadeProc: stopped\n");
-            return;
-        }
-        const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
-        char const* text = reinterpret_cast<char const*>(sig) + 4;
-        const std::string line(text, size > 4 ? strnlen(text, size - 4) : 0);
-        const unsigned from = OsLibDeviceSynchFacadeC::sender(&sig);
-        OsLibDeviceSynchFacadeC::freeBuf(&sig);
-        const std::string result = call(line);
-        const unsigned answerSize = 4 + static_cast<unsigned>(result.size()) + 1;
-        auto* answer = static_cast<char*>(OsLibDeviceSynchFacadeC::allocSigClear(answerSize, dspClient::answerSig));
-        memcpy(answer + 4, result.c_str(), result.size() + 1);
-        OsLibDeviceSynchFacadeC::send(&answer, from);
-    }
+    dspCallLoop([](std::string const& line, unsigned) { return call(line); });
+    OsLibDeviceSynchFacadeC::ramlogPrintf("dspFacadeProc: stopped\n");
 }
 
 }  // namespace

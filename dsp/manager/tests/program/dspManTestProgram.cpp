@@ -4,7 +4,7 @@
 // "dspClientProc" that makes the DSP client calls a test asks for; and the
 // auxiliary process crAllMainProc, whose sensor and GPIO use the manager.
 
-#include "program/dspClientProtocol.h"
+#include "program/dspCallLoop.h"
 #include "program/dspAceCalls.h"
 #include "program/dspMediaCalls.h"
 #include "program/dspIpMediaCalls.h"
@@ -34,7 +34,6 @@ const char oselProgramName[] = "brol";
 
 namespace {
 
-const unsigned shutdownSig = 0x80000200;
 const unsigned idCount = 16;
 CrDspResourceIdC ids[idCount];
 
@@ -172,7 +171,7 @@ bool call(std::string const& line)
     return false;
 }
 
-void answer(unsigned to, bool done)
+std::string answer(unsigned to, bool done)
 {
     char text[240];
     CrDspResourcePlaceS place;
@@ -182,32 +181,18 @@ void answer(unsigned to, bool done)
     snprintf(text, sizeof text, "%s valid=%d dsp=%u channel=%u process=%u device=0x%llx value=%ld caller=%u%s",
              done ? "ok" : "fail", valid ? 1 : 0, place.dspId, place.channel, place.dspProcess, place.dspDevice,
              lastValue, to, extra.c_str());
-    const unsigned size = 4 + static_cast<unsigned>(strlen(text)) + 1;
-    auto* sig = static_cast<char*>(OsLibDeviceSynchFacadeC::allocSigClear(size, dspClient::answerSig));
-    memcpy(sig + 4, text, size - 4);
-    OsLibDeviceSynchFacadeC::send(&sig, to);
+    return text;
 }
 
 void dspClientProc()
 {
-    const unsigned calls[] = {2, dspClient::callSig, shutdownSig};
-    for (;;) {
-        SigRec* sig = OsLibDeviceSynchFacadeC::receive(calls);
-        if (sig->sigNo == shutdownSig) {
-            OsLibDeviceSynchFacadeC::freeBuf(&sig);
-            return;
-        }
-        const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
-        char const* text = reinterpret_cast<char const*>(sig) + 4;
-        const std::string line(text, size > 4 ? strnlen(text, size - 4) : 0);
-        const unsigned from = OsLibDeviceSynchFacadeC::sender(&sig);
-        OsLibDeviceSynchFacadeC::freeBuf(&sig);
+    dspCallLoop([](std::string const& line, unsigned from) {
         lastId = nullptr;
         caller = from;
         lastValue = -1;
         extra.clear();
-        answer(from, call(line));
-    }
+        return answer(from, call(line));
+    });
 }
 
 }  // namespace

@@ -47,6 +47,18 @@ void DspManagerTest::boot()
         << "the tone bank is set up";
 }
 
+void DspManagerTest::startWithDect()
+{
+    DspPeerDspS dsp = dsppeer__baseplateDsp(dsp0);
+    dsp.counts[42] = 4;
+    start({dsp});
+    boot();
+    DspPeerBytes load = dsppeer__signal(0x470A, 144);
+    load[57] = 2;
+    load[69] = 255;
+    reload(load);
+}
+
 void DspManagerTest::reload(const DspPeerBytes& request)
 {
     DspDriverPeerC& dsps = board_->dsps();

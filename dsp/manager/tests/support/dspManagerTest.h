@@ -27,6 +27,9 @@ protected:
     void start(std::vector<DspPeerDspS> dsps);
     // Start-up; then waits for the tone bank's nineteen set-ups on DSP 0.
     void boot();
+    // The baseplate's DSP alone, with four DECT channels, booted and loaded
+    // with function 0 so that the manager wants two of them.
+    void startWithDect();
     ExsimBytes statistics();
     // A software load (0x470A) for DSP 0; waits for its registration and
     // its tone bank again, then for its commands to stop.
