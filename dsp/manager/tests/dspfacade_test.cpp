@@ -152,3 +152,31 @@ TEST_F(DspFacadeTest, TheShutdownSignalEndsTheWaitWithZerosAndStillStopsTheThrea
     EXPECT_TRUE(facade_.waitForRamlog("CR: Node 0: DspResourceCountReq FAILED for slot 0 dspId 1: Shutdown\n"));
     EXPECT_TRUE(facade_.waitForRamlog("dspFacadeProc: stopped\n"));
 }
+
+TEST_F(DspFacadeTest, TheTraceSwitchTurnsTheManagersLinesToTheSwitchMonitorOnAndOff)
+{
+    ExchangeSimC& exchange = board_->exchange();
+    auto allocatedLines = [&] {
+        size_t count = 0;
+        for (const ExsimBytes& bytes : exchange.received("crMonSwitchProc", 0x6E0D))
+            if (std::string(reinterpret_cast<const char*>(bytes.data()) + 28).find("Tone Generator: allocated") !=
+                std::string::npos)
+                ++count;
+        return count;
+    };
+    struct StepS {
+        const char* line;
+        size_t lines;  // allocation lines seen after the step's allocation
+    };
+    const StepS steps[] = {{"trace 1", 1}, {"trace 0", 1}, {"trace 1", 2}};
+    for (const StepS& step : steps) {
+        EXPECT_EQ("ok", facade_.call(step.line));
+        ASSERT_EQ(0u, client("allocToneGen 0").rfind("ok", 0)) << step.line;
+        ASSERT_EQ(0u, client("deallocResource 0").rfind("ok", 0)) << step.line;
+        // The manager's answer comes after its line.
+        board_->send(manager_, dsppeer__signal(0x471D, 8));
+        ASSERT_FALSE(board_->receive(0x471E).empty());
+        EXPECT_TRUE(board_->dsps().waitFor([&] { return allocatedLines() >= step.lines; }, 2000)) << step.line;
+        EXPECT_EQ(step.lines, allocatedLines()) << step.line;
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "program/dspMonStandIn.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -486,4 +487,23 @@ TEST_F(DspHomologationTest, SwitchesToggleAndResendTheControlWordOfEveryDectInUs
         EXPECT_TRUE(board_->exchange().waitForReport(16486, reports)) << "the DECT not connected fails each time";
     }
     EXPECT_EQ(reports, this->reports(16486).size());
+}
+
+TEST_F(DspHomologationTest, DisplayResourcesShowsEveryResourceInUseToTheMonitor)
+{
+    ASSERT_EQ(0u, client("allocDect 5").rfind("ok", 0));
+    ASSERT_EQ(0u, client("connectDect 5 2.10.1 2.10.2 0.40 1.41 0xCF00").rfind("ok", 0));
+    const size_t before = monitor(0x472C).size();
+    board_->send(manager_, dsppeer__signal(0x4727, 8));
+    board_->send(manager_, dsppeer__signal(monitorStart, 8));
+    ASSERT_FALSE(board_->receive(dspCount).empty());
+    std::vector<std::string> lines;
+    ASSERT_TRUE(board_->dsps().waitFor([&] {
+        lines.clear();
+        const std::vector<ExsimBytes> all = monitor(0x472C);
+        for (size_t i = before; i < all.size(); ++i) lines.push_back(reinterpret_cast<const char*>(all[i].data()) + 8);
+        return std::find(lines.begin(), lines.end(), "Param cf00") != lines.end();
+    }));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(),
+                                     "-----------------------------DECT Processing------------------------------------"));
 }
