@@ -13,6 +13,7 @@ struct WavePlayerPlayedRec;
 struct WavePlayerRecordedRec;
 
 class CrAceAudioPlayerC : public CrAceC {
+    using CrAceC::CrAceC;
 public:
     virtual bool audioPlayerPlay(CrConErrorC& result, AudioPlayerPlayFileReqRec* request) = 0;
     virtual bool audioPlayerStopPlay(CrConErrorC& result, AudioPlayerStopPlayRec* request) = 0;

@@ -4,4 +4,5 @@
 #include "CrAceC.h"
 
 class CrAceIPMediaProxyC : public CrAceC {
+    using CrAceC::CrAceC;
 };

@@ -4,4 +4,5 @@
 #include "CrAceC.h"
 
 class CrAceIPMediaSwitchC : public CrAceC {
+    using CrAceC::CrAceC;
 };

@@ -4,6 +4,7 @@
 #include "CrAceC.h"
 
 class CrAceIpPhoneC : public CrAceC {
+    using CrAceC::CrAceC;
 public:
     virtual CrAceC* getRtpAce() const = 0;
     virtual bool hasRtpAce() const = 0;

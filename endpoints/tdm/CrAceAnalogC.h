@@ -10,6 +10,7 @@ struct SwitchAnalogTerminalFskPacketRec;
 struct SwitchTerminalFskPacketTmoRec;
 
 class CrAceAnalogC : public CrAceC {
+    using CrAceC::CrAceC;
 public:
     virtual void setCountry(unsigned char country) = 0;
     virtual bool treatAnalogInfo(SwitchObjectAnalogRec* request) = 0;

@@ -4,6 +4,7 @@
 #include "CrAceC.h"
 
 class CrAceAnalogModemC : public CrAceC {
+    using CrAceC::CrAceC;
 public:
     virtual bool analogModemUpdateDisconnectV42(CrConErrorC& result) = 0;
     virtual void delayStartModemTmoExpired() = 0;

@@ -4,6 +4,7 @@
 #include "CrAceC.h"
 
 class CrAceDectC : public CrAceC {
+    using CrAceC::CrAceC;
 public:
     // The mute step of the DECT mute timer.
     virtual void dectMute() = 0;

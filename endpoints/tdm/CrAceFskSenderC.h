@@ -4,6 +4,7 @@
 #include "CrAceC.h"
 
 class CrAceFskSenderC : public CrAceC {
+    using CrAceC::CrAceC;
 public:
     virtual void treatFskMsgSent(CrConErrorC& result, bool sent) = 0;
 };

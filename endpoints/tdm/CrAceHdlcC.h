@@ -4,4 +4,5 @@
 #include "CrAceC.h"
 
 class CrAceHdlcC : public CrAceC {
+    using CrAceC::CrAceC;
 };

@@ -4,4 +4,5 @@
 #include "CrAceC.h"
 
 class CrAceMusicC : public CrAceC {
+    using CrAceC::CrAceC;
 };

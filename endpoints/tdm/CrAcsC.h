@@ -87,6 +87,10 @@ public:
     static bool tracingEnabled() { return ourTracingEnabled.load(); }
     static void setTracing(bool on) { ourTracingEnabled = on; }
 
+protected:
+    // A country of the object's own instead of the exchange's.
+    void setCountry(ArVntCountryEnu country) { myCountry = country; }
+
 private:
     // The tone of a tone request after its special handling; false when
     // the request ends there with success.

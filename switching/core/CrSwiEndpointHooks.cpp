@@ -4,7 +4,11 @@
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiThreads.h"
 
+#include "CrAceHooks.h"
 #include "CrAcsHooks.h"
+#include "CrConConnPathC.h"
+#include "CrConH2MTimeSlotAdminC.h"
+#include "CrConH8mTimeSlotAdminC.h"
 
 namespace {
 
@@ -22,10 +26,42 @@ bool stopMusic() { return CrMgrMusicOnHoldC::getInstance()->stop(0, 0); }
 
 unsigned switchingProcess() { return crSwiContProc_; }
 
+bool removeWrite(CrConConnPathC* path, CrAceC* ace) { return path != nullptr && path->removeAceWriteAccess(ace); }
+bool removeRead(CrConConnPathC* path, CrAceC* ace) { return path != nullptr && path->removeAceReadAccess(ace); }
+bool restoreRead(CrConConnPathC* path, CrAceC* ace) { return path != nullptr && path->restoreAceReadAccess(ace); }
+bool restoreWrite(CrConConnPathC* path, CrAceC* ace) { return path != nullptr && path->restoreAceWriteAccess(ace); }
+bool setRxTs(CrConConnPathC* path, CrAceC* ace, CrConTimeSlotC& slot) { return path != nullptr && path->setRxTs(ace, slot); }
+
+bool h2mAllocateAny(unsigned char& highway, unsigned char& slot)
+{
+    return CrConH2MTimeSlotAdminC::getInstance()->allocateAny(highway, slot);
+}
+bool h2mAllocateOnHw(unsigned char highway, unsigned char& slot)
+{
+    return CrConH2MTimeSlotAdminC::getInstance()->allocateOnHw(highway, slot, false);
+}
+void h2mFree(unsigned char highway, unsigned char slot) { CrConH2MTimeSlotAdminC::getInstance()->free(highway, slot); }
+void dectSynchSlots(unsigned char& h2mSlot, unsigned char& logicalSlot)
+{
+    h2mSlot = CrConH2MTimeSlotAdminC::getInstance()->getDrzDectSynchH2mTimeslot();
+    logicalSlot = CrConH2MTimeSlotAdminC::getInstance()->getDrzDectSynchH8mTimeslot();
+}
+bool h8mAllocate(CrConErrorC& result, CrConTimeSlotC& slot)
+{
+    CrConH8mTimeSlotAdminC* admin = crConH8mTimeSlotAdminP.load();
+    return admin != nullptr && admin->allocate(result, slot);
+}
+void h8mFree(CrConTimeSlotC const& slot)
+{
+    if (CrConH8mTimeSlotAdminC* admin = crConH8mTimeSlotAdminP.load()) admin->free(slot);
+}
+
 }  // namespace
 
 void crswi__installEndpointHooks()
 {
     cracs__installHooks({&CrSwiAsynchProxyC::getCountry, musicSource, playMusic, stopMusic,
                          &CrSwiAsynchProxyC::fskSignalIsV23, switchingProcess});
+    crace__installHooks({removeWrite, removeRead, restoreRead, restoreWrite, setRxTs, h2mAllocateAny, h2mAllocateOnHw,
+                         h2mFree, dectSynchSlots, h8mAllocate, h8mFree});
 }

@@ -88,8 +88,11 @@ struct FakeToneRhythmsS {
 template <typename Kind>
 class FakeAceT : private FakeToneRhythmsS, public Kind, public FakeAceControlI {
 public:
-    FakeAceT(char const* name, CrAcsTypeEnum kind, SmPortReferenceC const& portRef, unsigned channel)
-        : FakeToneRhythmsS(), id_(nextId++), name_(name), portRef_(portRef), channel_(channel), settings_(settingsOf(portRef))
+    // The base gets no port, so it asks neither the system manager nor the
+    // port driver; the fake answers its own port.
+    FakeAceT(char const* name, CrAceDerivedClassEnu derived, CrAcsTypeEnum kind, SmPortReferenceC const& portRef,
+             unsigned channel)
+        : FakeToneRhythmsS(), Kind(derived, SmPortReferenceC(), channel, false, false), id_(nextId++), name_(name), portRef_(portRef), channel_(channel), settings_(settingsOf(portRef))
     {
         kind_ = settings_.kind != CrAcsTypeNone ? settings_.kind : kind;
         // A real H8M slot where the administrator runs, so that the tests
@@ -396,7 +399,7 @@ protected:
 
 class FakeAnalog : public FakeAceT<CrAceAnalogC> {
 public:
-    FakeAnalog(SmPortReferenceC const& portRef, char const* name) : FakeAceT(name, CrAcsTypeAnalogSubscriber, portRef, 0) {}
+    FakeAnalog(SmPortReferenceC const& portRef, char const* name) : FakeAceT(name, CrAceAnalog, CrAcsTypeAnalogSubscriber, portRef, 0) {}
     void setCountry(unsigned char country) override { logLine(id_, "setCountry %u", unsigned(country)); }
     bool treatAnalogInfo(SwitchObjectAnalogRec*) override { return logged("treatAnalogInfo"); }
     bool allocDtmfRec(CrConErrorC& result, SwitchObjectAnalogRec*) override { return call(result, "allocDtmfRec"); }
@@ -560,49 +563,49 @@ CrAceAnalogC* FakeAceFactoryC::createAnalog(SmPortReferenceC const& portRef, SmC
 }
 CrAceIsdnC* FakeAceFactoryC::createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum)
 {
-    return new FakePlain<CrAceIsdnC>("Isdn", CrAcsTypeNone, portRef, channel);
+    return new FakePlain<CrAceIsdnC>("Isdn", CrAceIsdn, CrAcsTypeNone, portRef, channel);
 }
 CrAceHdlcC* FakeAceFactoryC::createHdlc(SmPortReferenceC const& portRef, unsigned channel)
 {
-    return new FakePlain<CrAceHdlcC>("Hdlc", CrAcsTypeNone, portRef, channel);
+    return new FakePlain<CrAceHdlcC>("Hdlc", CrAceHdlc, CrAcsTypeNone, portRef, channel);
 }
 CrAceMusicC* FakeAceFactoryC::createMusic(SmPortReferenceC const& portRef, unsigned channel)
 {
-    return new FakePlain<CrAceMusicC>("Music", CrAcsTypeNone, portRef, channel);
+    return new FakePlain<CrAceMusicC>("Music", CrAceMusic, CrAcsTypeNone, portRef, channel);
 }
 CrAceVx3C* FakeAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum, bool dectSync,
                                       bool second)
 {
     return new FakePlain<CrAceVx3C>(dectSync ? (second ? "Vx3 dectSync second" : "Vx3 dectSync") : "Vx3",
-                                    CrAcsTypeNone, portRef, channel);
+                                    CrAceVx3, CrAcsTypeNone, portRef, channel);
 }
 CrAceDectC* FakeAceFactoryC::createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum)
 {
-    return new FakeDect("Dect", CrAcsTypeDect, portRef, channel);
+    return new FakeDect("Dect", CrAceDect, CrAcsTypeDect, portRef, channel);
 }
 CrAceFskSenderC* FakeAceFactoryC::createFskSender(SmPortReferenceC const& portRef, unsigned channel)
 {
-    return new FakeFskSender("FskSender", CrAcsTypeFskSender, portRef, channel);
+    return new FakeFskSender("FskSender", CrAceFskSender, CrAcsTypeFskSender, portRef, channel);
 }
 CrAceAnalogModemC* FakeAceFactoryC::createAnalogModem(SmPortReferenceC const& portRef)
 {
-    return new FakeAnalogModem("AnalogModem", CrAcsTypeAnalogModem, portRef, 0);
+    return new FakeAnalogModem("AnalogModem", CrAceAnalogModem, CrAcsTypeAnalogModem, portRef, 0);
 }
 CrAceIpPhoneC* FakeAceFactoryC::createIpPhone(SmPortReferenceC const& portRef, unsigned channel,
                                               CrAceProtocolEnum protocol, SmCountryEnum)
 {
-    return new FakeIpPhone(protocol == CrAceProtocol1 ? "IpPhone 1" : "IpPhone 2", CrAcsTypeIpPhone, portRef,
+    return new FakeIpPhone(protocol == CrAceProtocol1 ? "IpPhone 1" : "IpPhone 2", CrAceIpPhone, CrAcsTypeIpPhone, portRef,
                            channel);
 }
 CrAceIPMediaSwitchC* FakeAceFactoryC::createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel)
 {
-    return new FakePlain<CrAceIPMediaSwitchC>("IPMediaSwitch", CrAcsTypeIPMediaSwitch, portRef, channel);
+    return new FakePlain<CrAceIPMediaSwitchC>("IPMediaSwitch", CrAceIpMediaSwitch, CrAcsTypeIPMediaSwitch, portRef, channel);
 }
 CrAceIPMediaProxyC* FakeAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)
 {
-    return new FakePlain<CrAceIPMediaProxyC>("IPMediaProxy", CrAcsTypeIPMediaProxy, portRef, channel);
+    return new FakePlain<CrAceIPMediaProxyC>("IPMediaProxy", CrAceIpMediaProxy, CrAcsTypeIPMediaProxy, portRef, channel);
 }
 CrAceAudioPlayerC* FakeAceFactoryC::createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel)
 {
-    return new FakeAudioPlayer("AudioPlayer", CrAcsTypeAudioPlayer, portRef, channel);
+    return new FakeAudioPlayer("AudioPlayer", CrAceAudioPlayerVX3, CrAcsTypeAudioPlayer, portRef, channel);
 }

@@ -8,7 +8,7 @@
 #include "ArSigSwitchProcessIdEnu.h"
 #include "CrAceEnums.h"
 #include "CrDspToneEnums.h"
-#include "CrSwiAsynchProxyC.h"
+#include "ArVntCountryEnu.h"
 #include "SignalT.h"
 #include "SwitchFskModulatorRec.h"
 

@@ -1,0 +1,229 @@
+#include "CrAceIsdnC.h"
+
+#include "CrAceHooks.h"
+#include "CrAcsTrace.h"
+#include "CrDspInterfaceC.h"
+#include "HdPrtPortDeviceSynchFacadeC.h"
+#include "MyAceResourcesC.h"
+#include "SwitchServiceRecords.h"
+
+namespace {
+
+CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
+
+// Port types of the ISDN and primary-rate interfaces.
+bool isIsdnPortType(unsigned char portType) { return portType == 14 || (portType >= 16 && portType <= 21); }
+
+const unsigned char FirstSlotWithoutPortType = 30;
+
+}  // namespace
+
+CrAceIsdnC::CrAceIsdnC(SmPortReferenceC const& port, unsigned channel, SmCountryEnum const& country)
+    : CrAceC(CrAceIsdn, port, channel, false, false)
+{
+    if (static_cast<unsigned char>(country) != SmCountryEnum::Undef)
+        setCountry(ArVntCountryEnu(static_cast<unsigned char>(country)));
+    unsigned char portType = 0;
+    const long long device = myAbsolutePortNr.isUndef() ? 0 : HdPrtPortDeviceSynchFacadeC::findUnique(myAbsolutePortNr);
+    if (device != 0 && myH2MTs < FirstSlotWithoutPortType) portType = HdPrtPortDeviceSynchFacadeC::getPortType(device);
+    if (isIsdnPortType(portType)) return;
+    cracs__report('W', 20215, static_cast<unsigned short>(myPortRef), myBChannel, 0);
+    aceError("Invalid ISDN port type for ISDN ACE");
+}
+
+CrAceIsdnC::~CrAceIsdnC()
+{
+    CrConErrorC scratch;
+    if (myMfReceiverActive && !stopMfReceiver(scratch)) aceError(" Failed to stop the MF receiver");
+    if (myMfToneActive && !stopMfTone(scratch)) aceError(" Failed to stop the MF tone generator");
+}
+
+int CrAceIsdnC::getH2MHighwayTimeslot(unsigned char& highway, unsigned char& slot) const
+{
+    highway = myH2MHw;
+    slot = myH2MTs;
+    return 1;
+}
+
+bool CrAceIsdnC::releaseGenerator()
+{
+    if (dsp().deallocResource(myMfToneGen)) return true;
+    aceError(" Could not stop MF tone, couldn't deallocate MF tone generator");
+    return false;
+}
+
+void CrAceIsdnC::releaseOwnSlot(bool transmit)
+{
+    CrConTimeSlotC& own = transmit ? myResourcesP->myOwnWriteTs : myResourcesP->myOwnReadTs;
+    if (!own.isDefined()) return;
+    crace__hooks().h8mFree(own);
+    own.setUndefined();
+}
+
+bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
+{
+    MyAceResourcesC& res = *myResourcesP;
+    const crDspToneEnum tone = crDspToneEnum(static_cast<unsigned short>(request->value));
+    const bool flag = request->flag;
+    aceRecord(76, tone, flag);
+    CrAceHooksS const& hooks = crace__hooks();
+    if (res.myReadAccessId != 0) hooks.removeAceReadAccess(res.myReadPath, this);
+    auto fail = [&] {
+        if (res.myReadAccessId != 0) hooks.restoreAceReadAccess(res.myReadPath, this);
+        result.setError(CrConErrorC::InternalError);
+        return false;
+    };
+    if (!dsp().allocMFToneGenerator(myMfToneGen)) {
+        aceError(" Could not start MF tone, couldn't allocate MF tone generator");
+        return fail();
+    }
+    const bool device = res.mySwitchingDevice != 0;
+    CrConTimeSlotC toneSlot(myH2MHw, myH2MTs);
+    if (device) {
+        if (res.myReadTs.isDefined()) {
+            toneSlot = res.myReadTs;
+        } else {
+            CrConErrorC scratch;
+            if (!hooks.h8mAllocate(scratch, res.myOwnReadTs)) {
+                res.myOwnReadTs.setUndefined();
+                aceError(" Failed to start MF tone. Could not allocate timeslot.");
+                releaseGenerator();
+                return fail();
+            }
+            toneSlot = res.myOwnReadTs;
+        }
+        if (!switchOneWay(toneSlot, false)) {
+            aceError(" Failed to start MF tone, Could not connect switching device.");
+            releaseOwnSlot(false);
+            releaseGenerator();
+            return fail();
+        }
+    }
+    if (dsp().connectMFToneGen(myMfToneGen, toneSlot, tone, flag)) {
+        res.myRxSideTaken = true;
+        myMfToneActive = true;
+        return true;
+    }
+    aceError(" Could not start MF tone, couldn't connect DSP resource");
+    if (device) {
+        if (!unswitchOneWay(false)) aceError(" Failed to disconnect switching device");
+        releaseOwnSlot(false);
+    }
+    releaseGenerator();
+    return fail();
+}
+
+bool CrAceIsdnC::stopMfTone(CrConErrorC& result)
+{
+    MyAceResourcesC& res = *myResourcesP;
+    bool done = true;
+    aceRecord(77);
+    if (myMfToneGen.isValid()) {
+        if (!dsp().disconnectMFToneGen(myMfToneGen)) {
+            aceError(" Could not stop MF tone, couldn't disconnect MF tone generator");
+            result.setError(CrConErrorC::InternalError);
+            done = false;
+        }
+        if (!releaseGenerator()) {
+            result.setError(CrConErrorC::SwitchingError(22));
+            done = false;
+        }
+    } else {
+        aceError(" Could not stop MF tone, DSP resource is not valid");
+        result.setError(CrConErrorC::InternalError);
+        done = false;
+    }
+    if (res.mySwitchingDevice != 0) {
+        if (!unswitchOneWay(false)) {
+            aceError(" Failed to disconnect switching device");
+            done = false;
+        }
+        releaseOwnSlot(false);
+    }
+    res.myRxSideTaken = false;
+    if (res.myReadAccessId != 0) crace__hooks().restoreAceReadAccess(res.myReadPath, this);
+    myMfToneActive = false;
+    return done;
+}
+
+bool CrAceIsdnC::startMfReceiver(CrConErrorC& result, SwitchStartMfToneReceiverRec* request)
+{
+    MyAceResourcesC& res = *myResourcesP;
+    const bool flag = request->flag;
+    aceRecord(78, flag);
+    if (myMfReceiverActive) {
+        aceNote(" MF receiver alredy started");
+        return true;
+    }
+    const bool device = res.mySwitchingDevice != 0;
+    CrConTimeSlotC listenSlot(myH2MHw, myH2MTs);
+    auto fail = [&](char const* text) {
+        aceError(text);
+        result.setError(CrConErrorC::InternalError);
+        return false;
+    };
+    if (device) {
+        if (res.myWriteTs.isDefined()) {
+            listenSlot = res.myWriteTs;
+        } else {
+            CrConErrorC scratch;
+            if (!crace__hooks().h8mAllocate(scratch, res.myOwnWriteTs)) {
+                res.myOwnWriteTs.setUndefined();
+                return fail(" Failed to start MF receiver. Could not allocate timeslot.");
+            }
+            listenSlot = res.myOwnWriteTs;
+            if (!switchOneWay(listenSlot, true)) {
+                releaseOwnSlot(true);
+                return fail(" Failed to start MF receiver, Could not connect switching device.");
+            }
+        }
+    }
+    auto unswitch = [&] {
+        if (!device) return;
+        if (!unswitchOneWay(true)) aceError(" Failed to disconnect switching device");
+        releaseOwnSlot(true);
+    };
+    if (!dsp().allocMFToneDetector(myMfToneDet)) {
+        aceError(" Failed to start MF receiver, Could not allocate DSP resource.");
+        unswitch();
+        result.setError(CrConErrorC::InternalError);
+        return false;
+    }
+    if (dsp().connectMFToneDetector(myMfToneDet, listenSlot, myPortRef, myBChannel, flag)) {
+        myMfReceiverActive = true;
+        return true;
+    }
+    aceError(" Failed to start MF receiver, Could not connect DSP resource.");
+    unswitch();
+    if (!dsp().deallocResource(myMfToneDet)) aceError(" Failed to deallocate MF receiver resource.");
+    result.setError(CrConErrorC::InternalError);
+    return false;
+}
+
+bool CrAceIsdnC::stopMfReceiver(CrConErrorC& result)
+{
+    MyAceResourcesC& res = *myResourcesP;
+    aceRecord(79);
+    if (!myMfReceiverActive) {
+        aceNote(" MF receiver already stopped.");
+        return true;
+    }
+    bool done = true;
+    auto fail = [&](char const* text) {
+        aceError(text);
+        result.setError(CrConErrorC::InternalError);
+        done = false;
+    };
+    if (myMfToneDet.isValid()) {
+        if (!dsp().disconnectMFToneDetector(myMfToneDet)) fail(" Failed to diconnect MF receiver resource.");
+        if (!dsp().deallocResource(myMfToneDet)) fail(" Failed to deallocate MF receiver resource.");
+    } else {
+        fail(" Could not stop MF receiver, DSP resource is not valid");
+    }
+    if (res.mySwitchingDevice != 0 && res.myOwnWriteTs.isDefined()) {
+        if (!unswitchOneWay(true)) fail(" Failed to disconnect switching device");
+        releaseOwnSlot(true);
+    }
+    myMfReceiverActive = false;
+    return done;
+}
