@@ -1,5 +1,8 @@
 #include "CrAceFactoryC.h"
 
+#include "CrAceIsdnC.h"
+#include "CrAceVx3C.h"
+
 #include <atomic>
 
 namespace {
@@ -8,6 +11,17 @@ CrAceFactoryC noEndpoints;
 std::atomic<CrAceFactoryC*> installed{&noEndpoints};
 
 }  // namespace
+
+CrAceIsdnC* CrAceFactoryC::createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country)
+{
+    return new CrAceIsdnC(portRef, channel, country);
+}
+
+CrAceVx3C* CrAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country,
+                                    bool dectSync, bool second)
+{
+    return new CrAceVx3C(portRef, channel, country, dectSync, second);
+}
 
 CrAceFactoryC& CrAceFactoryC::getInstance() { return *installed.load(); }
 

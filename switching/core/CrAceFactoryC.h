@@ -28,10 +28,12 @@ public:
 
     virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&) { return nullptr; }
     virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&, SmCountryEnum) { return nullptr; }
-    virtual CrAceIsdnC* createIsdn(SmPortReferenceC const&, unsigned, SmCountryEnum) { return nullptr; }
+    // ISDN and Vx3 endpoints are made for real unless a factory says otherwise.
+    virtual CrAceIsdnC* createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country);
     virtual CrAceHdlcC* createHdlc(SmPortReferenceC const&, unsigned) { return nullptr; }
     virtual CrAceMusicC* createMusic(SmPortReferenceC const&, unsigned) { return nullptr; }
-    virtual CrAceVx3C* createVx3(SmPortReferenceC const&, unsigned, SmCountryEnum, bool, bool) { return nullptr; }
+    virtual CrAceVx3C* createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country,
+                                 bool dectSync, bool second);
     virtual CrAceDectC* createDect(SmPortReferenceC const&, unsigned, SmCountryEnum) { return nullptr; }
     virtual CrAceFskSenderC* createFskSender(SmPortReferenceC const&, unsigned) { return nullptr; }
     virtual CrAceAnalogModemC* createAnalogModem(SmPortReferenceC const&) { return nullptr; }

@@ -105,6 +105,11 @@ ExsimBytes ExchangeSimC::smAnswer(const ExsimBytes& request) const
     case 4:  // port reference of an interface type
       putNet16(reply, 14, reply[19] == 13 ? config_.audioPlayerPortRef : 0);
       break;
+    case 2: {  // absolute port number
+      auto port = config_.ports.find(ntohs(field<uint16_t>(request, 14)));
+      putNet16(reply, 16, port == config_.ports.end() ? 0xFFFF : port->second.absolute);
+      break;
+    }
     case 6: {  // interface type of a port
       auto port = config_.ports.find(ntohs(field<uint16_t>(request, 14)));
       reply[19] = port == config_.ports.end() ? 32 : port->second.type;

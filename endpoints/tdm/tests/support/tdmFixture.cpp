@@ -52,7 +52,8 @@ void TdmTest::SetUp()
     if (HasFatalFailure()) return;
     began = std::chrono::steady_clock::now();
     warnTone = -1;
-    exchange_ = std::make_unique<ExchangeSimC>();
+    exchange_ = std::make_unique<ExchangeSimC>(exchangeConfig_);
+    for (auto& rules : exchangeRules_) exchange_->addRules(rules.first, rules.second);
     exchange_->addRules("smSysServerProc",
                         {{warnToneQuery,
                           [](const uint8_t*, uint32_t) {

@@ -61,6 +61,9 @@ protected:
     // The warn-tone setting the database answers; -1: no answer.
     static int warnTone;
 
+    // The exchange a test sets up, given before SetUp.
+    ExchangeSimConfigS exchangeConfig_;
+    std::vector<std::pair<std::string, std::vector<TestPeerRuleS>>> exchangeRules_;
     std::unique_ptr<ExchangeSimC> exchange_;
     std::unique_ptr<OselRecordingPeerC> switching_;
     std::vector<ToneProbeC::StepS> log_;

@@ -1,0 +1,160 @@
+#include "porttablepeer.h"
+
+#include <cstring>
+
+namespace {
+
+const uint32_t hwRequest = 0xDE00;
+const uint32_t hwAnswer = 0xDE01;
+const uint32_t servicePort = 0;
+const uint32_t serviceSwitchingDevice = 3;
+
+template <typename T>
+T get(const std::vector<uint8_t>& bytes, size_t offset) {
+  T value{};
+  if (offset + sizeof value <= bytes.size()) memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+template <typename T>
+void put(std::vector<uint8_t>& bytes, size_t offset, T value) {
+  memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+std::vector<uint8_t> answerOf(const uint8_t* signal, uint32_t size) {
+  std::vector<uint8_t> answer(signal, signal + size);
+  answer.resize(std::max<size_t>(answer.size(), 88), 0);
+  put(answer, 0, hwAnswer);
+  return answer;
+}
+
+PortTablePeerC::CallS callOf(const std::vector<uint8_t>& request) {
+  return {static_cast<unsigned>(get<uint64_t>(request, 24)), get<uint64_t>(request, 32), get<uint64_t>(request, 40),
+          get<uint64_t>(request, 48), get<uint64_t>(request, 56)};
+}
+
+}  // namespace
+
+PortTablePeerC::PortTablePeerC(std::vector<PortTablePortS> ports) : ports_(std::move(ports)) {}
+
+PortTablePeerC::~PortTablePeerC() {
+  if (switching_) switching_->stop();
+}
+
+std::vector<TestPeerRuleS> PortTablePeerC::portRules() {
+  return {{hwRequest, [this](const uint8_t* signal, uint32_t size) { return portCall(signal, size); }}};
+}
+
+bool PortTablePeerC::startSwitching() {
+  switching_ = std::make_unique<TestPeerScriptC>(
+      "hdCmpSwitchingProc",
+      std::vector<TestPeerRuleS>{
+          {hwRequest, [this](const uint8_t* signal, uint32_t size) { return switchingCall(signal, size); }}});
+  return switching_->start();
+}
+
+PortTablePortS const* PortTablePeerC::byDevice(uint64_t device) const {
+  for (const PortTablePortS& port : ports_)
+    if (port.device != 0 && port.device == device) return &port;
+  return nullptr;
+}
+
+std::vector<uint8_t> PortTablePeerC::portCall(const uint8_t* signal, uint32_t size) {
+  const std::vector<uint8_t> request(signal, signal + size);
+  if (get<uint32_t>(request, 8) != servicePort) return {};
+  std::vector<uint8_t> answer = answerOf(signal, size);
+  const CallS call = callOf(request);
+  std::lock_guard<std::mutex> lock(mutex_);
+  portCalls_.push_back(call);
+  PortTablePortS const* port = byDevice(call.a1);
+  int64_t result = 0;
+  switch (call.method) {
+    case 9:
+      for (const PortTablePortS& p : ports_)
+        if (p.absolute == call.a1) result = static_cast<int64_t>(p.device);
+      break;
+    case 17: result = port != nullptr ? static_cast<int64_t>(port->switchingDevice) : 0; break;
+    case 18: result = port != nullptr ? port->hwPortType : 0; break;
+    case 20: result = port != nullptr ? port->subscriberPortMode : 0; break;
+    case 21:
+    case 22: {
+      PortTableChannelS channel;
+      if (port != nullptr && port->channels.count(static_cast<unsigned>(call.a2)) != 0)
+        channel = port->channels.at(static_cast<unsigned>(call.a2));
+      put<uint64_t>(answer, 48, call.method == 21 ? channel.h2mHighway : channel.logicalHighway);
+      put<uint64_t>(answer, 56, call.method == 21 ? channel.h2mSlot : channel.logicalSlot);
+      result = 1;
+      break;
+    }
+    case 23: result = refuseTwoWay_ ? 0 : 1; break;
+    case 24: result = 1; break;
+    default: break;
+  }
+  put(answer, 16, result);
+  return answer;
+}
+
+std::vector<uint8_t> PortTablePeerC::switchingCall(const uint8_t* signal, uint32_t size) {
+  const std::vector<uint8_t> request(signal, signal + size);
+  if (get<uint32_t>(request, 8) != serviceSwitchingDevice) return {};
+  std::vector<uint8_t> answer = answerOf(signal, size);
+  const CallS call = callOf(request);
+  std::lock_guard<std::mutex> lock(mutex_);
+  switchingCalls_.push_back(call);
+  int64_t result = 0;
+  const uint64_t direction = get<uint64_t>(request, call.method == 2 ? 56 : 72);
+  switch (call.method) {
+    case 0:  // device, h8m hw*256+ts, port hw*256+ts, modes, direction
+      if (!refuseOneWay_) {
+        map_[std::make_tuple(call.a1, static_cast<unsigned>(call.a3), static_cast<unsigned>(direction))] =
+            static_cast<unsigned>(call.a2);
+        result = 1;
+      }
+      break;
+    case 1:  // device, port hw, port ts, modes, direction
+      map_.erase(std::make_tuple(call.a1, static_cast<unsigned>(call.a2 * 256 + call.a3),
+                                          static_cast<unsigned>(direction)));
+      result = 1;
+      break;
+    case 2:  // device, port hw, port ts, direction
+      result = map_.count(std::make_tuple(call.a1, static_cast<unsigned>(call.a2 * 256 + call.a3),
+                                          static_cast<unsigned>(direction)));
+      break;
+    default: break;
+  }
+  put(answer, 16, result);
+  return answer;
+}
+
+std::vector<PortTablePeerC::CallS> PortTablePeerC::portCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return portCalls_;
+}
+
+std::vector<unsigned> PortTablePeerC::portMethods() const {
+  std::vector<unsigned> methods;
+  for (const CallS& call : portCalls()) methods.push_back(call.method);
+  return methods;
+}
+
+std::vector<PortTablePeerC::CallS> PortTablePeerC::switchingCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return switchingCalls_;
+}
+
+std::string PortTablePeerC::connected(uint64_t device, uint8_t highway, uint8_t slot, unsigned direction) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = map_.find(std::make_tuple(device, unsigned(highway) * 256 + slot, direction));
+  if (found == map_.end()) return "";
+  return std::to_string(found->second / 256) + "/" + std::to_string(found->second % 256);
+}
+
+void PortTablePeerC::refuseTwoWay(bool refuse) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  refuseTwoWay_ = refuse;
+}
+
+void PortTablePeerC::refuseOneWay(bool refuse) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  refuseOneWay_ = refuse;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The hardware drivers an endpoint talks to, played from one table of
+// ports: the port calls of the hardware main process (service 0 of
+// "hdCmpMainProc") and the switching device "hdCmpSwitchingProc" (service
+// 3), whose cross-connect map tells what each port slot hears and sends.
+// The system manager's port queries come from the same table (portsOf).
+
+#include "testpeersprocess.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct PortTableChannelS {
+  uint8_t h2mHighway = 255;
+  uint8_t h2mSlot = 255;
+  uint8_t logicalHighway = 255;
+  uint8_t logicalSlot = 255;
+};
+
+struct PortTablePortS {
+  uint16_t portRef = 0;
+  uint16_t absolute = 0xFFFF;  // no port hardware
+  uint8_t interfaceType = 32;
+  uint8_t hwPortType = 0;
+  uint64_t device = 0;  // 0: findUnique finds nothing
+  uint64_t switchingDevice = 0;
+  unsigned subscriberPortMode = 0;
+  std::map<unsigned, PortTableChannelS> channels;
+};
+
+class PortTablePeerC {
+ public:
+  explicit PortTablePeerC(std::vector<PortTablePortS> ports);
+  ~PortTablePeerC();
+
+  // Rules for "hdCmpMainProc" (add them to the exchange's peer).
+  std::vector<TestPeerRuleS> portRules();
+  bool startSwitching();
+
+  // A port call: method and its first four arguments.
+  struct CallS {
+    unsigned method;
+    uint64_t a1, a2, a3, a4;
+  };
+  std::vector<CallS> portCalls() const;
+  std::vector<unsigned> portMethods() const;
+  std::vector<CallS> switchingCalls() const;
+
+  // What the port slot hears (direction 0) or sends into (1): "hw/ts", or
+  // "" when nothing is connected.
+  std::string connected(uint64_t device, uint8_t highway, uint8_t slot, unsigned direction) const;
+
+  // Calls refused from now on: port method 23, switching method 0.
+  void refuseTwoWay(bool refuse);
+  void refuseOneWay(bool refuse);
+
+ private:
+  std::vector<uint8_t> portCall(const uint8_t* signal, uint32_t size);
+  std::vector<uint8_t> switchingCall(const uint8_t* signal, uint32_t size);
+  PortTablePortS const* byDevice(uint64_t device) const;
+
+  std::vector<PortTablePortS> ports_;
+  mutable std::mutex mutex_;
+  std::vector<CallS> portCalls_;
+  std::vector<CallS> switchingCalls_;
+  std::map<std::tuple<uint64_t, unsigned, unsigned>, unsigned> map_;  // device, port slot, direction -> slot
+  bool refuseTwoWay_ = false;
+  bool refuseOneWay_ = false;
+  std::unique_ptr<TestPeerScriptC> switching_;
+};
