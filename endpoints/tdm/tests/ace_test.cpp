@@ -9,8 +9,11 @@
 #include "CrAceIsdnC.h"
 #include "CrAceVx3C.h"
 #include "CrConChannelEndC.h"
+#include "CrConH2MTimeSlotAdminC.h"
+#include "CrSwiEndpointHooks.h"
 #include "porttablepeer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +28,8 @@ enum PortE : uint16_t {
     noDevicePort = 14,
     highSlotPort = 15,
     plainPort = 16,
+    movablePort = 17,
+    fixedHighwayPort = 18,
 };
 
 struct LogicalCaseS {
@@ -50,7 +55,12 @@ std::vector<PortTablePortS> boardPorts()
     for (unsigned channel = 0; channel < logicalCases.size(); ++channel)
         plain.channels[channel] = {logicalCases[channel].h2mHighway, logicalCases[channel].h2mSlot, 2,
                                    static_cast<uint8_t>(20 + channel)};
-    return {isdn, vx3, none, player, noDevice, highSlot, plain};
+    PortTablePortS movable{movablePort, 11, 12, 4, 0xB000, 0, 0, {}};
+    movable.channels[0] = {2, 255, 2, 21};
+    movable.channels[1] = {255, 255, 2, 22};
+    PortTablePortS fixedHighway{fixedHighwayPort, 12, 12, 14, 0xC000, 0, 0, {}};
+    fixedHighway.channels[0] = {2, 255, 2, 23};
+    return {isdn, vx3, none, player, noDevice, highSlot, plain, movable, fixedHighway};
 }
 
 // What the endpoint asked its path to do.
@@ -152,6 +162,43 @@ TEST_F(Ace, TheLogicalH2MSlotOfEachHighway)
         ace.getLogicalH2MTs(highway, slot);
         EXPECT_EQ(std::make_pair(highway, slot), std::make_pair(c.highway, c.slot))
             << "H2M " << int(c.h2mHighway) << "." << int(c.h2mSlot);
+    }
+}
+
+TEST_F(Ace, APortWithoutH2MSlotTakesOneAndGivesItBack)
+{
+    crswi__installEndpointHooks();
+    CrConH2MTimeSlotAdminC& admin = *CrConH2MTimeSlotAdminC::getInstance();
+    struct CaseS {
+        char const* what;
+        uint16_t port;
+        unsigned channel;
+        bool highwayFull;
+        unsigned char highway, slot;
+    };
+    const std::vector<CaseS> cases = {
+        {"on the port's highway", movablePort, 0, false, 2, 0},
+        {"on any highway", movablePort, 1, false, 0, 0},
+        {"a Vx3 port moves off a full highway", movablePort, 0, true, 0, 0},
+        {"another port stays without slot", fixedHighwayPort, 0, true, 2, 255},
+    };
+    for (const CaseS& c : cases) {
+        for (unsigned char slot = 0; c.highwayFull && slot < 32; ++slot) admin.requestTimeslot(2, slot, false);
+        const size_t before = peer_.portCalls().size();
+        auto ace = std::make_unique<CrAceVx3C>(SmPortReferenceC(c.port), c.channel, SmCountryEnum(), false, false);
+        unsigned char highway = 0, slot = 0;
+        ace->getH2MHighwayTimeslot(highway, slot);
+        EXPECT_EQ(std::make_pair(highway, slot), std::make_pair(c.highway, c.slot)) << c.what;
+        EXPECT_FALSE(ace->isH2MTsFixed()) << c.what;
+        const std::vector<unsigned> methods = peer_.portMethods();
+        const bool connected = std::find(methods.begin() + long(before), methods.end(), 23u) != methods.end();
+        EXPECT_EQ(connected, slot != 255) << c.what;
+        ace.reset();
+        if (slot != 255) {
+            EXPECT_TRUE(admin.requestTimeslot(highway, slot, false)) << c.what << ": freed at the end";
+            admin.free(highway, slot);
+        }
+        for (unsigned char taken = 0; c.highwayFull && taken < 32; ++taken) admin.free(2, taken);
     }
 }
 
