@@ -57,7 +57,8 @@ void CrAceC::allowRxConnectionAccess()
 
 bool CrAceC::isTxDirectionInUse() const
 {
-    return myResourcesP->dtmfReceiverConnected() || myResourcesP->myCongestionToneDetector.isValid();
+    return myResourcesP->dtmfReceiverConnected() || myResourcesP->myFskDemodulator.isValid() ||
+           myResourcesP->myCongestionToneDetector.isValid();
 }
 
 bool CrAceC::setOwnWriteTimeslot(CrConTimeSlotC const& slot)
