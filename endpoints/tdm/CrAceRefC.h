@@ -11,6 +11,8 @@ public:
 
     // Null once the endpoint is gone.
     CrAceC* get() const { return CrAcsC::stillExists(myAceP, myObjId) ? myAceP : nullptr; }
+    // An endpoint was given, whether or not it still lives.
+    bool kept() const { return myAceP != nullptr; }
 
 private:
     CrAceC* myAceP = nullptr;

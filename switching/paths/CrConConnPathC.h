@@ -12,6 +12,7 @@
 #include "CrConTimeSlotC.h"
 #include "CrDspToneEnums.h"
 
+class CrAcmC;
 class CrConConnectionC;
 class CrConErrorC;
 
@@ -45,6 +46,9 @@ public:
 
     // The path that suits two endpoints; always one. The caller owns it.
     static bool evaluatePath(unsigned connId, CrAceC* ace1, CrAceC* ace2, CrConConnPathC*& path);
+    // The path between an endpoint and one party of a mixer, chosen from
+    // the mixer's kind; none for a kind without one.
+    static bool evaluatePath(unsigned connId, CrAcmC* acm, unsigned char party, CrAceC* ace, CrConConnPathC*& path);
 
     // True (with a connection error trace) when the party is missing.
     static bool checkIfNullAce1(CrConConnPathC const* path, unsigned place);

@@ -14,6 +14,7 @@
 #include "CrAceVx3C.h"
 #include "CrAcsHooks.h"
 #include "CrConChannelEndC.h"
+#include "CrConConnPathC.h"
 #include "CrConH8mTimeSlotAdminC.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "HeapStr.h"
@@ -159,10 +160,12 @@ public:
         toConnect = settings_.allowWrite;
         return call(result, "setWriteAccess", "conn=%x connect=%d", connId, int(toConnect));
     }
-    bool setReadAccess(CrConErrorC& result, unsigned connId, CrConConnPathC*, bool& toConnect) override
+    bool setReadAccess(CrConErrorC& result, unsigned connId, CrConConnPathC* path, bool& toConnect) override
     {
         toConnect = settings_.allowRead;
-        return call(result, "setReadAccess", "conn=%x connect=%d", connId, int(toConnect));
+        const bool taken = call(result, "setReadAccess", "conn=%x connect=%d", connId, int(toConnect));
+        if (taken) readPath_ = path;
+        return taken;
     }
     void resetWriteAccess(CrConErrorC& result, unsigned connId) override
     {
@@ -170,6 +173,7 @@ public:
     }
     void resetReadAccess(CrConErrorC& result, unsigned connId) override
     {
+        readPath_ = nullptr;
         call(result, "resetReadAccess", "conn=%x", connId);
     }
     bool connectTxTs(CrConErrorC& result, CrConChannelEndC const& end) override
@@ -205,7 +209,12 @@ public:
         return true;
     }
     void setPartnerType(CrAcsTypeEnum type) override { logLine(id_, "setPartnerType type=%u", unsigned(type)); }
-    bool setRxTs(CrConTimeSlotC&) override { return false; }
+    // The path that holds the read access connects the slot.
+    bool setRxTs(CrConTimeSlotC& slot) override
+    {
+        logLine(id_, "setRxTs %s", slotText(slot).c_str());
+        return readPath_ != nullptr && readPath_->setRxTs(this, slot);
+    }
     int getH2MHighwayTimeslot(unsigned char& highway, unsigned char& slot) const override
     {
         highway = 255;
@@ -395,6 +404,7 @@ protected:
     CrAceC* peer_ = nullptr;
     std::vector<CrAceC**> stored_;
     CrConTimeSlotC ownSlot_;
+    CrConConnPathC* readPath_ = nullptr;
 };
 
 class FakeAnalog : public FakeAceT<CrAceAnalogC> {

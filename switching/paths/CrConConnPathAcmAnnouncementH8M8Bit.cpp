@@ -1,0 +1,197 @@
+#include "CrConConnPathAcmAnnouncementH8M8Bit.h"
+
+#include "CrAcmC.h"
+#include "CrConChannelC.h"
+#include "CrConErrorC.h"
+#include "CrMonSwiMonAsynchFacadeC.h"
+
+namespace {
+
+char const* const receiveCaller = "CrConConnPathAcmAnnouncementH8M8Bit::disconnectReceive";
+char const* const sendCaller = "CrConConnPathAcmAnnouncementH8M8Bit::disconnectSend";
+const unsigned allocateRecord = 6;
+
+}  // namespace
+
+CrConConnPathAcmAnnouncementH8M8Bit::CrConConnPathAcmAnnouncementH8M8Bit(unsigned connId, unsigned char party,
+                                                                         CrAcmC* acm, CrAceC* ace)
+    : CrConConnPathAcmC("AcmAnnouncementH8M8Bit", "AnnouncementH8M8Bit", "AnnouncementH8M8Bit", connId, party, acm,
+                        ace)
+{
+}
+
+bool CrConConnPathAcmAnnouncementH8M8Bit::allocate(CrConErrorC& result)
+{
+    CrAceC* endpoint = ace();
+    if (connectionTracing())
+        CrMonSwiMonAsynchFacadeC::sendConnPathRecord(SwitchMonConnPathEnu(allocateRecord), myConnectionId,
+                                                     myAcmP != nullptr ? myAcmP->id() : 0,
+                                                     endpoint != nullptr ? endpoint->id() : 0, 0, 0, 0);
+    unsigned char highway = 255;
+    unsigned char slot = 255;
+    if (endpoint != nullptr && endpoint->getH8MHighwayTimeslot(highway, slot)) {
+        // A fixed transmit slot (external music) is both ends' slot.
+        if (myChannelP == nullptr) myChannelP = new CrConChannelC();
+        const CrConTimeSlotC fixed(highway, slot);
+        if (myChannelP->set(myConnectionId, fixed, fixed)) return true;
+        traceConError("Failed to set the channel to a fixed timeslot");
+        result.setConnId(myConnectionId);
+        return false;
+    }
+    return allocateChannel(result);
+}
+
+bool CrConConnPathAcmAnnouncementH8M8Bit::deallocate(CrConErrorC&)
+{
+    handOverH8mTxTimeslotFromPathToRightEnd();
+    deleteChannel();
+    return true;
+}
+
+bool CrConConnPathAcmAnnouncementH8M8Bit::connectSend(CrConErrorC& result, CrConConnectionC* connection,
+                                                      unsigned connId)
+{
+    char const* const operation = "connectSend";
+    if (myTxConnected) return true;
+    myConnectionP = connection;
+    myConnectionId = connId;
+    myTxActive = true;
+    if (myAcmP == nullptr) {
+        noMixer(operation, 0);
+        return false;
+    }
+    CrAceC* endpoint = ace();
+    if (!myAcmP->setAccess(result, myParty, connId, CrConChannelEndC(connId, CrConTimeSlotC(), CrConTimeSlotC()),
+                           endpoint)) {
+        noteFailed(operation, "acm setAccess failed");
+        return false;
+    }
+    bool toReceive = false;
+    if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive)) {
+        noteFailed(operation, "ace setReadAccess failed");
+        myTxActive = false;
+        setPartnerType(CrAcsTypeNone);
+        return false;
+    }
+    if (!toReceive) return true;
+    if (!myAcmP->connect(result, myParty)) {
+        noteFailed(operation, "acm connect failed");
+        myTxActive = false;
+        setPartnerType(CrAcsTypeNone);
+        return false;
+    }
+    myTxConnected = true;
+    return true;
+}
+
+bool CrConConnPathAcmAnnouncementH8M8Bit::connectReceive(CrConErrorC& result, CrConConnectionC* connection,
+                                                         unsigned connId)
+{
+    char const* const operation = "connectReceive";
+    if (!channelDefined()) return false;
+    if (myRxConnected) return true;
+    myConnectionP = connection;
+    myConnectionId = connId;
+    myRxActive = true;
+    if (myAcmP == nullptr) {
+        noMixer(operation, 0);
+        return false;
+    }
+    if (!myAcmP->setAccess(result, myParty, connId, rightEnd(), nullptr)) {
+        noteFailed(operation, "set access failed");
+        return false;
+    }
+    if (!myAcmP->connect(result, myParty)) {
+        noteFailed(operation, "connectfailed");
+        return false;
+    }
+    CrAceC* endpoint = ace();
+    bool toTransmit = false;
+    if (endpoint == nullptr || !endpoint->setWriteAccess(result, connId, this, toTransmit)) {
+        noteFailed(operation, "ace setWriteAccess failed");
+        myRxActive = false;
+        setPartnerType(CrAcsTypeNone);
+        return false;
+    }
+    if (!toTransmit) return true;
+    handOverH8mTxTimeslotFromRightEndToPath();
+    if (!endpoint->connectTxTs(result, rightEnd())) {
+        noteFailed(operation, "ace connectTxTs failed");
+        handOverH8mTxTimeslotFromPathToRightEnd();
+        CrConErrorC scratch;
+        endpoint->resetWriteAccess(scratch, connId);
+        myRxActive = false;
+        setPartnerType(CrAcsTypeNone);
+        return false;
+    }
+    myRxConnected = true;
+    return true;
+}
+
+void CrConConnPathAcmAnnouncementH8M8Bit::disconnectReceive(CrConErrorC& result)
+{
+    char const* const operation = "disconnectReceive";
+    if (myRxConnected) {
+        if (myAcmP != nullptr) {
+            if (!myAcmP->removeParty(result, myParty)) noteFailed(operation, "acm removeParty failed");
+            if (!myAcmP->resetAccess(result, myParty, myConnectionId)) noteFailed(operation, "acm resetAccess failed");
+        } else {
+            noMixer(operation, 0);
+        }
+        if (ChkObjIfNeqNull(ace(), receiveCaller, 7277)) {
+            handOverH8mTxTimeslotFromPathToRightEnd();
+            endpointStep(result, &CrAceC::disconnectTxTs, receiveCaller, 7277, operation, "ace disconnectTxTs failed");
+        }
+        myRxConnected = false;
+    }
+    if (myRxActive) {
+        CrConErrorC scratch;
+        if (ChkObjIfNeqNull(ace(), receiveCaller, 7289)) ace()->resetWriteAccess(scratch, myConnectionId);
+        myRxActive = false;
+    }
+}
+
+void CrConConnPathAcmAnnouncementH8M8Bit::disconnectSend(CrConErrorC& result)
+{
+    char const* const operation = "disconnectSend";
+    if (myTxConnected) {
+        if (myAcmP != nullptr) {
+            if (!myAcmP->removeParty(result, myParty)) noteFailed(operation, "acm removeParty failed");
+            if (!myAcmP->resetAccess(result, myParty, myConnectionId)) noteFailed(operation, "acm resetAccess failed");
+        } else {
+            noMixer(operation, 7323);
+        }
+        endpointStep(result, &CrAceC::disconnectRxTs, sendCaller, 7326, operation, "ace disconnectRxTs failed");
+        myTxConnected = false;
+    }
+    if (myTxActive) {
+        CrConErrorC scratch;
+        if (ChkObjIfNeqNull(ace(), sendCaller, 7337)) ace()->resetReadAccess(scratch, myConnectionId);
+        myTxActive = false;
+    }
+}
+
+CrConChannelEndC CrConConnPathAcmAnnouncementH8M8Bit::listenerEnd() const
+{
+    if (myParty == 0 || !myRxTimeslot.isDefined()) return rightEnd();
+    return CrConChannelEndC(myConnectionId, myRxTimeslot, CrConTimeSlotC());
+}
+
+bool CrConConnPathAcmAnnouncementH8M8Bit::removeAceWriteAccess(CrAceC* asking)
+{
+    removeWrite(asking, false);
+    return true;
+}
+
+bool CrConConnPathAcmAnnouncementH8M8Bit::removeAceReadAccess(CrAceC* asking)
+{
+    removeRead(asking);
+    return true;
+}
+
+bool CrConConnPathAcmAnnouncementH8M8Bit::restoreAceWriteAccess(CrAceC* asking) { return restoreWrite(asking, false); }
+
+bool CrConConnPathAcmAnnouncementH8M8Bit::restoreAceReadAccess(CrAceC* asking)
+{
+    return restoreRead(asking, listenerEnd());
+}

@@ -1,0 +1,290 @@
+#include "CrConConnPathAcmH8M8Bit.h"
+
+#include "CrAcmC.h"
+#include "CrConChannelC.h"
+#include "CrConErrorC.h"
+#include "CrMonSwiMonAsynchFacadeC.h"
+
+#include <cstdio>
+
+namespace {
+
+char const* const disconnectCaller = "CrConConnPathAcmH8M8Bit::disconnect";
+const unsigned allocateRecord = 6;
+
+}  // namespace
+
+CrConConnPathAcmH8M8Bit::CrConConnPathAcmH8M8Bit(unsigned connId, unsigned char party, CrAcmC* acm, CrAceC* ace)
+    : CrConConnPathAcmH8M8Bit(connId, party, acm, ace, "H8M8Bit")
+{
+}
+
+CrConConnPathAcmH8M8Bit::CrConConnPathAcmH8M8Bit(unsigned connId, unsigned char party, CrAcmC* acm, CrAceC* ace,
+                                                 char const* noteName)
+    : CrConConnPathAcmC("AcmH8M8Bit", "H8M8Bit", noteName, connId, party, acm, ace)
+{
+}
+
+bool CrConConnPathAcmH8M8Bit::silentIntruder() const
+{
+    return myAcmP != nullptr && myAcmP->getAcsType() == CrAcsTypeSilentIntrusion && myParty == 2;
+}
+
+bool CrConConnPathAcmH8M8Bit::allocate(CrConErrorC& result)
+{
+    if (myAcmP == nullptr) crAcmReport(20000, 3, 8537);
+    if (connectionTracing()) {
+        CrAceC* endpoint = ace();
+        CrMonSwiMonAsynchFacadeC::sendConnPathRecord(SwitchMonConnPathEnu(allocateRecord), myConnectionId,
+                                                     myAcmP != nullptr ? myAcmP->id() : 0,
+                                                     endpoint != nullptr ? endpoint->id() : 0, 0, 0, 0);
+    }
+    return allocateChannel(result);
+}
+
+bool CrConConnPathAcmH8M8Bit::deallocate(CrConErrorC&)
+{
+    // A channel that was given to the path belongs to someone else.
+    if (myOwnChannel) deleteChannel();
+    return true;
+}
+
+bool CrConConnPathAcmH8M8Bit::joinMixer(CrConErrorC& result, char const* operation, unsigned connId,
+                                        CrAceC* endpoint)
+{
+    if (!myAcmP->setAccess(result, myParty, connId, rightEnd(), endpoint)) {
+        noteFailed(operation, "acm setAccess failed");
+        return false;
+    }
+    if (!myAcmP->connect(result, myParty)) {
+        noteFailed(operation, "acm connect failed");
+        return false;
+    }
+    return true;
+}
+
+bool CrConConnPathAcmH8M8Bit::dropRead(char const* operation, char const* step)
+{
+    noteFailed(operation, step);
+    CrConErrorC scratch;
+    if (CrAceC* endpoint = ace()) endpoint->resetReadAccess(scratch, myConnectionId);
+    myTxActive = false;
+    setPartnerType(CrAcsTypeNone);
+    return false;
+}
+
+bool CrConConnPathAcmH8M8Bit::dropWrite(char const* operation, char const* step)
+{
+    noteFailed(operation, step);
+    CrConErrorC scratch;
+    if (CrAceC* endpoint = ace()) endpoint->resetWriteAccess(scratch, myConnectionId);
+    myRxActive = false;
+    setPartnerType(CrAcsTypeNone);
+    return false;
+}
+
+bool CrConConnPathAcmH8M8Bit::connectTwoWay(CrConErrorC& result, CrConConnectionC* connection, unsigned connId)
+{
+    char const* const operation = "connectTwoWay";
+    if (!channelDefined()) return false;
+    if (myTxConnected && myRxConnected) return true;
+    setPartnerType(CrAcsTypeConference);
+    myConnectionP = connection;
+    myConnectionId = connId;
+    myTxActive = true;
+    myRxActive = true;
+    if (myAcmP == nullptr) {
+        noMixer(operation, 9072);
+        return false;
+    }
+    CrAceC* endpoint = ace();
+    if (!joinMixer(result, operation, connId, endpoint)) return false;
+    bool toReceive = false;
+    bool toTransmit = false;
+    if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive)) {
+        noteFailed(operation, "ace setReadAccess failed");
+        myTxActive = false;
+        setPartnerType(CrAcsTypeNone);
+        return false;
+    }
+    if (!endpoint->setWriteAccess(result, connId, this, toTransmit)) {
+        noteFailed(operation, "ace setWriteAccess failed");
+        myRxActive = false;
+        setPartnerType(CrAcsTypeNone);
+        return false;
+    }
+    if (toReceive) {
+        if (!endpoint->connectRxTs(result, rightEnd())) return dropRead(operation, "ace connectRxTs failed");
+        myTxConnected = true;
+    } else if (endpoint->isTxDirectionInUse()) {
+        myRxConnected = true;
+    }
+    if (toTransmit) {
+        handOverH8mTxTimeslotFromRightEndToPath();
+        if (!endpoint->connectTxTs(result, rightEnd())) return dropWrite(operation, "ace connectTxTs failed");
+        myRxConnected = true;
+    }
+    return true;
+}
+
+bool CrConConnPathAcmH8M8Bit::connectSend(CrConErrorC& result, CrConConnectionC* connection, unsigned connId)
+{
+    char const* const operation = "connectSend";
+    if (!channelDefined()) return false;
+    if (myTxConnected) return true;
+    setPartnerType(CrAcsTypeConference);
+    myConnectionP = connection;
+    myConnectionId = connId;
+    myTxActive = true;
+    if (myAcmP == nullptr) {
+        noMixer(operation, 8721);
+        return false;
+    }
+    if (!joinMixer(result, operation, connId, nullptr)) return false;
+    CrAceC* endpoint = ace();
+    bool toReceive = false;
+    if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive)) {
+        noteFailed(operation, "ace setReadAccess failed");
+        myTxActive = false;
+        setPartnerType(CrAcsTypeNone);
+        return false;
+    }
+    if (!toReceive) return true;
+    if (!myRxConnected) handOverH8mTxTimeslotFromPathToRightEnd();
+    if (!endpoint->connectRxTs(result, rightEnd())) return dropRead(operation, "ace connectRxTs failed");
+    myTxConnected = true;
+    return true;
+}
+
+bool CrConConnPathAcmH8M8Bit::connectReceive(CrConErrorC& result, CrConConnectionC* connection, unsigned connId)
+{
+    char const* const operation = "connectReceive";
+    if (!channelDefined()) return false;
+    if (myRxConnected) return true;
+    setPartnerType(CrAcsTypeConference);
+    myConnectionP = connection;
+    myConnectionId = connId;
+    myRxActive = true;
+    if (myAcmP == nullptr) {
+        noMixer(operation, 8797);
+        return false;
+    }
+    if (!joinMixer(result, operation, connId, nullptr)) return false;
+    CrAceC* endpoint = ace();
+    bool toTransmit = false;
+    if (endpoint == nullptr || !endpoint->setWriteAccess(result, connId, this, toTransmit)) {
+        noteFailed(operation, "ace setWriteAccess failed");
+        myRxActive = false;
+        setPartnerType(CrAcsTypeNone);
+        return false;
+    }
+    if (toTransmit) {
+        handOverH8mTxTimeslotFromRightEndToPath();
+        if (!endpoint->connectTxTs(result, rightEnd())) {
+            handOverH8mTxTimeslotFromPathToRightEnd();
+            return dropWrite(operation, "ace connectTxTs failed");
+        }
+        myRxConnected = true;
+        return true;
+    }
+    if (endpoint->isTxDirectionInUse()) myRxConnected = true;
+    return true;
+}
+
+void CrConConnPathAcmH8M8Bit::leaveMixer(CrConErrorC& result, char const* operation, unsigned place)
+{
+    if (myAcmP == nullptr) {
+        noMixer(operation, place);
+        return;
+    }
+    if (!myAcmP->removeParty(result, myParty)) noteFailed(operation, "acm removeParty failed");
+    if (!myAcmP->resetAccess(result, myParty, myConnectionId)) noteFailed(operation, "acm resetAccess failed");
+}
+
+void CrConConnPathAcmH8M8Bit::disconnect(CrConErrorC& result)
+{
+    char const* const operation = "disconnect";
+    if (myAcmP == nullptr) {
+        noMixer(operation, 9166);
+        return;
+    }
+    leaveMixer(result, operation, 9166);
+    if (silentIntruder()) return;
+    CrConErrorC scratch;
+    if (myRxConnected) {
+        handOverH8mTxTimeslotFromPathToRightEnd();
+        CrAceC* endpoint = ace();
+        if (endpoint != nullptr && endpoint->isTxDirectionInUse()) {
+            char text[64];
+            snprintf(text, sizeof text, "SO %05d: TX not disconnected. Still in use by ACE.", int(endpoint->id()));
+            traceSwitchingNote(text);
+        } else {
+            endpointStep(result, &CrAceC::disconnectTxTs, disconnectCaller, __LINE__, operation,
+                         "ace disconnectTxTs failed");
+            myRxConnected = false;
+        }
+    }
+    if (myRxActive) {
+        if (ChkObjIfNeqNull(ace(), disconnectCaller, __LINE__)) ace()->resetWriteAccess(scratch, myConnectionId);
+        myRxActive = false;
+    }
+    if (myTxConnected) {
+        endpointStep(result, &CrAceC::disconnectRxTs, disconnectCaller, __LINE__, operation,
+                     "ace disconnectRxTs failed");
+        myTxConnected = false;
+    }
+    if (myTxActive) {
+        if (ChkObjIfNeqNull(ace(), disconnectCaller, __LINE__)) ace()->resetReadAccess(scratch, myConnectionId);
+        myTxActive = false;
+    }
+}
+
+void CrConConnPathAcmH8M8Bit::disconnectReceive(CrConErrorC& result)
+{
+    char const* const operation = "disconnectReceive";
+    char const* const caller = "CrConConnPathAcmH8M8Bit::disconnectReceive";
+    if (myRxConnected) {
+        leaveMixer(result, operation, 8857);
+        handOverH8mTxTimeslotFromPathToRightEnd();
+        endpointStep(result, &CrAceC::disconnectTxTs, caller, __LINE__, operation, "ace disconnectTxTs failed");
+        if (!txInUse()) myRxConnected = false;
+    }
+    // A side that was only requested gives its access back too.
+    if (myRxActive) {
+        CrConErrorC scratch;
+        if (ChkObjIfNeqNull(ace(), caller, __LINE__)) ace()->resetWriteAccess(scratch, myConnectionId);
+        myRxActive = false;
+    }
+}
+
+void CrConConnPathAcmH8M8Bit::disconnectSend(CrConErrorC& result)
+{
+    char const* const operation = "disconnectSend";
+    char const* const caller = "CrConConnPathAcmH8M8Bit::disconnectSend";
+    if (myTxConnected) {
+        leaveMixer(result, operation, 8900);
+        endpointStep(result, &CrAceC::disconnectRxTs, caller, __LINE__, operation, "ace disconnectRxTs failed");
+        myTxConnected = false;
+    }
+    if (myTxActive) {
+        CrConErrorC scratch;
+        if (ChkObjIfNeqNull(ace(), caller, __LINE__)) ace()->resetReadAccess(scratch, myConnectionId);
+        myTxActive = false;
+    }
+}
+
+bool CrConConnPathAcmH8M8Bit::removeAceWriteAccess(CrAceC* asking)
+{
+    removeWrite(asking, true);
+    return true;
+}
+
+bool CrConConnPathAcmH8M8Bit::removeAceReadAccess(CrAceC* asking)
+{
+    removeRead(asking);
+    return true;
+}
+
+bool CrConConnPathAcmH8M8Bit::restoreAceWriteAccess(CrAceC* asking) { return restoreWrite(asking, true); }
+
+bool CrConConnPathAcmH8M8Bit::restoreAceReadAccess(CrAceC* asking) { return restoreRead(asking, rightEnd()); }

@@ -1,0 +1,39 @@
+#pragma once
+// The path between an endpoint and one party of a conference mixer, and
+// the base of the call-waiting and intrusion paths. Each connect hands
+// the party's channel end to the mixer, lets the mixer connect it and
+// takes the endpoint's accesses; disconnecting undoes both.
+
+#include "CrConConnPathAcmC.h"
+
+class CrConConnPathAcmH8M8Bit : public CrConConnPathAcmC {
+public:
+    CrConConnPathAcmH8M8Bit(unsigned connId, unsigned char party, CrAcmC* acm, CrAceC* ace);
+
+    bool connectTwoWay(CrConErrorC& result, CrConConnectionC* connection, unsigned connId) override;
+    bool connectSend(CrConErrorC& result, CrConConnectionC* connection, unsigned connId) override;
+    bool connectReceive(CrConErrorC& result, CrConConnectionC* connection, unsigned connId) override;
+    void disconnect(CrConErrorC& result) override;
+    void disconnectSend(CrConErrorC& result) override;
+    void disconnectReceive(CrConErrorC& result) override;
+    bool allocate(CrConErrorC& result) override;
+    bool deallocate(CrConErrorC& result) override;
+    bool removeAceWriteAccess(CrAceC* ace) override;
+    bool removeAceReadAccess(CrAceC* ace) override;
+    bool restoreAceReadAccess(CrAceC* ace) override;
+    bool restoreAceWriteAccess(CrAceC* ace) override;
+
+protected:
+    CrConConnPathAcmH8M8Bit(unsigned connId, unsigned char party, CrAcmC* acm, CrAceC* ace, char const* noteName);
+
+    // A silent intruder's endpoint is left alone.
+    bool silentIntruder() const;
+    // The mixer's side of a leaving party: removeParty, then resetAccess.
+    void leaveMixer(CrConErrorC& result, char const* operation, unsigned place);
+    // A failed endpoint connect gives back that side's access and the
+    // partner type; always false.
+    bool dropRead(char const* operation, char const* step);
+    bool dropWrite(char const* operation, char const* step);
+    // The mixer's setAccess and connect; false with their notes.
+    bool joinMixer(CrConErrorC& result, char const* operation, unsigned connId, CrAceC* endpoint);
+};

@@ -1,0 +1,34 @@
+// A DSP manager that never answers: the mixer's request gives up after
+// the interface's 5000 ms and the mixer stays idle.
+
+#include "support/mixerTestSupport.h"
+
+#include "CrAcmConferenceC.h"
+#include "CrConErrorC.h"
+#include "CrDspInterfaceC.h"
+
+#include <chrono>
+
+namespace {
+
+using SilentManager = MixerTest;
+
+TEST_F(SilentManager, TheRequestFailsAfterTheAnswerLimit)
+{
+    const unsigned conn = 0x99;
+    dspAnswer(39, dspSilent);
+    CrAcmConferenceC acm;
+    CrConErrorC result;
+    ASSERT_TRUE(acm.setAccess(result, 0, conn, CrConChannelEndC(conn, CrConTimeSlotC(2, 1), CrConTimeSlotC(2, 2)), nullptr));
+    ASSERT_TRUE(acm.setAccess(result, 1, conn, CrConChannelEndC(conn, CrConTimeSlotC(2, 3), CrConTimeSlotC(2, 4)), nullptr));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(acm.connect(result, 1));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, long(CrDspInterfaceC::answerLimitMs));
+    EXPECT_LT(ms, long(CrDspInterfaceC::answerLimitMs) + 1000);
+    EXPECT_EQ(result.getError(), CrConErrorC::NoConferenceResources);
+    EXPECT_EQ(acm.connState(), 0u);
+    EXPECT_EQ(dsp(), (std::vector<std::string>{"39"}));
+}
+
+}  // namespace
