@@ -22,7 +22,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 "$@" || s
 
 sanitizer_options=halt_on_error=1:print_stacktrace=1
 setup_build_targets build-sanitize \
-  '^(ruvo|ruvoserver_.*_test|(ruvolib|testpeers)_.*_test|ralobase_raloxosmem_test|swiconnections_connectionlifetime_test|brolswitchtestprogram|brolswitchdsptestprogram|swicore_brolfreedendpoint_test)$' \
+  '^(ruvo|ruvoserver_.*_test|(ruvolib|testpeers)_.*_test|ralobase_raloxosmem_test|swiconnections_connectionlifetime_test|brolswitchtestprogram|brolswitchdsptestprogram|swicore_brolfreedendpoint_test|swipaths_mixerpaths_test)$' \
   -DOSEL_SANITIZE=ON
 # The client library's cancel tests end threads by cancellation, which trips
 # AddressSanitizer's own check (see README); ThreadSanitizer runs them.
@@ -31,7 +31,7 @@ UBSAN_OPTIONS=$sanitizer_options \
         -L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers)$' -E '^RuvolibCancel\.' || status=$?
 UBSAN_OPTIONS=$sanitizer_options \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
-        -R '^(RaloXOsMem|ConnectionLifetime|BrolFreedEndpoint)\.' || status=$?
+        -R '^(RaloXOsMem|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$' || status=$?
 
 setup_build_targets build-thread '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*)_.*_test)$' \
   -DOSEL_SANITIZE_THREAD=ON

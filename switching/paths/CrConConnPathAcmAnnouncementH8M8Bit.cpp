@@ -132,12 +132,7 @@ void CrConConnPathAcmAnnouncementH8M8Bit::disconnectReceive(CrConErrorC& result)
 {
     char const* const operation = "disconnectReceive";
     if (myRxConnected) {
-        if (myAcmP != nullptr) {
-            if (!myAcmP->removeParty(result, myParty)) noteFailed(operation, "acm removeParty failed");
-            if (!myAcmP->resetAccess(result, myParty, myConnectionId)) noteFailed(operation, "acm resetAccess failed");
-        } else {
-            noMixer(operation, 0);
-        }
+        leaveMixer(result, operation, 0);
         if (ChkObjIfNeqNull(ace(), receiveCaller, 7277)) {
             handOverH8mTxTimeslotFromPathToRightEnd();
             endpointStep(result, &CrAceC::disconnectTxTs, receiveCaller, 7277, operation, "ace disconnectTxTs failed");
@@ -155,12 +150,7 @@ void CrConConnPathAcmAnnouncementH8M8Bit::disconnectSend(CrConErrorC& result)
 {
     char const* const operation = "disconnectSend";
     if (myTxConnected) {
-        if (myAcmP != nullptr) {
-            if (!myAcmP->removeParty(result, myParty)) noteFailed(operation, "acm removeParty failed");
-            if (!myAcmP->resetAccess(result, myParty, myConnectionId)) noteFailed(operation, "acm resetAccess failed");
-        } else {
-            noMixer(operation, 7323);
-        }
+        leaveMixer(result, operation, 7323);
         endpointStep(result, &CrAceC::disconnectRxTs, sendCaller, 7326, operation, "ace disconnectRxTs failed");
         myTxConnected = false;
     }
@@ -171,27 +161,8 @@ void CrConConnPathAcmAnnouncementH8M8Bit::disconnectSend(CrConErrorC& result)
     }
 }
 
-CrConChannelEndC CrConConnPathAcmAnnouncementH8M8Bit::listenerEnd() const
+CrConChannelEndC CrConConnPathAcmAnnouncementH8M8Bit::restoredReadEnd() const
 {
     if (myParty == 0 || !myRxTimeslot.isDefined()) return rightEnd();
     return CrConChannelEndC(myConnectionId, myRxTimeslot, CrConTimeSlotC());
-}
-
-bool CrConConnPathAcmAnnouncementH8M8Bit::removeAceWriteAccess(CrAceC* asking)
-{
-    removeWrite(asking, false);
-    return true;
-}
-
-bool CrConConnPathAcmAnnouncementH8M8Bit::removeAceReadAccess(CrAceC* asking)
-{
-    removeRead(asking);
-    return true;
-}
-
-bool CrConConnPathAcmAnnouncementH8M8Bit::restoreAceWriteAccess(CrAceC* asking) { return restoreWrite(asking, false); }
-
-bool CrConConnPathAcmAnnouncementH8M8Bit::restoreAceReadAccess(CrAceC* asking)
-{
-    return restoreRead(asking, listenerEnd());
 }

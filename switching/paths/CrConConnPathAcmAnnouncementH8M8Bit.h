@@ -17,12 +17,10 @@ public:
     void disconnectReceive(CrConErrorC& result) override;
     bool allocate(CrConErrorC& result) override;
     bool deallocate(CrConErrorC& result) override;
-    bool removeAceWriteAccess(CrAceC* ace) override;
-    bool removeAceReadAccess(CrAceC* ace) override;
-    bool restoreAceReadAccess(CrAceC* ace) override;
-    bool restoreAceWriteAccess(CrAceC* ace) override;
 
 private:
-    // The slot a listener hears: the announcer's, once the mixer gave it.
-    CrConChannelEndC listenerEnd() const;
+    // The announcer's transmit side keeps its slot where it is.
+    bool handsOverOnRestore() const override { return false; }
+    // A listener hears the announcer's slot, once the mixer gave it.
+    CrConChannelEndC restoredReadEnd() const override;
 };

@@ -140,26 +140,28 @@ bool CrConConnPathAcmC::stopDtmfSign(CrConErrorC& result, CrConDtmfEnum& done, C
     return stopSenderDtmf(result, done, sender);
 }
 
-void CrConConnPathAcmC::removeWrite(CrAceC* asking, bool handOver)
+bool CrConConnPathAcmC::removeAceWriteAccess(CrAceC* asking)
 {
     CrAceC* endpoint = ace();
-    if (endpoint == nullptr || asking != endpoint || !myRxConnected) return;
-    if (handOver) handOverH8mTxTimeslotFromPathToRightEnd();
+    if (endpoint == nullptr || asking != endpoint || !myRxConnected) return true;
+    if (handsOverOnRestore()) handOverH8mTxTimeslotFromPathToRightEnd();
     CrConErrorC scratch;
     endpoint->disconnectTxTs(scratch);
     myRxConnected = false;
+    return true;
 }
 
-void CrConConnPathAcmC::removeRead(CrAceC* asking)
+bool CrConConnPathAcmC::removeAceReadAccess(CrAceC* asking)
 {
     CrAceC* endpoint = ace();
-    if (endpoint == nullptr || asking != endpoint || !myTxConnected) return;
+    if (endpoint == nullptr || asking != endpoint || !myTxConnected) return true;
     CrConErrorC scratch;
     endpoint->disconnectRxTs(scratch);
     myTxConnected = false;
+    return true;
 }
 
-bool CrConConnPathAcmC::restoreWrite(CrAceC* asking, bool handOver)
+bool CrConConnPathAcmC::restoreAceWriteAccess(CrAceC* asking)
 {
     CrAceC* endpoint = ace();
     if (endpoint == nullptr || asking != endpoint) return true;
@@ -167,7 +169,7 @@ bool CrConConnPathAcmC::restoreWrite(CrAceC* asking, bool handOver)
     bool toConnect = false;
     endpoint->setWriteAccess(scratch, myConnectionId, this, toConnect);
     if (!toConnect) return true;
-    if (handOver) handOverH8mTxTimeslotFromRightEndToPath();
+    if (handsOverOnRestore()) handOverH8mTxTimeslotFromRightEndToPath();
     if (!endpoint->connectTxTs(scratch, rightEnd())) {
         endpoint->resetWriteAccess(scratch, myConnectionId);
         return false;
@@ -176,7 +178,7 @@ bool CrConConnPathAcmC::restoreWrite(CrAceC* asking, bool handOver)
     return true;
 }
 
-bool CrConConnPathAcmC::restoreRead(CrAceC* asking, CrConChannelEndC const& end)
+bool CrConConnPathAcmC::restoreAceReadAccess(CrAceC* asking)
 {
     CrAceC* endpoint = ace();
     if (endpoint == nullptr || asking != endpoint) return true;
@@ -184,10 +186,20 @@ bool CrConConnPathAcmC::restoreRead(CrAceC* asking, CrConChannelEndC const& end)
     bool toConnect = false;
     endpoint->setReadAccess(scratch, myConnectionId, this, toConnect);
     if (!toConnect) return true;
-    if (!endpoint->connectRxTs(scratch, end)) {
+    if (!endpoint->connectRxTs(scratch, restoredReadEnd())) {
         endpoint->resetReadAccess(scratch, myConnectionId);
         return false;
     }
     myTxConnected = true;
     return true;
+}
+
+void CrConConnPathAcmC::leaveMixer(CrConErrorC& result, char const* operation, unsigned place)
+{
+    if (myAcmP == nullptr) {
+        noMixer(operation, place);
+        return;
+    }
+    if (!myAcmP->removeParty(result, myParty)) noteFailed(operation, "acm removeParty failed");
+    if (!myAcmP->resetAccess(result, myParty, myConnectionId)) noteFailed(operation, "acm resetAccess failed");
 }

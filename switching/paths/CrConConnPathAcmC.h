@@ -20,6 +20,10 @@ public:
     ~CrConConnPathAcmC() override;
 
     bool setRxTs(CrAceC* ace, CrConTimeSlotC& slot) override;
+    bool removeAceWriteAccess(CrAceC* ace) override;
+    bool removeAceReadAccess(CrAceC* ace) override;
+    bool restoreAceReadAccess(CrAceC* ace) override;
+    bool restoreAceWriteAccess(CrAceC* ace) override;
     bool startDtmfSign(CrConErrorC& result, CrConDtmfEnum& done, crDspToneEnum sign, CrAceC* sender) override;
     bool stopDtmfSign(CrConErrorC& result, CrConDtmfEnum& done, CrAceC* sender) override;
 
@@ -38,6 +42,14 @@ protected:
     // the path in the notes.
     CrConConnPathAcmC(char const* name, char const* label, char const* noteName, unsigned connId, unsigned char party,
                       CrAcmC* acm, CrAceC* ace);
+
+    // Whether a removed or restored transmit side hands the endpoint's own
+    // slot over; the end a restored receive side listens on.
+    virtual bool handsOverOnRestore() const { return true; }
+    virtual CrConChannelEndC restoredReadEnd() const { return rightEnd(); }
+    // The mixer's side of a leaving party: removeParty, then resetAccess;
+    // without a mixer the report of place (none for 0) and a note.
+    void leaveMixer(CrConErrorC& result, char const* operation, unsigned place);
 
     // Null once the endpoint is gone.
     CrAceC* ace() const { return myAceP.get(); }
@@ -59,10 +71,6 @@ protected:
     // A gone endpoint writes the ramlog line of caller and place.
     void endpointStep(CrConErrorC& result, bool (CrAceC::*call)(CrConErrorC&), char const* caller, int place,
                       char const* operation, char const* step) const;
-    bool restoreRead(CrAceC* asking, CrConChannelEndC const& end);
-    bool restoreWrite(CrAceC* asking, bool handOver);
-    void removeWrite(CrAceC* asking, bool handOver);
-    void removeRead(CrAceC* asking);
 
     CrAcmC* myAcmP;
     CrAceRefC myAceP;

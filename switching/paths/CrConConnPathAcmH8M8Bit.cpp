@@ -191,16 +191,6 @@ bool CrConConnPathAcmH8M8Bit::connectReceive(CrConErrorC& result, CrConConnectio
     return true;
 }
 
-void CrConConnPathAcmH8M8Bit::leaveMixer(CrConErrorC& result, char const* operation, unsigned place)
-{
-    if (myAcmP == nullptr) {
-        noMixer(operation, place);
-        return;
-    }
-    if (!myAcmP->removeParty(result, myParty)) noteFailed(operation, "acm removeParty failed");
-    if (!myAcmP->resetAccess(result, myParty, myConnectionId)) noteFailed(operation, "acm resetAccess failed");
-}
-
 void CrConConnPathAcmH8M8Bit::disconnect(CrConErrorC& result)
 {
     char const* const operation = "disconnect";
@@ -272,19 +262,3 @@ void CrConConnPathAcmH8M8Bit::disconnectSend(CrConErrorC& result)
         myTxActive = false;
     }
 }
-
-bool CrConConnPathAcmH8M8Bit::removeAceWriteAccess(CrAceC* asking)
-{
-    removeWrite(asking, true);
-    return true;
-}
-
-bool CrConConnPathAcmH8M8Bit::removeAceReadAccess(CrAceC* asking)
-{
-    removeRead(asking);
-    return true;
-}
-
-bool CrConConnPathAcmH8M8Bit::restoreAceWriteAccess(CrAceC* asking) { return restoreWrite(asking, true); }
-
-bool CrConConnPathAcmH8M8Bit::restoreAceReadAccess(CrAceC* asking) { return restoreRead(asking, rightEnd()); }

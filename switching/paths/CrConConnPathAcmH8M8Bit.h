@@ -18,18 +18,12 @@ public:
     void disconnectReceive(CrConErrorC& result) override;
     bool allocate(CrConErrorC& result) override;
     bool deallocate(CrConErrorC& result) override;
-    bool removeAceWriteAccess(CrAceC* ace) override;
-    bool removeAceReadAccess(CrAceC* ace) override;
-    bool restoreAceReadAccess(CrAceC* ace) override;
-    bool restoreAceWriteAccess(CrAceC* ace) override;
 
 protected:
     CrConConnPathAcmH8M8Bit(unsigned connId, unsigned char party, CrAcmC* acm, CrAceC* ace, char const* noteName);
 
     // A silent intruder's endpoint is left alone.
     bool silentIntruder() const;
-    // The mixer's side of a leaving party: removeParty, then resetAccess.
-    void leaveMixer(CrConErrorC& result, char const* operation, unsigned place);
     // A failed endpoint connect gives back that side's access and the
     // partner type; always false.
     bool dropRead(char const* operation, char const* step);
