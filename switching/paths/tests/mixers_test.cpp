@@ -137,6 +137,15 @@ TEST_F(Mixers, ConferenceRefusalsAndMutedParties)
     EXPECT_EQ(other.getError(), CrConErrorC::InternalError);
     EXPECT_EQ(other.getConnId(), 99u);
     EXPECT_TRUE(contains(notes(acmNote), " Failed to set access for Conference ACM, Invalid ConnId"));
+
+    // A party above the count after a gap is freed with the rest, so it
+    // counts again when it comes back.
+    ASSERT_TRUE(acm.setAccess(result, 3, conn, endOf(3), nullptr));
+    ASSERT_TRUE(acm.resetAccess(result, 0, conn));
+    EXPECT_TRUE(acm.resetAccess(result, conn));
+    EXPECT_EQ(acm.numOfParties(), 0u);
+    ASSERT_TRUE(acm.setAccess(result, 3, conn, endOf(3), nullptr));
+    EXPECT_EQ(acm.numOfParties(), 1u);
 }
 
 TEST_F(Mixers, CallWaitingFeedsThePeerDirectlyAndPlaysItsTone)
