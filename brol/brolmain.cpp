@@ -3,6 +3,7 @@
 #include "CrConMgrStateMachineC.h"
 #include "CrDspInterfaceC.h"
 #include "CrDspManProcC.h"
+#include "CrDspMonProcessC.h"
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiThreads.h"
 #include "CrWplWavePlayerProcC.h"
@@ -20,6 +21,7 @@ void createClientThreads()
     CrConMgrStateMachineC::install();
     crSwiCreateSwitchingThread();
     crDspCreateManagerThread();
+    crDspCreateMonitorThread();
     crSwiCreateAuxiliaryThread();
     crWplCreateWavePlayerThread();
 }
