@@ -21,7 +21,8 @@ std::string readAll(const std::string& path) {
 
 }  // namespace
 
-DspBoardC::DspBoardC(std::vector<DspPeerDspS> dsps) : dsps_(std::move(dsps)) {
+DspBoardC::DspBoardC(std::vector<DspPeerDspS> dsps, ExchangeSimConfigS config)
+    : dsps_(std::move(dsps)), config_(std::move(config)) {
   char pattern[] = "/tmp/dspboard.XXXXXX";
   root_ = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
 }
@@ -37,7 +38,7 @@ DspBoardC::~DspBoardC() {
 
 bool DspBoardC::start(const std::string& binary) {
   if (!server_.start()) return false;
-  exchange_.reset(new ExchangeSimC());
+  exchange_.reset(new ExchangeSimC(config_));
   exchange_->addRules("hdCmpMainProc", dsps_.hardwareRules());
   if (!exchange_->start() || !dsps_.start()) return false;
   std::filesystem::create_directories(root_ + "/proc/device-tree");

@@ -12,7 +12,7 @@
 
 class DspBoardC {
  public:
-  explicit DspBoardC(std::vector<DspPeerDspS> dsps);
+  explicit DspBoardC(std::vector<DspPeerDspS> dsps, ExchangeSimConfigS config = {});
   ~DspBoardC();  // ends the program, removes its root
   DspBoardC(const DspBoardC&) = delete;
   DspBoardC& operator=(const DspBoardC&) = delete;
@@ -38,6 +38,7 @@ class DspBoardC {
  private:
   TestPeerServerC server_;
   DspDriverPeerC dsps_;
+  ExchangeSimConfigS config_;
   std::unique_ptr<ExchangeSimC> exchange_;
   std::string root_;
   pid_t pid_ = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,8 @@ const uint32_t dspReply = 0x4704;
 const uint32_t dspReset = 0x4706;
 const uint32_t dspLoad = 0x470A;
 const uint32_t managerReady = 0x473D;
+const uint32_t loadAnswer = 0x470B;
+const size_t loadAnswerSize = 84;
 const uint32_t wavePlayerStart = 0x470E;
 const uint32_t wavePlayerStarted = 0x4719;
 const size_t wavePlayerStartedSize = 12;
@@ -143,6 +146,7 @@ std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules() {
         again = index >= 0 && dsps_[index].registerAfterReset;
       }
       if (again) registerDsp(static_cast<size_t>(index));
+      if (std::strcmp(what, "load") == 0) answerLoad();
       return DspPeerBytes{};
     };
   };
@@ -222,6 +226,20 @@ size_t DspDriverPeerC::hardwareCalls() const {
 void DspDriverPeerC::setRegisterAfterReset(size_t index, bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   dsps_.at(index).registerAfterReset = on;
+}
+
+void DspDriverPeerC::setLoadAnswer(int delayMs, bool success) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loadAnswerMs_ = delayMs;
+  loadSuccess_ = success;
+}
+
+void DspDriverPeerC::answerLoad() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (loadAnswerMs_ < 0) return;
+  DspPeerBytes answer = dsppeer__signal(loadAnswer, loadAnswerSize);
+  answer[80] = loadSuccess_ ? 1 : 0;
+  later_.push_back({DspPeerClock::now() + std::chrono::milliseconds(loadAnswerMs_), 0, answer});
 }
 
 void DspDriverPeerC::setWavePlayerAnswer(int delayMs) {
@@ -379,7 +397,7 @@ void DspDriverPeerC::run() {
     }
     for (const DspPeerBytes& bytes : out) sendToManager(me, bytes);
     for (const LaterS& later : direct)
-      testpeers__send(me, later.to, dsppeer__get<uint32_t>(later.bytes, 0), static_cast<uint32_t>(later.bytes.size()),
+      testpeers__send(me, later.to != 0 ? later.to : testpeers__hunt(me, "crDspMonProc", 1000), dsppeer__get<uint32_t>(later.bytes, 0), static_cast<uint32_t>(later.bytes.size()),
                       {later.bytes.begin() + 4, later.bytes.end()});
   }
   ruvo__close(me);

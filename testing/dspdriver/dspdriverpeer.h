@@ -110,6 +110,10 @@ class DspDriverPeerC {
   // class 1 (command error) in place of its acknowledgement.
   void setMemoryFault(size_t index, uint32_t address);
   uint16_t memoryWord(uint8_t dsp, uint32_t address) const;
+  // The hardware side answers each software load with 0x470B (success at
+  // +80) to the DSP monitor "crDspMonProc" after this long; below 0 (the
+  // default) it does not answer.
+  void setLoadAnswer(int delayMs, bool success);
 
   std::vector<DspPeerCommandS> commands() const;
   std::vector<DspPeerCommandS> commandsOf(uint8_t dsp) const;
@@ -128,7 +132,7 @@ class DspDriverPeerC {
   };
   struct LaterS {
     DspPeerClock::time_point due;
-    uint32_t to;
+    uint32_t to;  // 0: the DSP monitor
     DspPeerBytes bytes;
   };
   struct AckS {
@@ -144,6 +148,7 @@ class DspDriverPeerC {
   // stored and acknowledged, at once.
   void onMemoryCommand(const DspPeerCommandS& command, const DspPeerDspS& dsp);
   void sendToManager(RuvoLibEndpoint* me, const DspPeerBytes& bytes);
+  void answerLoad();
   DspPeerBytes hardwareCall(const uint8_t* signal, uint32_t size);
   void record(const std::string& what, int dsp, DspPeerBytes bytes);
   int indexOfHandle(uint64_t handle) const;
@@ -158,6 +163,8 @@ class DspDriverPeerC {
   std::map<size_t, uint32_t> memoryFaults_;
   std::vector<LaterS> later_;
   int wavePlayerAnswerMs_ = 0;
+  int loadAnswerMs_ = -1;
+  bool loadSuccess_ = false;
   std::vector<DspPeerCommandS> commands_;
   std::vector<DspPeerEventS> events_;
   std::thread thread_;

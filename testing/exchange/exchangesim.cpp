@@ -204,7 +204,7 @@ bool ExchangeSimC::start()
   for (uint32_t sigNo : {dspMonResourceUpdate, dspMonTraceLine, dspMonResources, dspMonRead, dspMonWrite,
                          dspMonDectHomologation})
     dspMonitor.push_back(keep("crDspMonProc", sigNo));
-  make("crDspMonProc", dspMonitor);
+  if (config_.dspMonitor) make("crDspMonProc", dspMonitor);
   for (auto& peer : peers_)
     if (!peer->start()) {
       fprintf(stderr, "exchangesim: a peer could not be opened\n");

@@ -48,6 +48,9 @@ struct ExchangeSimConfigS {
   uint16_t peerNode = 0xFFFF;
   std::string peerNodeName;
   bool peerNodeActive = true;
+  // The DSP monitor "crDspMonProc" is played; off where the program runs its
+  // own.
+  bool dspMonitor = true;
 };
 
 class ExchangeSimC {

@@ -74,8 +74,11 @@ int main()
   }
   SktBridgeC sockets(ports);
   sockets.setLog(say);
-  ExchangeSimC exchange;
+  ExchangeSimConfigS config;
+  config.dspMonitor = false;  // brol runs its own
+  ExchangeSimC exchange(config);
   DspDriverPeerC dsps({dsppeer__baseplateDsp(0x7000), dsppeer__moduleDsp(0x7001, 1, 1)});
+  dsps.setLoadAnswer(0, true);
   exchange.addRules("hdCmpMainProc", dsps.hardwareRules());
   if (!exchange.start() || !dsps.start() || !sockets.start()) {
     fprintf(stderr, "exchangesimulator: the peers could not be opened\n");
@@ -84,7 +87,7 @@ int main()
   say("socket processes isSktEventHandlerProc and dlPrcProc run");
   RuvoLibEndpoint* controller = testpeers__open("maStartupCtrlProc");
   if (controller == nullptr) return 1;
-  for (const char* name : {"crSwiContProc", "crDspManProc", "crAllMainProc", "crWplWavePlayerProc"}) {
+  for (const char* name : {"crSwiContProc", "crDspManProc", "crAllMainProc", "crWplWavePlayerProc", "crDspMonProc"}) {
     uint32_t spid = 0;
     while (spid == 0 && !stopRequested) spid = testpeers__hunt(controller, name, 1000);
     if (spid == 0) break;
