@@ -97,6 +97,8 @@ demoPids+=($!)
 demoPids+=($!)
 
 echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing, demoPong, fenx, brol, ralo and the exchange simulator. Ctrl-C stops."
+# The exchange's socket processes bridge the monitors' ports to loopback.
+echo "DSP monitor: telnet 127.0.0.1 $((1078 + ${EXSIM_SKT_PORT_OFFSET:-0}))"
 while true; do
   echo
   echo "== $(date '+%H:%M:%S') ruvostat -a -f -H -q -T =="

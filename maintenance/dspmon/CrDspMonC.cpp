@@ -175,11 +175,11 @@ CrDspMonC::~CrDspMonC()
 void CrDspMonC::firstMonAction()
 {
     showMainMenu();
-    request(DspMonListSig);
-    SigRec* count = await(DspMonCountSig, answerLimitMs);
+    request(DspMonStartSig);
+    SigRec* count = await(DspMonDspCountSig, answerLimitMs);
     if (count == nullptr) return;
     unsigned const dsps = OsLibDeviceSynchFacadeC::bufSize(&count) >= sizeof(DspMonDspCountRec)
-                              ? reinterpret_cast<DspMonDspCountRec*>(count)->count
+                              ? reinterpret_cast<DspMonDspCountRec*>(count)->dspCount
                               : 0;
     OsLibDeviceSynchFacadeC::freeBuf(&count);
     for (unsigned i = 0; i < dsps; ++i) {

@@ -6,7 +6,7 @@
 
 #include "CrDspMonDspInfoC.h"
 #include "CrDspMonitorResInfoC.h"
-#include "DspMonRecords.h"
+#include "CrDspMonSignals.h"
 #include "MaMonitorC.h"
 
 #include <vector>

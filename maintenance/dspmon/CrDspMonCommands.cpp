@@ -77,7 +77,7 @@ void CrDspMonC::processHwReset(HeapStr& line)
         showHwResetMenu();
         return;
     }
-    auto* reset = static_cast<DspMonResetRec*>(OsLibDeviceSynchFacadeC::allocSigClear(sizeof(DspMonResetRec), DspMonResetSig));
+    auto* reset = static_cast<DspMonResetRec*>(OsLibDeviceSynchFacadeC::allocSigClear(dspMonResetSize, DspMonResetSig));
     reset->dspIndex = index;
     toManager(reinterpret_cast<SigRec*>(reset));
     showCommandMenu();

@@ -13,6 +13,10 @@ namespace {
 
 const char yourChoice[] = "Your choice, please: ";
 const unsigned noToggle = 4;
+// The switches in the order of the menu.
+unsigned char DspMonDectHomologationRec::* const switches[noToggle] = {
+    &DspMonDectHomologationRec::softMute, &DspMonDectHomologationRec::artificialEcho,
+    &DspMonDectHomologationRec::lineEchoCanceller, &DspMonDectHomologationRec::echoSuppression};
 const char tuningHead[] = "\n\r\n\r------------------------------------------\n\r\n\rPlease enter the New value for ";
 
 }  // namespace
@@ -27,14 +31,14 @@ void CrDspMonC::showTuning(unsigned state, char const* title, char const* what)
 SigRec* CrDspMonC::sendDectHomologation(unsigned toggle, bool setParameter, unsigned short parameter)
 {
     auto* request = static_cast<DspMonDectHomologationRec*>(
-        OsLibDeviceSynchFacadeC::allocSigClear(sizeof(DspMonDectHomologationRec), DspMonDectSig));
-    if (toggle < noToggle) request->switches[toggle] = 1;
+        OsLibDeviceSynchFacadeC::allocSigClear(sizeof(DspMonDectHomologationRec), DspMonDectHomologationSig));
+    if (toggle < noToggle) request->*switches[toggle] = 1;
     if (setParameter) {
-        request->setParameter = 1;
-        request->parameter = parameter;
+        request->setTuningWord = 1;
+        request->tuningWord = parameter;
     }
     toManager(reinterpret_cast<SigRec*>(request));
-    SigRec* answer = await(DspMonDectStateSig, answerLimitMs);
+    SigRec* answer = await(DspMonDectHomologationAnswerSig, answerLimitMs);
     if (answer != nullptr && OsLibDeviceSynchFacadeC::bufSize(&answer) < sizeof(DspMonDectHomologationRec))
         OsLibDeviceSynchFacadeC::freeBuf(&answer);
     return answer;
@@ -56,7 +60,7 @@ void CrDspMonC::showDectHomologationMenu(DspMonDectHomologationRec const* state)
     print("0 - Return to the main menu\n\r\n\r");
     for (unsigned i = 0; i < noToggle; ++i) {
         print(labels[i]);
-        print(state->switches[i] != 0 ? "Default\n\r" : "Off\n\r");
+        print(state->*switches[i] != 0 ? "Default\n\r" : "Off\n\r");
     }
     printLn();
     print(yourChoice);

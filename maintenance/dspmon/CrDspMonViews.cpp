@@ -34,7 +34,7 @@ HeapStr kindText(unsigned kind)
 
 CrDspResourceC const* resourceAt(DspMonResourcesRec const* list, unsigned i)
 {
-    return reinterpret_cast<CrDspResourceC const*>(static_cast<uintptr_t>(list->resources[i]));
+    return list->resources[i];
 }
 
 char const* yesNo(bool value) { return value ? "Yes    " : "No     "; }
@@ -250,7 +250,7 @@ void CrDspMonC::showSwitchingView()
 {
     show(7, nullptr);
     printLn("DSP monitor Switching View:\n\r");
-    request(DspMonDescribeSig);
+    request(DspMonDisplayResourcesSig);
 }
 
 void CrDspMonC::showResourceMonitorMenu()

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <sys/wait.h>
 
 void DspMonTest::SetUp()
@@ -35,6 +37,20 @@ void DspMonTest::TearDown()
 
 uint16_t DspMonTest::port() const { return bridge_.tcpPort(1078); }
 
+bool DspMonTest::waitForOutput(const std::string& text, int limitMs) const
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  do {
+    std::string written;
+    // The data of each send to the socket processes.
+    for (const SktBridgeBytes& send : bridge_.received(0x4B08))
+      if (send.size() > 76) written.append(send.begin() + 76, send.end());
+    if (written.find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
 void DspMonTest::toMonitor(const ExsimBytes& bytes) { board_->send(board_->spid("crDspMonProc"), bytes); }
 
 std::string DspMonTest::script(const std::vector<StepS>& steps)
@@ -47,9 +63,12 @@ std::string DspMonTest::script(const std::vector<StepS>& steps)
   return text;
 }
 
-void DspMonTest::run(const std::vector<StepS>& steps)
+void DspMonTest::run(const std::vector<StepS>& steps, const std::function<void()>& alongside)
 {
-  const RunS done = session(script(steps));
+  const std::string text = script(steps);
+  auto running = std::async(std::launch::async, [this, &text] { return session(text); });
+  if (alongside) alongside();
+  const RunS done = running.get();
   EXPECT_EQ(done.status, 0) << done.out;
   const std::string out = dspmontest__plain(done.out);
   size_t at = 0;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,12 @@ class DspMonTest : public ::testing::Test {
     std::vector<std::string> shows;
   };
   static std::string script(const std::vector<StepS>& steps);
-  // Runs the steps in one session and checks what each shows.
-  void run(const std::vector<StepS>& steps);
+  // Runs the steps in one session and checks what each shows; meanwhile
+  // (from the session's start) the test's thread runs alongside.
+  void run(const std::vector<StepS>& steps, const std::function<void()>& alongside = nullptr);
   uint16_t port() const;
+  // Waits until what the sessions wrote holds text.
+  bool waitForOutput(const std::string& text, int limitMs = 10000) const;
   DspDriverPeerC& dsps() { return board_->dsps(); }
   // A signal of the test's own process to the DSP monitor.
   void toMonitor(const ExsimBytes& bytes);

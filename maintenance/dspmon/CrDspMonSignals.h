@@ -6,21 +6,23 @@
 
 #include <cstddef>
 
+class CrDspResourceC;
+
 enum DspMonSigEnu : unsigned {
     DspMonDtmfSig = 0x4708,
     DspMonDialToneSig = 0x4709,
     DspMonReloadAnswerSig = 0x470B,
-    DspMonListSig = 0x471D,
-    DspMonCountSig = 0x471E,
+    DspMonStartSig = 0x471D,
+    DspMonDspCountSig = 0x471E,
     DspMonDspInfoSig = 0x471F,
     DspMonResourceListSig = 0x4725,
     DspMonResourcesSig = 0x4726,
-    DspMonDescribeSig = 0x4727,
+    DspMonDisplayResourcesSig = 0x4727,
     DspMonReadSig = 0x4728,
     DspMonWriteSig = 0x4729,
     DspMonResetSig = 0x472A,
-    DspMonDectSig = 0x472D,
-    DspMonDectStateSig = 0x472E,
+    DspMonDectHomologationSig = 0x472D,
+    DspMonDectHomologationAnswerSig = 0x472E,
     DspMonHandsfreeSig = 0x472F,
 };
 
@@ -29,7 +31,7 @@ enum DspMonSigEnu : unsigned {
 struct DspMonDspCountRec {
     unsigned sigNo;
     unsigned unused4;
-    unsigned char count;
+    unsigned char dspCount;
     unsigned char unused9[3];
 };
 static_assert(sizeof(DspMonDspCountRec) == 12, "0x471E");
@@ -41,7 +43,7 @@ struct DspMonResourcesRec {
     unsigned char unused9;
     unsigned short resourceCount;
     unsigned unused12;
-    unsigned long long resources[1];  // resourceCount of them
+    CrDspResourceC* resources[1];  // resourceCount of them
 };
 static_assert(offsetof(DspMonResourcesRec, resources) == 16, "0x4726");
 
@@ -82,17 +84,20 @@ struct DspMonResetRec {
     unsigned sigNo;
     unsigned unused4;
     unsigned char dspIndex;
-    unsigned char unused9[23];
 };
-static_assert(sizeof(DspMonResetRec) == 32, "0x472A");
+// The size the reset request is sent with.
+const unsigned dspMonResetSize = 32;
 
 struct DspMonDectHomologationRec {
     unsigned sigNo;
     unsigned unused4;
-    unsigned char switches[4];  // soft mute, artificial echo, line echo canceller, echo suppression
-    unsigned char setParameter;
+    unsigned char softMute;
+    unsigned char artificialEcho;
+    unsigned char lineEchoCanceller;
+    unsigned char echoSuppression;
+    unsigned char setTuningWord;
     unsigned char unused13;
-    unsigned short parameter;
+    unsigned short tuningWord;
 };
 static_assert(sizeof(DspMonDectHomologationRec) == 16, "0x472D, 0x472E");
 
