@@ -17,6 +17,7 @@ const char pressReturn[] = "Press return to continue: ";
 const char yourChoice[] = "Your choice, please: ";
 const int mainMenu = -1;
 const int wavePlayerNow = 66;
+const unsigned char maxCount = 100;
 
 struct MenuS {
     char const* text;
@@ -135,7 +136,7 @@ void CrDspMonC::processAllocationState(HeapStr& line)
 void CrDspMonC::allocateCount(KindS const& kind, HeapStr& line)
 {
     unsigned char count = 0;
-    if (!number(line, count) || count >= 100) {
+    if (!number(line, count) || count >= maxCount) {
         invalidEntry();
         showAllocMenu(kind);
         return;
@@ -243,7 +244,7 @@ void CrDspMonC::returnSlots(KindS const& kind, CrDspMonitorResInfoC& record)
 void CrDspMonC::deallocateCount(KindS const& kind, HeapStr& line)
 {
     unsigned char count = 0;
-    if (!number(line, count) || count >= 100) {
+    if (!number(line, count) || count >= maxCount) {
         invalidEntry();
         showDeallocMenu(kind);
         return;

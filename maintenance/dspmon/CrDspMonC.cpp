@@ -249,6 +249,15 @@ void CrDspMonC::show(unsigned state, char const* text)
     if (text != nullptr) print(text);
 }
 
+bool CrDspMonC::entered(bool valid, Show again)
+{
+    if (!valid) {
+        invalidEntry();
+        (this->*again)();
+    }
+    return valid;
+}
+
 void CrDspMonC::invalidEntry()
 {
     printLn("Invalid entry, please try again: ");

@@ -130,6 +130,8 @@ private:
     void freePendingWrite();
     // "Invalid entry" and the pause before the screen is shown again.
     void invalidEntry();
+    // True for a valid entry; else "Invalid entry", the pause and again.
+    bool entered(bool valid, Show again);
     void goTo(int target);
 
     void queryDectHomologation();

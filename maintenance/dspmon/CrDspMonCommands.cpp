@@ -72,11 +72,7 @@ void CrDspMonC::showHwResetMenu()
 void CrDspMonC::processHwReset(HeapStr& line)
 {
     unsigned char index = 0;
-    if (!number(line, index) || index >= myDspList.size()) {
-        invalidEntry();
-        showHwResetMenu();
-        return;
-    }
+    if (!entered(number(line, index) && index < myDspList.size(), &CrDspMonC::showHwResetMenu)) return;
     auto* reset = static_cast<DspMonResetRec*>(OsLibDeviceSynchFacadeC::allocSigClear(dspMonResetSize, DspMonResetSig));
     reset->dspIndex = index;
     toManager(reinterpret_cast<SigRec*>(reset));
@@ -91,11 +87,7 @@ void CrDspMonC::showReloadCodeMenu()
 void CrDspMonC::processReloadCode1(HeapStr& line)
 {
     unsigned char index = 0;
-    if (!number(line, index) || index == 255) {
-        invalidEntry();
-        showCommandMenu();
-        return;
-    }
+    if (!entered(number(line, index) && index != 255, &CrDspMonC::showCommandMenu)) return;
     myDspIndex = index;
     print("\n\rPlease enter the full path and name of the file which holds the code: ");
     myMenuState = 13;
@@ -106,11 +98,9 @@ void CrDspMonC::processReloadCode2(HeapStr& line)
     HeapStr path(line);
     path.trimTail();
     // The record carries the path and its zero within the largest signal.
-    if (path.isEmpty() || reloadSize + path.currLen() > DspMonRWDspRec::maxSignal) {
-        invalidEntry();
-        showCommandMenu();
+    if (!entered(!path.isEmpty() && reloadSize + path.currLen() <= DspMonRWDspRec::maxSignal,
+                 &CrDspMonC::showCommandMenu))
         return;
-    }
     FILE* file = __wrap_fopen(path.cstr(), "r");
     if (file == nullptr) {
         printLn("File or directory does not exist!");
@@ -148,11 +138,7 @@ void CrDspMonC::showReadMemoryMenu()
 void CrDspMonC::processReadMemory1(HeapStr& line)
 {
     unsigned char index = 0;
-    if (!number(line, index) || index == 255) {
-        invalidEntry();
-        showReadMemoryMenu();
-        return;
-    }
+    if (!entered(number(line, index) && index != 255, &CrDspMonC::showReadMemoryMenu)) return;
     myDspIndex = index;
     print("\n\rPlease enter the Start address to read from: ");
     myMenuState = 17;
@@ -160,22 +146,14 @@ void CrDspMonC::processReadMemory1(HeapStr& line)
 
 void CrDspMonC::processReadMemory2(HeapStr& line)
 {
-    if (!number(line, myStartAddress)) {
-        invalidEntry();
-        showReadMemoryMenu();
-        return;
-    }
+    if (!entered(number(line, myStartAddress), &CrDspMonC::showReadMemoryMenu)) return;
     print("\n\rPlease enter the number of words to read: ");
     myMenuState = 18;
 }
 
 void CrDspMonC::processReadMemory3(HeapStr& line)
 {
-    if (!number(line, myWordCount)) {
-        invalidEntry();
-        showReadMemoryMenu();
-        return;
-    }
+    if (!entered(number(line, myWordCount), &CrDspMonC::showReadMemoryMenu)) return;
     sendRead(0);
 }
 
@@ -226,11 +204,7 @@ void CrDspMonC::showWriteMemoryMenu()
 void CrDspMonC::processWriteMemory1(HeapStr& line)
 {
     unsigned char index = 0;
-    if (!number(line, index) || index == 255) {
-        invalidEntry();
-        showWriteMemoryMenu();
-        return;
-    }
+    if (!entered(number(line, index) && index != 255, &CrDspMonC::showWriteMemoryMenu)) return;
     myDspIndex = index;
     print("\n\rPlease enter the Start address to write to: ");
     myMenuState = 21;
@@ -238,11 +212,7 @@ void CrDspMonC::processWriteMemory1(HeapStr& line)
 
 void CrDspMonC::processWriteMemory2(HeapStr& line)
 {
-    if (!number(line, myStartAddress)) {
-        invalidEntry();
-        showWriteMemoryMenu();
-        return;
-    }
+    if (!entered(number(line, myStartAddress), &CrDspMonC::showWriteMemoryMenu)) return;
     print("\n\rPlease enter the number of words to write: ");
     myMenuState = 22;
 }
@@ -251,11 +221,9 @@ void CrDspMonC::processWriteMemory3(HeapStr& line)
 {
     unsigned short count = 0;
     // The record of all words must fit the largest signal.
-    if (!number(line, count) || count == 0 || writeSize(count) > DspMonRWDspRec::maxSignal) {
-        invalidEntry();
-        showWriteMemoryMenu();
+    if (!entered(number(line, count) && count != 0 && writeSize(count) <= DspMonRWDspRec::maxSignal,
+                 &CrDspMonC::showWriteMemoryMenu))
         return;
-    }
     myWordCount = count;
     print("\n\rPlease enter the next word to write to the DSP: ");
     myMenuState = 23;
@@ -264,20 +232,15 @@ void CrDspMonC::processWriteMemory3(HeapStr& line)
 void CrDspMonC::processWriteMemory4(HeapStr& line)
 {
     unsigned short word = 0;
-    if (!number(line, word)) {
-        invalidEntry();
-        freePendingWrite();
-        showWriteMemoryMenu();
-        return;
-    }
+    bool const valid = number(line, word);
+    // A word that is no number drops the words entered so far.
+    if (!valid) freePendingWrite();
+    if (!entered(valid, &CrDspMonC::showWriteMemoryMenu)) return;
     if (myPendingWrite == nullptr) {
         myPendingWrite = static_cast<DspMonRWDspRec*>(
             OsLibDeviceSynchFacadeC::allocSigClear(writeSize(myWordCount), DspMonWriteSig));
-        if (myPendingWrite == nullptr) {
-            invalidEntry();
-            showWriteMemoryMenu();
-            return;
-        }
+        // Nothing is written through a record that could not be had.
+        if (!entered(myPendingWrite != nullptr, &CrDspMonC::showWriteMemoryMenu)) return;
         myPendingWrite->dspIndex = myDspIndex;
         myPendingWrite->address = myStartAddress;
         myPendingWrite->wordCount = myWordCount;
@@ -333,11 +296,7 @@ void CrDspMonC::processMemAccess2(HeapStr& line) { readBuffer(1, line); }
 void CrDspMonC::readBuffer(unsigned mode, HeapStr& line)
 {
     unsigned char index = 0;
-    if (!number(line, index)) {
-        invalidEntry();
-        showMemAccessMenu();
-        return;
-    }
+    if (!entered(number(line, index), &CrDspMonC::showMemAccessMenu)) return;
     myDspIndex = index;
     myStartAddress = 0;
     myWordCount = 0;
