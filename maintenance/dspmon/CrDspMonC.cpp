@@ -188,7 +188,7 @@ void CrDspMonC::firstMonAction()
         if (OsLibDeviceSynchFacadeC::bufSize(&signal) >= sizeof(DspMonDspInfoRec)) {
             auto const* rec = reinterpret_cast<DspMonDspInfoRec const*>(signal);
             auto* dsp = new CrDspMonDspInfoC();
-            dsp->dspNumber = static_cast<unsigned char>(myDspList.size());
+            dsp->dspNumber = reinterpret_cast<unsigned char const*>(signal)[dspMonInfoIndexOffset];
             dsp->dspType = static_cast<unsigned short>(rec->dspType);
             dsp->location = static_cast<unsigned short>(rec->location);
             dsp->softwareMajor = rec->softwareMajor;

@@ -98,7 +98,7 @@ void CrDspMonC::processReloadCode2(HeapStr& line)
     HeapStr path(line);
     path.trimTail();
     // The record carries the path and its zero within the largest signal.
-    if (!entered(!path.isEmpty() && reloadSize + path.currLen() <= DspMonRWDspRec::maxSignal,
+    if (!entered(!path.isEmpty() && reloadSize + path.currLen() <= dspMonMaxSignal,
                  &CrDspMonC::showCommandMenu))
         return;
     FILE* file = __wrap_fopen(path.cstr(), "r");
@@ -221,7 +221,7 @@ void CrDspMonC::processWriteMemory3(HeapStr& line)
 {
     unsigned short count = 0;
     // The record of all words must fit the largest signal.
-    if (!entered(number(line, count) && count != 0 && writeSize(count) <= DspMonRWDspRec::maxSignal,
+    if (!entered(number(line, count) && count != 0 && writeSize(count) <= dspMonMaxSignal,
                  &CrDspMonC::showWriteMemoryMenu))
         return;
     myWordCount = count;

@@ -68,10 +68,10 @@ TEST_F(DspMonCommands, EntriesOfTheDialoguesThatAreRefused)
       {"2", "reload the Code: ", {}},
       {"0", "holds the code: ", {}},
       {"", choice, {invalid, commandMenu}},
-      // Without the DSP manager's list no index is a DSP to reset.
+      // Three DSPs at most: no index 3.
       {"1", "wish to reset: ",
        {"DSP monitor HW Reset Menu:\n\r\n\rPlease enter the Id for the DSP you wish to reset: "}},
-      {"0", "wish to reset: ", {invalid, "wish to reset: "}},
+      {"3", "wish to reset: ", {invalid, "wish to reset: "}},
       {"x", "wish to reset: ", {}},
       {"", "wish to reset: ", {}},
   });

@@ -27,15 +27,11 @@ TEST_F(DspMonMenus, MainMenuAndResourceMenuChoices)
       {"x", "Your choice, please: ", {mainMenu}},
       {"1", "Press return to continue: ",
        {"DSP monitor Dsp View:\n\r\n\rDsp Location       Sw                            Version  Dsp           "
-        "Dfcp\n\r----------------------------------------------------------------------------\n\r\r\n\r\nPress return "
-        "to continue: "}},
+        "Dfcp\n\r----------------------------------------------------------------------------\n\r\r\n"}},
       {"", "Your choice, please: ", {mainMenu}},
       {"2", "Your choice, please: ", {resourceMenu}},
       {"0", "Your choice, please: ", {"Invalid option\r\n", resourceMenu}},
       {"", "Your choice, please: ", {mainMenu}},
-      {"2", "Your choice, please: ", {resourceMenu}},
-      {"2", "Your choice, please: ",
-       {"Failed to collect resource information, please try again later\r\n", mainMenu}},
       {"6", "Your choice, please: ", {"DSP monitor command menu:\n\r\n\r0 - Return to the main menu"}},
       {"3", "Your choice, please: ",
        {"DSP monitor Send Command Menu:\n\r\n\r\r\n\n\r*** This feature is not implemented yet ***\n\r\r\n"}},
@@ -58,7 +54,7 @@ TEST_F(DspMonMenus, ASecondClientGetsNoSessionMeanwhile)
   EXPECT_EQ(session(script({{"0", "Exiting the monitor.", {}}})).status, 0);
 }
 
-TEST_F(DspMonMenus, ResourceListsOfOtherProgramsAndEventsWithoutSessionChangeNothing)
+TEST_F(DspMonMenus, ResourceListsTooLateOrOfOtherProgramsAndEventsWithoutSessionChangeNothing)
 {
   // An address nobody may read, and events for a session that is gone.
   ExsimBytes list = dsppeer__signal(0x4726, 24);
@@ -68,8 +64,23 @@ TEST_F(DspMonMenus, ResourceListsOfOtherProgramsAndEventsWithoutSessionChangeNot
   ExsimBytes dtmf = dsppeer__signal(0x4708, 24);
   dtmf[20] = 11;
   for (const ExsimBytes& bytes : {list, dtmf}) toMonitor(bytes);
-  run({{"2", "Your choice, please: ", {resourceMenu}},
-       {"1", "Your choice, please: ", {"Failed to collect resource information"}}});
+  run(
+      {
+          {"2", "Your choice, please: ", {resourceMenu}},
+          {"1", "Your choice, please: ",
+           {"Failed to collect resource information, please try again later\r\n", mainMenu},
+           500},
+      },
+      [&] {
+        // The DSP manager is kept busy while the session waits for its list.
+        ASSERT_TRUE(waitForOutput("View all resources by resource type"));
+        ExsimBytes known = dsppeer__signal(0x4701, 24);
+        dsppeer__put<uint64_t>(known, 16, 0x7000);
+        dsps().setHardwareDelay(2000);
+        dsps().sendRaw(known);
+        toMonitor(list);
+      });
+  dsps().setHardwareDelay(0);
   toMonitor(list);
   run({{"0", "Exiting the monitor.", {"Exiting the monitor."}}});
 }

@@ -57,6 +57,7 @@ std::string DspMonTest::script(const std::vector<StepS>& steps)
 {
   std::string text;
   for (const StepS& step : steps) {
+    if (step.pauseMs > 0) text += "after " + std::to_string(step.pauseMs) + "\n";
     text += "send -- {" + step.line + "}\nsend \"\\r\"\n";
     if (!step.waitFor.empty()) text += "expect {\n  -ex {" + step.waitFor + "} {}\n  timeout { exit 3 }\n}\n";
   }

@@ -32,6 +32,7 @@ class DspMonTest : public ::testing::Test {
     std::string line;
     std::string waitFor;
     std::vector<std::string> shows;
+    int pauseMs = 0;  // before the line is typed
   };
   static std::string script(const std::vector<StepS>& steps);
   // Runs the steps in one session and checks what each shows; meanwhile
