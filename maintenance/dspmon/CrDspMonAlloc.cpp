@@ -70,8 +70,6 @@ std::string prompt(char const* action, char const* lower, char const* word)
 }  // namespace
 
 void CrDspMonC::showSwitchingCommandMenu1() { goTo(26); }
-void CrDspMonC::showSwitchingCommandMenu2() { goTo(27); }
-void CrDspMonC::showSwitchingCommandMenu3() { goTo(28); }
 void CrDspMonC::showSwitchingCommandMenu4() { goTo(29); }
 
 void CrDspMonC::goTo(int target)

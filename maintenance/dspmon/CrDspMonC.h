@@ -79,8 +79,6 @@ private:
 
     // Manual allocation and release (CrDspMonAlloc.cpp).
     void showSwitchingCommandMenu1();
-    void showSwitchingCommandMenu2();
-    void showSwitchingCommandMenu3();
     void showSwitchingCommandMenu4();
     void processSwitchingMenu(HeapStr& line);
     void processAllocationState(HeapStr& line);
