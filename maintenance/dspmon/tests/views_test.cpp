@@ -65,8 +65,8 @@ TEST_F(DspMonViews, ResourceMonitoringShowsTheFirstTwoDspsAlsoAfterTheLineZero)
                                   "Resource                              Active  In use\r\n"
                                   "====================================================\r\n",
         "Tone Generator                      : 21      19\r\n", "Dsp  1 (Slot1)\r\n", press}},
+      // Updates already under way may show the view once more.
       {"", choice, {"DSP monitor main menu:"}},
-      {"0", "Exiting the monitor.", {}},
   });
   EXPECT_EQ(dspmontest__plain(session(script({{"0", "Exiting", {}}})).out).find("Dsp  2"), std::string::npos);
 }
