@@ -4,6 +4,7 @@
 #include "CrDspInterfaceC.h"
 #include "CrDspManProcC.h"
 #include "CrDspMonProcessC.h"
+#include "CrMonSwitchProcC.h"
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiThreads.h"
 #include "CrWplWavePlayerProcC.h"
@@ -21,6 +22,7 @@ void createClientThreads()
     CrConMgrStateMachineC::install();
     crSwiCreateSwitchingThread();
     crDspCreateManagerThread();
+    crMonCreateSwitchThread();
     crDspCreateMonitorThread();
     crSwiCreateAuxiliaryThread();
     crWplCreateWavePlayerThread();
