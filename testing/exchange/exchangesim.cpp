@@ -30,6 +30,11 @@ const uint32_t dspMonResources = 0x4726;
 const uint32_t dspMonRead = 0x4728;
 const uint32_t dspMonWrite = 0x4729;
 const uint32_t dspMonDectHomologation = 0x472E;
+const uint32_t swimonCreate = 0xBD0B;
+const uint32_t swimonGet = 0xBD0C;
+const uint32_t swimonSet = 0xBD0D;
+const uint32_t swimonReply = 0xBD0E;
+const uint32_t hwioRequest = 0xDE00;
 const size_t smSize = 52;
 const size_t h2mSize = 176;
 const size_t raloReplySize = 28;
@@ -147,6 +152,18 @@ ExsimBytes ExchangeSimC::h2mConfig() const
   return config;
 }
 
+ExsimBytes ExchangeSimC::swimonAnswer(const ExsimBytes& request)
+{
+  if (config_.smSilent) return {};
+  ExsimBytes reply = numbered(swimonReply, 20);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (field<uint32_t>(request, 0) == swimonSet && request.size() >= 20)
+    swimonSettings_.assign(request.begin() + 9, request.begin() + 20);
+  reply[8] = 1;
+  memcpy(reply.data() + 9, swimonSettings_.data(), swimonSettings_.size());
+  return reply;
+}
+
 void ExchangeSimC::addRules(const std::string& peer, std::vector<TestPeerRuleS> rules)
 {
   auto& extra = extraRules_[peer];
@@ -168,8 +185,11 @@ bool ExchangeSimC::start()
                               }),
                          keep("smUtiWdogProc", watchdogConfirm)});
   make("maErrProc", {keep("maErrProc", errorReport)});
+  auto swimon = [this](const ExsimBytes& r) { return swimonAnswer(r); };
   make("smSysServerProc", {keep("smSysServerProc", smRequest, [this](const ExsimBytes& r) { return smAnswer(r); }),
-                           keep("smSysServerProc", firstStartWarnTone), keep("smSysServerProc", setWarnTone)});
+                           keep("smSysServerProc", firstStartWarnTone), keep("smSysServerProc", setWarnTone),
+                           keep("smSysServerProc", swimonCreate, swimon), keep("smSysServerProc", swimonGet, swimon),
+                           keep("smSysServerProc", swimonSet, swimon)});
   make("hdCmpMainProc", {keep("hdCmpMainProc", h2mConfigSig, [this](const ExsimBytes&) { return h2mConfig(); })});
   make("osLnhSupervisionProc", {keep("osLnhSupervisionProc", nodeSubscribe, [this](const ExsimBytes&) {
          if (config_.peerNode == 0xFFFF) return ExsimBytes{};
@@ -196,15 +216,20 @@ bool ExchangeSimC::start()
     }));
   }
   make("raloContProc", ralo);
-  std::vector<TestPeerRuleS> monitor;
-  for (uint32_t sigNo = 0x6E01; sigNo <= 0x6E17; ++sigNo) monitor.push_back(keep("crMonSwitchProc", sigNo));
-  make("crMonSwitchProc", monitor);
   std::vector<TestPeerRuleS> dspMonitor;
   // Updates, trace lines and the answers of the maintenance requests.
   for (uint32_t sigNo : {dspMonResourceUpdate, dspMonTraceLine, dspMonResources, dspMonRead, dspMonWrite,
                          dspMonDectHomologation})
     dspMonitor.push_back(keep("crDspMonProc", sigNo));
   if (config_.dspMonitor) make("crDspMonProc", dspMonitor);
+  if (config_.switchMonitor) {
+    std::vector<TestPeerRuleS> monitor;
+    for (uint32_t sigNo = 0x6E01; sigNo <= 0x6E17; ++sigNo) monitor.push_back(keep("crMonSwitchProc", sigNo));
+    make("crMonSwitchProc", monitor);
+  }
+  make("maLstProc", {keep("maLstProc", 0x2700), keep("maLstProc", 0x2701), keep("maLstProc", 0x2705)});
+  make("hdCmpSwitchingProc", {keep("hdCmpSwitchingProc", 0x6E0B), keep("hdCmpSwitchingProc", hwioRequest)});
+  make("hdCmpQuovaProc", {keep("hdCmpQuovaProc", 0x6E0E), keep("hdCmpQuovaProc", 0x6E10)});
   for (auto& peer : peers_)
     if (!peer->start()) {
       fprintf(stderr, "exchangesim: a peer could not be opened\n");

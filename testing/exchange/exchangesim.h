@@ -3,8 +3,10 @@
 // receives and answers as the real one would: start-up controller,
 // watchdog, error process, system manager, hardware main process, node
 // supervision, media proxy, switch monitor, analog port driver, the
-// receiver of MF tone changes "casaAllProc" and the network manager
-// "mrNwkManProc", which keeps the T.38 events.
+// receiver of MF tone changes "casaAllProc", the network manager
+// "mrNwkManProc", which keeps the T.38 events, the list process
+// "maLstProc" and the switching-device and Quova drivers. The system
+// manager keeps the switch monitor's settings (0xBD0B to 0xBD0E).
 
 #include "testpeersprocess.h"
 
@@ -51,6 +53,9 @@ struct ExchangeSimConfigS {
   // The DSP monitor "crDspMonProc" is played; off where the program runs its
   // own.
   bool dspMonitor = true;
+  // A stand-in "crMonSwitchProc" that keeps the trace records; off where
+  // brol's own switch monitor runs.
+  bool switchMonitor = true;
 };
 
 class ExchangeSimC {
@@ -86,6 +91,7 @@ class ExchangeSimC {
                      std::function<ExsimBytes(const ExsimBytes&)> answer = nullptr);
   ExsimBytes smAnswer(const ExsimBytes& request) const;
   ExsimBytes h2mConfig() const;
+  ExsimBytes swimonAnswer(const ExsimBytes& request);
 
   ExchangeSimConfigS config_;
   mutable std::mutex mutex_;
@@ -93,6 +99,8 @@ class ExchangeSimC {
   std::map<std::string, std::map<uint32_t, std::vector<std::chrono::steady_clock::time_point>>> gotAt_;
   std::map<std::string, std::vector<TestPeerRuleS>> extraRules_;
   std::vector<std::unique_ptr<TestPeerScriptC>> peers_;
+  // The switch monitor's stored settings: number of trace files, ten levels.
+  ExsimBytes swimonSettings_ = ExsimBytes(11, 0);
 };
 
 // The start-up signal 897 with its type, 12 bytes.

@@ -74,8 +74,10 @@ int main()
   }
   SktBridgeC sockets(ports);
   sockets.setLog(say);
+  // brol runs its own DSP monitor and switch monitor.
   ExchangeSimConfigS config;
-  config.dspMonitor = false;  // brol runs its own
+  config.dspMonitor = false;
+  config.switchMonitor = false;
   ExchangeSimC exchange(config);
   DspDriverPeerC dsps({dsppeer__baseplateDsp(0x7000), dsppeer__moduleDsp(0x7001, 1, 1)});
   dsps.setLoadAnswer(0, true);
