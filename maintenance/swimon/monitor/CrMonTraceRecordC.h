@@ -25,6 +25,11 @@ public:
         char const* start = reinterpret_cast<char const*>(myBytes) + offset;
         return std::string(start, strnlen(start, mySize - offset));
     }
+    // A layout of at least size bytes.
+    void need(unsigned size) const
+    {
+        if (mySize < size) myShort = true;
+    }
     // False once a field beyond the record was asked for.
     bool complete() const { return !myShort; }
 

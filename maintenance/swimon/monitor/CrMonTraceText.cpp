@@ -135,6 +135,7 @@ std::string crmon__ipText(unsigned address, char const* first, char const* rest)
 void crmon__connText(CrMonTraceRecordC const& record, std::string& line)
 {
     const unsigned type = record.u32(28);
+    record.need(52);
     if (type >= countOf(connForms)) {
         line += "[Conns ] Unknown Conns Event ";
         return;
@@ -151,6 +152,7 @@ void crmon__connText(CrMonTraceRecordC const& record, std::string& line)
 void crmon__connPathText(CrMonTraceRecordC const& record, std::string& line)
 {
     const unsigned type = record.u32(28);
+    record.need(52);
     if (type >= countOf(pathForms)) {
         line += "[Conns ] Unknown Conn Path Event ";
         return;

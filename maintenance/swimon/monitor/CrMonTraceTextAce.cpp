@@ -262,5 +262,8 @@ void crmon__aceText(CrMonTraceRecordC const& r, std::string& line)
         line += "[Ace   ] Unknown ACE Event ";
         return;
     }
+    // The time-slot layout is 52 bytes, the other one 72 at least.
+    const bool timeSlots = (type >= 34 && type <= 35) || (type >= 38 && type <= 39) || (type >= 68 && type <= 73);
+    r.need(timeSlots ? 52 : 72);
     line += prefix(type) + formText(r, type);
 }

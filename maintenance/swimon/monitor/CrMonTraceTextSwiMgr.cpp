@@ -336,6 +336,17 @@ void formText(CrMonTraceRecordC const& r, FormS const& f, std::string& line)
     }
 }
 
+// The plain layout is 60 bytes at least, the port-reference layout 68.
+bool plainLayout(unsigned type)
+{
+    switch (type) {
+    case 0: case 1: case 32: case 35: case 37: case 39: case 42: case 43: case 47: case 48: case 51: case 52:
+    case 55: case 56: case 62: case 64: case 67:
+        return true;
+    default: return type >= 90;
+    }
+}
+
 bool conMgrType(unsigned type) { return (type >= 94 && type <= 97) || (type >= 103 && type <= lastType); }
 
 }  // namespace
@@ -347,6 +358,7 @@ void crmon__swiMgrText(CrMonTraceRecordC const& r, std::string& line)
         line += "[SwiMgr/ConMgr   ] Unknown SwiMgr/ConMgr Event ";
         return;
     }
+    r.need(plainLayout(type) ? 60 : 68);
     if (type == 0) {
         line += timeText(r) + crmon__format(" Start NodeId %02u", ownNode()) + " from Proc: " + crmon__procName(r.u32(32));
         return;
