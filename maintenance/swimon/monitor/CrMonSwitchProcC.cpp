@@ -113,11 +113,14 @@ void CrMonSwitchProcC::handleSig(SigRec*& sig)
     switch (sig->sigNo >> 8) {
     case 0x6E: handleMonitorSig(sig); return;
     case 0x6C:
-        // A failure answer too short for its error code is dropped.
+        // A failure answer too short for its error code is dropped; the
+        // call-recording notifications are of this family too.
         if (sig->sigNo == errorAnswerSig && size >= errorCodeOffset + 4) {
             std::uint32_t code = 0;
             memcpy(&code, reinterpret_cast<unsigned char const*>(sig) + errorCodeOffset, sizeof code);
             CrMonSwitchMonC::printSwitchingCommandError(ntohl(code));
+        } else if (sig->sigNo != errorAnswerSig) {
+            CrSwiAsynchObserverC::update(sig);
         }
         return;
     case 0xA8:
