@@ -1,0 +1,99 @@
+// The dialogues of brol's switch-monitor session: change of a receiving
+// time slot, recording highway time slots, recording a call and ISDN loops,
+// each a script of typed lines and the session's answers.
+
+#include "support/swimonBrol.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const std::string menu = "Switching monitor main menu:";
+
+struct StepS {
+  const char* typed;
+  std::string answer;  // what follows the echo, up to the next input
+};
+
+class SwiMonDialogues : public SwiMonBrolTest {
+ protected:
+  void run(int client, const std::vector<StepS>& steps)
+  {
+    for (const StepS& step : steps) {
+      SCOPED_TRACE(step.typed);
+      type(client, std::string(step.typed) + "\r");
+      const std::string expected = std::string(step.typed) + "\r\n" + step.answer;
+      const std::string got = readUntil(client, expected, 5000);
+      EXPECT_EQ(got.substr(0, expected.size()), expected);
+      // The rest of a menu shown, up to its prompt.
+      if (step.answer.find(menu) != std::string::npos && got.find("Your choice, please: ") == std::string::npos)
+        readUntil(client, "Your choice, please: ");
+    }
+  }
+};
+
+TEST_F(SwiMonDialogues, Scripts)
+{
+  std::filesystem::create_directories(rooted("/home/orbalin/logs/swi"));
+  std::ofstream(rooted("/home/orbalin/logs/swi/recordedFromHw1Ts5.wav")) << "old";
+  struct ScriptS {
+    const char* name;
+    std::vector<StepS> steps;
+  };
+  const ScriptS scripts[] = {
+      {"cr with highway 3",
+       {{"cr", "Please enter the port reference : "},
+        {"12", "Please enter the channel : "},
+        {"1", "Please enter the HW : "},
+        {"3", menu}}},
+      {"cr with an unknown nibble",
+       {{"cr", "Please enter the port reference : "},
+        {"12", "Please enter the channel : "},
+        {"1", "Please enter the HW : "},
+        {"2", "Please enter the TS : "},
+        {"127", "Please enter the Nibble, B, L, H : "},
+        {"x", menu}}},
+      {"sr with nothing running", {{"sr", "No recorder running!\r\n"}}},
+      {"rt with five files", {{"rt", "Please enter the Number of Wave Files [1..4] : "},
+                              {"5", "The entery was out of range!" + menu}}},
+      {"rt with two files",
+       {{"rt", "Please enter the Number of Wave Files [1..4] : "},
+        {"2", "No recorder running!\r\nPlease enter the Hw [0..2] of wave file 1: "},
+        {"1", "Please enter the Ts [0..127] of wave file 1: "},
+        {"5", "Please enter the Hw [0..2] of wave file 2: "},
+        {"1", "Please enter the Ts [0..127] of wave file 2: "},
+        {"6", "The HwTs recorder is running for 4 minutes\r\n"
+              "File /home/orbalin/logs/swi/recordedFromHw1Ts5.wav was removed!\r\n"},
+        {"x", "The entery was out of range!" + menu},
+        {"sr", "Recording stopped!\r\n"},
+        {"sr", "No recorder running!\r\n"}}},
+      {"rpc not a number", {{"rpc", "Please enter the PortReference: "}, {"abc", "The entry was not a number!" + menu}}},
+      {"rpc out of range",
+       {{"rpc", "Please enter the PortReference: "}, {"4096", "The entery was out of range!" + menu}}},
+      {"rpc", {{"rpc", "Please enter the PortReference: "},
+               {"7", "Please enter the Channel: "},
+               {"2", "Please enter if files should be indexed [y/n]: "},
+               {"y", menu}}},
+      {"spc", {{"spc", "Please enter the PortReference: "},
+               {"7", "Please enter the Channel: "},
+               {"2", ""},
+               {"3", ""},
+               {"q", "The entry was not a number!" + menu}}},
+      {"spc not a number", {{"spc", "Please enter the PortReference: "}, {"q", "The entery was not a number!" + menu}}},
+      {"nf not a number", {{"nf", "Please enter the Number of Files [1..4] : "}, {"q", menu}}},
+      {"il", {{"il", "\r\n isdn LOOP's connected\r\n\r\n"}}},
+  };
+  const int client = session();
+  ASSERT_GE(client, 0);
+  for (const ScriptS& script : scripts) {
+    SCOPED_TRACE(script.name);
+    run(client, script.steps);
+  }
+  EXPECT_FALSE(std::filesystem::exists(rooted("/home/orbalin/logs/swi/recordedFromHw1Ts5.wav")));
+  close(client);
+}
+
+}  // namespace
