@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,13 @@ uint32_t swimontest__word(const ExsimBytes& bytes, size_t offset)
   uint32_t value = 0;
   if (offset + 4 <= bytes.size()) memcpy(&value, bytes.data() + offset, 4);
   return value;
+}
+
+std::string swimontest__format(uint32_t value)
+{
+  char text[9];
+  snprintf(text, sizeof text, "%08x", value);
+  return text;
 }
 
 size_t swimontest__count(const std::string& all, const std::string& text)

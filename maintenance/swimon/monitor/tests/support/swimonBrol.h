@@ -59,5 +59,7 @@ ExsimBytes swimontest__signal(uint32_t sigNo, size_t size);
 void swimontest__put32(ExsimBytes& bytes, size_t offset, uint32_t value);
 void swimontest__put16(ExsimBytes& bytes, size_t offset, uint16_t value);
 uint32_t swimontest__word(const ExsimBytes& bytes, size_t offset);
+// Eight lower-case hexadecimal digits.
+std::string swimontest__format(uint32_t value);
 // How often text occurs in all.
 size_t swimontest__count(const std::string& all, const std::string& text);
