@@ -27,6 +27,7 @@ dwupcomdaemon=$bin/testing/dwupcomdaemon/dwupcomdaemon
 brol=$bin/brol/brol
 ralo=$bin/ralo/ralo
 exchange=$bin/testing/exchange/exchangesimulator
+acmdemo=$bin/testing/acmpeer/acmdemo
 interval=${RUN_INTERVAL:-5}
 
 # Everything the kernel writes stays in ./run: its working directory, its
@@ -91,6 +92,12 @@ demoPids+=($!)
 demoPids+=($!)
 "$brol" >"$workdir/brol.log" 2>&1 &
 demoPids+=($!)
+# The login of the monitors' telnet sessions (telnet 127.0.0.1 1077): any
+# user with RUN_MONITOR_PASSWORD, by default a fresh random one.
+monitorPassword=${RUN_MONITOR_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}
+printf '%s\n' "$monitorPassword" | "$acmdemo" >"$workdir/acmdemo.log" 2>&1 &
+demoPids+=($!)
+echo "Switch monitor: telnet 127.0.0.1 1077, any user, password $monitorPassword"
 # The media proxy, commanded by brol; its INI file and logs stay below
 # run/home/orbalin/sw.
 "$ralo" >"$workdir/ralo.log" 2>&1 &

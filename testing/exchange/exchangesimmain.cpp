@@ -89,7 +89,8 @@ int main()
   say("socket processes isSktEventHandlerProc and dlPrcProc run");
   RuvoLibEndpoint* controller = testpeers__open("maStartupCtrlProc");
   if (controller == nullptr) return 1;
-  for (const char* name : {"crSwiContProc", "crDspManProc", "crAllMainProc", "crWplWavePlayerProc", "crDspMonProc"}) {
+  for (const char* name :
+       {"crSwiContProc", "crDspManProc", "crMonSwitchProc", "crAllMainProc", "crWplWavePlayerProc", "crDspMonProc"}) {
     uint32_t spid = 0;
     while (spid == 0 && !stopRequested) spid = testpeers__hunt(controller, name, 1000);
     if (spid == 0) break;
