@@ -88,6 +88,8 @@ private:
     void toggleLevel(unsigned level);
     void toggleTraceToFile();
     void startRecorder();
+    bool changeReceiveTsStep(HeapStr const& line, unsigned max, unsigned& value, unsigned next, char const* prompt);
+    void callPortRefStep(HeapStr const& line, char const* notNumber, unsigned next);
 
     unsigned myInputState;
 };

@@ -127,40 +127,46 @@ void CrMonSwitchMonC::interpretDumpCmd(HeapStr const& line)
     }
 }
 
+// One number of the "cr" dialogue: up to max, then the next state and its
+// prompt; anything else ends the dialogue.
+bool CrMonSwitchMonC::changeReceiveTsStep(HeapStr const& line, unsigned max, unsigned& value, unsigned next,
+                                          char const* prompt)
+{
+    if (!crmon__readNumber(line, value) || value > max) {
+        backToMenu();
+        return false;
+    }
+    myInputState = next;
+    print(prompt);
+    return true;
+}
+
 void CrMonSwitchMonC::processChangeReceiveTs1(HeapStr& line)
 {
     unsigned value = 0;
-    if (!crmon__readNumber(line, value) || value > 0xFFFF) return backToMenu();
-    ourPortRef = static_cast<unsigned short>(value);
-    myInputState = StateCrChannel;
-    print("Please enter the channel : ");
+    if (changeReceiveTsStep(line, 0xFFFF, value, StateCrChannel, "Please enter the channel : "))
+        ourPortRef = static_cast<unsigned short>(value);
 }
 
 void CrMonSwitchMonC::processChangeReceiveTs2(HeapStr& line)
 {
     unsigned value = 0;
-    if (!crmon__readNumber(line, value) || value > 0xFFFF) return backToMenu();
-    ourChannel = static_cast<unsigned char>(value);
-    myInputState = StateCrHighway;
-    print("Please enter the HW : ");
+    if (changeReceiveTsStep(line, 0xFFFF, value, StateCrHighway, "Please enter the HW : "))
+        ourChannel = static_cast<unsigned char>(value);
 }
 
 void CrMonSwitchMonC::processChangeReceiveTs3(HeapStr& line)
 {
     unsigned value = 0;
-    if (!crmon__readNumber(line, value) || value > 2) return backToMenu();
-    ourHighway = static_cast<unsigned char>(value);
-    myInputState = StateCrSlot;
-    print("Please enter the TS : ");
+    if (changeReceiveTsStep(line, 2, value, StateCrSlot, "Please enter the TS : "))
+        ourHighway = static_cast<unsigned char>(value);
 }
 
 void CrMonSwitchMonC::processChangeReceiveTs4(HeapStr& line)
 {
     unsigned value = 0;
-    if (!crmon__readNumber(line, value) || value > 127) return backToMenu();
-    ourSlot = static_cast<unsigned char>(value);
-    myInputState = StateCrNibble;
-    print("Please enter the Nibble, B, L, H : ");
+    if (changeReceiveTsStep(line, 127, value, StateCrNibble, "Please enter the Nibble, B, L, H : "))
+        ourSlot = static_cast<unsigned char>(value);
 }
 
 void CrMonSwitchMonC::processChangeReceiveTs5(HeapStr& line)

@@ -204,11 +204,13 @@ void CrMonSwitchMonC::processRecordFromTsToFileEnter3(HeapStr& line)
     startRecorder();
 }
 
-void CrMonSwitchMonC::processRecordFromPrChToFileEnter1(HeapStr& line)
+// The port reference of "rpc" and "spc", 1 to 4095; then the channel's
+// prompt in the next state.
+void CrMonSwitchMonC::callPortRefStep(HeapStr const& line, char const* notNumber, unsigned next)
 {
     unsigned portRef = 0;
     if (!crmon__readNumber(line, portRef)) {
-        print(notANumber);
+        print(notNumber);
         return backToMenu();
     }
     if (portRef < 1 || portRef > 4095) {
@@ -216,8 +218,13 @@ void CrMonSwitchMonC::processRecordFromPrChToFileEnter1(HeapStr& line)
         return backToMenu();
     }
     ourCallPortRef = static_cast<unsigned short>(portRef);
-    myInputState = StateRpcChannel;
+    myInputState = next;
     display("Please enter the Channel: ");
+}
+
+void CrMonSwitchMonC::processRecordFromPrChToFileEnter1(HeapStr& line)
+{
+    callPortRefStep(line, notANumber, StateRpcChannel);
 }
 
 void CrMonSwitchMonC::processRecordFromPrChToFileEnter2(HeapStr& line)
@@ -253,18 +260,7 @@ void CrMonSwitchMonC::processRecordFromPrChToFileEnter3(HeapStr& line)
 
 void CrMonSwitchMonC::processStopRecordFromPrChToFileEnter1(HeapStr& line)
 {
-    unsigned portRef = 0;
-    if (!crmon__readNumber(line, portRef)) {
-        print("The entery was not a number!");
-        return backToMenu();
-    }
-    if (portRef < 1 || portRef > 4095) {
-        print(outOfRange);
-        return backToMenu();
-    }
-    ourCallPortRef = static_cast<unsigned short>(portRef);
-    myInputState = StateSpcChannel;
-    display("Please enter the Channel: ");
+    callPortRefStep(line, "The entery was not a number!", StateSpcChannel);
 }
 
 void CrMonSwitchMonC::processStopRecordFromPrChToFileEnter2(HeapStr& line)
