@@ -227,9 +227,11 @@ bool ExchangeSimC::start()
     for (uint32_t sigNo = 0x6E01; sigNo <= 0x6E17; ++sigNo) monitor.push_back(keep("crMonSwitchProc", sigNo));
     make("crMonSwitchProc", monitor);
   }
-  make("maLstProc", {keep("maLstProc", 0x2700), keep("maLstProc", 0x2701), keep("maLstProc", 0x2705)});
-  make("hdCmpSwitchingProc", {keep("hdCmpSwitchingProc", 0x6E0B), keep("hdCmpSwitchingProc", hwioRequest)});
-  make("hdCmpQuovaProc", {keep("hdCmpQuovaProc", 0x6E0E), keep("hdCmpQuovaProc", 0x6E10)});
+  if (config_.monitorPeers) {
+    make("maLstProc", {keep("maLstProc", 0x2700), keep("maLstProc", 0x2701), keep("maLstProc", 0x2705)});
+    make("hdCmpSwitchingProc", {keep("hdCmpSwitchingProc", 0x6E0B), keep("hdCmpSwitchingProc", hwioRequest)});
+    make("hdCmpQuovaProc", {keep("hdCmpQuovaProc", 0x6E0E), keep("hdCmpQuovaProc", 0x6E10)});
+  }
   for (auto& peer : peers_)
     if (!peer->start()) {
       fprintf(stderr, "exchangesim: a peer could not be opened\n");

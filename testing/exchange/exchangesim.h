@@ -56,6 +56,10 @@ struct ExchangeSimConfigS {
   // A stand-in "crMonSwitchProc" that keeps the trace records; off where
   // brol's own switch monitor runs.
   bool switchMonitor = true;
+  // The list process "maLstProc" and the switching-device and Quova
+  // drivers that brol's switch monitor talks to; off where a test plays
+  // one of them.
+  bool monitorPeers = false;
 };
 
 class ExchangeSimC {

@@ -78,6 +78,7 @@ int main()
   ExchangeSimConfigS config;
   config.dspMonitor = false;
   config.switchMonitor = false;
+  config.monitorPeers = true;
   ExchangeSimC exchange(config);
   DspDriverPeerC dsps({dsppeer__baseplateDsp(0x7000), dsppeer__moduleDsp(0x7001, 1, 1)});
   dsps.setLoadAnswer(0, true);

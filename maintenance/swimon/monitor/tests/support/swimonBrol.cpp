@@ -83,6 +83,7 @@ void SwiMonBrolTest::SetUp()
   ASSERT_TRUE(server_.start()) << server_.output();
   ExchangeSimConfigS config;
   config.switchMonitor = false;
+  config.monitorPeers = true;
   exchange_.reset(new ExchangeSimC(config));
   dsps_.reset(new DspDriverPeerC({dsppeer__baseplateDsp(0x7000)}));
   exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules());
