@@ -153,7 +153,7 @@ TEST_F(SwiMonSession, DumpsComeBackAsTraceLines)
     SCOPED_TRACE(row.line);
     type(client, std::string(row.line) + "\r");
     const std::string echoed = std::string(row.line) + "\r\n";
-    const std::string got = readUntil(client, echoed + row.answer, 3000);
+    const std::string got = readUntil(client, echoed + row.answer);
     EXPECT_EQ(got.substr(0, echoed.size() + row.answer.size()), echoed + row.answer);
   }
   // The device dumps: slot and whether one was given.
