@@ -340,7 +340,9 @@ TEST_F(DspAceResources, TheModemRunsBetweenTheWriteAndReadSlotsAndIsRefusedWitho
         const std::string answer = client(step.line);
         EXPECT_EQ(ok(answer), step.done) << answer;
         EXPECT_EQ(field(answer, "valid"), step.valid ? 1 : 0);
-        if (step.commands != 0) EXPECT_TRUE(board_->dsps().waitFor([&] { return commands() >= before + step.commands; }));
+        if (step.commands != 0) {
+            EXPECT_TRUE(board_->dsps().waitFor([&] { return commands() >= before + step.commands; }));
+        }
         EXPECT_EQ(settledCommands(), before + step.commands);
         if (std::string(step.line) == "aceModem 1" && step.commands != 0) setUpAt = before;
     }
