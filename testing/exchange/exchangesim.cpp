@@ -23,6 +23,8 @@ const uint32_t isASystemBase = 0x6404;
 const uint32_t generalCall = 0xD624;
 const uint32_t mfToneChanged = 0xD704;
 const uint32_t t38Event = 0x3114;
+const uint32_t digitDecoded = 0x039B;
+const uint32_t digitFromEvent = 0x039C;
 const uint32_t raloReply = 0xE214;
 const uint32_t dspMonResourceUpdate = 0x4722;
 const uint32_t dspMonTraceLine = 0x472C;
@@ -208,6 +210,7 @@ bool ExchangeSimC::start()
   make("hdAnaProc", {keep("hdAnaProc", generalCall)});
   make("casaAllProc", {keep("casaAllProc", mfToneChanged)});
   make("mrNwkManProc", {keep("mrNwkManProc", t38Event)});
+  make("xaNcpProc", {keep("xaNcpProc", digitDecoded), keep("xaNcpProc", digitFromEvent)});
   std::vector<TestPeerRuleS> ralo;
   for (uint32_t sigNo = 0xE201; sigNo <= 0xE217; ++sigNo) {
     const bool command = sigNo >= 0xE20B && sigNo <= 0xE20E;

@@ -4,7 +4,8 @@
 // watchdog, error process, system manager, hardware main process, node
 // supervision, media proxy, switch monitor, analog port driver, the
 // receiver of MF tone changes "casaAllProc", the network manager
-// "mrNwkManProc", which keeps the T.38 events, the list process
+// "mrNwkManProc", which keeps the T.38 events, call control "xaNcpProc",
+// which keeps the digit reports 0x039B and 0x039C, the list process
 // "maLstProc" and the switching-device and Quova drivers. The system
 // manager keeps the switch monitor's settings (0xBD0B to 0xBD0E).
 
