@@ -10,6 +10,8 @@
 #include "CrDspToneEnums.h"
 #include "ArVntCountryEnu.h"
 #include "SignalT.h"
+#include "SwitchCallRecordingRec.h"
+#include "SwitchDtmfRecords.h"
 #include "SwitchFskModulatorRec.h"
 
 #include <cstddef>
@@ -54,19 +56,9 @@ struct SwitchCmdAnalogModemRec {
 };
 static_assert(sizeof(SwitchCmdAnalogModemRec) == 12, "analog modem");
 
-// Port and channel timers 0x6C33, 0x6C39, 0x6C44 and 0x2B04, 16 bytes.
-struct SwitchPortTmoRec {
-    unsigned sigNo;
-    unsigned unused4;
-    SignalT<unsigned short> portRef;
-    unsigned char unused10[2];
-    SignalT<unsigned> channel;
-};
-static_assert(sizeof(SwitchPortTmoRec) == 16, "port timer");
 struct SwitchDualToneAlertSigTmoRec : SwitchPortTmoRec {};
 struct SwitchTerminalFskPacketTmoRec : SwitchPortTmoRec {};
 struct SwitchDelayStartAnalogModemTmoRec : SwitchPortTmoRec {};
-struct SwitchDtmfTmoRec : SwitchPortTmoRec {};
 
 // 0x6C28, 28 bytes.
 struct SwitchStartDtmfReceiverRec {
@@ -83,50 +75,6 @@ struct SwitchStartDtmfReceiverRec {
     SignalT<unsigned> reportChannel;
 };
 static_assert(sizeof(SwitchStartDtmfReceiverRec) == 28, "start DTMF receiver");
-
-// 0x2B01 DTMF digits (32 bytes and the digits with their NUL), 0x2B02
-// stop (32 bytes).
-struct SwitchDtmfRec {
-    unsigned sigNo;
-    unsigned unused4;
-    SignalT<bool> flag;
-    unsigned char unused9;
-    SignalT<unsigned short> value;
-    SignalT<unsigned short> portRef;
-    unsigned char unused14[2];
-    SignalT<unsigned> channel;
-    SignalT<bool> confirm;
-    unsigned char unused21[3];
-    SignalT<unsigned> requester;
-    char digits[4];
-};
-static_assert(offsetof(SwitchDtmfRec, digits) == 28 && sizeof(SwitchDtmfRec) == 32, "DTMF digits");
-
-// 0x2B03 DTMF job completed, 32 bytes.
-struct SwitchDtmfCompletedRec {
-    unsigned sigNo;
-    unsigned unused4;
-    SignalT<unsigned short> value;
-    unsigned char unused10[2];
-    SignalT<unsigned short> portRef;
-    unsigned char unused14[2];
-    SignalT<unsigned> channel;
-    unsigned unused20;
-    SignalT<unsigned> requester;
-    unsigned unused28;
-};
-static_assert(sizeof(SwitchDtmfCompletedRec) == 32, "DTMF completed");
-
-// 0x6C53 RFC 4733 event from the IP side.
-struct SwitchYagRFC4733DetectionRec {
-    unsigned sigNo;
-    unsigned unused4;
-    SignalT<unsigned short> portRef;
-    unsigned char unused10[2];
-    SignalT<unsigned> channel;
-    SignalT<unsigned> event;
-};
-static_assert(sizeof(SwitchYagRFC4733DetectionRec) == 20, "RFC 4733 event");
 
 // 0x6C49 start MF tone and 0x6C4B start MF receiver, 16 bytes; the stops
 // 0x6C4A and 0x6C4C are their first 12 bytes. No flag byte.
@@ -224,28 +172,6 @@ struct SwitchCongestionToneDetRec {
     unsigned char unused26[2];
 };
 static_assert(sizeof(SwitchCongestionToneDetRec) == 28, "congestion-tone detector");
-
-// 0x6C46 start call recording (36 bytes and the name with its NUL) and
-// 0x6C47 stop (24 bytes).
-struct SwitchCallRecordingRec {
-    unsigned sigNo;
-    unsigned unused4;
-    SignalT<bool> flag;
-    unsigned char unused9[3];
-    SignalT<unsigned> origin;
-    SignalT<unsigned short> portRef;
-    unsigned char unused18[2];
-    SignalT<unsigned> channel;
-    SignalT<unsigned> codec;
-    SignalT<unsigned char> minutesPerFile;
-    SignalT<bool> flag1;
-    SignalT<bool> flag2;
-    unsigned char unused31;
-    SignalT<unsigned short> value;
-    char name[2];
-};
-static_assert(offsetof(SwitchCallRecordingRec, name) == 34 && sizeof(SwitchCallRecordingRec) == 36, "call recording");
-const unsigned switchStopCallRecordingSize = 24;
 
 // 0x6C4D add and 0x6C4E remove tone rhythms, 20 bytes and the text with
 // its NUL. No flag byte.

@@ -60,6 +60,7 @@ public:
         NoLinkToUnlink = 19,
         NoConnTableEntries = 20,
         NoConferenceResources = 21,
+        NoToneGenerator = 22,
         NoToneDetector = 23,
         NoCallWaitingResources = 25,
         NoIntrusionResources = 26,
@@ -72,6 +73,10 @@ public:
         LinkHandlerFailure = 43,
         InternalError = 44,
         UnknownSignalMinor = 45,
+        // The port type tells which feature.
+        FeatureStartFailed = 52,
+        FeatureStopFailed = 53,
+        FeatureDisconnectFailed = 54,
         NoError = 70,
     };
     enum SwitchingRequest : unsigned {
@@ -106,9 +111,10 @@ public:
         ChangeReceiveTs = 43,
         AudioPlayerPlayFile = 46,
         AudioPlayerRecordFile = 47,
+        CallRecorder = 54,
         UndefinedRequest = 59,
     };
-    enum TerminalTypeEnum : unsigned { TerminalUndef = 17 };
+    enum TerminalTypeEnum : unsigned { TerminalAudioPlayer = 12, TerminalUndef = 17 };
 
     CrConErrorC() = default;
     CrConErrorC& operator=(CrConErrorC const&) = default;

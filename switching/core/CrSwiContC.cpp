@@ -75,6 +75,7 @@ void CrSwiContC::dispatch(SigRec*& sig)
     case SwitchMonFamily: handleSwitchMonRequest(sig); break;
     case DtmfJobFamily: handleDtmfJobFamily(sig); break;
     case SwitchTimerFamily: handleTimer(sig); break;
+    case DspFamily: handleDspEvent(sig); break;
     default:
         reportUnknownSignalMinor(static_cast<unsigned short>(switchFamilyOf(sig->sigNo)),
                                  static_cast<unsigned short>(switchOperationOf(sig->sigNo)));
@@ -101,6 +102,8 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchDisconnectAnalogPortSig:
     case SwitchConnectMusicPortSig: executeAnalogPortSwitchCommand(sig); break;
     case SwitchStatisticsSig: provideStatistics(OsLibDeviceSynchFacadeC::sender(&sig)); break;
+    case SwitchStartCallRecordingSig:
+    case SwitchStopCallRecordingSig: executeCallRecordingCommand(sig); break;
     case SwitchStartHandsfreeSig:
     case SwitchStopHandsfreeSig: executeHandsfreeCommand(sig); break;
     case SwitchStartMuteSig:
@@ -122,14 +125,6 @@ void CrSwiContC::handleLateSmAnswer(SigRec*& sig)
     crswi__traceError("Response to Sm service too late");
     MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Warning, 20334, 0, switchOperationOf(sig->sigNo), 0, 0,
                                         ArNodeIdC());
-}
-
-void CrSwiContC::handleDtmfJobFamily(SigRec*& sig)
-{
-    if (sig->sigNo == DtmfJobCompletedSig)
-        forward(sig, dtmfJobCompletedOriginOffset, nullptr);
-    else
-        reportUnknownSignalMinor(DtmfJobFamily, static_cast<unsigned short>(switchOperationOf(sig->sigNo)));
 }
 
 void CrSwiContC::executeAudioPlayerCommand(SigRec*& sig)

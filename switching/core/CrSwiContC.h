@@ -58,7 +58,10 @@ private:
     void handleErrorReportedBySatellite(SigRec*& sig);
     void handleLateSmAnswer(SigRec*& sig);
     void handleMediaProxyState(SigRec*& sig);
+    // A job request that the manager sends on is no longer held.
     void handleDtmfJobFamily(SigRec*& sig);
+    void handleDspEvent(SigRec*& sig);
+    void executeCallRecordingCommand(SigRec*& sig);
     void handleTimer(SigRec*& sig);
     void executeToneRhythmsCommand(SigRec*& sig, bool add);
     void handleSwitchMonRequest(SigRec*& sig);

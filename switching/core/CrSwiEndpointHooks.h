@@ -1,5 +1,6 @@
 #pragma once
 // Gives the connectable objects below the switching core what they ask of
-// it: country, music on hold, FSK signal kind.
+// it: country, music on hold, FSK signal kind, path calls and the wave
+// player's start of a call recording.
 
 void crswi__installEndpointHooks();

@@ -17,6 +17,10 @@ class CrConMgrC;
 class CrSwiSwiObjC;
 struct SigRec;
 struct SwitchAcsTmoRec;
+struct SwitchDtmfRec;
+struct SwitchDtmfTmoRec;
+struct DspToneDecodedRec;
+struct DspRFC4733EventRec;
 struct SwitchPortParamUnion;
 
 class CrSwiMgrC {
@@ -99,6 +103,18 @@ public:
     void removeFromAnalogContainer(SmPortReferenceC const& portRef);
     void getAceAnalog(SmPortReferenceC const& portRef, CrAceAnalogC*& ace, SmCountryEnum country);
 
+    // DTMF jobs on endpoints of this node; a job request that is sent on is
+    // no longer held.
+    void dtmfStartJob(SwitchDtmfRec*& request);
+    void dtmfKillJob(SwitchDtmfRec*& request);
+    void dtmfTmoExpired(SwitchDtmfTmoRec* timer) const;
+    void treatDecodedDtmfSign(DspToneDecodedRec* event);
+    void treatDetectedRFC4733Event(DspRFC4733EventRec* event);
+    // Call recording on an endpoint of this node; a start without origin
+    // takes the sender as origin.
+    bool aceStartRecording(CrConErrorC& result, SigRec* request);
+    bool aceStopRecording(CrConErrorC& result, SigRec* request);
+
     // A tone timer, delivered only to the object that set it while it lives.
     void acsTimeout(SwitchAcsTmoRec* record) const;
 
@@ -131,6 +147,7 @@ private:
     // with the text when there is none.
     bool resolveConnId(CrConErrorC& result, std::uint32_t clientId, std::uint32_t& id, char const* notFound) const;
     bool mute(CrConErrorC& result, PortS const& port, bool start);
+    bool aceRecording(CrConErrorC& result, SigRec* request, bool start);
     // The manager of the node's id; null after the texts and the requester's
     // id and ports into the result when there is no entry or no manager.
     CrConMgrC* findManager(CrConErrorC& result, std::uint32_t nodeId, std::uint32_t clientId,

@@ -6,6 +6,7 @@
 #include "CrConErrorC.h"
 #include "CrConTimeSlotC.h"
 #include "SignalT.h"
+#include "SwitchDtmfRecords.h"
 #include "SwitchLogTimeslotStatisticsS.h"
 
 enum SwitchFamilyEnu : unsigned {
@@ -32,13 +33,14 @@ enum SwitchSigEnu : unsigned {
     SwitchConnectAnalogPortSig = 0x6C41,
     SwitchDisconnectAnalogPortSig = 0x6C42,
     SwitchConnectMusicPortSig = 0x6C43,
+    SwitchStartCallRecordingSig = 0x6C46,
+    SwitchStopCallRecordingSig = 0x6C47,
     SwitchCallRecorderStateSig = 0x6C48,
     SwitchAddToneRhythmsSig = 0x6C4D,
     SwitchRemoveToneRhythmsSig = 0x6C4E,
     SwitchCallRecordingErrorSig = 0x6C4F,
     SwitchStatisticsSig = 0x6C52,
     DspCodeReloadedSig = 0x470B,
-    DtmfJobCompletedSig = 0x2B03,
     AudioPlayerPlayEndSig = 0xA806,
     AudioPlayerRecordEndSig = 0xA807,
     AudioPlayerPortQuerySig = 0xA80B,

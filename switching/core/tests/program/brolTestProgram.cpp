@@ -4,7 +4,9 @@
 // into the caller's id, echoes the request's number and answers, fails or
 // withholds actions as the test asks. Built with BROL_TEST_REAL_DSP, the
 // program has brol's DSP manager instead, and a thread "brolTestCtlProc"
-// takes the test's settings that the stand-in takes otherwise.
+// takes the test's settings that the stand-in takes otherwise. A stand-in
+// of the wave player "crWplWavePlayerProc" hands what it gets on to the
+// test's process "ctl".
 
 #include "program/brolTestProtocol.h"
 
@@ -18,6 +20,7 @@
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiMgrC.h"
 #include "CrSwiThreads.h"
+#include "CrWplAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 #include "oselmainprogram.h"
 #include "oselthread.h"
@@ -82,6 +85,21 @@ bool setting(SigRec* sig)
         return true;
     }
     return false;
+}
+
+void wavePlayerStandIn()
+{
+    unsigned ctl = 0;
+    for (;;) {
+        SigRec* sig = OsLibDeviceSynchFacadeC::receiveAll();
+        if (sig->sigNo == shutdownSig) {
+            OsLibDeviceSynchFacadeC::freeBuf(&sig);
+            return;
+        }
+        if (ctl == 0) ctl = OsLibDeviceSynchFacadeC::huntWithTmo("ctl", 5000);
+        OsLibDeviceSynchFacadeC::send(&sig, ctl);
+        if (sig != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&sig);
+    }
 }
 
 #ifdef BROL_TEST_REAL_DSP
@@ -194,4 +212,6 @@ void createClientThreads()
                       oselThreadTypeStatic, oselTerminationShutdown);
 #endif
     crSwiCreateAuxiliaryThread();
+    osel_createThread("crWplWavePlayerProc", wavePlayerStandIn, 4096, 11, 0, 0, nullptr, &crWplWavePlayerProc_, 0,
+                      oselThreadTypeStatic, oselTerminationShutdown);
 }

@@ -1,0 +1,147 @@
+// Detectors on the port's voice: dial tone, FSK data, congestion tone and
+// dual tone. On a switching device the port is switched onto a listen
+// slot (the write slot, else the own write slot); without one the detector
+// listens on the endpoint's H2M slot.
+
+#include "CrAceC.h"
+
+#include "CrAceOwnSlots.h"
+#include "MyAceResourcesC.h"
+
+// What a start of one detector says and undoes.
+struct CrAceC::DetectorS {
+    unsigned record;
+    char const* timeslotText;
+    char const* deviceText;
+    char const* dspText;
+    // Undo only an own write slot that this start took (else any).
+    bool undoOnlyOwnSlotTaken;
+};
+
+namespace {
+
+const CrAceC::DetectorS dialToneDetector{
+    46, "Failed to start Dial Tone receiver, Could not allocate timeslot",
+    "Failed to start Dial Tone receiver, could not connect switching device",
+    "Failed to start Dial Tone receiver, could not connect DSP resource", false};
+const CrAceC::DetectorS fskDemodulator{56, "Failed to start Fsk demodulator, Could not allocate timeslot",
+                                       "Failed to start Fsk demodulator, Could not connect switching device",
+                                       "Failed to start Fsk Receiver, Could not connect DSP resource", true};
+const CrAceC::DetectorS congestionToneDetector{
+    62, "Failed to start Congestion Tone Det, Could not allocate timeslot",
+    "Failed to start Congestion Tone DetCould not connect switching device",
+    "Failed to start Congestion Tone Det, Could not connect DSP resource", true};
+const CrAceC::DetectorS dualToneReceiver{64, "Failed to start Dual Tone Receiver, Could not allocate timeslot",
+                                         "Failed to start Dual Tone Receiver, Could not connect switching device",
+                                         "Failed to start Dual Tone Receiver, Could not connect DSP resource", false};
+
+}  // namespace
+
+bool CrAceC::startDetector(CrConErrorC& result, bool useOwnWriteSlot, DetectorS const& detector,
+                           std::function<bool(CrConTimeSlotC const&)> const& connect)
+{
+    aceRecord(detector.record);
+    MyAceResourcesC& resources = *myResourcesP;
+    const bool onDevice = resources.mySwitchingDevice != 0;
+    bool takenHere = false;
+    CrConTimeSlotC listen(myH2MHw, myH2MTs);
+    auto undoSlot = [&]() {
+        if (takenHere || !detector.undoOnlyOwnSlotTaken) crace__returnOwnSlot(resources.myOwnWriteTs);
+    };
+    if (onDevice) {
+        if (resources.myWriteTs.isDefined() && !useOwnWriteSlot) {
+            listen = resources.myWriteTs;
+        } else {
+            if (!resources.myOwnWriteTs.isDefined()) {
+                if (!crace__takeOwnSlot(result, resources.myOwnWriteTs)) {
+                    aceError(detector.timeslotText);
+                    return false;
+                }
+                takenHere = true;
+            }
+            listen = resources.myOwnWriteTs;
+        }
+        if (!switchOneWay(listen, true)) {
+            aceError(detector.deviceText);
+            undoSlot();
+            return false;
+        }
+    }
+    if (connect(listen)) return true;
+    aceError(detector.dspText);
+    if (onDevice && (takenHere || (!detector.undoOnlyOwnSlotTaken && resources.myOwnWriteTs.isDefined()))) {
+        if (!unswitchOneWay(true)) aceError("Failed to disconnect switching device");
+        undoSlot();
+    }
+    return false;
+}
+
+void CrAceC::releaseListenSlot(char const* failureText, bool unlessTxInUse)
+{
+    MyAceResourcesC& resources = *myResourcesP;
+    if (resources.mySwitchingDevice == 0 || !resources.myOwnWriteTs.isDefined()) return;
+    if (unlessTxInUse && isTxDirectionInUse()) return;
+    if (!unswitchOneWay(true)) aceError(failureText);
+    crace__returnOwnSlot(resources.myOwnWriteTs);
+}
+
+bool CrAceC::startDialToneDetector(CrConErrorC& result, unsigned short param, unsigned ownerProcess,
+                                   bool useOwnWriteSlot)
+{
+    return startDetector(result, useOwnWriteSlot, dialToneDetector, [&](CrConTimeSlotC const& slot) {
+        return myResourcesP->connectDialToneDetector(slot, param, ownerProcess);
+    });
+}
+
+void CrAceC::stopDialToneDetector()
+{
+    aceRecord(47);
+    myResourcesP->disconnectDialToneDetector();
+    releaseListenSlot("Failed to deallocate a Dial Tone receiver, could not disconnect one way", false);
+}
+
+bool CrAceC::startFskDemodulator(CrConErrorC& result, unsigned ownerProcess, CrDspFskHookStateEnum hookState,
+                                 bool useOwnWriteSlot)
+{
+    return startDetector(result, useOwnWriteSlot, fskDemodulator, [&](CrConTimeSlotC const& slot) {
+        return myResourcesP->connectFskDemodulator(slot, ownerProcess, hookState);
+    });
+}
+
+bool CrAceC::stopFskDemodulator(CrConErrorC&)
+{
+    aceRecord(57);
+    myResourcesP->disconnectFskDemodulator();
+    releaseListenSlot("Failed to disconnect switching device", true);
+    return true;
+}
+
+bool CrAceC::startCongestionToneDetector(CrConErrorC& result, bool busyTone, bool highLevel, bool useOwnWriteSlot)
+{
+    return startDetector(result, useOwnWriteSlot, congestionToneDetector, [&](CrConTimeSlotC const& slot) {
+        return myResourcesP->connectCongestionToneDetector(slot, busyTone, highLevel);
+    });
+}
+
+bool CrAceC::stopCongestionToneDetector(CrConErrorC&)
+{
+    aceRecord(63);
+    myResourcesP->disconnectCongestionToneDetector();
+    releaseListenSlot("Failed to disconnect switching device", true);
+    return true;
+}
+
+bool CrAceC::startDualToneReceiver(CrConErrorC& result, unsigned ownerProcess, bool useOwnWriteSlot)
+{
+    return startDetector(result, useOwnWriteSlot, dualToneReceiver, [&](CrConTimeSlotC const& slot) {
+        return myResourcesP->connectDualToneReceiver(slot, ownerProcess);
+    });
+}
+
+bool CrAceC::stopDualToneReceiver(CrConErrorC&)
+{
+    aceRecord(65);
+    myResourcesP->disconnectDualToneReceiver();
+    releaseListenSlot("Failed to disconnect switching device", false);
+    return true;
+}
