@@ -5,7 +5,7 @@
 
 #include "CrAceC.h"
 
-#include "CrAcePathHooks.h"
+#include "CrAceHooks.h"
 #include "CrAcsTrace.h"
 #include "MyAceResourcesC.h"
 
@@ -48,13 +48,13 @@ bool signFailed(unsigned short objId, CrConErrorC& result, CrConDtmfEnum& outcom
 bool CrAceC::startDtmfSign(CrConErrorC& result, CrConDtmfEnum& outcome, crDspToneEnum tone)
 {
     CrConConnPathC* path = myResourcesP != nullptr ? myResourcesP->myWritePath : nullptr;
-    return path != nullptr && cracepath__hooks().startDtmfSign(path, result, outcome, tone, this);
+    return path != nullptr && crace__hooks().startDtmfSign(path, result, outcome, tone, this);
 }
 
 bool CrAceC::stopDtmfSign(CrConErrorC& result, CrConDtmfEnum& outcome)
 {
     CrConConnPathC* path = myResourcesP != nullptr ? myResourcesP->myWritePath : nullptr;
-    return path != nullptr && cracepath__hooks().stopDtmfSign(path, result, outcome, this);
+    return path != nullptr && crace__hooks().stopDtmfSign(path, result, outcome, this);
 }
 
 bool CrAceC::startDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& outcome, crDspToneEnum tone)
@@ -64,9 +64,9 @@ bool CrAceC::startDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& outcome, crDs
     if (myDtmfSignToneGen.isValid()) return signFailed(id(), result, outcome, generatorHeld);
     // A sign that does not sound gives the port's voice back to the connection.
     const bool taken = myResourcesP->myWriteAccessId != 0;
-    if (taken) cracepath__hooks().removeAceWriteAccess(myResourcesP->myWritePath, this);
+    if (taken) crace__hooks().removeAceWriteAccess(myResourcesP->myWritePath, this);
     auto giveBack = [&]() {
-        if (taken) cracepath__hooks().restoreAceWriteAccess(myResourcesP->myWritePath, this);
+        if (taken) crace__hooks().restoreAceWriteAccess(myResourcesP->myWritePath, this);
         return false;
     };
     CrDspInterfaceC* dsp = CrDspInterfaceC::getInstance();
@@ -100,7 +100,7 @@ bool CrAceC::stopDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& outcome)
                            CrConErrorC::InternalError, false});
     myDtmfToTransmitActive = false;
     myResourcesP->myTxSideTaken = false;
-    if (myResourcesP->myWriteAccessId != 0) cracepath__hooks().restoreAceWriteAccess(myResourcesP->myWritePath, this);
+    if (myResourcesP->myWriteAccessId != 0) crace__hooks().restoreAceWriteAccess(myResourcesP->myWritePath, this);
     outcome = CrConDtmfDone;
     return true;
 }
@@ -111,9 +111,9 @@ bool CrAceC::startDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& outcome, crDs
     if (myDtmfSignToneGen.isValid()) return signFailed(id(), result, outcome, generatorHeld);
     // A sign that does not sound gives the connection back to the port.
     const bool taken = myResourcesP->myReadAccessId != 0;
-    if (taken) cracepath__hooks().removeAceReadAccess(myResourcesP->myReadPath, this);
+    if (taken) crace__hooks().removeAceReadAccess(myResourcesP->myReadPath, this);
     auto giveBack = [&]() {
-        if (taken) cracepath__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
+        if (taken) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
         return false;
     };
     const CrConTimeSlotC target(myH2MHw, myH2MTs);
@@ -142,7 +142,7 @@ bool CrAceC::stopDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& outcome)
                            CrConErrorC::NoToneGenerator, true});
     myDtmfToReceiveActive = false;
     myResourcesP->myRxSideTaken = false;
-    if (myResourcesP->myReadAccessId != 0) cracepath__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
+    if (myResourcesP->myReadAccessId != 0) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
     outcome = CrConDtmfDone;
     return true;
 }

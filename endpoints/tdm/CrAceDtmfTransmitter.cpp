@@ -5,7 +5,7 @@
 #include "CrAceC.h"
 
 #include "CrAceOwnSlots.h"
-#include "CrAcePathHooks.h"
+#include "CrAceHooks.h"
 #include "CrAcsTrace.h"
 #include "MyAceResourcesC.h"
 
@@ -41,9 +41,9 @@ bool CrAceC::startTxDtmfSign(CrConErrorC&, crDspToneEnum tone, crDspAttenuationE
     }
     aceRecord(44, tone);
     const bool taken = myResourcesP->myReadAccessId != 0;
-    if (taken) cracepath__hooks().removeAceReadAccess(myResourcesP->myReadPath, this);
+    if (taken) crace__hooks().removeAceReadAccess(myResourcesP->myReadPath, this);
     auto undo = [&]() {
-        if (taken) cracepath__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
+        if (taken) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
         return false;
     };
     const bool onDevice = myResourcesP->mySwitchingDevice != 0;
@@ -79,6 +79,6 @@ void CrAceC::stopTxDtmfSign()
     aceRecord(45);
     myResourcesP->disconnectDtmfTransmitter();
     if (myResourcesP->mySwitchingDevice != 0 && !unswitchOneWay(false)) aceError("could not disconnect one way");
-    if (myResourcesP->myReadAccessId != 0) cracepath__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
+    if (myResourcesP->myReadAccessId != 0) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
     myTransmitDtmfActive = false;
 }

@@ -1,20 +1,15 @@
 #include "CrAceOwnSlots.h"
 
-#include "CrConErrorC.h"
-#include "CrConH8mTimeSlotAdminC.h"
+#include "CrAceHooks.h"
 
-bool crace__takeOwnSlot(CrConErrorC& result, CrConTimeSlotC& slot)
-{
-    CrConH8mTimeSlotAdminC* admin = crConH8mTimeSlotAdminP.load();
-    if (admin != nullptr) return admin->allocate(result, slot);
-    result.setError(CrConErrorC::NoPcmTimeslots);
-    return false;
-}
+#include "CrConErrorC.h"
+#include "CrConTimeSlotC.h"
+
+bool crace__takeOwnSlot(CrConErrorC& result, CrConTimeSlotC& slot) { return crace__hooks().h8mAllocate(result, slot); }
 
 void crace__returnOwnSlot(CrConTimeSlotC& slot)
 {
     if (!slot.isDefined()) return;
-    CrConH8mTimeSlotAdminC* admin = crConH8mTimeSlotAdminP.load();
-    if (admin != nullptr) admin->free(slot);
+    crace__hooks().h8mFree(slot);
     slot.setUndefined();
 }

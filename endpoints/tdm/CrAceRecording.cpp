@@ -5,8 +5,7 @@
 #include "CrAceC.h"
 
 #include "CrAceOwnSlots.h"
-#include "CrAcePathHooks.h"
-#include "CrAceRecordingHooks.h"
+#include "CrAceHooks.h"
 #include "MyAceResourcesC.h"
 #include "SwitchCallRecordingRec.h"
 
@@ -58,7 +57,7 @@ bool CrAceC::getRecordingTimeslots(CrConTimeSlotC& rx, CrConTimeSlotC& tx)
     if (resources->myReadPath != nullptr) {
         unsigned char highway = Undefined;
         unsigned char slot = Undefined;
-        if (cracepath__hooks().getPeerH2MHwTs(resources->myReadPath, this, highway, slot))
+        if (crace__hooks().getPeerH2MHwTs(resources->myReadPath, this, highway, slot))
             peer = CrConTimeSlotC(highway, slot);
         else
             aceNote(" Peer H2M HW/TS not defined.");
@@ -128,7 +127,7 @@ bool CrAceC::startRecording(CrConErrorC& result, SigRec* request)
         return recordingFailed(result, "Failed to connect audio mixer", CrConErrorC::InternalError, true);
     const SmPortReferenceC portRef(command->portRef);
     const unsigned short channel = static_cast<unsigned short>(unsigned(command->channel));
-    if (!crace__startCallRecording()(portRef, channel, name.c_str(), ArMedCodecType(static_cast<unsigned char>(codec)),
+    if (!crace__hooks().startCallRecording(portRef, channel, name.c_str(), ArMedCodecType(static_cast<unsigned char>(codec)),
                                      command->minutesPerFile, command->flag1, command->flag2, command->value,
                                      command->origin))
         return recordingFailed(result, "Wave player start recording failed", CrConErrorC::InternalError, false);

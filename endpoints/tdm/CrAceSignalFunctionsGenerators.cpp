@@ -7,7 +7,7 @@
 #include "CrAceC.h"
 
 #include "CrAceOwnSlots.h"
-#include "CrAcePathHooks.h"
+#include "CrAceHooks.h"
 #include "MyAceResourcesC.h"
 
 #include "SmPortInterfaceTypeC.h"
@@ -68,7 +68,7 @@ void CrAceC::releaseGeneratorSlot()
         crace__returnOwnSlot(resources.myOwnReadTs);
     }
     resources.myRxSideTaken = false;
-    if (resources.myReadAccessId != 0) cracepath__hooks().restoreAceReadAccess(resources.myReadPath, this);
+    if (resources.myReadAccessId != 0) crace__hooks().restoreAceReadAccess(resources.myReadPath, this);
 }
 
 bool CrAceC::startFskModulatorRx(CrConErrorC& result, SwitchFskModulatorRec* request)

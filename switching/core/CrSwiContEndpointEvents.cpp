@@ -9,6 +9,7 @@
 
 #include "DspEventRecords.h"
 #include "DspIpMediaEventRecords.h"
+#include "OsLibDeviceSynchFacadeC.h"
 
 void CrSwiContC::handleDtmfJobFamily(SigRec*& sig)
 {

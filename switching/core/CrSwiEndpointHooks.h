@@ -1,6 +1,5 @@
 #pragma once
 // Gives the connectable objects below the switching core what they ask of
-// it: country, music on hold, FSK signal kind, path calls and the wave
-// player's start of a call recording.
+// it: country, music on hold, FSK signal kind.
 
 void crswi__installEndpointHooks();
