@@ -128,6 +128,7 @@ public:
     SmPortReferenceC getPortRef1() const { return myPortRef1; }
     SmPortReferenceC getPortRef2() const { return myPortRef2; }
     ArNodeIdC getNodeId() const { return myNodeId; }
+    SmPortInterfaceTypeC getPortType() const { return myPortType; }
 
     void setError(SwitchingError error) { myError = error; }
     void setRequest(SwitchingRequest request) { myRequest = request; }

@@ -8,6 +8,7 @@
 // of the wave player "crWplWavePlayerProc" hands what it gets on to the
 // test's process "ctl".
 
+#include "program/brolTestAceCalls.h"
 #include "program/brolTestProtocol.h"
 
 #include "CrConH8mTimeSlotAdminC.h"
@@ -112,7 +113,10 @@ void brolTestCtlProc()
             OsLibDeviceSynchFacadeC::freeBuf(&sig);
             return;
         }
-        setting(sig);
+        if (sig->sigNo == brolTest::aceCallSig)
+            broltest__aceCall(sig);
+        else
+            setting(sig);
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
     }
 }

@@ -1,0 +1,224 @@
+// The in-band functions of a real endpoint (ISDN) against brol's DSP
+// manager among the board's DSP side, called by the test program on the
+// endpoint of the switch manager: where a detector listens and which slot
+// it takes, a stop that keeps the slot the other detectors still use,
+// generators toward the port on a slot held already, the FSK modulator's
+// sides, the refusals of the base and the analog modem's errors.
+
+#include "support/brolCalls.h"
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace brolCalls;
+
+const uint32_t channelA = 0, channelB = 1;
+const uint16_t setUpOpcode = 0x3F;
+// Word 0 of the alert signal's tone generator: function 6, level 20.
+const uint16_t alertGeneratorWord = 6 + 20 * 64;
+
+class BrolInBand : public BrolCallsTest {
+ protected:
+  void SetUp() override
+  {
+    BrolCallsTest::SetUp();
+    if (HasFatalFailure()) return;
+    startBoth();
+    send(swi_, allocRequest(analogPort, channelA, 1));
+    send(swi_, allocRequest(isdnPort, channelB, 3));
+    barrier();
+  }
+
+  void call(bool inCall)
+  {
+    send(swi_, command({inCall ? 0x6C09u : 0x6C0Fu, 0x77, analogPort, channelA, isdnPort, channelB, 0, 0}));
+    barrier();
+    ASSERT_TRUE(silent(failureSig, 50));
+  }
+
+  // The outcome of one call on B: its fields by name.
+  std::map<std::string, std::string> ace(const std::string& name, bool flag = false)
+  {
+    const std::string line = std::to_string(isdnPort) + " " + std::to_string(channelB) + " " + name + " " +
+                             (flag ? "1" : "0");
+    ExsimBytes bytes = broltest__signal(brolTest::aceCallSig, 4 + line.size() + 1);
+    std::copy(line.begin(), line.end(), bytes.begin() + 4);
+    const size_t before = count(name);
+    send(settings_, bytes);
+    std::map<std::string, std::string> fields;
+    if (!broltest__eventually([&] { return count(name) > before; })) return fields;
+    std::istringstream out(last(name));
+    std::string field;
+    while (out >> field) {
+      const size_t eq = field.find('=');
+      if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    return fields;
+  }
+
+  size_t count(const std::string& name) const
+  {
+    size_t n = 0;
+    std::istringstream out(program_.out());
+    std::string line;
+    while (std::getline(out, line)) n += line.rfind("acecall " + name + " ", 0) == 0 ? 1 : 0;
+    return n;
+  }
+
+  std::string last(const std::string& name) const
+  {
+    std::string found, line;
+    std::istringstream out(program_.out());
+    while (std::getline(out, line))
+      if (line.rfind("acecall " + name + " ", 0) == 0) found = line;
+    return found;
+  }
+};
+
+}  // namespace
+
+TEST_F(BrolInBand, ADetectorListensOnTheWriteSlotUnlessItAsksForItsOwn)
+{
+  struct {
+    const char* start;
+    const char* stop;
+    bool inCall, own;
+    bool ownSlotTaken;
+  } const cases[] = {
+      {"dualTone", "dualToneStop", true, false, false},
+      {"dualTone", "dualToneStop", true, true, true},
+      {"dualTone", "dualToneStop", false, false, true},
+      {"dialTone", "dialToneStop", true, false, false},
+      {"dialTone", "dialToneStop", false, true, true},
+      {"congestion", "congestionStop", true, true, true},
+      {"fskDemodulator", "fskDemodulatorStop", false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + (c.inCall ? " in a call" : " alone") + (c.own ? ", own slot" : ""));
+    call(c.inCall);
+    const uint32_t inUse = h8mInUse();
+    auto started = ace(c.start, c.own);
+    EXPECT_EQ(started["ok"], "1");
+    EXPECT_EQ(started["ownWrite"] != "-", c.ownSlotTaken);
+    EXPECT_EQ(h8mInUse(), inUse + (c.ownSlotTaken ? 1 : 0));
+    auto stopped = ace(c.stop);
+    EXPECT_EQ(stopped["ok"], "1");
+    EXPECT_EQ(stopped["ownWrite"], "-");
+    EXPECT_EQ(h8mInUse(), inUse);
+    call(false);
+  }
+}
+
+TEST_F(BrolInBand, AStopKeepsTheOwnWriteSlotWhileAnotherDetectorUsesIt)
+{
+  const uint32_t inUse = h8mInUse();
+  const std::string slot = ace("congestion", true)["ownWrite"];
+  ASSERT_NE(slot, "-");
+  EXPECT_EQ(ace("fskDemodulator", true)["ownWrite"], slot) << "the second detector listens on the same slot";
+  EXPECT_EQ(h8mInUse(), inUse + 1);
+  EXPECT_EQ(ace("fskDemodulatorStop")["ownWrite"], slot) << "the congestion-tone detector still listens";
+  EXPECT_EQ(ace("congestionStop")["ownWrite"], "-");
+  EXPECT_EQ(h8mInUse(), inUse);
+}
+
+TEST_F(BrolInBand, AGeneratorTowardThePortPlaysOnTheSlotItFindsHeld)
+{
+  const uint32_t inUse = h8mInUse();
+  const std::string held = ace("dtmfTx")["ownRead"];
+  ASSERT_NE(held, "-") << "the DTMF transmitter takes the own read slot";
+  const size_t from = dsps_->commands().size();
+  auto alert = ace("alert");
+  EXPECT_EQ(alert["ok"], "1");
+  EXPECT_EQ(alert["ownRead"], held);
+  EXPECT_EQ(alert["rxTaken"], "1");
+  EXPECT_EQ(h8mInUse(), inUse + 1) << "no second slot";
+  const std::vector<DspPeerCommandS> commands = dsps_->commands();
+  bool played = false;
+  for (size_t i = from; i < commands.size(); ++i) {
+    const DspPeerCommandS& c = commands[i];
+    if (c.opcode() != setUpOpcode || c.words.size() < 3 || c.words[0] != alertGeneratorWord) continue;
+    played = true;
+    const size_t slash = held.find('/');
+    const unsigned highway = unsigned(std::stoul(held.substr(0, slash)));
+    const unsigned slot = unsigned(std::stoul(held.substr(slash + 1)));
+    EXPECT_EQ(c.words[1], 0x2000 + highway * 128 + slot) << "tone 29 into the held slot";
+    EXPECT_EQ(c.words[2], 29u);
+  }
+  EXPECT_TRUE(played);
+  auto stopped = ace("alertStop");
+  EXPECT_EQ(stopped["rxTaken"], "0");
+  ace("dtmfTxRelease");
+  EXPECT_EQ(h8mInUse(), inUse);
+}
+
+TEST_F(BrolInBand, TheFskModulatorTakesAndGivesBackItsSide)
+{
+  call(true);
+  EXPECT_EQ(ace("fskModulatorRx")["ok"], "0") << "refused while the port hears the call";
+  EXPECT_EQ(ace("fskModulatorTx")["ok"], "0") << "refused while the port's voice goes into the call";
+  call(false);
+  const uint32_t inUse = h8mInUse();
+  auto tx = ace("fskModulatorTx");
+  EXPECT_EQ(tx["ok"], "1");
+  EXPECT_EQ(tx["txTaken"], "1");
+  EXPECT_NE(tx["ownWrite"], "-");
+  auto stopped = ace("fskModulatorStop");
+  EXPECT_EQ(stopped["txTaken"], "0") << "the stop gives back the side it took";
+  auto rx = ace("fskModulatorRx");
+  EXPECT_EQ(rx["ok"], "1");
+  EXPECT_EQ(rx["rxTaken"], "1");
+  EXPECT_NE(rx["ownRead"], "-");
+  stopped = ace("fskModulatorStop");
+  EXPECT_EQ(stopped["rxTaken"], "0");
+  EXPECT_EQ(stopped["ownRead"], "-");
+  // The own write slot of the modulator toward the connection stays with
+  // the endpoint until it goes.
+  EXPECT_EQ(h8mInUse(), inUse + 1);
+}
+
+TEST_F(BrolInBand, TheBaseRefusesWhatOnlyOtherKindsServe)
+{
+  struct {
+    const char* call;
+    uint32_t third;
+  } const cases[] = {{"fskDemodulatorRequest", 0}, {"fskModulatorRequest", 0}, {"alertRequest", 0},
+                     {"congestionRequest", 0}, {"dualToneRequest", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const size_t before = exchange_->reports().size();
+    auto refused = ace(c.call);
+    EXPECT_EQ(refused["ok"], "0");
+    EXPECT_EQ(refused["error"], "70") << "the result is not touched";
+    ASSERT_TRUE(broltest__eventually([&] { return exchange_->reports().size() > before; }));
+    const auto report = exchange_->reports().back();
+    EXPECT_EQ(report.severity, 'E');
+    EXPECT_EQ(report.code, 20324);
+    EXPECT_EQ(report.p1, isdnPort);
+    EXPECT_EQ(report.p2, channelB);
+    EXPECT_EQ(report.p3, c.third);
+  }
+}
+
+TEST_F(BrolInBand, TheAnalogModemsFailuresNameItsPortType)
+{
+  struct {
+    const char* call;
+    const char* ok;
+    const char* error;
+  } const cases[] = {
+      {"modem", "0", "52"},      // no read and write slot
+      {"modemV42", "0", "54"},   // no modem
+      {"modemStop", "1", "70"},  // nothing to stop
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    auto outcome = ace(c.call);
+    EXPECT_EQ(outcome["ok"], c.ok);
+    EXPECT_EQ(outcome["error"], c.error);
+    if (std::string(c.ok) == "0") EXPECT_EQ(outcome["portType"], "26");
+  }
+}
