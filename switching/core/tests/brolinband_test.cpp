@@ -60,6 +60,20 @@ class BrolInBand : public BrolCallsTest {
     return fields;
   }
 
+  // A DSP function was set up on that slot ("h/s") since command index
+  // from.
+  bool setUpOn(size_t from, const std::string& slot) const
+  {
+    const size_t slash = slot.find('/');
+    if (slash == std::string::npos) return false;
+    const unsigned word = 0x2000 + unsigned(std::stoul(slot.substr(0, slash))) * 128 + unsigned(std::stoul(slot.substr(slash + 1)));
+    const std::vector<DspPeerCommandS> commands = dsps_->commands();
+    for (size_t i = from; i < commands.size(); ++i)
+      if (commands[i].opcode() == setUpOpcode && commands[i].words.size() > 1 && commands[i].words[1] == word)
+        return true;
+    return false;
+  }
+
   size_t count(const std::string& name) const
   {
     size_t n = 0;
@@ -101,9 +115,11 @@ TEST_F(BrolInBand, ADetectorListensOnTheWriteSlotUnlessItAsksForItsOwn)
     SCOPED_TRACE(std::string(c.start) + (c.inCall ? " in a call" : " alone") + (c.own ? ", own slot" : ""));
     call(c.inCall);
     const uint32_t inUse = h8mInUse();
+    const size_t from = dsps_->commands().size();
     auto started = ace(c.start, c.own);
     EXPECT_EQ(started["ok"], "1");
     EXPECT_EQ(started["ownWrite"] != "-", c.ownSlotTaken);
+    EXPECT_TRUE(setUpOn(from, c.ownSlotTaken ? started["ownWrite"] : started["write"])) << "where it listens";
     EXPECT_EQ(h8mInUse(), inUse + (c.ownSlotTaken ? 1 : 0));
     auto stopped = ace(c.stop);
     EXPECT_EQ(stopped["ok"], "1");
