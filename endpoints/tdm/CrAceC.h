@@ -14,6 +14,8 @@
 #include "HdPrtPortNrC.h"
 #include "SmPortReferenceC.h"
 
+#include <functional>
+
 class CrAceDtmfJobC;
 class CrConChannelEndC;
 class CrConConnPathC;
@@ -131,7 +133,7 @@ public:
     virtual void resetPeerAceP();
     virtual CrAceC* getPeerAceP();
     virtual MyAceResourcesC* getResourceP();
-    virtual bool getRecordingTimeslots(CrConTimeSlotC& tx, CrConTimeSlotC& rx);
+    virtual bool getRecordingTimeslots(CrConTimeSlotC& rx, CrConTimeSlotC& tx);
     virtual bool getToneConnected();
     virtual bool restartDtmfReceiver();
     virtual bool startDialToneDetector(CrConErrorC& result, unsigned short param, unsigned ownerProcess,
@@ -259,6 +261,32 @@ protected:
     CallRecorderDataRec myCallRecorderData;
     CrDspResourceIdC myRecordingAudioMixer;
     CrConTimeSlotC myRecordingTs;
+
+public:
+    // What a detector start says and undoes, and what a generator start
+    // toward the port says (CrAceSignalFunctions*.cpp).
+    struct DetectorS;
+    struct GeneratorS;
+
+private:
+    // The DTMF receiver around a digit job, and its reports.
+    void pauseDtmfReceiver();
+    void resumeDtmfReceiver();
+    void resetDtmfReceiverRequest();
+    void noteDigitOrigin() const;
+    // In-band functions: the listen slot of a detector and the generator
+    // slot toward the port, taken and given back.
+    bool refuseSignalFunction(char const* text, unsigned third) const;
+    bool startDetector(CrConErrorC& result, bool useOwnWriteSlot, DetectorS const& detector,
+                       std::function<bool(CrConTimeSlotC const&)> const& connect);
+    void releaseListenSlot(char const* failureText, bool unlessTxInUse);
+    bool prepareGeneratorSlot(CrConErrorC& result, GeneratorS const& generator, CrConTimeSlotC& target,
+                              bool& takenHere);
+    void releaseGeneratorSlot();
+    // A failed recording start: its trace and error, and everything taken
+    // given back.
+    bool recordingFailed(CrConErrorC& result, char const* text, CrConErrorC::SwitchingError error,
+                         bool withTerminalType);
 
 private:
     struct StoredPointerRec {

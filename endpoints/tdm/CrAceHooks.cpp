@@ -16,9 +16,18 @@ void noDectSynchSlots(unsigned char& h2mSlot, unsigned char& logicalSlot)
 }
 bool noH8mAllocate(CrConErrorC&, CrConTimeSlotC&) { return false; }
 void noH8mFree(CrConTimeSlotC const&) {}
+bool noDtmfStart(CrConConnPathC*, CrConErrorC&, CrConDtmfEnum&, crDspToneEnum, CrAceC*) { return false; }
+bool noDtmfStop(CrConConnPathC*, CrConErrorC&, CrConDtmfEnum&, CrAceC*) { return false; }
+bool noPeerH2MSlot(CrConConnPathC*, CrAceC*, unsigned char&, unsigned char&) { return false; }
+bool noWavePlayer(SmPortReferenceC const&, unsigned short, char const*, ArMedCodecType const&, unsigned char, bool,
+                  bool, unsigned short, unsigned int)
+{
+    return false;
+}
 
-CrAceHooksS installed{noPath,   noPath,    noPath,           noPath,        noPathSlot, noH2mAny,
-                      noH2mOnHw, noH2mFree, noDectSynchSlots, noH8mAllocate, noH8mFree};
+CrAceHooksS installed{noPath,    noPath,    noPath,           noPath,        noPathSlot, noH2mAny,
+                      noH2mOnHw, noH2mFree, noDectSynchSlots, noH8mAllocate, noH8mFree, noDtmfStart,
+                      noDtmfStop, noPeerH2MSlot, noWavePlayer};
 
 }  // namespace
 

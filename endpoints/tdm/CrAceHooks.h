@@ -4,6 +4,11 @@
 // administrators. The switching core installs them; until then every call
 // answers false or an undefined slot and changes nothing.
 
+#include "CrAceEnums.h"
+
+#include "ArMedCodecType.h"
+#include "SmPortReferenceC.h"
+
 class CrAceC;
 class CrConConnPathC;
 class CrConErrorC;
@@ -25,6 +30,17 @@ struct CrAceHooksS {
 
     bool (*h8mAllocate)(CrConErrorC& result, CrConTimeSlotC& slot);
     void (*h8mFree)(CrConTimeSlotC const& slot);
+
+    // A DTMF sign into the connection through the path of the write side.
+    bool (*startDtmfSign)(CrConConnPathC* path, CrConErrorC& result, CrConDtmfEnum& outcome, crDspToneEnum tone,
+                          CrAceC* ace);
+    bool (*stopDtmfSign)(CrConConnPathC* path, CrConErrorC& result, CrConDtmfEnum& outcome, CrAceC* ace);
+    // The H2M slot of the endpoint at the path's other end.
+    bool (*getPeerH2MHwTs)(CrConConnPathC* path, CrAceC* ace, unsigned char& highway, unsigned char& slot);
+    // The wave player's start of a call recording (0x3C07).
+    bool (*startCallRecording)(SmPortReferenceC const& portRef, unsigned short channel, char const* name,
+                               ArMedCodecType const& codec, unsigned char minutesPerFile, bool overlap,
+                               bool numberedNames, unsigned short firstNumber, unsigned int reference);
 };
 
 void crace__installHooks(CrAceHooksS const& hooks);

@@ -1,22 +1,12 @@
-// Detectors on the port's voice: dial tone, FSK data, congestion tone and
-// dual tone. On a switching device the port is switched onto a listen
-// slot (the write slot, else the own write slot); without one the detector
+// Detectors on the port's voice: dial tone, congestion tone and dual tone
+// (FSK data in CrAceSignalFunctionsFsk.cpp). On a switching device the
+// port is switched onto a listen slot (the write slot, else the own write slot); without one the detector
 // listens on the endpoint's H2M slot.
 
-#include "CrAceC.h"
+#include "CrAceSignalFunctions.h"
 
 #include "CrAceOwnSlots.h"
 #include "MyAceResourcesC.h"
-
-// What a start of one detector says and undoes.
-struct CrAceC::DetectorS {
-    unsigned record;
-    char const* timeslotText;
-    char const* deviceText;
-    char const* dspText;
-    // Undo only an own write slot that this start took (else any).
-    bool undoOnlyOwnSlotTaken;
-};
 
 namespace {
 
@@ -24,9 +14,6 @@ const CrAceC::DetectorS dialToneDetector{
     46, "Failed to start Dial Tone receiver, Could not allocate timeslot",
     "Failed to start Dial Tone receiver, could not connect switching device",
     "Failed to start Dial Tone receiver, could not connect DSP resource", false};
-const CrAceC::DetectorS fskDemodulator{56, "Failed to start Fsk demodulator, Could not allocate timeslot",
-                                       "Failed to start Fsk demodulator, Could not connect switching device",
-                                       "Failed to start Fsk Receiver, Could not connect DSP resource", true};
 const CrAceC::DetectorS congestionToneDetector{
     62, "Failed to start Congestion Tone Det, Could not allocate timeslot",
     "Failed to start Congestion Tone DetCould not connect switching device",
@@ -98,22 +85,6 @@ void CrAceC::stopDialToneDetector()
     aceRecord(47);
     myResourcesP->disconnectDialToneDetector();
     releaseListenSlot("Failed to deallocate a Dial Tone receiver, could not disconnect one way", false);
-}
-
-bool CrAceC::startFskDemodulator(CrConErrorC& result, unsigned ownerProcess, CrDspFskHookStateEnum hookState,
-                                 bool useOwnWriteSlot)
-{
-    return startDetector(result, useOwnWriteSlot, fskDemodulator, [&](CrConTimeSlotC const& slot) {
-        return myResourcesP->connectFskDemodulator(slot, ownerProcess, hookState);
-    });
-}
-
-bool CrAceC::stopFskDemodulator(CrConErrorC&)
-{
-    aceRecord(57);
-    myResourcesP->disconnectFskDemodulator();
-    releaseListenSlot("Failed to disconnect switching device", true);
-    return true;
 }
 
 bool CrAceC::startCongestionToneDetector(CrConErrorC& result, bool busyTone, bool highLevel, bool useOwnWriteSlot)

@@ -6,6 +6,7 @@
 
 #include "CrAceHooks.h"
 #include "CrAcsHooks.h"
+#include "CrWplAsynchFacadeC.h"
 #include "CrConConnPathC.h"
 #include "CrConH2MTimeSlotAdminC.h"
 #include "CrConH8mTimeSlotAdminC.h"
@@ -56,6 +57,19 @@ void h8mFree(CrConTimeSlotC const& slot)
     if (CrConH8mTimeSlotAdminC* admin = crConH8mTimeSlotAdminP.load()) admin->free(slot);
 }
 
+bool startDtmfSign(CrConConnPathC* path, CrConErrorC& result, CrConDtmfEnum& outcome, crDspToneEnum tone, CrAceC* ace)
+{
+    return path != nullptr && path->startDtmfSign(result, outcome, tone, ace);
+}
+bool stopDtmfSign(CrConConnPathC* path, CrConErrorC& result, CrConDtmfEnum& outcome, CrAceC* ace)
+{
+    return path != nullptr && path->stopDtmfSign(result, outcome, ace);
+}
+bool peerH2MSlot(CrConConnPathC* path, CrAceC* ace, unsigned char& highway, unsigned char& slot)
+{
+    return path != nullptr && path->getPeerH2MHwTs(ace, highway, slot);
+}
+
 }  // namespace
 
 void crswi__installEndpointHooks()
@@ -63,5 +77,6 @@ void crswi__installEndpointHooks()
     cracs__installHooks({&CrSwiAsynchProxyC::getCountry, musicSource, playMusic, stopMusic,
                          &CrSwiAsynchProxyC::fskSignalIsV23, switchingProcess});
     crace__installHooks({removeWrite, removeRead, restoreRead, restoreWrite, setRxTs, h2mAllocateAny, h2mAllocateOnHw,
-                         h2mFree, dectSynchSlots, h8mAllocate, h8mFree});
+                         h2mFree, dectSynchSlots, h8mAllocate, h8mFree, startDtmfSign, stopDtmfSign, peerH2MSlot,
+                         &CrWplAsynchFacadeC::sendStartCallRecording});
 }

@@ -4,6 +4,7 @@
 #include "CrSwiMgrC.h"
 #include "CrSwiMgrRequests.h"
 
+#include "CrSwiAsynchProxyC.h"
 #include "CrSwiSwiObjC.h"
 #include "CrSwiSwiObjContainerC.h"
 #include "SwitchServiceRecords.h"

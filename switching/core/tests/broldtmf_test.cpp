@@ -138,7 +138,7 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
     send(swi_, job(c.digits, true, ++tag, 0x55AA));
     const ExsimBytes done = receive(dtmfDoneSig, 3000);
     const long doneMs = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-    ASSERT_EQ(done.size(), 32u) << "the done report";
+    ASSERT_EQ(done.size(), 32u) << "the done report" << program_.out() << program_.ramlog();
     EXPECT_EQ(broltest__net16(done, 8), tag);
     EXPECT_EQ(broltest__net16(done, 12), isdnPort);
     EXPECT_EQ(broltest__net32(done, 16), channelB);

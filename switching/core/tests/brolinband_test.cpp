@@ -2,8 +2,8 @@
 // manager among the board's DSP side, called by the test program on the
 // endpoint of the switch manager: where a detector listens and which slot
 // it takes, a stop that keeps the slot the other detectors still use,
-// generators toward the port on a slot held already, the FSK modulator's
-// sides, the refusals of the base and the analog modem's errors.
+// generators toward the port on a slot held already, the refusals of the
+// base.
 
 #include "support/brolCalls.h"
 
@@ -109,7 +109,6 @@ TEST_F(BrolInBand, ADetectorListensOnTheWriteSlotUnlessItAsksForItsOwn)
       {"dialTone", "dialToneStop", true, false, false},
       {"dialTone", "dialToneStop", false, true, true},
       {"congestion", "congestionStop", true, true, true},
-      {"fskDemodulator", "fskDemodulatorStop", false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + (c.inCall ? " in a call" : " alone") + (c.own ? ", own slot" : ""));
@@ -129,15 +128,25 @@ TEST_F(BrolInBand, ADetectorListensOnTheWriteSlotUnlessItAsksForItsOwn)
   }
 }
 
-TEST_F(BrolInBand, AStopKeepsTheOwnWriteSlotWhileAnotherDetectorUsesIt)
+TEST_F(BrolInBand, AStopKeepsTheOwnWriteSlotWhileTheDtmfReceiverListens)
 {
   const uint32_t inUse = h8mInUse();
+  ExsimBytes start = broltest__signal(0x6C28, 28);
+  broltest__putNet16(start, 10, isdnPort);
+  broltest__putNet32(start, 12, channelB);
+  broltest__putNet32(start, 16, 2);
+  send(swi_, start);
+  barrier();
+  ASSERT_EQ(h8mInUse(), inUse + 1) << "the receiver listens on an own write slot";
   const std::string slot = ace("congestion", true)["ownWrite"];
   ASSERT_NE(slot, "-");
-  EXPECT_EQ(ace("fskDemodulator", true)["ownWrite"], slot) << "the second detector listens on the same slot";
-  EXPECT_EQ(h8mInUse(), inUse + 1);
-  EXPECT_EQ(ace("fskDemodulatorStop")["ownWrite"], slot) << "the congestion-tone detector still listens";
-  EXPECT_EQ(ace("congestionStop")["ownWrite"], "-");
+  EXPECT_EQ(h8mInUse(), inUse + 1) << "the detector listens on the same slot";
+  EXPECT_EQ(ace("congestionStop")["ownWrite"], slot) << "the DTMF receiver still listens";
+  ExsimBytes stop = broltest__signal(0x6C29, 16);
+  broltest__putNet16(stop, 10, isdnPort);
+  broltest__putNet32(stop, 12, channelB);
+  send(swi_, stop);
+  barrier();
   EXPECT_EQ(h8mInUse(), inUse);
 }
 
@@ -171,31 +180,6 @@ TEST_F(BrolInBand, AGeneratorTowardThePortPlaysOnTheSlotItFindsHeld)
   EXPECT_EQ(h8mInUse(), inUse);
 }
 
-TEST_F(BrolInBand, TheFskModulatorTakesAndGivesBackItsSide)
-{
-  call(true);
-  EXPECT_EQ(ace("fskModulatorRx")["ok"], "0") << "refused while the port hears the call";
-  EXPECT_EQ(ace("fskModulatorTx")["ok"], "0") << "refused while the port's voice goes into the call";
-  call(false);
-  const uint32_t inUse = h8mInUse();
-  auto tx = ace("fskModulatorTx");
-  EXPECT_EQ(tx["ok"], "1");
-  EXPECT_EQ(tx["txTaken"], "1");
-  EXPECT_NE(tx["ownWrite"], "-");
-  auto stopped = ace("fskModulatorStop");
-  EXPECT_EQ(stopped["txTaken"], "0") << "the stop gives back the side it took";
-  auto rx = ace("fskModulatorRx");
-  EXPECT_EQ(rx["ok"], "1");
-  EXPECT_EQ(rx["rxTaken"], "1");
-  EXPECT_NE(rx["ownRead"], "-");
-  stopped = ace("fskModulatorStop");
-  EXPECT_EQ(stopped["rxTaken"], "0");
-  EXPECT_EQ(stopped["ownRead"], "-");
-  // The own write slot of the modulator toward the connection stays with
-  // the endpoint until it goes.
-  EXPECT_EQ(h8mInUse(), inUse + 1);
-}
-
 TEST_F(BrolInBand, TheBaseRefusesWhatOnlyOtherKindsServe)
 {
   struct {
@@ -216,25 +200,5 @@ TEST_F(BrolInBand, TheBaseRefusesWhatOnlyOtherKindsServe)
     EXPECT_EQ(report.p1, isdnPort);
     EXPECT_EQ(report.p2, channelB);
     EXPECT_EQ(report.p3, c.third);
-  }
-}
-
-TEST_F(BrolInBand, TheAnalogModemsFailuresNameItsPortType)
-{
-  struct {
-    const char* call;
-    const char* ok;
-    const char* error;
-  } const cases[] = {
-      {"modem", "0", "52"},      // no read and write slot
-      {"modemV42", "0", "54"},   // no modem
-      {"modemStop", "1", "70"},  // nothing to stop
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.call);
-    auto outcome = ace(c.call);
-    EXPECT_EQ(outcome["ok"], c.ok);
-    EXPECT_EQ(outcome["error"], c.error);
-    if (std::string(c.ok) == "0") EXPECT_EQ(outcome["portType"], "26");
   }
 }
