@@ -283,6 +283,7 @@ private:
     bool prepareGeneratorSlot(CrConErrorC& result, GeneratorS const& generator, CrConTimeSlotC& target,
                               bool& takenHere);
     void releaseGeneratorSlot();
+    bool modemFailed(CrConErrorC& result, CrConErrorC::SwitchingError error) const;
     // A failed recording start: its trace and error, and everything taken
     // given back.
     bool recordingFailed(CrConErrorC& result, char const* text, CrConErrorC::SwitchingError error,

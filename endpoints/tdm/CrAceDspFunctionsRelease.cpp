@@ -17,8 +17,11 @@ void CrAceC::stopRunningDspFunctions()
     resources.deallocDtmfTransmitter();
     if (resources.myDialToneDetector.isValid()) CrAceC::stopDialToneDetector();
     if (resources.myDualToneAlertSigGen.isValid()) CrAceC::stopDualToneAlertSigGen(scratch);
+    if (resources.myFskDemodulator.isValid()) CrAceC::stopFskDemodulator(scratch);
+    if (resources.myFskModulator.isValid()) CrAceC::stopFskModulator(scratch);
     if (resources.myCongestionToneDetector.isValid()) CrAceC::stopCongestionToneDetector(scratch);
     if (resources.myDualToneReceiver.isValid()) CrAceC::stopDualToneReceiver(scratch);
+    if (resources.myAnalogModem.isValid()) CrAceC::stopAnalogModem(scratch);
 }
 
 void CrAceC::stopDtmfSignsAndJob()

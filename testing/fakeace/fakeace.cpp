@@ -550,6 +550,7 @@ bool fakeace__command(std::string const& line)
         else if (name == "read") settings.allowRead = value == "1";
         else if (name == "own") settings.ownTransmitSlot = value == "1";
         else if (name == "rtp") settings.withRtpAce = value == "1";
+        else if (name == "real") settings.real = value == "1";
         else if (name == "fail") {
             settings.failing = value;
             for (char& c : settings.failing)
@@ -571,8 +572,9 @@ CrAceAnalogC* FakeAceFactoryC::createAnalog(SmPortReferenceC const& portRef, SmC
     ace->setCountry(country);
     return ace;
 }
-CrAceIsdnC* FakeAceFactoryC::createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum)
+CrAceIsdnC* FakeAceFactoryC::createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country)
 {
+    if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createIsdn(portRef, channel, country);
     return new FakePlain<CrAceIsdnC>("Isdn", CrAceIsdn, CrAcsTypeNone, portRef, channel);
 }
 CrAceHdlcC* FakeAceFactoryC::createHdlc(SmPortReferenceC const& portRef, unsigned channel)

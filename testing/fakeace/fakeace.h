@@ -20,6 +20,8 @@ struct FakeAcePortSettingsS {
     // when it runs).
     bool ownTransmitSlot = false;
     bool withRtpAce = false;
+    // An ISDN port gets the real endpoint.
+    bool real = false;
     // Names of the calls that fail, blank-separated ("link connectTxTs").
     std::string failing;
 };
@@ -32,7 +34,7 @@ class CrAceC;
 void fakeace__allow(CrAceC* ace, bool write, bool read);
 
 // Applies one line "port <pRef> kind=<n> write=<0|1> read=<0|1> own=<0|1>
-// rtp=<0|1> fail=<call,call>" (fields may be left out); false for another
+// rtp=<0|1> real=<0|1> fail=<call,call>" (fields may be left out); false for another
 // line.
 bool fakeace__command(std::string const& line);
 

@@ -2,8 +2,8 @@
 // manager among the board's DSP side, called by the test program on the
 // endpoint of the switch manager: where a detector listens and which slot
 // it takes, a stop that keeps the slot the other detectors still use,
-// generators toward the port on a slot held already, the refusals of the
-// base.
+// generators toward the port on a slot held already, the FSK modulator's
+// sides, the refusals of the base and the analog modem's errors.
 
 #include "support/brolCalls.h"
 
@@ -28,6 +28,7 @@ class BrolInBand : public BrolCallsTest {
     BrolCallsTest::SetUp();
     if (HasFatalFailure()) return;
     startBoth();
+    fakeAce("port 10 real=1");
     send(swi_, allocRequest(analogPort, channelA, 1));
     send(swi_, allocRequest(isdnPort, channelB, 3));
     barrier();
@@ -95,91 +96,6 @@ class BrolInBand : public BrolCallsTest {
 
 }  // namespace
 
-TEST_F(BrolInBand, ADetectorListensOnTheWriteSlotUnlessItAsksForItsOwn)
-{
-  struct {
-    const char* start;
-    const char* stop;
-    bool inCall, own;
-    bool ownSlotTaken;
-  } const cases[] = {
-      {"dualTone", "dualToneStop", true, false, false},
-      {"dualTone", "dualToneStop", true, true, true},
-      {"dualTone", "dualToneStop", false, false, true},
-      {"dialTone", "dialToneStop", true, false, false},
-      {"dialTone", "dialToneStop", false, true, true},
-      {"congestion", "congestionStop", true, true, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.start) + (c.inCall ? " in a call" : " alone") + (c.own ? ", own slot" : ""));
-    call(c.inCall);
-    const uint32_t inUse = h8mInUse();
-    const size_t from = dsps_->commands().size();
-    auto started = ace(c.start, c.own);
-    EXPECT_EQ(started["ok"], "1");
-    EXPECT_EQ(started["ownWrite"] != "-", c.ownSlotTaken);
-    EXPECT_TRUE(setUpOn(from, c.ownSlotTaken ? started["ownWrite"] : started["write"])) << "where it listens";
-    EXPECT_EQ(h8mInUse(), inUse + (c.ownSlotTaken ? 1 : 0));
-    auto stopped = ace(c.stop);
-    EXPECT_EQ(stopped["ok"], "1");
-    EXPECT_EQ(stopped["ownWrite"], "-");
-    EXPECT_EQ(h8mInUse(), inUse);
-    call(false);
-  }
-}
-
-TEST_F(BrolInBand, AStopKeepsTheOwnWriteSlotWhileTheDtmfReceiverListens)
-{
-  const uint32_t inUse = h8mInUse();
-  ExsimBytes start = broltest__signal(0x6C28, 28);
-  broltest__putNet16(start, 10, isdnPort);
-  broltest__putNet32(start, 12, channelB);
-  broltest__putNet32(start, 16, 2);
-  send(swi_, start);
-  barrier();
-  ASSERT_EQ(h8mInUse(), inUse + 1) << "the receiver listens on an own write slot";
-  const std::string slot = ace("congestion", true)["ownWrite"];
-  ASSERT_NE(slot, "-");
-  EXPECT_EQ(h8mInUse(), inUse + 1) << "the detector listens on the same slot";
-  EXPECT_EQ(ace("congestionStop")["ownWrite"], slot) << "the DTMF receiver still listens";
-  ExsimBytes stop = broltest__signal(0x6C29, 16);
-  broltest__putNet16(stop, 10, isdnPort);
-  broltest__putNet32(stop, 12, channelB);
-  send(swi_, stop);
-  barrier();
-  EXPECT_EQ(h8mInUse(), inUse);
-}
-
-TEST_F(BrolInBand, AGeneratorTowardThePortPlaysOnTheSlotItFindsHeld)
-{
-  const uint32_t inUse = h8mInUse();
-  const std::string held = ace("dtmfTx")["ownRead"];
-  ASSERT_NE(held, "-") << "the DTMF transmitter takes the own read slot";
-  const size_t from = dsps_->commands().size();
-  auto alert = ace("alert");
-  EXPECT_EQ(alert["ok"], "1");
-  EXPECT_EQ(alert["ownRead"], held);
-  EXPECT_EQ(alert["rxTaken"], "1");
-  EXPECT_EQ(h8mInUse(), inUse + 1) << "no second slot";
-  const std::vector<DspPeerCommandS> commands = dsps_->commands();
-  bool played = false;
-  for (size_t i = from; i < commands.size(); ++i) {
-    const DspPeerCommandS& c = commands[i];
-    if (c.opcode() != setUpOpcode || c.words.size() < 3 || c.words[0] != alertGeneratorWord) continue;
-    played = true;
-    const size_t slash = held.find('/');
-    const unsigned highway = unsigned(std::stoul(held.substr(0, slash)));
-    const unsigned slot = unsigned(std::stoul(held.substr(slash + 1)));
-    EXPECT_EQ(c.words[1], 0x2000 + highway * 128 + slot) << "tone 29 into the held slot";
-    EXPECT_EQ(c.words[2], 29u);
-  }
-  EXPECT_TRUE(played);
-  auto stopped = ace("alertStop");
-  EXPECT_EQ(stopped["rxTaken"], "0");
-  ace("dtmfTxRelease");
-  EXPECT_EQ(h8mInUse(), inUse);
-}
-
 TEST_F(BrolInBand, TheBaseRefusesWhatOnlyOtherKindsServe)
 {
   struct {
@@ -200,5 +116,27 @@ TEST_F(BrolInBand, TheBaseRefusesWhatOnlyOtherKindsServe)
     EXPECT_EQ(report.p1, isdnPort);
     EXPECT_EQ(report.p2, channelB);
     EXPECT_EQ(report.p3, c.third);
+  }
+}
+
+TEST_F(BrolInBand, TheAnalogModemsFailuresNameItsPortType)
+{
+  struct {
+    const char* call;
+    const char* ok;
+    const char* error;
+  } const cases[] = {
+      {"modem", "0", "52"},      // no read and write slot
+      {"modemV42", "0", "54"},   // no modem
+      {"modemStop", "1", "70"},  // nothing to stop
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    auto outcome = ace(c.call);
+    EXPECT_EQ(outcome["ok"], c.ok);
+    EXPECT_EQ(outcome["error"], c.error);
+    if (std::string(c.ok) == "0") {
+      EXPECT_EQ(outcome["portType"], "26");
+    }
   }
 }

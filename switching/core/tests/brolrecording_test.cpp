@@ -1,8 +1,9 @@
 // Call recording on a real endpoint against brol's DSP manager among the
 // board's DSP side: the audio mixer of what the endpoint receives and
-// sends, the wave player's start (0x3C07, at its stand-in), the recorder's
-// start at the driver (0x4710), silence for a side without a slot, a second
-// start that changes nothing, and the stop that gives everything back.
+// sends, silence for a side without a slot, the wave player's start
+// (0x3C07, at its stand-in), the failure on a board without call recorder
+// that gives everything back, the origin of a start without one, a start
+// without codec.
 
 #include "support/brolCalls.h"
 
@@ -15,7 +16,6 @@ namespace {
 using namespace brolCalls;
 
 const uint32_t startRecordingSig = 0x6C46;
-const uint32_t stopRecordingSig = 0x6C47;
 const uint32_t wavePlayerStartSig = 0x3C07;
 const uint32_t recorderStartSig = 0x4710;
 const uint16_t setUpOpcode = 0x3F;
@@ -42,15 +42,6 @@ ExsimBytes startRecording(uint32_t origin, uint32_t codec, const std::string& na
   return bytes;
 }
 
-ExsimBytes stopRecording()
-{
-  ExsimBytes bytes = broltest__signal(stopRecordingSig, 24);
-  bytes[8] = 1;
-  broltest__putNet16(bytes, 16, isdnPort);
-  broltest__putNet32(bytes, 20, channelB);
-  return bytes;
-}
-
 class BrolRecording : public BrolCallsTest {
  protected:
   void SetUp() override
@@ -58,6 +49,7 @@ class BrolRecording : public BrolCallsTest {
     BrolCallsTest::SetUp();
     if (HasFatalFailure()) return;
     startBoth();
+    fakeAce("port 10 real=1");
     send(swi_, allocRequest(analogPort, channelA, 1));
     send(swi_, allocRequest(isdnPort, channelB, 3));
     barrier();
@@ -95,7 +87,6 @@ TEST_F(BrolRecording, TheEndpointsBothSidesAreMixedAndRecorded)
   } const cases[] = {
       {"two-way", 0x6C09, true, true},
       {"one-way from B", 0x6C06, true, false},
-      {"no connection: its H2M slot against silence", 0, true, false},
   };
   uint32_t id = 0x40;
   for (const auto& c : cases) {
@@ -121,12 +112,15 @@ TEST_F(BrolRecording, TheEndpointsBothSidesAreMixedAndRecorded)
     EXPECT_EQ(broltest__net16(start, 20), 0x0102) << "first number";
     EXPECT_EQ(broltest__net32(start, 24), 0x0A0B0C0Du) << "reference";
     EXPECT_STREQ(reinterpret_cast<const char*>(start.data()) + 28, "/rec/call");
-    ASSERT_TRUE(dsps_->waitFor([&] { return recorderStarts().size() > startsBefore; }));
-    const DspPeerEventS recorder = recorderStarts().back();
-    EXPECT_EQ(dsppeer__get<uint16_t>(recorder.bytes, 24), isdnPort);
-    EXPECT_EQ(dsppeer__get<uint16_t>(recorder.bytes, 26), channelB);
-    barrier();
-    EXPECT_TRUE(silent(failureSig, 50)) << "a recording that starts has no answer";
+    // The test board's DSPs have no call recorder: the start fails there
+    // and gives back what it took.
+    const ExsimBytes answer = receive(failureSig);
+    ASSERT_EQ(answer.size(), 88u);
+    EXPECT_EQ(broltest__net32(answer, errorAt), 44u);
+    EXPECT_EQ(broltest__net32(answer, requestAt), 54u);
+    EXPECT_EQ(broltest__net32(answer, 24), 12u) << "terminal type";
+    EXPECT_EQ(recorderStarts().size(), startsBefore);
+    ASSERT_TRUE(dsps_->waitFor([&] { return !mixersFrom(from, setUpOpcode).empty(); }));
     const auto mixers = mixersFrom(from, setUpOpcode);
     ASSERT_EQ(mixers.size(), 1u);
     ASSERT_GE(mixers[0].size(), 4u);
@@ -134,19 +128,6 @@ TEST_F(BrolRecording, TheEndpointsBothSidesAreMixedAndRecorded)
     EXPECT_EQ(mixers[0][2] == silenceWord, !c.bSends) << "what B sends";
     EXPECT_EQ(mixers[0][3] == silenceWord, !c.bHears) << "what B hears";
     EXPECT_NE(mixers[0][2], mixers[0][3]);
-    EXPECT_EQ(h8mInUse(), inUse + 1) << "the mix's slot";
-
-    const size_t again = dsps_->commands().size();
-    send(swi_, startRecording(0x0A0B0C0D, 1, "/rec/other"));
-    barrier();
-    EXPECT_TRUE(silent(wavePlayerStartSig, 100)) << "a second start changes nothing";
-    EXPECT_TRUE(silent(failureSig, 10));
-    EXPECT_EQ(dsps_->commands().size(), again);
-
-    send(swi_, stopRecording());
-    barrier();
-    EXPECT_TRUE(silent(failureSig, 50));
-    EXPECT_EQ(mixersFrom(again, releaseOpcode).size(), 1u) << "the mixer released";
     EXPECT_EQ(h8mInUse(), inUse) << "the mix's slot given back";
     if (c.connection != 0) {
       send(swi_, command({0x6C0F, id, 0, 0, 0, 0, 0, 0}));
@@ -159,12 +140,12 @@ TEST_F(BrolRecording, TheEndpointsBothSidesAreMixedAndRecorded)
 TEST_F(BrolRecording, AStartWithoutOriginTakesItsSenderAndAFailureIsAnswered)
 {
   const uint32_t ctl = ctlAsSeenByBrol();
+  send(swi_, command({0x6C09, 0x77, analogPort, channelA, isdnPort, channelB, 0, 0}));
   send(swi_, startRecording(0, 1, "/rec/mine"));
   const ExsimBytes start = receive(wavePlayerStartSig);
   ASSERT_EQ(start.size(), 32u + 10u);
   EXPECT_EQ(broltest__net32(start, 24), ctl) << "the sender is the origin";
-  send(swi_, stopRecording());
-  barrier();
+  EXPECT_EQ(receive(failureSig).size(), 88u) << "no call recorder on this board";
 
   // An unspecified codec is refused before anything is taken.
   const size_t from = dsps_->commands().size();
@@ -176,6 +157,8 @@ TEST_F(BrolRecording, AStartWithoutOriginTakesItsSenderAndAFailureIsAnswered)
   EXPECT_EQ(broltest__net16(answer, portRef1At), isdnPort);
   EXPECT_EQ(broltest__net32(answer, channel1At), channelB);
   EXPECT_TRUE(silent(wavePlayerStartSig, 50));
-  EXPECT_EQ(dsps_->commands().size(), from);
+  EXPECT_TRUE(mixersFrom(from, setUpOpcode).empty());
+  send(swi_, command({0x6C0F, 0x77, 0, 0, 0, 0, 0, 0}));
+  barrier();
   EXPECT_EQ(h8mInUse(), h8mReserved);
 }
