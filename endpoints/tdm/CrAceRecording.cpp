@@ -112,7 +112,7 @@ bool CrAceC::startRecording(CrConErrorC& result, SigRec* request)
     }
     CrDspInterfaceC* dsp = CrDspInterfaceC::getInstance();
     if (!dsp->allocAudioMixer(myRecordingAudioMixer))
-        return recordingFailed(result, "Could not allocate Audio Mixer DSP resources", CrConErrorC::NoIntrusion,
+        return recordingFailed(result, "Could not allocate Audio Mixer DSP resources", CrConErrorC::NoIntrusionResources,
                                false);
     CrConTimeSlotC rx;
     CrConTimeSlotC tx;
