@@ -20,10 +20,10 @@ struct FakeAcePortSettingsS {
     // when it runs).
     bool ownTransmitSlot = false;
     bool withRtpAce = false;
-    // An ISDN port gets the real endpoint.
-    bool real = false;
     // Names of the calls that fail, blank-separated ("link connectTxTs").
     std::string failing;
+    // An ISDN port gets the real endpoint.
+    bool real = false;
 };
 
 // Settings of the endpoints created from now on for that port.
