@@ -38,14 +38,24 @@ protected:
     size_t commands() const { return board_->dsps().commands().size(); }
     // The command count once no command came for 300 ms: the commands of
     // what went before have all arrived.
-    size_t settledCommands() const
+    // A count once nothing has come for a while: the manager's commands and
+    // traces of a step can trail its answer.
+    template <typename Count> static size_t settled(Count count)
     {
-        size_t count = commands();
+        size_t last = count();
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (commands() == count) return count;
-            count = commands();
+            if (count() == last) return last;
+            last = count();
         }
+    }
+    size_t settledCommands() const
+    {
+        return settled([this] { return commands(); });
+    }
+    size_t settledTraceCount() const
+    {
+        return settled([this] { return traceCount(); });
     }
 
     // The endpoint trace lines after the first from: "note ..." or
@@ -97,7 +107,7 @@ TEST_F(DspAceResources, ASecondConnectMakesNoDspCallButTheDialToneDetectorConnec
     };
     for (const SecondConnectS& c : cases) {
         SCOPED_TRACE(c.connect);
-        const size_t tracesBefore = traceCount();
+        const size_t tracesBefore = settledTraceCount();
         const std::string first = client(c.connect);
         ASSERT_TRUE(ok(first)) << first;
         EXPECT_EQ(field(first, "valid"), 1);
