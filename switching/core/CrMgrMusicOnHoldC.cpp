@@ -4,8 +4,8 @@
 #include "CrSwiAsynchProxyC.h"
 
 #include "CrAcsTrace.h"
-#include "HdPrtPortDeviceSynchFacadeC.h"
 #include "SmPortInterfaceTypeC.h"
+#include "SmSysDbAccessAsynchFacadeC.h"
 #include "runSettings.h"
 
 #include <cstdio>
@@ -32,21 +32,17 @@ CrMgrMusicOnHoldC* CrMgrMusicOnHoldC::getInstance()
 
 CrMgrMusicOnHoldC::CrMgrMusicOnHoldC() : myPortRef(audioPlayerPort()) {}
 
-bool CrMgrMusicOnHoldC::setMohSettings(ArNodeIdC const& node, CrMusicSourceC const& source,
-                                       CrMusicVolumeC const& volume)
+void CrMgrMusicOnHoldC::init(ArNodeIdC const& node, bool) const { SmSysDbAccessAsynchFacadeC::sendCreateMoh(node); }
+
+bool CrMgrMusicOnHoldC::create(ArNodeIdC const& node) const
 {
-    if (node != CrSwiAsynchProxyC::getLocalNodeId()) return true;
-    mySource = source;
-    myVolume = volume;
-    HdPrtPortDeviceSynchFacadeC::setMusicVolume(volume);
+    init(node, false);
     return true;
 }
 
-void CrMgrMusicOnHoldC::getMohSettings(ArNodeIdC const& node, CrMusicSourceC& source, CrMusicVolumeC& volume) const
+bool CrMgrMusicOnHoldC::destroy(ArNodeIdC const& node) const
 {
-    if (node != CrSwiAsynchProxyC::getLocalNodeId()) return;
-    source = mySource;
-    volume = myVolume;
+    return SmSysDbAccessAsynchFacadeC::sendAndWaitDestroyMoh(node);
 }
 
 bool CrMgrMusicOnHoldC::evalFileNameToPlay(std::string& name)

@@ -2,7 +2,9 @@
 // What a held party hears on this node, and the internal music: the first
 // endpoint that needs it starts the audio player on the music file, the
 // last one stops it. A newly delivered music file is taken over by renaming
-// it with the prefix "used.". Used only on the switching process's thread.
+// it with the prefix "used.". Settings of another node go to that node's
+// switching process from the master, and are read from the system
+// database. Used only on the switching process's thread.
 
 #include "ArNodeIdC.h"
 #include "CrMusicSourceC.h"
@@ -11,14 +13,25 @@
 
 #include <string>
 
+struct SigRec;
+
 class CrMgrMusicOnHoldC {
 public:
     static CrMgrMusicOnHoldC* getInstance();
     virtual ~CrMgrMusicOnHoldC() = default;
 
-    // The own node's settings; another node's are not kept here.
+    // Asks the system database for the node's music-on-hold entry; the flag
+    // is not used.
+    void init(ArNodeIdC const& node, bool) const;
+    bool create(ArNodeIdC const& node) const;
+    bool destroy(ArNodeIdC const& node) const;
+
+    // False only when forwarding to another node failed.
     bool setMohSettings(ArNodeIdC const& node, CrMusicSourceC const& source, CrMusicVolumeC const& volume);
     void getMohSettings(ArNodeIdC const& node, CrMusicSourceC& source, CrMusicVolumeC& volume) const;
+    bool setMusicFileName(ArNodeIdC const& node, std::string const& name);
+    bool setMohForIPPhones(ArNodeIdC const& node, bool on);
+    bool getMohForIPPhones() const { return myIpPhonesPlayMusic; }
 
     // Count the users of the internal music; the arguments are not used.
     bool play(unsigned, unsigned);
@@ -28,6 +41,13 @@ public:
 
 private:
     CrMgrMusicOnHoldC();
+
+    // The own node's file name: the part after the last "/".
+    void takeFileName(std::string const& name);
+    // A setting for another node, sent to its switching process when this
+    // node is the master; false when the send failed (reported with the
+    // node and detail).
+    static bool forward(SigRec* sig, ArNodeIdC const& node, unsigned detail);
 
     unsigned char myUsers = 0;
     SmPortReferenceC myPortRef;

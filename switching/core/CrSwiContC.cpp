@@ -108,6 +108,10 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchStopHandsfreeSig: executeHandsfreeCommand(sig); break;
     case SwitchStartMuteSig:
     case SwitchStopMuteSig: executeMuteCommand(sig); break;
+    case SwitchMusicSettingsSig:
+    case SwitchMusicOnHoldFileNameSig:
+    case SwitchMusicOnHoldForIPPhonesSig: executeMusicOnHoldCommand(sig); break;
+    case SwitchSatRegistrationSig: handleSatelliteRegistration(sig); break;
     case SwitchAddToneRhythmsSig: executeToneRhythmsCommand(sig, true); break;
     case SwitchRemoveToneRhythmsSig: executeToneRhythmsCommand(sig, false); break;
     default: executeSwitchCommand(sig); break;

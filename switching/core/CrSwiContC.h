@@ -51,6 +51,8 @@ private:
     void answerCommandFailure(SigRec* request, CrConErrorC& result, CrConErrorC::SwitchingRequest code,
                               bool answered);
     void executeAudioPlayerCommand(SigRec*& sig);
+    void executeMusicOnHoldCommand(SigRec*& sig);
+    void handleSatelliteRegistration(SigRec*& sig);
     void executeAnalogPortSwitchCommand(SigRec*& sig);
     void connectAnalogPort(SmPortReferenceC const& port, unsigned char slotId, CrConTimeSlotC const& a,
                            CrConTimeSlotC const& b);

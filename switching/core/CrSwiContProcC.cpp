@@ -1,5 +1,6 @@
 #include "CrSwiContProcC.h"
 
+#include "CrMgrMusicOnHoldC.h"
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiEndpointHooks.h"
 #include "SwitchRecords.h"
@@ -36,7 +37,12 @@ void CrSwiContProcC::prelude()
     crConH8mTimeSlotAdminInit();
     crswi__installEndpointHooks();
     CrToneC::init();
-    if (getPbxStartupBehaviour() == ArLibStartupFirst) crCnfFirstStartWarnTone();
+    if (getPbxStartupBehaviour() == ArLibStartupFirst) {
+        crCnfFirstStartWarnTone();
+        CrMgrMusicOnHoldC::getInstance()->init(ArNodeIdC(0), true);
+    }
+    if (!CrSwiAsynchProxyC::localNodeIsSatellite())
+        CrMgrMusicOnHoldC::getInstance()->init(CrSwiAsynchProxyC::getLocalNodeId(), false);
     CrMonSwiMonAsynchObserverC::attach();
     MaMonAsynchObserverC::attach();
     OsLnhAsynchObserverC::attach();

@@ -33,6 +33,10 @@ enum SwitchCmdSigEnu : unsigned {
     SwitchDeactivateSig = 0x6C1D,
     SwitchStartMuteSig = 0x6C23,
     SwitchStopMuteSig = 0x6C24,
+    SwitchMusicSettingsSig = 0x6C2B,
+    SwitchMusicOnHoldFileNameSig = 0x6C2C,
+    SwitchMusicOnHoldForIPPhonesSig = 0x6C2D,
+    SwitchSatRegistrationSig = 0x6C40,
 };
 
 // 0x6C06 to 0x6C17 and 0x6C1A to 0x6C1D, 56 bytes.

@@ -17,6 +17,10 @@ const uint32_t smReply = 0x9E04;
 const uint32_t firstStartWarnTone = 0xBD07;
 const uint32_t setWarnTone = 0xBD08;
 const uint32_t h2mConfigSig = 0xB601;
+const uint32_t hardwareCall = 0xDE00;
+const uint32_t createMoh = 0xBD01;
+const uint32_t destroyMoh = 0xBD02;
+const uint32_t mohReply = 0xBD06;
 const uint32_t nodeSubscribe = 0x0C11;
 const uint32_t nodeAdded = 0x0C13;
 const uint32_t isASystemBase = 0x6404;
@@ -191,8 +195,15 @@ bool ExchangeSimC::start()
   make("smSysServerProc", {keep("smSysServerProc", smRequest, [this](const ExsimBytes& r) { return smAnswer(r); }),
                            keep("smSysServerProc", firstStartWarnTone), keep("smSysServerProc", setWarnTone),
                            keep("smSysServerProc", swimonCreate, swimon), keep("smSysServerProc", swimonGet, swimon),
-                           keep("smSysServerProc", swimonSet, swimon)});
-  make("hdCmpMainProc", {keep("hdCmpMainProc", h2mConfigSig, [this](const ExsimBytes&) { return h2mConfig(); })});
+                           keep("smSysServerProc", swimonSet, swimon), keep("smSysServerProc", createMoh),
+                           keep("smSysServerProc", destroyMoh, [](const ExsimBytes&) {
+                             ExsimBytes answer = numbered(mohReply, 16);
+                             answer[8] = 1;
+                             return answer;
+                           })});
+  // Hardware calls are only kept: their answers belong to the DSP side.
+  make("hdCmpMainProc", {keep("hdCmpMainProc", h2mConfigSig, [this](const ExsimBytes&) { return h2mConfig(); }),
+                         keep("hdCmpMainProc", hardwareCall)});
   make("osLnhSupervisionProc", {keep("osLnhSupervisionProc", nodeSubscribe, [this](const ExsimBytes&) {
          if (config_.peerNode == 0xFFFF) return ExsimBytes{};
          ExsimBytes added = numbered(nodeAdded, config_.peerNodeName.size() + 21);

@@ -1,7 +1,8 @@
 #pragma once
 // The exchange's processes around brol, each a test peer that keeps what it
 // receives and answers as the real one would: start-up controller,
-// watchdog, error process, system manager, hardware main process, node
+// watchdog, error process, system manager and database (music-on-hold
+// entries), hardware main process (its remote calls kept), node
 // supervision, media proxy, switch monitor, analog port driver, the
 // receiver of MF tone changes "casaAllProc", the network manager
 // "mrNwkManProc", which keeps the T.38 events, call control "xaNcpProc",
