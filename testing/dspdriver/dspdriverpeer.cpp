@@ -103,6 +103,8 @@ DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) 
     ++hardwareCalls_;
     changed_.notify_all();
   }
+  // A call that wants no answer gets none.
+  if (request.size() > 12 && request[12] == 0) return {};
   if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
   std::lock_guard<std::mutex> lock(mutex_);
   if (service == serviceDspDevice) {

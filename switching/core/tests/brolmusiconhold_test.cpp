@@ -162,10 +162,8 @@ TEST_F(BrolMusicOnHold, RegistrationOfASatelliteOnTheMaster)
     EXPECT_EQ(nodesOf(createMoh), c.created);
     EXPECT_EQ(nodesOf(destroyMoh), c.destroyed);
     const std::vector<std::string> got = texts();
-    if (c.text != nullptr)
-      EXPECT_EQ(std::vector<std::string>(got.begin() + textsBefore, got.end()), std::vector<std::string>{c.text});
-    else
-      EXPECT_EQ(got.size(), textsBefore);
+    const std::vector<std::string> added(got.begin() + textsBefore, got.end());
+    EXPECT_EQ(added, c.text != nullptr ? std::vector<std::string>{c.text} : std::vector<std::string>{});
   }
   EXPECT_TRUE(silent(failureSig, 200)) << "never answered";
 }
@@ -187,7 +185,7 @@ TEST_F(BrolMusicOnHold, OwnNodeSettingsSetTheHardwareVolumeAndOtherNodesUnknownG
   ASSERT_TRUE(broltest__eventually([&] { return volumes().size() >= 2; }));
   EXPECT_EQ(volumes(), (std::vector<uint64_t>{17, 0}));
   EXPECT_TRUE(silent(failureSig, 200)) << "never answered";
-  EXPECT_TRUE(reports().empty()) << reports().front().code;
+  EXPECT_TRUE(reports().empty()) << reports().front().code << " " << std::hex << reports().front().p1;
   const std::string ramlog = program_.ramlog();
   EXPECT_NE(ramlog.find("brol: signal 0x6c2b shorter than 16 bytes dropped"), std::string::npos) << ramlog;
   EXPECT_NE(ramlog.find("brol: signal 0x6c2c shorter than 18 bytes dropped"), std::string::npos) << ramlog;

@@ -5,6 +5,7 @@
 // the starts (0xA808) and stops (0xA809) of the audio player.
 
 #include "support/oselLayerProcess.h"
+#include "support/oselTestProgram.h"
 
 #include "CrMgrMusicOnHoldC.h"
 #include "CrSwiAsynchProxyC.h"
@@ -164,7 +165,9 @@ TEST_F(MusicOnHold, TheFileNameKeepsItsLastPartAndTheNameBeforeItIsTheUsedOne)
     };
     for (const StepS& step : steps) {
         SCOPED_TRACE(step.played);
-        if (step.name != nullptr) ASSERT_TRUE(music()->setMusicFileName(own_, step.name));
+        if (step.name != nullptr) {
+            ASSERT_TRUE(music()->setMusicFileName(own_, step.name));
+        }
         if (step.delivered != nullptr) deliver(step.delivered, step.delivered);
         ASSERT_TRUE(music()->play(0, 0));
         EXPECT_EQ(files(), step.after);
