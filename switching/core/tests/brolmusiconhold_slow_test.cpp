@@ -52,9 +52,8 @@ ExsimBytes ipPhones(bool on)
 // names the first check that failed.
 int nodeTwo(const TestPeerConfigC& config, uint16_t ownLinkPort)
 {
-  config.useInThisProcess();
-  RuvoLibEndpoint* swi = testpeers__open("crSwiContProc");
-  if (swi == nullptr || !brolTwoNodes__createLink("nodeA", ownLinkPort)) return 2;
+  RuvoLibEndpoint* swi = brolTwoNodes__openSwitching(config, ownLinkPort);
+  if (swi == nullptr) return 2;
   auto take = [swi](uint32_t sigNo, uint32_t limitMs) { return brolTwoNodes__take(swi, sigNo, limitMs); };
   auto fromMaster = [](const ExsimBytes& got, size_t size) {
     return got.size() == size && got[8] == 0 && broltest__net16(got, 10) == peerNode;
@@ -73,20 +72,11 @@ int nodeTwo(const TestPeerConfigC& config, uint16_t ownLinkPort)
   return 0;
 }
 
-class BrolRemoteMusicOnHold : public BrolTwoNodesTest {
- protected:
-  int playNode2(const TestPeerConfigC& config, uint16_t ownLinkPort) const override
-  {
-    return nodeTwo(config, ownLinkPort);
-  }
-};
+using BrolRemoteMusicOnHold = BrolTwoNodesPlayingTest<nodeTwo>;
 
 TEST_F(BrolRemoteMusicOnHold, SettingsReachTheOtherNodeAndAFailedSendIsReported)
 {
-  // Waits for the link itself: hunts that give up while it comes up leave
-  // late answers behind, which later hunts would take.
-  const std::string remote = std::string(peerNodeName) + "/crSwiContProc";
-  ASSERT_NE(0u, testpeers__hunt(me_, remote.c_str(), linkUpMs));
+  ASSERT_TRUE(linkUp());
   send(swi_, settings(2, 9));
   send(swi_, fileName(longName));
   send(swi_, ipPhones(false));

@@ -72,10 +72,7 @@ class BrolRemote : public BrolTwoNodesTest {
 
 TEST_F(BrolRemote, ObjectsOfAnotherNodeAreAllocatedAndFreedThere)
 {
-  // Waits for the link itself: hunts that give up while it comes up leave
-  // late answers behind, which later hunts would take.
-  const std::string remote = std::string(peerNodeName) + "/crSwiContProc";
-  ASSERT_NE(0u, testpeers__hunt(me_, remote.c_str(), linkUpMs));
+  ASSERT_TRUE(linkUp());
   send(swi_, allocRequest(1, "trunkA"));
   send(swi_, allocRequest(2, ""));
   send(swi_, objectRequest(shareSig, 1));

@@ -81,8 +81,7 @@ class BrolRemoteConnections : public BrolTwoNodesTest {
 
 TEST_F(BrolRemoteConnections, PartsOnAnotherNodeAreBuiltThereByCommand)
 {
-  const std::string remote = std::string(peerNodeName) + "/crSwiContProc";
-  ASSERT_NE(0u, testpeers__hunt(me_, remote.c_str(), linkUpMs));
+  ASSERT_TRUE(linkUp());
   send(swi_, allocRequest(1));
   send(swi_, allocRequest(2));
   send(swi_, command(createTwoWaySig, remotePort, 1, remotePort, 2));

@@ -13,6 +13,14 @@ bool brolTwoNodes__createLink(const char* linkName, uint16_t port)
   return testpeers__createLink(linkName, port, supervisionMs);
 }
 
+RuvoLibEndpoint* brolTwoNodes__openSwitching(const TestPeerConfigC& config, uint16_t ownLinkPort)
+{
+  config.useInThisProcess();
+  RuvoLibEndpoint* swi = testpeers__open("crSwiContProc");
+  if (swi == nullptr || !brolTwoNodes__createLink("nodeA", ownLinkPort)) return nullptr;
+  return swi;
+}
+
 ExsimBytes brolTwoNodes__take(RuvoLibEndpoint* endpoint, uint32_t sigNo, uint32_t limitMs)
 {
   ExsimBytes bytes;
@@ -48,4 +56,10 @@ int BrolTwoNodesTest::node2Status()
   const int status = testpeers__waitChild(node2_, linkUpMs);
   node2_ = -1;
   return status;
+}
+
+bool BrolTwoNodesTest::linkUp()
+{
+  const std::string remote = std::string(peerNodeName) + "/crSwiContProc";
+  return testpeers__hunt(me_, remote.c_str(), linkUpMs) != 0;
 }

@@ -22,6 +22,9 @@ const uint32_t huntLimitMs = 15000;
 // The calling thread's process configures a link of that name to the server
 // at port; the link lives as long as that process.
 bool brolTwoNodes__createLink(const char* linkName, uint16_t port);
+// In node 2's child: its switching process opened on node 2's server and
+// the link back to ownLinkPort configured; null when either failed.
+RuvoLibEndpoint* brolTwoNodes__openSwitching(const TestPeerConfigC& config, uint16_t ownLinkPort);
 // The next signal sigNo of the endpoint within limitMs (empty when none).
 ExsimBytes brolTwoNodes__take(RuvoLibEndpoint* endpoint, uint32_t sigNo, uint32_t limitMs);
 
@@ -36,7 +39,21 @@ class BrolTwoNodesTest : public BrolProgramTest {
   void SetUp() override;
   // Node 2's verdict, once it ended.
   int node2Status();
+  // Node 2's switching process found over the link: hunts that give up
+  // while the link comes up leave late answers behind, which later hunts
+  // would take.
+  bool linkUp();
 
   TestPeerServerC peerServer_;
   pid_t node2_ = -1;
+};
+
+// Node 2 played by a function of the test.
+template <int (*play)(const TestPeerConfigC& config, uint16_t ownLinkPort)>
+class BrolTwoNodesPlayingTest : public BrolTwoNodesTest {
+ protected:
+  int playNode2(const TestPeerConfigC& config, uint16_t ownLinkPort) const override
+  {
+    return play(config, ownLinkPort);
+  }
 };
