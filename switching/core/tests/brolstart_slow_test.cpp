@@ -61,8 +61,10 @@ TEST_F(BrolSilentSystemManager, TheSatelliteFlagIsAskedOnceAndTheCountryFileIsMi
   ASSERT_FALSE(startUp(swi_).empty());
   // The auxiliary process asks for the country before it confirms.
   ASSERT_FALSE(startUp(aux_, 2, 30000).empty());
-  // Country, then the satellite flag for the container: 20 s each.
-  ASSERT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1, 60000));
+  // Country, then the satellite flag for the container, then for music on
+  // hold the local node (asked again, as none is known) around the audio
+  // player's port: 20 s each.
+  ASSERT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1, 140000));
   EXPECT_TRUE(exchange_->waitFor("raloContProc", 0xE217, 1));
   EXPECT_EQ(asked(10), 1u) << "the switch manager takes the container's false without asking";
   EXPECT_EQ(asked(12), 3u) << "the country, once by each process and once more for its tone rhythms";
@@ -71,6 +73,9 @@ TEST_F(BrolSilentSystemManager, TheSatelliteFlagIsAskedOnceAndTheCountryFileIsMi
   ASSERT_TRUE(exchange_->waitForReport(20360));
   for (const auto& report : reports()) {
     EXPECT_EQ(report.severity, 'E');
+    // Music on hold asks for the local node, which never comes: the
+    // system manager's facade reports the asking process.
+    if (report.code == 4437) continue;
     // The tone rhythms' report names the country, here the undefined one.
     EXPECT_EQ(report.p1, report.code == 20360 ? 55u : 65535u) << report.code << ": the file of no country does not open";
     EXPECT_EQ(report.p2 + report.p3, 0u);
