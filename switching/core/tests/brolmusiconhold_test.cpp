@@ -161,6 +161,9 @@ TEST_F(BrolMusicOnHold, RegistrationOfASatelliteOnTheMaster)
     barrier();
     EXPECT_EQ(nodesOf(createMoh), c.created);
     EXPECT_EQ(nodesOf(destroyMoh), c.destroyed);
+    // The monitor's peer may get the text after the barrier's answer came.
+    const size_t wanted = textsBefore + (c.text != nullptr ? 1 : 0);
+    broltest__eventually([&] { return texts().size() >= wanted; });
     const std::vector<std::string> got = texts();
     const std::vector<std::string> added(got.begin() + textsBefore, got.end());
     EXPECT_EQ(added, c.text != nullptr ? std::vector<std::string>{c.text} : std::vector<std::string>{});
