@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -144,11 +146,31 @@ double baseline(uint32_t records)
   return result;
 }
 
+// The kernel library keeps the first kernel server a process opens, so the
+// baseline's own server is reached from a child forked before any open.
+double baselineInChild(uint32_t records)
+{
+  int result[2];
+  if (pipe(result) != 0) return 0;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const double rate = baseline(records);
+    _exit(write(result[1], &rate, sizeof rate) == sizeof rate ? 0 : 1);
+  }
+  close(result[1]);
+  double rate = 0;
+  if (pid < 0 || read(result[0], &rate, sizeof rate) != sizeof rate) rate = 0;
+  close(result[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return rate;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
   const uint32_t records = argc > 1 ? std::max(ackEvery, static_cast<uint32_t>(atoi(argv[1]))) : 20000;
+  const double sink = baselineInChild(records);
   double monitor = 0;
   bool missing = true;
   {
@@ -160,7 +182,6 @@ int main(int argc, char** argv)
     }
     brol.TearDown();
   }
-  const double sink = baseline(records);
   printf("%u records\nswitch monitor, trace to file on: %.0f records/s%s\nsink (baseline): %.0f records/s\n", records,
          monitor, missing ? " (Data missing in the trace files!)" : "", sink);
   if (monitor <= 0 || sink <= 0) return 1;
