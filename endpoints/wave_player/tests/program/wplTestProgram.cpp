@@ -14,6 +14,7 @@
 
 #include "ArLibClockHook.h"
 #include "OsLibDeviceSynchFacadeC.h"
+#include "oselForwardThread.h"
 #include "oselmainprogram.h"
 #include "oselthread.h"
 
@@ -43,20 +44,6 @@ void useFixedClock(char const* text)
     arLibSetGetDateTimeHook(fixedNow);
 }
 
-void forwardToTest()
-{
-    unsigned ctl = 0;
-    for (;;) {
-        SigRec* sig = OsLibDeviceSynchFacadeC::receiveAll();
-        if (sig->sigNo == shutdownSig) {
-            OsLibDeviceSynchFacadeC::freeBuf(&sig);
-            return;
-        }
-        if (ctl == 0) ctl = OsLibDeviceSynchFacadeC::huntWithTmo("ctl", 5000);
-        OsLibDeviceSynchFacadeC::send(&sig, ctl);
-        if (sig != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&sig);
-    }
-}
 
 class PrintingObserverC : public CrWplAsynchObserverC {
 public:
@@ -106,9 +93,9 @@ void createClientThreads()
 {
     signal(SIGXFSZ, SIG_IGN);
     if (char const* clock = getenv("WPLTEST_CLOCK")) useFixedClock(clock);
-    osel_createThread("crSwiContProc", forwardToTest, 4096, 6, 0, 0, nullptr, &crSwiContProc_, 0,
+    osel_createThread("crSwiContProc", oseltest__forwardToTest, 4096, 6, 0, 0, nullptr, &crSwiContProc_, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);
-    osel_createThread("hdIntPrioMediumMsgProc", forwardToTest, 4096, 6, 0, 0, nullptr, nullptr, 0,
+    osel_createThread("hdIntPrioMediumMsgProc", oseltest__forwardToTest, 4096, 6, 0, 0, nullptr, nullptr, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);
     crWplCreateWavePlayerThread();
     osel_createThread("wplFacadeUser", facadeUser, 4096, 11, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,

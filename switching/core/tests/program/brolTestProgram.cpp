@@ -23,6 +23,7 @@
 #include "CrSwiThreads.h"
 #include "CrWplAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
+#include "oselForwardThread.h"
 #include "oselmainprogram.h"
 #include "oselthread.h"
 
@@ -88,20 +89,6 @@ bool setting(SigRec* sig)
     return false;
 }
 
-void wavePlayerStandIn()
-{
-    unsigned ctl = 0;
-    for (;;) {
-        SigRec* sig = OsLibDeviceSynchFacadeC::receiveAll();
-        if (sig->sigNo == shutdownSig) {
-            OsLibDeviceSynchFacadeC::freeBuf(&sig);
-            return;
-        }
-        if (ctl == 0) ctl = OsLibDeviceSynchFacadeC::huntWithTmo("ctl", 5000);
-        OsLibDeviceSynchFacadeC::send(&sig, ctl);
-        if (sig != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&sig);
-    }
-}
 
 #ifdef BROL_TEST_REAL_DSP
 
@@ -216,6 +203,6 @@ void createClientThreads()
                       oselThreadTypeStatic, oselTerminationShutdown);
 #endif
     crSwiCreateAuxiliaryThread();
-    osel_createThread("crWplWavePlayerProc", wavePlayerStandIn, 4096, 11, 0, 0, nullptr, &crWplWavePlayerProc_, 0,
+    osel_createThread("crWplWavePlayerProc", oseltest__forwardToTest, 4096, 11, 0, 0, nullptr, &crWplWavePlayerProc_, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);
 }
