@@ -16,23 +16,12 @@ namespace {
 
 using namespace brolCalls;
 
-const uint32_t channelA = 0, channelB = 1;
 const uint16_t setUpOpcode = 0x3F;
 // Word 0 of the alert signal's tone generator: function 6, level 20.
 const uint16_t alertGeneratorWord = 6 + 20 * 64;
 
-class BrolInBand : public BrolCallsTest {
+class BrolInBand : public BrolRealIsdnTest {
  protected:
-  void SetUp() override
-  {
-    BrolCallsTest::SetUp();
-    if (HasFatalFailure()) return;
-    startBoth();
-    fakeAce("port 10 real=1");
-    send(swi_, allocRequest(analogPort, channelA, 1));
-    send(swi_, allocRequest(isdnPort, channelB, 3));
-    barrier();
-  }
 
   void call(bool inCall)
   {

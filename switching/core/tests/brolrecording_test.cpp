@@ -24,7 +24,6 @@ const uint16_t releaseOpcode = 0x3A;
 const uint16_t mixWord = 3;
 const uint16_t silenceWord = 0x2000 + 3;  // H8M highway 0, slot 3
 const uint32_t h8mReserved = 21;
-const uint32_t channelA = 0, channelB = 1;
 
 ExsimBytes startRecording(uint32_t origin, uint32_t codec, const std::string& name)
 {
@@ -32,7 +31,7 @@ ExsimBytes startRecording(uint32_t origin, uint32_t codec, const std::string& na
   bytes[8] = 1;
   broltest__putNet32(bytes, 12, origin);
   broltest__putNet16(bytes, 16, isdnPort);
-  broltest__putNet32(bytes, 20, channelB);
+  broltest__putNet32(bytes, 20, BrolRealIsdnTest::channelB);
   broltest__putNet32(bytes, 24, codec);
   bytes[28] = 15;
   bytes[29] = 1;
@@ -42,18 +41,8 @@ ExsimBytes startRecording(uint32_t origin, uint32_t codec, const std::string& na
   return bytes;
 }
 
-class BrolRecording : public BrolCallsTest {
+class BrolRecording : public BrolRealIsdnTest {
  protected:
-  void SetUp() override
-  {
-    BrolCallsTest::SetUp();
-    if (HasFatalFailure()) return;
-    startBoth();
-    fakeAce("port 10 real=1");
-    send(swi_, allocRequest(analogPort, channelA, 1));
-    send(swi_, allocRequest(isdnPort, channelB, 3));
-    barrier();
-  }
 
   // The audio mixers set up since command index from: their words.
   std::vector<std::vector<uint16_t>> mixersFrom(size_t from, uint16_t opcode) const

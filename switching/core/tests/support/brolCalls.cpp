@@ -69,6 +69,17 @@ void BrolCallsTest::fakeAce(const std::string& line)
   ASSERT_TRUE(program_.waitForOutput("fakeace " + line + " taken"));
 }
 
+void BrolRealIsdnTest::SetUp()
+{
+  BrolCallsTest::SetUp();
+  if (HasFatalFailure()) return;
+  startBoth();
+  fakeAce("port 10 real=1");
+  send(swi_, brolCalls::allocRequest(brolCalls::analogPort, channelA, 1));
+  send(swi_, brolCalls::allocRequest(brolCalls::isdnPort, channelB, 3));
+  barrier();
+}
+
 void BrolCallsTest::barrier()
 {
   send(swi_, broltest__signal(statisticsSig, 8));

@@ -76,3 +76,13 @@ class BrolCallsTest : public BrolProgramTest {
   std::vector<std::string> aceLinesFrom(size_t from) const;
   size_t aceLineCount() const { return aceLinesFrom(0).size(); }
 };
+
+// Both program sides up, with an analog line on channel 0 of its port and
+// a real ISDN endpoint on channel 1 of its own, both allocated.
+class BrolRealIsdnTest : public BrolCallsTest {
+ public:
+  static constexpr uint32_t channelA = 0, channelB = 1;
+
+ protected:
+  void SetUp() override;
+};
