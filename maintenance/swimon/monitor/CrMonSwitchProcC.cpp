@@ -17,10 +17,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <sched.h>
 
 namespace {
 
-const unsigned pauseMs = 8;
+// After a watchdog answer and after each acknowledgement the thread gives
+// way, so the lower-priority threads run during a flood of records; a fixed
+// pause would cap the records a second instead.
+void giveWay() { sched_yield(); }
 const unsigned short switchMonitorPort = 1077;
 const unsigned errorAnswerSig = 0x6C25;
 const unsigned errorCodeOffset = 8;
@@ -107,7 +111,7 @@ void CrMonSwitchProcC::handleSig(SigRec*& sig)
     if (SigRec* ping = OsLibDeviceSynchFacadeC::receiveSigIf(SmSigWdogCheck)) {
         if (!SmUtiWatchdogAsynchFacadeC::sendWdogConfirm(&ping) && ping != nullptr)
             OsLibDeviceSynchFacadeC::freeBuf(&ping);
-        OsLibDeviceSynchFacadeC::delay(pauseMs);
+        giveWay();
     }
     const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
     switch (sig->sigNo >> 8) {
@@ -146,7 +150,7 @@ void CrMonSwitchProcC::handleMonitorSig(SigRec* sig)
     if (++myTraceSigCount >= ackEvery) {
         sendTraceAckToObservers();
         myTraceSigCount = 0;
-        OsLibDeviceSynchFacadeC::delay(pauseMs);
+        giveWay();
     }
     switch (sig->sigNo) {
     case 0x6E12:
