@@ -41,18 +41,18 @@ ArMedAuxiliary decoded(ArMedAuxiliary::Raw const& raw)
     return value;
 }
 
-// A block from a signal may lack the NUL: the field's end bounds the text.
-bool sameText(char const (&a)[CrIPInformationC::cryptoTextSize], char const (&b)[CrIPInformationC::cryptoTextSize])
-{
-    return std::strncmp(a, b, CrIPInformationC::cryptoTextSize) == 0;
-}
-
 }  // namespace
+
+// A block from a signal may lack the zero: the field's end bounds the text.
+std::string CrIPInformationC::boundedText(char const (&field)[cryptoTextSize])
+{
+    return std::string(field, strnlen(field, cryptoTextSize - 1));
+}
 
 bool CrIPInformationC::operator==(CrIPInformationC const& other) const
 {
     return localUdpPort == other.localUdpPort && peerIpAddress == other.peerIpAddress &&
            peerUdpPort == other.peerUdpPort && codecType == other.codecType && frameLength == other.frameLength &&
-           decoded(auxiliary) == decoded(other.auxiliary) && sameText(txCryptoText, other.txCryptoText) &&
-           sameText(rxCryptoText, other.rxCryptoText);
+           decoded(auxiliary) == decoded(other.auxiliary) && txCrypto() == other.txCrypto() &&
+           rxCrypto() == other.rxCrypto();
 }

@@ -8,6 +8,8 @@
 #include "ArMedT38ParameterS.h"
 #include "CrT38DirectionEnu.h"
 
+#include <string>
+
 class CrIPInformationC {
 public:
     static constexpr unsigned cryptoTextSize = 140;
@@ -18,6 +20,12 @@ public:
     // local address, update fields, T.38 settings and directions are left out.
     bool operator==(CrIPInformationC const& other) const;
     bool operator!=(CrIPInformationC const& other) const { return !(*this == other); }
+
+    // The crypto texts as everything reads them: up to the zero, and cut at
+    // 139 characters when the field holds none.
+    std::string txCrypto() const { return boundedText(txCryptoText); }
+    std::string rxCrypto() const { return boundedText(rxCryptoText); }
+    static std::string boundedText(char const (&field)[cryptoTextSize]);
 
     bool routeStatusSuccess;
     unsigned int localIpAddress;

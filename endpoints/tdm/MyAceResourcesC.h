@@ -59,6 +59,8 @@ public:
     bool analogModemUpdateDisconnectV42();
 
     bool dtmfReceiverConnected() const { return myDtmfReceiverConnected; }
+    // For an endpoint whose digits are detected outside the DSPs.
+    void markDtmfReceiver(bool connected) { myDtmfReceiverConnected = connected; }
 
     // The endpoint's switching state, kept here for its connection
     // operations.

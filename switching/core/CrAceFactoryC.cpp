@@ -1,5 +1,6 @@
 #include "CrAceFactoryC.h"
 
+#include "CrAceIPMediaProxyC.h"
 #include "CrAceIsdnC.h"
 #include "CrAceVx3C.h"
 
@@ -21,6 +22,11 @@ CrAceVx3C* CrAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned ch
                                     bool dectSync, bool second)
 {
     return new CrAceVx3C(portRef, channel, country, dectSync, second);
+}
+
+CrAceC* CrAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new CrAceIPMediaProxyC(portRef, channel);
 }
 
 CrAceFactoryC& CrAceFactoryC::getInstance() { return *installed.load(); }

@@ -15,7 +15,6 @@ class CrAceAudioPlayerC;
 class CrAceDectC;
 class CrAceFskSenderC;
 class CrAceHdlcC;
-class CrAceIPMediaProxyC;
 class CrAceIPMediaSwitchC;
 class CrAceIpPhoneC;
 class CrAceIsdnC;
@@ -42,7 +41,8 @@ public:
         return nullptr;
     }
     virtual CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const&, unsigned) { return nullptr; }
-    virtual CrAceIPMediaProxyC* createIPMediaProxy(SmPortReferenceC const&, unsigned) { return nullptr; }
+    // Made for real; its fakes are no media-proxy endpoints, so the kind is the base's.
+    virtual CrAceC* createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel);
     virtual CrAceAudioPlayerC* createAudioPlayer(SmPortReferenceC const&, unsigned) { return nullptr; }
 
     static CrAceFactoryC& getInstance();

@@ -224,12 +224,12 @@ bool ExchangeSimC::start()
   make("xaNcpProc", {keep("xaNcpProc", digitDecoded), keep("xaNcpProc", digitFromEvent)});
   std::vector<TestPeerRuleS> ralo;
   for (uint32_t sigNo = 0xE201; sigNo <= 0xE217; ++sigNo) {
-    const bool command = sigNo >= 0xE20B && sigNo <= 0xE20E;
+    const bool command = sigNo >= 0xE205 && sigNo <= 0xE20E;
     ralo.push_back(keep("raloContProc", sigNo, [this, command](const ExsimBytes&) {
       return command && !config_.mediaProxySilent ? numbered(raloReply, raloReplySize) : ExsimBytes{};
     }));
   }
-  make("raloContProc", ralo);
+  if (config_.mediaProxy) make("raloContProc", ralo);
   std::vector<TestPeerRuleS> dspMonitor;
   // Updates, trace lines and the answers of the maintenance requests.
   for (uint32_t sigNo : {dspMonResourceUpdate, dspMonTraceLine, dspMonResources, dspMonRead, dspMonWrite,

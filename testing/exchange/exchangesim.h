@@ -34,8 +34,10 @@ struct ExchangeSimConfigS {
   uint8_t countryCode = 1;
   std::string countryName = "CH";
   uint16_t audioPlayerPortRef = 0x0077;
-  // Media proxy: answers 0xE20B to 0xE20E with 0xE214 unless silent.
+  // Media proxy: answers 0xE205 to 0xE20E with 0xE214 unless silent; off
+  // where the real ralo runs.
   bool mediaProxySilent = false;
+  bool mediaProxy = true;
   // The system manager's port table: interface type and node of each port
   // reference. A port not listed has type 32 (undefined) and the local node.
   struct PortS {

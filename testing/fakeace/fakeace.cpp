@@ -6,7 +6,6 @@
 #include "CrAceDectC.h"
 #include "CrAceFskSenderC.h"
 #include "CrAceHdlcC.h"
-#include "CrAceIPMediaProxyC.h"
 #include "CrAceIPMediaSwitchC.h"
 #include "CrAceIpPhoneC.h"
 #include "CrAceIsdnC.h"
@@ -613,9 +612,10 @@ CrAceIPMediaSwitchC* FakeAceFactoryC::createIPMediaSwitch(SmPortReferenceC const
 {
     return new FakePlain<CrAceIPMediaSwitchC>("IPMediaSwitch", CrAceIpMediaSwitch, CrAcsTypeIPMediaSwitch, portRef, channel);
 }
-CrAceIPMediaProxyC* FakeAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)
+CrAceC* FakeAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)
 {
-    return new FakePlain<CrAceIPMediaProxyC>("IPMediaProxy", CrAceIpMediaProxy, CrAcsTypeIPMediaProxy, portRef, channel);
+    if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createIPMediaProxy(portRef, channel);
+    return new FakePlain<CrAceC>("IPMediaProxy", CrAceIpMediaProxy, CrAcsTypeIPMediaProxy, portRef, channel);
 }
 CrAceAudioPlayerC* FakeAceFactoryC::createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel)
 {

@@ -22,7 +22,7 @@ struct FakeAcePortSettingsS {
     bool withRtpAce = false;
     // Names of the calls that fail, blank-separated ("link connectTxTs").
     std::string failing;
-    // An ISDN port gets the real endpoint.
+    // An ISDN or media-proxy port gets the real endpoint.
     bool real = false;
 };
 
@@ -54,6 +54,6 @@ public:
     CrAceIpPhoneC* createIpPhone(SmPortReferenceC const& portRef, unsigned channel, CrAceProtocolEnum protocol,
                                  SmCountryEnum country) override;
     CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel) override;
-    CrAceIPMediaProxyC* createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel) override;
+    CrAceC* createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel) override;
     CrAceAudioPlayerC* createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel) override;
 };

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -152,8 +153,14 @@ TEST(CrIPInformation, ATextWithoutItsNulIsReadOnlyToTheFieldsEnd)
     std::memset(a.txCryptoText, 'k', sizeof a.txCryptoText);
     CrIPInformationC b = a;
     EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.txCrypto(), std::string(139, 'k')) << "cut at 139 characters";
+    // The last byte of a full field stands where the zero belongs.
     b.txCryptoText[sizeof b.txCryptoText - 1] = 'z';
+    EXPECT_TRUE(a == b);
+    b.txCryptoText[sizeof b.txCryptoText - 2] = 'z';
     EXPECT_FALSE(a == b);
+    std::memset(b.rxCryptoText, 'k', sizeof b.rxCryptoText);
+    EXPECT_EQ(b.rxCrypto().size(), 139u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // told otherwise. Run one test per process (as ctest does): the kernel
 // library and the facade keep what they found.
 
+#include "raloprogram.h"
 #include "support/oselLayerProcess.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 using RaloBytes = std::vector<uint8_t>;
@@ -25,23 +25,6 @@ bool ralotest__eventually(const std::function<bool()>& check, int limitMs = 5000
 uint32_t ralotest__net32(const RaloBytes& bytes, size_t offset);
 uint32_t ralotest__host32(const RaloBytes& bytes, size_t offset);
 RaloBytes ralotest__net32Bytes(uint32_t value);
-
-class RaloProgramC {
-public:
-    RaloProgramC();
-    ~RaloProgramC();  // kills it
-    bool start();
-    // SIGTERM and the exit status, -1 when it did not end within limitMs.
-    int terminate(int limitMs = 20000);
-    void kill();
-    std::string ramlog() const;
-    std::string out() const;
-    const std::string& dir() const { return dir_; }
-
-private:
-    std::string dir_;
-    pid_t pid_ = -1;
-};
 
 class RaloContTest : public OselRootTest {
 protected:

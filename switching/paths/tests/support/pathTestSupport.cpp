@@ -2,7 +2,6 @@
 
 #include "CrAceAnalogC.h"
 #include "CrAceDectC.h"
-#include "CrAceIPMediaProxyC.h"
 #include "CrAceIPMediaSwitchC.h"
 #include "CrAceIpPhoneC.h"
 #include "CrConH8mTimeSlotAdminC.h"

@@ -1,0 +1,26 @@
+#pragma once
+// The real ralo run as a child against the test's private kernel server,
+// rooted in a directory of its own that is removed with it.
+
+#include <string>
+#include <sys/types.h>
+
+class RaloProgramC {
+public:
+    RaloProgramC();
+    ~RaloProgramC();  // kills it
+    RaloProgramC(RaloProgramC const&) = delete;
+    RaloProgramC& operator=(RaloProgramC const&) = delete;
+    // Runs it and waits until it has started.
+    bool start();
+    // SIGTERM and the exit status, -1 when it did not end within limitMs.
+    int terminate(int limitMs = 20000);
+    void kill();
+    std::string ramlog() const;
+    std::string out() const;
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+    pid_t pid_ = -1;
+};
