@@ -8,7 +8,10 @@
 #include "CrConChannelEndC.h"
 #include "support/oselTestProgram.h"
 
+#include <cstring>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -35,17 +38,23 @@ bool connectReceive(Proxy& ace, CrConErrorC& result)
 
 class MediaProxyEndpoint : public MediaProxyTest {
 protected:
-    // The commands ralo got since the last call; waits for count of them.
+    // The commands ralo got since the last call: at least count of them,
+    // and whatever follows within a quiet quarter second.
     std::vector<std::string> commands(size_t count)
     {
         std::vector<std::string> got;
-        oseltest__eventually(
-            [&] {
-                for (const std::string& line : raloLines())
-                    if (line.rfind("RALO recv sig: ", 0) == 0) got.push_back(line);
-                return got.size() >= count;
-            },
-            count == 0 ? 300 : 3000);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto quietSince = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < limit) {
+            for (const std::string& line : raloLines())
+                if (line.rfind("RALO recv sig: ", 0) == 0) {
+                    got.push_back(line);
+                    quietSince = std::chrono::steady_clock::now();
+                }
+            if (got.size() >= count && std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(250))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         return got;
     }
 };
@@ -158,6 +167,29 @@ TEST_F(MediaProxyEndpoint, EachDirectionCarriesItsOwnCryptoText)
         }));
         EXPECT_EQ(ramlogCount(std::string(40, 'B')) + ramlogCount(std::string(40, 'A')), 0) << "no key in the log";
     }
+}
+
+TEST_F(MediaProxyEndpoint, ACryptoTextWithoutItsZeroIsCutAtTheFieldsEnd)
+{
+    CrIPInformationC info = proxytest__info(localA, peerA, ArMedDirectionSendOnly);
+    memset(info.rxCryptoText, 'k', sizeof info.rxCryptoText);
+    memset(info.txCryptoText, 'k', sizeof info.txCryptoText);
+    auto ace = endpoint(60);
+    commands(1);
+    CrConErrorC result;
+    ASSERT_TRUE(ace->configureIP(result, info));
+    const std::vector<ProxyRecordS> traced = records(ace->id());
+    ASSERT_FALSE(traced.empty());
+    EXPECT_EQ(traced.back().type, 20u);
+    EXPECT_EQ(traced.back().text1, "0") << "no crypto attribute, no key";
+    ASSERT_TRUE(connectSend(*ace, result));
+    EXPECT_EQ(commands(1), (std::vector<std::string>{rxOpen}));
+    EXPECT_TRUE(oseltest__eventually([&] { return ramlogCount("secure string received (139 characters)") == 1; }));
+    // The same unterminated texts again: details found identical.
+    notes(ace->id());
+    ASSERT_TRUE(ace->configureIP(result, info));
+    EXPECT_EQ(notes(ace->id()),
+              (std::vector<std::string>{" ConfigureIP ignored. IP details are identical to the current ones."}));
 }
 
 }  // namespace
