@@ -614,7 +614,8 @@ CrAceIPMediaSwitchC* FakeAceFactoryC::createIPMediaSwitch(SmPortReferenceC const
 }
 CrAceC* FakeAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)
 {
-    if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createIPMediaProxy(portRef, channel);
+    if (settingsOf(static_cast<unsigned short>(portRef)).real)
+        return CrAceFactoryC::createIPMediaProxy(portRef, channel);
     return new FakePlain<CrAceC>("IPMediaProxy", CrAceIpMediaProxy, CrAcsTypeIPMediaProxy, portRef, channel);
 }
 CrAceAudioPlayerC* FakeAceFactoryC::createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel)

@@ -86,7 +86,8 @@ TEST_F(MediaProxyEndpoint, EdgeCasesOfItsDetailsAndSides)
     const auto none = CrConErrorC::SwitchingError(70);
 
     const std::vector<EdgeCaseS> cases = {
-        {"configure twice while connected", twoWay, true, [&](Proxy& a, CrConErrorC& r) { return a.configureIP(r, twoWay); },
+        {"configure twice while connected", twoWay, true,
+         [&](Proxy& a, CrConErrorC& r) { return a.configureIP(r, twoWay); },
          true, none, {}, " ConfigureIP ignored. IP details are identical to the current ones."},
         {"direction 4 while connected", twoWay, true,
          [&](Proxy& a, CrConErrorC& r) { return a.configureIP(r, otherPeerInactive); }, true, none,

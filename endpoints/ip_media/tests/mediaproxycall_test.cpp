@@ -9,71 +9,9 @@
 #include "RaloAsynchFacadeC.h"
 #include "srtppeer.h"
 #include "support/oselTestProgram.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "udpparty.h"
 
 namespace {
-
-const uint32_t loopback = 0x7F000001;
-
-// A UDP socket on loopback; port 0 takes any free one.
-class UdpC {
-public:
-    explicit UdpC(uint16_t port = 0)
-    {
-        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(loopback);
-        address.sin_port = htons(port);
-        bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~UdpC() { close(fd_); }
-    bool bound() const { return bound_; }
-    uint16_t port() const { return port_; }
-    void sendTo(uint16_t port, const std::vector<unsigned char>& bytes) const
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(loopback);
-        to.sin_port = htons(port);
-        sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    }
-    std::vector<unsigned char> receive(int limitMs) const
-    {
-        pollfd ready{fd_, POLLIN, 0};
-        if (poll(&ready, 1, limitMs) != 1) return {};
-        std::vector<unsigned char> packet(2048);
-        const ssize_t size = recv(fd_, packet.data(), packet.size(), 0);
-        packet.resize(size > 0 ? size_t(size) : 0);
-        return packet;
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
-    uint16_t port_ = 0;
-};
-
-uint16_t freePort() { return UdpC().port(); }
-
-// Sends until one packet arrives: a new relay may not watch its socket yet.
-std::vector<unsigned char> relay(const UdpC& from, uint16_t to, const UdpC& at, const std::vector<unsigned char>& packet)
-{
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        from.sendTo(to, packet);
-        std::vector<unsigned char> got = at.receive(150);
-        if (!got.empty()) return got;
-    }
-    return {};
-}
 
 struct KeyS {
     unsigned char bytes[30];
@@ -85,15 +23,15 @@ struct KeyS {
 };
 
 // One direction from a UDP party through both endpoints to the other.
-void expectFlow(const UdpC& from, uint16_t proxyPort, const UdpC& to, SrtpPeerC* protect, SrtpPeerC* unprotect,
-                uint32_t ssrc)
+void expectFlow(const UdpPartyC& from, uint16_t proxyPort, const UdpPartyC& to, SrtpPeerC* protect,
+                SrtpPeerC* unprotect, uint32_t ssrc)
 {
     const std::vector<unsigned char> voice = srtpPeerRtpPacket(ssrc, 7, 1120, std::vector<unsigned char>(160, 0x5A));
     std::vector<unsigned char> out = voice;
     if (protect != nullptr) {
         ASSERT_EQ(protect->protect(out), 0);
     }
-    std::vector<unsigned char> got = relay(from, proxyPort, to, out);
+    std::vector<unsigned char> got = udpparty__relay(from, proxyPort, to, out);
     ASSERT_FALSE(got.empty());
     if (unprotect != nullptr) {
         ASSERT_EQ(unprotect->unprotect(got), 0);
@@ -129,8 +67,8 @@ TEST_F(MediaProxyCall, PlainAndSrtpFlowAndDestructionFreesTheProxyEndpoints)
     unsigned channel = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UdpC partyA, partyB;
-        const uint16_t proxyA = freePort(), proxyB = freePort();
+        UdpPartyC partyA, partyB;
+        const uint16_t proxyA = udpparty__freePort(), proxyB = udpparty__freePort();
         auto a = endpoint(++channel);
         auto b = endpoint(++channel);
         CrConErrorC result;
@@ -162,7 +100,7 @@ TEST_F(MediaProxyCall, PlainAndSrtpFlowAndDestructionFreesTheProxyEndpoints)
         }));
         EXPECT_EQ(lines, (std::vector<std::string>{"RaloCloseIpRx", "RaloCloseIpTx", "RaloFreeEndPoint",
                                                    "RaloCloseIpRx", "RaloCloseIpTx", "RaloFreeEndPoint"}));
-        EXPECT_TRUE(oseltest__eventually([&] { return UdpC(proxyA).bound() && UdpC(proxyB).bound(); }));
+        EXPECT_TRUE(oseltest__eventually([&] { return UdpPartyC(proxyA).bound() && UdpPartyC(proxyB).bound(); }));
     }
     EXPECT_EQ(ramlogCount(fromA.text().substr(40)), 0) << "no key in ralo's log";
 }

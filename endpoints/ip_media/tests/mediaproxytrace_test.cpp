@@ -37,8 +37,8 @@ bool has(const std::vector<std::string>& lines, const std::string& line)
 bool showsAKey(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
-        if (line.find(std::string(40, 'B')) != std::string::npos || line.find(std::string(40, 'C')) != std::string::npos)
-            return true;
+        for (char fill : {'B', 'C'})
+            if (line.find(std::string(40, fill)) != std::string::npos) return true;
     return false;
 }
 

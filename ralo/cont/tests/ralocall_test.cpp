@@ -7,74 +7,11 @@
 #include "OsLibDeviceSynchFacadeC.h"
 #include "RaloAsynchFacadeC.h"
 #include "srtppeer.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "udpparty.h"
 
 namespace {
 
 const uint32_t loopback = 0x7F000001;
-
-// A UDP party on loopback that also reads the TOS byte of what it gets.
-class PartyC {
-public:
-    PartyC()
-    {
-        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(loopback);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        const int on = 1;
-        setsockopt(fd_, IPPROTO_IP, IP_RECVTOS, &on, sizeof on);
-    }
-    ~PartyC() { close(fd_); }
-    uint16_t port() const { return port_; }
-    void sendTo(uint16_t port, const std::vector<unsigned char>& bytes) const
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(loopback);
-        to.sin_port = htons(port);
-        sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    }
-    // The next datagram within limitMs (empty when none) and its TOS byte.
-    std::vector<unsigned char> receive(int limitMs, int* tos = nullptr) const
-    {
-        pollfd ready{fd_, POLLIN, 0};
-        if (poll(&ready, 1, limitMs) != 1) return {};
-        std::vector<unsigned char> packet(2048);
-        char control[64];
-        iovec data{packet.data(), packet.size()};
-        msghdr message{};
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t size = recvmsg(fd_, &message, 0);
-        packet.resize(size > 0 ? size_t(size) : 0);
-        for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr; item = CMSG_NXTHDR(&message, item))
-            if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_TOS && tos != nullptr)
-                *tos = *CMSG_DATA(item);
-        return packet;
-    }
-
-private:
-    int fd_ = -1;
-    uint16_t port_ = 0;
-};
-
-uint16_t freePort()
-{
-    PartyC probe;
-    return probe.port();
-}
 
 std::string cryptoText(char base64)
 {
@@ -90,7 +27,7 @@ protected:
         oseltest__becomeLayerMain("crSwiContProc");
     }
 
-    void open(uint32_t channel, uint16_t local, const PartyC& party, const std::string& crypto)
+    void open(uint32_t channel, uint16_t local, const UdpPartyC& party, const std::string& crypto)
     {
         for (RaloMinorEnu minor : {RaloOpenIpRx, RaloOpenIpTx})
             ASSERT_TRUE(RaloAsynchFacadeC::sendIpOpenOneWay(minor, 1, channel, loopback, party.port(), loopback, local,
@@ -101,19 +38,6 @@ protected:
     {
         for (RaloMinorEnu minor : {RaloCloseIpRx, RaloCloseIpTx})
             EXPECT_TRUE(RaloAsynchFacadeC::sendIpCloseOneWay(minor, 1, channel));
-    }
-
-    // Sends until one packet arrives (a new relay slot may not watch its
-    // socket yet); the packet that arrived, empty when none did.
-    static std::vector<unsigned char> relay(const PartyC& from, uint16_t to, const PartyC& at,
-                                            const std::vector<unsigned char>& packet, int* tos = nullptr)
-    {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            from.sendTo(to, packet);
-            std::vector<unsigned char> got = at.receive(150, tos);
-            if (!got.empty()) return got;
-        }
-        return {};
     }
 };
 
@@ -132,10 +56,10 @@ TEST_F(RaloCallTest, PlainAndSrtpFlowThenStop)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const bool srtp = !c.cryptoA.empty();
-        PartyC a;
-        PartyC b;
-        const uint16_t localA = freePort();
-        const uint16_t localB = freePort();
+        UdpPartyC a;
+        UdpPartyC b;
+        const uint16_t localA = udpparty__freePort();
+        const uint16_t localB = udpparty__freePort();
         ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 1));
         ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
         open(1, localA, a, c.cryptoA);
@@ -151,7 +75,7 @@ TEST_F(RaloCallTest, PlainAndSrtpFlowThenStop)
         if (srtp) {
             ASSERT_EQ(protectA.protect(out), 0);
         }
-        std::vector<unsigned char> got = relay(a, localA, b, out);
+        std::vector<unsigned char> got = udpparty__relay(a, localA, b, out);
         ASSERT_FALSE(got.empty());
         if (srtp) {
             ASSERT_EQ(unprotectB.unprotect(got), 0);
@@ -163,7 +87,7 @@ TEST_F(RaloCallTest, PlainAndSrtpFlowThenStop)
         if (srtp) {
             ASSERT_EQ(protectB.protect(out), 0);
         }
-        got = relay(b, localB, a, out);
+        got = udpparty__relay(b, localB, a, out);
         ASSERT_FALSE(got.empty());
         if (srtp) {
             ASSERT_EQ(unprotectA.unprotect(got), 0);
@@ -198,17 +122,17 @@ TEST_F(RaloCallTest, DscpGivesTheTosOfEndpointsMadeAfterwardsAndResultsWithoutRe
     // Its result and the heartbeats' come back without requester.
     ASSERT_TRUE(logged("[RALO] HeartBeat  2\n"));
 
-    PartyC a;
-    PartyC b;
-    const uint16_t localA = freePort();
-    const uint16_t localB = freePort();
+    UdpPartyC a;
+    UdpPartyC b;
+    const uint16_t localA = udpparty__freePort();
+    const uint16_t localB = udpparty__freePort();
     ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 1));
     ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
     open(1, localA, a, "");
     open(2, localB, b, "");
     ASSERT_TRUE(RaloAsynchFacadeC::sendConnectOneWay(1, 2, 1, 1));
     int tos = -1;
-    ASSERT_FALSE(relay(a, localA, b, srtpPeerRtpPacket(1, 1, 160, {1, 2, 3}), &tos).empty());
+    ASSERT_FALSE(udpparty__relay(a, localA, b, srtpPeerRtpPacket(1, 1, 160, {1, 2, 3}), &tos).empty());
     EXPECT_EQ(tos, 0xB8);
 
     EXPECT_EQ(OsLibDeviceSynchFacadeC::receiveSigTmo(1500, 0xE214), nullptr);

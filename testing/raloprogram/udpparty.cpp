@@ -1,0 +1,74 @@
+#include "udpparty.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const uint32_t loopback = 0x7F000001;
+
+sockaddr_in loopbackAddress(uint16_t port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(loopback);
+    address.sin_port = htons(port);
+    return address;
+}
+
+}  // namespace
+
+UdpPartyC::UdpPartyC(uint16_t port)
+{
+    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = loopbackAddress(port);
+    bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    const int on = 1;
+    setsockopt(fd_, IPPROTO_IP, IP_RECVTOS, &on, sizeof on);
+}
+
+UdpPartyC::~UdpPartyC() { close(fd_); }
+
+void UdpPartyC::sendTo(uint16_t port, const std::vector<unsigned char>& bytes) const
+{
+    const sockaddr_in to = loopbackAddress(port);
+    sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+std::vector<unsigned char> UdpPartyC::receive(int limitMs, int* tos) const
+{
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, limitMs) != 1) return {};
+    std::vector<unsigned char> packet(2048);
+    char control[64];
+    iovec data{packet.data(), packet.size()};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t size = recvmsg(fd_, &message, 0);
+    packet.resize(size > 0 ? size_t(size) : 0);
+    for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr; item = CMSG_NXTHDR(&message, item))
+        if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_TOS && tos != nullptr) *tos = *CMSG_DATA(item);
+    return packet;
+}
+
+uint16_t udpparty__freePort() { return UdpPartyC().port(); }
+
+std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, const UdpPartyC& at,
+                                           const std::vector<unsigned char>& packet, int* tos)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        from.sendTo(to, packet);
+        std::vector<unsigned char> got = at.receive(150, tos);
+        if (!got.empty()) return got;
+    }
+    return {};
+}
