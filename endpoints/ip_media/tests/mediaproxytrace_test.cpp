@@ -169,4 +169,25 @@ TEST_F(MediaProxyTrace, BChannelOperationsAreRefusedWithAReport)
     EXPECT_EQ(ace->getBChannel(), 3u);
 }
 
+TEST_F(MediaProxyTrace, ToneAndDtmfReceiverTouchOnlyTheProxyAndTheRegistration)
+{
+    auto ace = endpoint(4);
+    const unsigned short id = ace->id();
+    CrConErrorC result;
+    ASSERT_TRUE(ace->configureIP(result, details()));
+    records(id);
+    // A tone opens the directions: the proxy carries the tone's party.
+    ASSERT_TRUE(ace->connectTone(result, CrConTimeSlotC(1, 9), crDspAttenuationEnum(0)));
+    ASSERT_TRUE(ace->disconnectTone(result));
+    EXPECT_FALSE(ace->isTxDirectionInUse());
+    ASSERT_TRUE(ace->startDtmfReceiver(result, SmPortReferenceC(1), 4, ArSigSwitchProcessIdEnu(5), SmPortReferenceC(7),
+                                       8, true, false, false));
+    EXPECT_TRUE(ace->isTxDirectionInUse()) << "the receiver is marked active";
+    ASSERT_TRUE(ace->stopDtmfReceiver(result));
+    EXPECT_FALSE(ace->isTxDirectionInUse());
+    std::vector<unsigned> types;
+    for (const ProxyRecordS& record : records(id)) types.push_back(record.type);
+    EXPECT_EQ(types, (std::vector<unsigned>{34, 16, 36, 52, 53}));
+}
+
 }  // namespace
