@@ -53,6 +53,7 @@ public:
     enum SwitchingError : unsigned {
         InvalidConnId = 0,
         ConnIdNotFound = 1,
+        InvalidObjId = 3,
         ObjNotFound = 5,
         ObjInUse = 6,
         InvalidPortType = 11,
@@ -73,6 +74,8 @@ public:
         LinkHandlerFailure = 43,
         InternalError = 44,
         UnknownSignalMinor = 45,
+        // Also a conference that has no room for another party.
+        UnknownError = 46,
         // The port type tells which feature.
         FeatureStartFailed = 52,
         FeatureStopFailed = 53,

@@ -4,13 +4,18 @@
 #include "CrConConnectionTracing.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "HeapStr.h"
+#include "MaAllAsynchFacadeC.h"
 
 #include <cstdio>
+#include <vector>
 
-unsigned short crcon__objId(CrAceRefC const& ace)
+unsigned short crcon__objId(CrAceRefC const& ace) { return crcon__objId(ace.get()); }
+
+unsigned short crcon__objId(CrAceC const* ace) { return ace != nullptr ? ace->id() : 0; }
+
+void crcon__connReport(unsigned short code, unsigned p1)
 {
-    CrAceC const* live = ace.get();
-    return live != nullptr ? live->id() : 0;
+    MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Error, code, 0, p1, 0, 0, ArNodeIdC());
 }
 
 CrConConnectionC::CrConConnectionC(unsigned connId) : myConnId(connId) {}
@@ -82,9 +87,10 @@ void CrConConnectionC::display()
     CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(text));
 }
 
-void CrConConnectionC::traceEvent(SwitchMonConnsEnu event, unsigned short objId1, unsigned short objId2) const
+void CrConConnectionC::traceEvent(SwitchMonConnsEnu event, unsigned short objId1, unsigned short objId2,
+                                  unsigned value1) const
 {
-    if (tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendConnRecord(event, myConnId, objId1, objId2, 0, 0, 0);
+    if (tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendConnRecord(event, myConnId, objId1, objId2, value1, 0, 0);
 }
 
 void CrConConnectionC::traceError(char const* format, unsigned value) const
@@ -134,4 +140,122 @@ bool CrConConnectionC::eraseFromList(CrAceC const* ace)
         return true;
     }
     return false;
+}
+
+unsigned char CrConConnectionC::lowestFreeParty(unsigned char first) const
+{
+    unsigned char party = first;
+    while (myAcePaths.count(party) != 0) ++party;
+    return party;
+}
+
+void CrConConnectionC::storeParty(unsigned char party, CrAceC* ace, CrConConnPathC* path)
+{
+    auto* record = new AcePathS;
+    record->aceP = ace;
+    record->pathP = path;
+    if (!storeAcePath(party, record)) delete record;
+}
+
+void CrConConnectionC::dropNewParty(unsigned char party)
+{
+    auto found = myAcePaths.find(party);
+    if (found == myAcePaths.end() || found->second->pathP != nullptr) return;
+    delete found->second;
+    myAcePaths.erase(found);
+}
+
+void CrConConnectionC::releaseParties()
+{
+    for (auto& entry : myAcePaths) {
+        if (CrConConnPathC* path = entry.second->pathP) {
+            CrConErrorC scratch;
+            path->disconnect(scratch);
+            path->deallocate(scratch);
+            delete path;
+        }
+        delete entry.second;
+    }
+    myAcePaths.clear();
+}
+
+void CrConConnectionC::dropParties(bool disconnectFirst)
+{
+    for (auto& entry : myAcePaths) {
+        if (CrConConnPathC* path = entry.second->pathP) {
+            CrConErrorC scratch;
+            if (disconnectFirst) path->disconnect(scratch);
+            delete path;
+        }
+        delete entry.second;
+    }
+    myAcePaths.clear();
+}
+
+bool CrConConnectionC::activateFeature(CrConErrorC& result, FeatureTextsS const& texts, unsigned char listenOnly)
+{
+    traceEvent(texts.activateEvent);
+    if (myActive) {
+        wrongState(result, texts.alreadyActive);
+        return false;
+    }
+    for (auto& entry : myAcePaths) {
+        CrConConnPathC* path = entry.second->pathP;
+        char const* failed = nullptr;
+        if (path == nullptr || !path->allocate(result))
+            failed = texts.allocateFailed;
+        else if (!(entry.first == listenOnly ? path->connectSend(result, this, myConnId)
+                                             : path->connectTwoWay(result, this, myConnId)))
+            failed = texts.connectFailed;
+        if (failed == nullptr) continue;
+        traceError(failed, crcon__objId(entry.second->aceP));
+        result.setConnType(type());
+        result.setConnId(myConnId);
+        releaseParties();
+        return false;
+    }
+    myActive = true;
+    return true;
+}
+
+bool CrConConnectionC::deactivateFeature(CrConErrorC& result, FeatureTextsS const& texts)
+{
+    traceEvent(texts.deactivateEvent);
+    if (!myActive) {
+        wrongState(result, texts.notActive);
+        return false;
+    }
+    for (auto& entry : myAcePaths) {
+        CrConConnPathC* path = entry.second->pathP;
+        if (path == nullptr) continue;
+        path->disconnect(result);
+        if (!path->deallocate(result)) {
+            traceError(texts.deallocateFailed);
+            result.setConnType(type());
+        }
+    }
+    myActive = false;
+    return true;
+}
+
+bool CrConConnectionC::storeMixerParties(CrAcmC* mixer, std::initializer_list<CrAceC*> aces)
+{
+    std::vector<CrConConnPathC*> paths;
+    unsigned char party = 0;
+    for (CrAceC* ace : aces) {
+        CrConConnPathC* path = nullptr;
+        if (ace == nullptr || myAcePaths.count(party) != 0 ||
+            !CrConConnPathC::evaluatePath(myConnId, mixer, party, ace, path)) {
+            for (CrConConnPathC* made : paths) delete made;
+            return false;
+        }
+        paths.push_back(path);
+        ++party;
+    }
+    party = 0;
+    for (CrAceC* ace : aces) {
+        storeParty(party, ace, paths[party]);
+        ++party;
+    }
+    return true;
 }

@@ -8,9 +8,11 @@
 #include "CrConErrorC.h"
 #include "SwitchMonRecords.h"
 
+#include <initializer_list>
 #include <map>
 
 class CrAceC;
+class CrAcmC;
 class CrConConnPathC;
 class CrConConnTwoWayC;
 class CrConConnConferenceC;
@@ -25,6 +27,17 @@ public:
         CrConConnPathC* pathP = nullptr;
     };
     using PartyMap = std::map<unsigned char, AcePathS*>;
+    // The texts of the kinds that turn a two way into a feature.
+    struct FeatureTextsS {
+        SwitchMonConnsEnu activateEvent;
+        SwitchMonConnsEnu deactivateEvent;
+        char const* alreadyActive;
+        char const* allocateFailed;
+        char const* connectFailed;
+        char const* notActive;
+        char const* deallocateFailed;
+    };
+
     using iterator = PartyMap::iterator;
 
     explicit CrConConnectionC(unsigned connId);
@@ -59,10 +72,33 @@ public:
 
 protected:
     // Only while tracing is on.
-    void traceEvent(SwitchMonConnsEnu event, unsigned short objId1 = 0, unsigned short objId2 = 0) const;
+    void traceEvent(SwitchMonConnsEnu event, unsigned short objId1 = 0, unsigned short objId2 = 0,
+                    unsigned value1 = 0) const;
     void traceError(char const* format, unsigned value = 0) const;
     // activate on an active object, deactivate on an inactive one.
     void wrongState(CrConErrorC& result, char const* text) const;
+
+    // The lowest party index from first on that no party holds.
+    unsigned char lowestFreeParty(unsigned char first) const;
+    // A new party record of the endpoint and its path under the index.
+    void storeParty(unsigned char party, CrAceC* ace, CrConConnPathC* path);
+    // Each party in ascending index allocated and connected both ways (the
+    // party listenOnly only receiving); a failure releases every party.
+    bool activateFeature(CrConErrorC& result, FeatureTextsS const& texts, unsigned char listenOnly);
+    bool deactivateFeature(CrConErrorC& result, FeatureTextsS const& texts);
+    // A path of the mixer for each endpoint under its index (0 up); false
+    // when one cannot be made, with the paths made so far deleted.
+    bool storeMixerParties(CrAcmC* mixer, std::initializer_list<CrAceC*> aces);
+
+    // The record of a party that is being added and has no path yet; an
+    // earlier entry of the same endpoint stays.
+    void dropNewParty(unsigned char party);
+    // Every party's path disconnected, deallocated and deleted, every party
+    // record dropped; the mixer stays.
+    void releaseParties();
+    // At the end of a kind with a mixer: each path deleted, after its
+    // disconnect when asked, and every party record dropped.
+    void dropParties(bool disconnectFirst);
 
     unsigned myConnId;
     bool myActive = false;
@@ -72,3 +108,6 @@ protected:
 
 // The object id of an endpoint that is still there, else 0.
 unsigned short crcon__objId(CrAceRefC const& ace);
+unsigned short crcon__objId(CrAceC const* ace);
+// An error report 'E' of the connection objects (node undefined).
+void crcon__connReport(unsigned short code, unsigned p1);

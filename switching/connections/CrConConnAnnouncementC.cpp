@@ -1,0 +1,196 @@
+#include "CrConConnAnnouncementC.h"
+
+#include "CrAcmAnnouncementC.h"
+#include "CrConConnPathC.h"
+#include "CrMonSwiMonAsynchFacadeC.h"
+#include "HeapStr.h"
+
+#include <cstdio>
+
+namespace {
+
+// The mixer's last party slot.
+const unsigned char lastParty = CrAcmAnnouncementC::maxParties - 1;
+
+}  // namespace
+
+CrConConnAnnouncementC::CrConConnAnnouncementC(unsigned connId) : CrConConnectionC(connId)
+{
+    myConnType = ConnectionAnnouncement;
+}
+
+CrConConnAnnouncementC::~CrConConnAnnouncementC()
+{
+    traceEvent(SwitchMonConnDeleteAnnouncement);
+    if (myActive) {
+        CrConErrorC scratch;
+        CrConConnAnnouncementC::deactivate(scratch);
+    }
+    dropParties(false);
+    delete myAnnouncement;
+}
+
+bool CrConConnAnnouncementC::create(CrConErrorC& result, CrAceC* ace1, CrAceC* ace2)
+{
+    const unsigned short id1 = crcon__objId(ace1);
+    const unsigned short id2 = crcon__objId(ace2);
+    traceEvent(SwitchMonConnCreateAnnouncement, id1, id2);
+    if (myAnnouncement == nullptr) myAnnouncement = new CrAcmAnnouncementC;
+    if (!storeMixerParties(myAnnouncement, {ace1, ace2})) {
+        traceError("could not find connection path");
+        result.setConnType(type());
+        result.setObjId1(id1);
+        result.setObjId2(id2);
+        result.setError(CrConErrorC::InternalError);
+        return false;
+    }
+    if (CrConConnAnnouncementC::activate(result)) return true;
+    traceError("Failed to create announcement connection, could not activate connection");
+    result.setObjId1(id1);
+    result.setObjId2(id2);
+    if (!eraseFromList(ace1)) traceError("Failed to erase from announcement list, could not erase, SO %05u", id1);
+    if (!eraseFromList(ace2)) traceError("Failed to erase from announcement list, could not erase, SO %05u", id2);
+    return false;
+}
+
+bool CrConConnAnnouncementC::activate(CrConErrorC& result)
+{
+    traceEvent(SwitchMonConnActivateAnnouncement);
+    if (myActive) {
+        wrongState(result, "Failed to activate announcement connection, connection already active");
+        return false;
+    }
+    const unsigned short announcer = crcon__objId(getSwitchObject(0));
+    for (auto& entry : myAcePaths) {
+        CrConConnPathC* path = entry.second->pathP;
+        if (path == nullptr || !path->allocate(result)) {
+            traceError("Failed to create announcement connection, could not allocate resources");
+            result.setConnType(type());
+            result.setConnId(myConnId);
+            return false;
+        }
+        const bool connected = entry.first == 0 ? path->connectReceive(result, this, myConnId)
+                                                : path->connectSend(result, this, myConnId);
+        if (!connected) {
+            traceError("Failed to activate announcement connection, could not connectOneWay, SO %05u", announcer);
+            result.setConnType(type());
+            result.setConnId(myConnId);
+            return false;
+        }
+    }
+    myActive = true;
+    return true;
+}
+
+bool CrConConnAnnouncementC::deactivate(CrConErrorC& result)
+{
+    traceEvent(SwitchMonConnDeactivateAnnouncement);
+    if (!myActive) {
+        wrongState(result, "Failed to deactivate announcement connection, connection already inactive");
+        return false;
+    }
+    for (auto& entry : myAcePaths) {
+        CrConConnPathC* path = entry.second->pathP;
+        if (path == nullptr) continue;
+        path->disconnect(result);
+        if (!path->deallocate(result)) {
+            traceError("Failed to deactivate announcement connection, could deallocate resource");
+            result.setConnType(type());
+        }
+    }
+    myActive = false;
+    return true;
+}
+
+bool CrConConnAnnouncementC::addParty(CrConErrorC& result, CrAceC* ace)
+{
+    if (ace == nullptr) {
+        traceError("Failed to add party to announcement connection, invalid switch object pointer");
+        result.setError(CrConErrorC::InvalidObjId);
+        result.setConnType(type());
+        result.setConnId(myConnId);
+        return false;
+    }
+    traceEvent(SwitchMonConnAddToAnnouncement, ace->id());
+    if (!myActive) {
+        traceError("Failed to add party to announcement connection, connection not active");
+        result.setError(CrConErrorC::WrongState);
+        result.setConnType(type());
+        result.setConnId(myConnId);
+        result.setObjId1(ace->id());
+        return false;
+    }
+    const unsigned char party = lowestFreeParty(1);
+    CrConConnPathC* path = nullptr;
+    // The mixer has no slot past its last party.
+    bool made = party <= lastParty && CrConConnPathC::evaluatePath(myConnId, myAnnouncement, party, ace, path);
+    if (made) {
+        storeParty(party, ace, nullptr);
+        made = path->allocate(result);
+    }
+    if (!made) {
+        traceError("Failed to add party to announcement, could not allocate a path");
+        result.setConnType(type());
+        result.setObjId1(ace->id());
+        result.setError(CrConErrorC::InternalError);
+        delete path;
+        dropNewParty(party);
+        return false;
+    }
+    if (!path->connectSend(result, this, myConnId)) {
+        traceError("Failed to add party to announcement connection, could not connect SO %05u", ace->id());
+        result.setConnType(type());
+        CrConErrorC scratch;
+        path->disconnect(scratch);
+        delete path;
+        dropNewParty(party);
+        return false;
+    }
+    myAcePaths[party]->pathP = path;
+    return true;
+}
+
+bool CrConConnAnnouncementC::removeParty(CrConErrorC& result, CrAceC* ace)
+{
+    auto refuse = [&](char const* text, CrConErrorC::SwitchingError error, bool namesParty) {
+        traceError(text);
+        result.setError(error);
+        result.setConnType(type());
+        result.setConnId(myConnId);
+        if (namesParty) result.setObjId1(ace->id());
+        return false;
+    };
+    if (ace == nullptr)
+        return refuse("Failed to remove party from announcement connection, invalid switch object pointer",
+                      CrConErrorC::InvalidObjId, false);
+    traceEvent(SwitchMonConnRemoveFromAnnouncement, ace->id());
+    if (!myActive)
+        return refuse("Failed to remove party from announcement connection, connection not active",
+                      CrConErrorC::WrongState, true);
+    if (myAcePaths.empty()) {
+        traceError("Failed to remove party from announcement connection, vector is empty !!!!");
+        return false;
+    }
+    if (getSwitchObject(0) != ace) {
+        eraseFromList(ace);
+        return true;
+    }
+    if (CrConConnAnnouncementC::deactivate(result)) return true;
+    traceError("Failed to remove party from announcement connection, could not deactivate connection");
+    result.setObjId1(ace->id());
+    return false;
+}
+
+void CrConConnAnnouncementC::display()
+{
+    if (myAcePaths.empty()) return;
+    char text[96];
+    snprintf(text, sizeof text, "ConnId %010u : announcement  from SO %05u", myConnId,
+             unsigned(crcon__objId(getSwitchObject(0))));
+    CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(text));
+    for (auto& entry : myAcePaths) {
+        if (entry.first == 0) continue;
+        snprintf(text, sizeof text, "      : to SO %05u", unsigned(crcon__objId(entry.second->aceP)));
+        CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(text));
+    }
+}

@@ -1,0 +1,267 @@
+#include "CrConConnConferenceC.h"
+
+#include "CrConConnTwoWayC.h"
+
+#include "CrAcmConferenceC.h"
+#include "CrConConnPathC.h"
+#include "CrMonSwiMonAsynchFacadeC.h"
+#include "HeapStr.h"
+
+#include <cstdio>
+
+namespace {
+
+const unsigned short partyReport = 20218;
+const unsigned short stateReport = 20180;
+
+}  // namespace
+
+CrConConnConferenceC::CrConConnConferenceC(unsigned connId) : CrConConnectionC(connId)
+{
+    myConnType = ConnectionConference;
+}
+
+CrConConnConferenceC::CrConConnConferenceC(CrConConnTwoWayC const* twoWay) : CrConConnConferenceC(twoWay->connId())
+{
+}
+
+CrConConnConferenceC::~CrConConnConferenceC()
+{
+    traceEvent(SwitchMonConnDeleteConference);
+    if (myActive) {
+        CrConErrorC scratch;
+        CrConConnConferenceC::deactivate(scratch);
+    }
+    dropParties(true);
+    delete myConference;
+}
+
+bool CrConConnConferenceC::create(CrConErrorC& result, CrAceC* ace1, CrAceC* ace2)
+{
+    const unsigned short id1 = crcon__objId(ace1);
+    const unsigned short id2 = crcon__objId(ace2);
+    traceEvent(SwitchMonConnCreateConference, id1, id2);
+    if (myConference == nullptr) myConference = new CrAcmConferenceC;
+    if (!storeMixerParties(myConference, {ace1, ace2})) {
+        traceError("Failed to create conference connection, could not allocate path");
+        result.setConnType(type());
+        result.setObjId1(id1);
+        result.setObjId2(id2);
+        result.setError(CrConErrorC::InternalError);
+        return false;
+    }
+    if (CrConConnConferenceC::activate(result)) return true;
+    traceError("Failed to create conference connection, could not activate the new conference connection");
+    if (!eraseFromList(ace1)) traceError("Failed to erase from conference list, could not erase, SO %05u", id1);
+    if (!eraseFromList(ace2)) traceError("Failed to erase from conference list, could not erase, SO %05u", id2);
+    return false;
+}
+
+bool CrConConnConferenceC::create(CrConErrorC& result, CrConConnTwoWayC* twoWay, CrAceC* third)
+{
+    CrAceC* first = twoWay->getAce1();
+    CrAceC* second = twoWay->getAce2();
+    traceEvent(SwitchMonConnCreateConferenceFromTwoWay, crcon__objId(first), crcon__objId(second),
+               crcon__objId(third));
+    CrConErrorC scratch;
+    twoWay->deactivate(scratch);
+    twoWay->deletePath();
+    if (!CrConConnConferenceC::create(result, first, second)) {
+        traceError("Failed to create conference connection, could not create conference");
+    } else if (!CrConConnConferenceC::addParty(result, third)) {
+        traceError("Failed to create conference connection, could not add 3rd party to conference");
+        // The two way is rebuilt on the same endpoints: they leave the
+        // mixer first so no endpoint is held by both.
+        if (myActive) CrConConnConferenceC::deactivate(scratch);
+        releaseParties();
+    } else {
+        delete twoWay;
+        return true;
+    }
+    if (!twoWay->create(result, first, second))
+        traceError("Failed to rollback from conference connection to two way connection");
+    return false;
+}
+
+bool CrConConnConferenceC::activate(CrConErrorC& result)
+{
+    traceEvent(SwitchMonConnActivateConference);
+    if (myActive) {
+        wrongState(result, "Failed to activate conference connection, connection already active");
+        return false;
+    }
+    for (auto& entry : myAcePaths) {
+        CrConConnPathC* path = entry.second->pathP;
+        if (path == nullptr || !path->allocate(result)) {
+            traceError("Failed to create conference connection, could not allocate path");
+            result.setConnType(type());
+            return false;
+        }
+        if (!path->connectTwoWay(result, this, myConnId)) {
+            traceError("Failed to activate conference connection, could not connect SO %05u",
+                       crcon__objId(entry.second->aceP));
+            result.setConnType(type());
+            CrConErrorC scratch;
+            path->disconnect(scratch);
+            return false;
+        }
+    }
+    myActive = true;
+    return true;
+}
+
+bool CrConConnConferenceC::deactivate(CrConErrorC& result)
+{
+    if (!myActive) {
+        wrongState(result, "Failed to deactivate conference connection, connection already inactive");
+        return false;
+    }
+    traceEvent(SwitchMonConnDeactivateConference);
+    for (auto& entry : myAcePaths) {
+        CrConConnPathC* path = entry.second->pathP;
+        if (path == nullptr) continue;
+        path->disconnect(result);
+        if (!path->deallocate(result)) {
+            traceError("Failed to deactivate conference connection, could not deallocate path");
+            result.setConnType(type());
+        }
+    }
+    myActive = false;
+    return true;
+}
+
+bool CrConConnConferenceC::startTone(CrConErrorC& result)
+{
+    if (!myActive) {
+        wrongState(result, "Failed to start conference tone, connection already inactive");
+        return false;
+    }
+    return myConference->startTone(result);
+}
+
+bool CrConConnConferenceC::hasParty(CrAceC const* ace)
+{
+    iterator it;
+    for (CrAceC* party = getFirstSwitchObject(it); it != myAcePaths.end(); party = getNextSwitchObject(it))
+        if (party == ace) return true;
+    return false;
+}
+
+bool CrConConnConferenceC::addParty(CrConErrorC& result, CrAceC* ace)
+{
+    auto refuse = [&](CrConErrorC::SwitchingError error, bool namesParty) {
+        result.setError(error);
+        result.setConnType(type());
+        result.setConnId(myConnId);
+        if (namesParty) result.setObjId1(ace->id());
+        return false;
+    };
+    if (ace == nullptr) {
+        crcon__connReport(partyReport, 0);
+        traceError("Failed to add party to conference connection, invalid switch object pointer");
+        return refuse(CrConErrorC::InvalidObjId, false);
+    }
+    if (hasParty(ace)) {
+        traceError("Failed to add party to conference connection, SO %05u is already in this conference", ace->id());
+        return refuse(CrConErrorC::InvalidObjId, false);
+    }
+    traceEvent(SwitchMonConnAddToConference, ace->id());
+    if (mySize > maxParties - 1) {
+        crcon__connReport(partyReport, mySize);
+        traceError("Failed to add party to conference connection, invalid conference size");
+        return refuse(CrConErrorC::UnknownError, true);
+    }
+    if (!myActive) {
+        crcon__connReport(stateReport, 0);
+        traceError("Failed to add party to conference connection, connection not active");
+        return refuse(CrConErrorC::WrongState, true);
+    }
+    const unsigned char party = lowestFreeParty(0);
+    storeParty(party, ace, nullptr);
+    CrConConnPathC* path = nullptr;
+    if (!CrConConnPathC::evaluatePath(myConnId, myConference, party, ace, path) || !path->allocate(result)) {
+        traceError("Failed to add party to conference, could not allocate a channel");
+        result.setConnType(type());
+        result.setObjId1(ace->id());
+        result.setError(CrConErrorC::InternalError);
+        delete path;
+        dropNewParty(party);
+        return false;
+    }
+    if (!path->connectTwoWay(result, this, myConnId)) {
+        traceError("Failed to add party to conference connection, could not connect SO %05u", ace->id());
+        result.setConnType(type());
+        CrConErrorC scratch;
+        path->disconnect(scratch);
+        delete path;
+        dropNewParty(party);
+        return false;
+    }
+    myAcePaths[party]->pathP = path;
+    ++mySize;
+    updateAnalogParties();
+    return true;
+}
+
+bool CrConConnConferenceC::removeParty(CrConErrorC& result, CrAceC* ace)
+{
+    auto refuse = [&](CrConErrorC::SwitchingError error, bool namesParty) {
+        result.setError(error);
+        result.setConnType(type());
+        result.setConnId(myConnId);
+        if (namesParty) result.setObjId1(ace->id());
+        return false;
+    };
+    if (ace == nullptr) {
+        crcon__connReport(partyReport, 0);
+        traceError("Failed to remove party from conference connection, invalid switch object pointer");
+        return refuse(CrConErrorC::InvalidObjId, false);
+    }
+    traceEvent(SwitchMonConnRemoveFromConference, ace->id());
+    if (mySize <= 3) {
+        crcon__connReport(partyReport, mySize);
+        traceError("Failed to remove party from conference connection, invalid conference size");
+        return refuse(CrConErrorC::InternalError, true);
+    }
+    if (!myActive) {
+        crcon__connReport(stateReport, 0);
+        traceError("Failed to remove party from conference connection, connection not active");
+        return refuse(CrConErrorC::WrongState, true);
+    }
+    if (!eraseFromList(ace)) {
+        crcon__connReport(stateReport, 0);
+        traceError("Failed to remove party from conference connection, party not found");
+        return refuse(CrConErrorC::WrongState, true);
+    }
+    --mySize;
+    updateAnalogParties();
+    return true;
+}
+
+void CrConConnConferenceC::updateAnalogParties()
+{
+    unsigned trunks = 0;
+    unsigned subscribers = 0;
+    for (auto& entry : myAcePaths) {
+        CrAceC* ace = entry.second->aceP.get();
+        if (ace == nullptr) continue;
+        if (ace->getAcsType() == CrAcsTypeAnalogTrunk) ++trunks;
+        if (ace->getAcsType() == CrAcsTypeAnalogSubscriber) ++subscribers;
+    }
+    for (auto& entry : myAcePaths) {
+        CrAceC* ace = entry.second->aceP.get();
+        if (ace != nullptr && ace->getAcsType() == CrAcsTypeAnalogTrunk)
+            ace->conferenceWithAnalogSubOrTwoTrunks(subscribers > 0, trunks > 1);
+    }
+}
+
+void CrConConnConferenceC::display()
+{
+    char text[96];
+    snprintf(text, sizeof text, "ConnId %010u : conference   size : %d", myConnId, int(mySize));
+    CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(text));
+    for (auto& entry : myAcePaths) {
+        snprintf(text, sizeof text, " parties : SO %05u", unsigned(crcon__objId(entry.second->aceP)));
+        CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(text));
+    }
+}
