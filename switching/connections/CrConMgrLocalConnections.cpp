@@ -1,5 +1,6 @@
 #include "CrConMgrLocalConnections.h"
 
+#include "CrConConnAnnouncementC.h"
 #include "CrConConnOneWayC.h"
 #include "CrConConnTwoWayC.h"
 
@@ -11,6 +12,8 @@ CrConConnectionC* crcon__newLocalConnection(CrConErrorC& result, ConnectionEnum 
         connection = new CrConConnTwoWayC(partId);
     else if (type == ConnectionOneWay)
         connection = new CrConConnOneWayC(partId);
+    else if (type == ConnectionAnnouncement)
+        connection = new CrConConnAnnouncementC(partId);
     if (connection == nullptr) {
         result.setError(CrConErrorC::InternalError);
         return nullptr;

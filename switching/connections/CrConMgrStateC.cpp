@@ -1,11 +1,14 @@
 #include "CrConMgrStateC.h"
 
 #include "CrConMgrContextC.h"
+#include "CrConMgrRouteC.h"
 #include "CrConMgrStateClosedC.h"
 #include "CrConMgrStateMachineC.h"
+#include "CrConMgrStateTwoWayC.h"
 #include "CrConMgrTrace.h"
 
 #include "CrSwiAsynchProxyC.h"
+#include "CrSwiSwiObjC.h"
 
 bool CrConMgrStateC::notAllowed(CrConErrorC& result, Ctx const* context) const
 {
@@ -130,4 +133,64 @@ void CrConMgrStateC::deleteAllParts(Ctx* context) const
 void CrConMgrStateC::deleteAllWaypoints(Ctx* context) const
 {
     while (CrSwiSwiObjC* waypoint = context->getFirstWaypoint()) deleteWaypoint(context, waypoint);
+}
+
+bool CrConMgrStateC::startTwoWayAgain(CrConErrorC& result, Mgr* mgr, Ctx* context, char const* text) const
+{
+    if (!hasTwoEndpoints(result, context, text)) return false;
+    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
+    if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
+    CrSwiSwiObjC* e1 = context->getFirstEndpoint();
+    CrSwiSwiObjC* e2 = context->getNextEndpoint();
+    if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
+    changeState(mgr, CrConMgrStateTwoWayC::getInstance());
+    return true;
+}
+
+CrSwiSwiObjC* CrConMgrStateC::lastEndpoint(Ctx* context) const
+{
+    CrSwiSwiObjC* last = nullptr;
+    for (CrSwiSwiObjC* endpoint = context->getFirstEndpoint(); endpoint != nullptr;
+         endpoint = context->getNextEndpoint())
+        last = endpoint;
+    return last;
+}
+
+bool CrConMgrStateC::joinPart(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* party, unsigned short routeId) const
+{
+    bool routeKnown = false;
+    for (CrConMgrRouteC* route = context->getFirstRoute(); route != nullptr; route = context->getNextRoute())
+        routeKnown = routeKnown || route->getRouteId() == routeId;
+    // A party on another node comes over a route, which is not built here.
+    if (routeId != 0 && !routeKnown) return crcon__noRouteBetweenNodes(result, context);
+    return party != nullptr && addSwiObjToIntra(result, context, party);
+}
+
+bool CrConMgrStateC::removeFromParts(CrConErrorC& result, Ctx* context, CrSwiSwiObjC& object,
+                                     char const* endpointText) const
+{
+    const unsigned short port = object.getPortRef();
+    const unsigned channel = object.getChannel();
+    CrConMgrIntranodeConC* part = context->getIntranodeConFromSwiObj(&object);
+    bool done = false;
+    if (part == nullptr) {
+        crcon__traceError("Failed to remove Obj from connection, could not find intra conection, pRef:%03u,%03u",
+                          unsigned(port), channel);
+    } else if (part->getNumOfSwiObj() >= 3) {
+        done = removeSwiObjFromIntra(result, context, part, &object);
+        if (!done) crcon__traceError("Failed to remove Obj from connection, pRef:%03u,%03u", unsigned(port), channel);
+    } else {
+        CrSwiSwiObjC* other = part->getFirstSwiObj();
+        if (other == &object) other = part->getNextSwiObj();
+        if (other == nullptr)
+            crcon__traceError("Failed to remove Obj from connection, unexpected amount of swiObj, nbr:%03u",
+                              part->getNumOfSwiObj());
+        else
+            crcon__traceError("%s", endpointText);
+    }
+    if (done) return true;
+    result.setError(CrConErrorC::InternalError);
+    result.setConnId(context->getConnId());
+    result.setNodeId(object.getNodeId());
+    return false;
 }

@@ -59,6 +59,18 @@ public:
                             CrSwiSwiObjC* b) const;
     bool connectIntraOneWay(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC* talker,
                             CrSwiSwiObjC* listener) const;
+    bool connectIntraAnnouncement(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC* source,
+                                  CrSwiSwiObjC* listener) const;
+    bool addSwiObjToIntra(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* object) const;
+    bool removeSwiObjFromIntra(CrConErrorC& result, Ctx* context, CrConMgrIntranodeConC* part,
+                               CrSwiSwiObjC const* object) const;
+    bool startIntraConferenceTone(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC* part) const;
+    bool startIntraIntrusion(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC* part,
+                             CrSwiSwiObjC* intruder, CrSwiSwiObjC const* target, bool silent) const;
+    bool stopIntraSilentIntrusion(CrConErrorC& result, Ctx* context, CrConMgrIntranodeConC* part) const;
+    bool startIntraCallWaiting(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC* part,
+                               CrSwiSwiObjC* object) const;
+    bool stopIntraCallWaiting(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC* part) const;
     bool intraActivate(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC const* part) const;
     bool intraDeactivate(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC const* part) const;
     // Uses a result of its own: nothing reaches the caller.
@@ -73,6 +85,14 @@ protected:
     // has exactly two endpoints.
     bool hasTwoEndpoints(CrConErrorC& result, Ctx const* context, char const* text) const;
     void deleteAllParts(Ctx* context) const;
+    // From a one way or an announcement: the first part goes and a two way
+    // between the two endpoints is built (text: the endpoint count follows).
+    bool startTwoWayAgain(CrConErrorC& result, Mgr* mgr, Ctx* context, char const* text) const;
+    CrSwiSwiObjC* lastEndpoint(Ctx* context) const;
+    // A party joins the part on its node, given no route or a known one.
+    bool joinPart(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* party, unsigned short routeId) const;
+    // The object leaves its part; the context still lists it.
+    bool removeFromParts(CrConErrorC& result, Ctx* context, CrSwiSwiObjC& object, char const* endpointText) const;
     void deleteAllWaypoints(Ctx* context) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "CrConMgrStateClosedC.h"
 
 #include "CrConMgrContextC.h"
+#include "CrConMgrStateAnnouncementC.h"
 #include "CrConMgrStateOneWayC.h"
 #include "CrConMgrStateTwoWayC.h"
 #include "CrConMgrTrace.h"
@@ -43,6 +44,16 @@ bool CrConMgrStateClosedC::oneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, u
     CrSwiSwiObjC* listener = context->getNextEndpoint();
     if (!connectIntraOneWay(result, context, context->getFirstNode(), talker, listener)) return false;
     changeState(mgr, CrConMgrStateOneWayC::getInstance());
+    return true;
+}
+
+bool CrConMgrStateClosedC::announcement(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short) const
+{
+    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
+    CrSwiSwiObjC* source = context->getFirstEndpoint();
+    CrSwiSwiObjC* listener = context->getNextEndpoint();
+    if (!connectIntraAnnouncement(result, context, context->getFirstNode(), source, listener)) return false;
+    changeState(mgr, CrConMgrStateAnnouncementC::getInstance());
     return true;
 }
 

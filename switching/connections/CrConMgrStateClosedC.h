@@ -10,6 +10,7 @@ public:
 
     bool twoWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const override;
     bool oneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const override;
+    bool announcement(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const override;
     bool close(Mgr* mgr, Ctx* context) const override;
     char const* getStateName() const override { return "Closed        "; }
 };

@@ -16,11 +16,16 @@
 
 struct CrConMgrStateC::IntraKindS {
     ConnectionEnum type;
+    // What the two switch objects are told.
+    ConnectionEnum givenType;
     SwitchMonSwiMgrEnu record;
     unsigned command;
     char const* name;
-    // The one-way part names its code and ports on every failure.
+    // The one-way and announcement parts name their code and ports on every
+    // failure.
     bool namesPorts;
+    // A connection object that cannot be made is reported ('W' 20228).
+    bool reportsFailure;
 };
 
 namespace {
@@ -38,15 +43,25 @@ void setPorts(CrConErrorC& result, CrSwiSwiObjC const* a, CrSwiSwiObjC const* b)
 bool CrConMgrStateC::connectIntraTwoWay(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node,
                                         CrSwiSwiObjC* a, CrSwiSwiObjC* b) const
 {
-    static const IntraKindS kind{ConnectionTwoWay, SwitchMonSwiMgrIntraTwoWay, SwitchCreateTwoWaySig, "TwoWay", false};
+    static const IntraKindS kind{ConnectionTwoWay, ConnectionTwoWay,  SwitchMonSwiMgrIntraTwoWay, SwitchCreateTwoWaySig,
+                                 "TwoWay",         false,             true};
     return connectIntra(result, context, node, a, b, kind);
 }
 
 bool CrConMgrStateC::connectIntraOneWay(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node,
                                         CrSwiSwiObjC* talker, CrSwiSwiObjC* listener) const
 {
-    static const IntraKindS kind{ConnectionOneWay, SwitchMonSwiMgrIntraOneWay, SwitchCreateOneWaySig, "OneWay", true};
+    static const IntraKindS kind{ConnectionOneWay, ConnectionOneWay, SwitchMonSwiMgrIntraOneWay, SwitchCreateOneWaySig,
+                                 "OneWay",         true,             true};
     return connectIntra(result, context, node, talker, listener, kind);
+}
+
+bool CrConMgrStateC::connectIntraAnnouncement(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node,
+                                              CrSwiSwiObjC* source, CrSwiSwiObjC* listener) const
+{
+    static const IntraKindS kind{ConnectionAnnouncement, ConnectionOneWay, SwitchMonSwiMgrIntraAnnouncement,
+                                 SwitchCreateAnnouncementSig, "Announcement", true, false};
+    return connectIntra(result, context, node, source, listener, kind);
 }
 
 bool CrConMgrStateC::connectIntra(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC* a,
@@ -66,6 +81,7 @@ bool CrConMgrStateC::connectIntra(CrConErrorC& result, Ctx* context, CrConMgrNod
         // An object of this node without endpoint would leave the connection
         // object nothing to join.
         if (a->getAcePtr() == nullptr || b->getAcePtr() == nullptr) {
+            if (!kind.reportsFailure) crcon__report(MaSysSevEnuC::Error, 20000, 1, 1122, 0);
             crcon__traceError("Failed to create %s, could not create connection (switchObjToP == NULL)", kind.name);
             context->deleteIntranodeCon(partId);
             result.setError(CrConErrorC::InternalError);
@@ -80,7 +96,7 @@ bool CrConMgrStateC::connectIntra(CrConErrorC& result, Ctx* context, CrConMgrNod
             crcon__traceError(kind.namesPorts ? "Failed to create %s, could not create connection"
                                               : "Failed to create %s",
                               kind.name);
-            crcon__report(MaSysSevEnuC::Warning, 20228, context->getConnId(), 0, 0);
+            if (kind.reportsFailure) crcon__report(MaSysSevEnuC::Warning, 20228, context->getConnId(), 0, 0);
             if (kind.namesPorts) {
                 result.setError(CrConErrorC::InternalError);
                 result.setConnId(context->getConnId());
@@ -111,8 +127,8 @@ bool CrConMgrStateC::connectIntra(CrConErrorC& result, Ctx* context, CrConMgrNod
     }
     // What a terminal makes of its connection type does not decide the part.
     CrConErrorC ignored;
-    a->setConnectionType(ignored, kind.type);
-    b->setConnectionType(ignored, kind.type);
+    a->setConnectionType(ignored, kind.givenType);
+    b->setConnectionType(ignored, kind.givenType);
     return true;
 }
 
@@ -135,7 +151,9 @@ bool CrConMgrStateC::intraSwitch(CrConErrorC& result, Ctx const* context, CrConM
                   static_cast<unsigned short>(part->getNodeId()), part->getConnId());
     if (part->getLocal()) {
         CrConConnectionC* connection = part->getConnP();
-        if (on ? connection->activate(result) : connection->deactivate(result)) return true;
+        // A conversion that failed half-way may have left the part without one.
+        if (connection == nullptr) result.setError(CrConErrorC::InternalError);
+        if (connection != nullptr && (on ? connection->activate(result) : connection->deactivate(result))) return true;
         crcon__report(MaSysSevEnuC::Warning, 20228, context->getConnId(), 0, 0);
         crcon__traceError("Failed to %s intra", what);
         result.setNodeId(part->getNodeId());
@@ -155,6 +173,9 @@ void CrConMgrStateC::deleteIntraConnection(Ctx* context, CrConMgrIntranodeConC* 
     const unsigned partId = part->getConnId();
     crcon__record(SwitchMonSwiMgrIntraDelete, partId);
     if (part->getLocal()) {
+        // A silent intruder leaves first, giving the part its two way back.
+        if (part->getConnP() != nullptr && part->getConnType() == ConnectionSilentIntrusion)
+            stopIntraSilentIntrusion(own, context, part);
         delete part->getConnP();
         part->setConnection(nullptr);
     } else {

@@ -1,8 +1,11 @@
 #include "CrConMgrStateTwoWayC.h"
 
 #include "CrConMgrContextC.h"
+#include "CrConMgrStateCallWaitingC.h"
 #include "CrConMgrStateClosedC.h"
+#include "CrConMgrStateConferenceC.h"
 #include "CrConMgrStateHoldC.h"
+#include "CrConMgrStateIntrusionC.h"
 #include "CrConMgrStateOneWayC.h"
 #include "CrConMgrTrace.h"
 
@@ -11,6 +14,7 @@
 #include "CrSwiSwiObjC.h"
 #include "SwitchCmdRecords.h"
 
+#include "OsLibDeviceSynchFacadeC.h"
 #include "SmAllAsynchFacadeC.h"
 
 namespace {
@@ -119,6 +123,44 @@ bool CrConMgrStateTwoWayC::externalHold(CrConErrorC&, Mgr* mgr, Ctx* context, un
     if (other != nullptr && samePort(other, &object)) other = context->getNextEndpoint();
     if (other != nullptr) context->deleteSwitchObject(other->getPortRef(), other->getChannel(), false);
     changeState(mgr, CrConMgrStateHoldC::getInstance());
+    return true;
+}
+
+bool CrConMgrStateTwoWayC::addObject(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const
+{
+    changeState(mgr, CrConMgrStateConferenceC::getInstance());
+    return CrConMgrStateConferenceC::getInstance()->addObject(result, mgr, context, routeId);
+}
+
+bool CrConMgrStateTwoWayC::startIntrusion(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& intruder,
+                                          CrSwiSwiObjC& target, unsigned short routeId, bool silent) const
+{
+    CrConMgrRouteC* oldRoute = context->getFirstRoute();
+    // An intruder from another node comes over a new route, not built here.
+    if (routeId != 0 && (oldRoute == nullptr || oldRoute->getRouteId() != routeId))
+        return crcon__noRouteBetweenNodes(result, context);
+    CrConMgrIntranodeConC* part = context->getIntranodeConFromSwiObj(&target);
+    if (part == nullptr) {
+        OsLibDeviceSynchFacadeC::ramlogPrintf("%5i:CrConMgrStateTwoWayC::startIntrusion() \n", 3186);
+        return false;
+    }
+    if (!startIntraIntrusion(result, context, part, &intruder, &target, silent)) return false;
+    changeState(mgr, CrConMgrStateIntrusionC::getInstance());
+    return true;
+}
+
+bool CrConMgrStateTwoWayC::startCallWaiting(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& object) const
+{
+    CrConMgrIntranodeConC* part = context->getIntranodeConFromSwiObj(&object);
+    // A stranger to the connection changes nothing.
+    if (part == nullptr) {
+        result.setError(CrConErrorC::InternalError);
+        result.setConnId(context->getConnId());
+        result.setPortRefChannel1(object.getPortRef(), object.getChannel());
+        return false;
+    }
+    if (!startIntraCallWaiting(result, context, part, &object)) return false;
+    changeState(mgr, CrConMgrStateCallWaitingC::getInstance());
     return true;
 }
 

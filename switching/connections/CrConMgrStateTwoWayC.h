@@ -11,6 +11,10 @@ public:
     bool hold(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned connId, CrSwiSwiObjC* holder) const override;
     bool externalHold(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned connId,
                       CrSwiSwiObjC& object) const override;
+    bool addObject(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const override;
+    bool startIntrusion(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& intruder, CrSwiSwiObjC& target,
+                        unsigned short routeId, bool silent) const override;
+    bool startCallWaiting(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& object) const override;
     bool close(Mgr* mgr, Ctx* context) const override;
     char const* getStateName() const override { return "TwoWay        "; }
 

@@ -1,0 +1,15 @@
+#pragma once
+// Three or more parties hear each other; parties join and leave, and the
+// conference tone marks each change.
+
+#include "CrConMgrStateC.h"
+
+class CrConMgrStateConferenceC : public CrConMgrStateC {
+public:
+    static CrConMgrStateConferenceC const* getInstance();
+
+    bool addObject(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const override;
+    bool removeObject(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& object) const override;
+    bool startConferenceTone(CrConErrorC& result, Mgr* mgr, Ctx* context) const override;
+    char const* getStateName() const override { return "Conference    "; }
+};
