@@ -21,36 +21,21 @@ CrConConnAnnouncementC::CrConConnAnnouncementC(unsigned connId) : CrConConnectio
 
 CrConConnAnnouncementC::~CrConConnAnnouncementC()
 {
-    traceEvent(SwitchMonConnDeleteAnnouncement);
-    if (myActive) {
-        CrConErrorC scratch;
-        CrConConnAnnouncementC::deactivate(scratch);
-    }
-    dropParties(false);
+    endParties(SwitchMonConnDeleteAnnouncement, false);
     delete myAnnouncement;
 }
 
 bool CrConConnAnnouncementC::create(CrConErrorC& result, CrAceC* ace1, CrAceC* ace2)
 {
-    const unsigned short id1 = crcon__objId(ace1);
-    const unsigned short id2 = crcon__objId(ace2);
-    traceEvent(SwitchMonConnCreateAnnouncement, id1, id2);
+    static const PairTextsS texts = {
+        "could not find connection path",
+        "Failed to create announcement connection, could not activate connection",
+        "Failed to erase from announcement list, could not erase, SO %05u",
+        true,
+    };
+    traceEvent(SwitchMonConnCreateAnnouncement, crcon__objId(ace1), crcon__objId(ace2));
     if (myAnnouncement == nullptr) myAnnouncement = new CrAcmAnnouncementC;
-    if (!storeMixerParties(myAnnouncement, {ace1, ace2})) {
-        traceError("could not find connection path");
-        result.setConnType(type());
-        result.setObjId1(id1);
-        result.setObjId2(id2);
-        result.setError(CrConErrorC::InternalError);
-        return false;
-    }
-    if (CrConConnAnnouncementC::activate(result)) return true;
-    traceError("Failed to create announcement connection, could not activate connection");
-    result.setObjId1(id1);
-    result.setObjId2(id2);
-    if (!eraseFromList(ace1)) traceError("Failed to erase from announcement list, could not erase, SO %05u", id1);
-    if (!eraseFromList(ace2)) traceError("Failed to erase from announcement list, could not erase, SO %05u", id2);
-    return false;
+    return createParties(result, myAnnouncement, ace1, ace2, texts);
 }
 
 bool CrConConnAnnouncementC::activate(CrConErrorC& result)
@@ -84,41 +69,29 @@ bool CrConConnAnnouncementC::activate(CrConErrorC& result)
 
 bool CrConConnAnnouncementC::deactivate(CrConErrorC& result)
 {
-    traceEvent(SwitchMonConnDeactivateAnnouncement);
-    if (!myActive) {
-        wrongState(result, "Failed to deactivate announcement connection, connection already inactive");
-        return false;
-    }
-    for (auto& entry : myAcePaths) {
-        CrConConnPathC* path = entry.second->pathP;
-        if (path == nullptr) continue;
-        path->disconnect(result);
-        if (!path->deallocate(result)) {
-            traceError("Failed to deactivate announcement connection, could deallocate resource");
-            result.setConnType(type());
-        }
-    }
-    myActive = false;
-    return true;
+    static const FeatureTextsS texts = {
+        SwitchMonConnActivateAnnouncement,
+        SwitchMonConnDeactivateAnnouncement,
+        "Failed to activate announcement connection, connection already active",
+        "Failed to create announcement connection, could not allocate resources",
+        "Failed to activate announcement connection, could not connectOneWay, SO %05u",
+        "Failed to deactivate announcement connection, connection already inactive",
+        "Failed to deactivate announcement connection, could deallocate resource",
+        false,
+    };
+    return deactivateFeature(result, texts);
 }
 
 bool CrConConnAnnouncementC::addParty(CrConErrorC& result, CrAceC* ace)
 {
     if (ace == nullptr) {
         traceError("Failed to add party to announcement connection, invalid switch object pointer");
-        result.setError(CrConErrorC::InvalidObjId);
-        result.setConnType(type());
-        result.setConnId(myConnId);
-        return false;
+        return refuseParty(result, CrConErrorC::InvalidObjId, nullptr);
     }
     traceEvent(SwitchMonConnAddToAnnouncement, ace->id());
     if (!myActive) {
         traceError("Failed to add party to announcement connection, connection not active");
-        result.setError(CrConErrorC::WrongState);
-        result.setConnType(type());
-        result.setConnId(myConnId);
-        result.setObjId1(ace->id());
-        return false;
+        return refuseParty(result, CrConErrorC::WrongState, ace);
     }
     const unsigned char party = lowestFreeParty(1);
     CrConConnPathC* path = nullptr;
@@ -152,21 +125,15 @@ bool CrConConnAnnouncementC::addParty(CrConErrorC& result, CrAceC* ace)
 
 bool CrConConnAnnouncementC::removeParty(CrConErrorC& result, CrAceC* ace)
 {
-    auto refuse = [&](char const* text, CrConErrorC::SwitchingError error, bool namesParty) {
-        traceError(text);
-        result.setError(error);
-        result.setConnType(type());
-        result.setConnId(myConnId);
-        if (namesParty) result.setObjId1(ace->id());
-        return false;
-    };
-    if (ace == nullptr)
-        return refuse("Failed to remove party from announcement connection, invalid switch object pointer",
-                      CrConErrorC::InvalidObjId, false);
+    if (ace == nullptr) {
+        traceError("Failed to remove party from announcement connection, invalid switch object pointer");
+        return refuseParty(result, CrConErrorC::InvalidObjId, nullptr);
+    }
     traceEvent(SwitchMonConnRemoveFromAnnouncement, ace->id());
-    if (!myActive)
-        return refuse("Failed to remove party from announcement connection, connection not active",
-                      CrConErrorC::WrongState, true);
+    if (!myActive) {
+        traceError("Failed to remove party from announcement connection, connection not active");
+        return refuseParty(result, CrConErrorC::WrongState, ace);
+    }
     if (myAcePaths.empty()) {
         traceError("Failed to remove party from announcement connection, vector is empty !!!!");
         return false;

@@ -20,6 +20,7 @@ const CrConConnectionC::FeatureTextsS texts = {
     crcon__intrusionTexts.connectFailed,
     "Failed to deactivate call waiting connection, connection is not active",
     "Failed to deactivate call waiting connection, could deallocate resource",
+    false,
 };
 
 }  // namespace
@@ -31,12 +32,7 @@ CrConConnCallWaitingC::CrConConnCallWaitingC(CrConConnTwoWayC const* twoWay) : C
 
 CrConConnCallWaitingC::~CrConConnCallWaitingC()
 {
-    traceEvent(SwitchMonConnDeleteCallWaiting);
-    if (myActive) {
-        CrConErrorC scratch;
-        CrConConnCallWaitingC::deactivate(scratch);
-    }
-    dropParties(true);
+    endParties(SwitchMonConnDeleteCallWaiting, true);
     delete myCallWaiting;
 }
 

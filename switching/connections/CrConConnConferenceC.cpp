@@ -27,34 +27,21 @@ CrConConnConferenceC::CrConConnConferenceC(CrConConnTwoWayC const* twoWay) : CrC
 
 CrConConnConferenceC::~CrConConnConferenceC()
 {
-    traceEvent(SwitchMonConnDeleteConference);
-    if (myActive) {
-        CrConErrorC scratch;
-        CrConConnConferenceC::deactivate(scratch);
-    }
-    dropParties(true);
+    endParties(SwitchMonConnDeleteConference, true);
     delete myConference;
 }
 
 bool CrConConnConferenceC::create(CrConErrorC& result, CrAceC* ace1, CrAceC* ace2)
 {
-    const unsigned short id1 = crcon__objId(ace1);
-    const unsigned short id2 = crcon__objId(ace2);
-    traceEvent(SwitchMonConnCreateConference, id1, id2);
+    static const PairTextsS texts = {
+        "Failed to create conference connection, could not allocate path",
+        "Failed to create conference connection, could not activate the new conference connection",
+        "Failed to erase from conference list, could not erase, SO %05u",
+        false,
+    };
+    traceEvent(SwitchMonConnCreateConference, crcon__objId(ace1), crcon__objId(ace2));
     if (myConference == nullptr) myConference = new CrAcmConferenceC;
-    if (!storeMixerParties(myConference, {ace1, ace2})) {
-        traceError("Failed to create conference connection, could not allocate path");
-        result.setConnType(type());
-        result.setObjId1(id1);
-        result.setObjId2(id2);
-        result.setError(CrConErrorC::InternalError);
-        return false;
-    }
-    if (CrConConnConferenceC::activate(result)) return true;
-    traceError("Failed to create conference connection, could not activate the new conference connection");
-    if (!eraseFromList(ace1)) traceError("Failed to erase from conference list, could not erase, SO %05u", id1);
-    if (!eraseFromList(ace2)) traceError("Failed to erase from conference list, could not erase, SO %05u", id2);
-    return false;
+    return createParties(result, myConference, ace1, ace2, texts);
 }
 
 bool CrConConnConferenceC::create(CrConErrorC& result, CrConConnTwoWayC* twoWay, CrAceC* third)
@@ -112,22 +99,17 @@ bool CrConConnConferenceC::activate(CrConErrorC& result)
 
 bool CrConConnConferenceC::deactivate(CrConErrorC& result)
 {
-    if (!myActive) {
-        wrongState(result, "Failed to deactivate conference connection, connection already inactive");
-        return false;
-    }
-    traceEvent(SwitchMonConnDeactivateConference);
-    for (auto& entry : myAcePaths) {
-        CrConConnPathC* path = entry.second->pathP;
-        if (path == nullptr) continue;
-        path->disconnect(result);
-        if (!path->deallocate(result)) {
-            traceError("Failed to deactivate conference connection, could not deallocate path");
-            result.setConnType(type());
-        }
-    }
-    myActive = false;
-    return true;
+    static const FeatureTextsS texts = {
+        SwitchMonConnActivateConference,
+        SwitchMonConnDeactivateConference,
+        "Failed to activate conference connection, connection already active",
+        "Failed to create conference connection, could not allocate path",
+        "Failed to activate conference connection, could not connect SO %05u",
+        "Failed to deactivate conference connection, connection already inactive",
+        "Failed to deactivate conference connection, could not deallocate path",
+        true,
+    };
+    return deactivateFeature(result, texts);
 }
 
 bool CrConConnConferenceC::startTone(CrConErrorC& result)
@@ -149,32 +131,25 @@ bool CrConConnConferenceC::hasParty(CrAceC const* ace)
 
 bool CrConConnConferenceC::addParty(CrConErrorC& result, CrAceC* ace)
 {
-    auto refuse = [&](CrConErrorC::SwitchingError error, bool namesParty) {
-        result.setError(error);
-        result.setConnType(type());
-        result.setConnId(myConnId);
-        if (namesParty) result.setObjId1(ace->id());
-        return false;
-    };
     if (ace == nullptr) {
         crcon__connReport(partyReport, 0);
         traceError("Failed to add party to conference connection, invalid switch object pointer");
-        return refuse(CrConErrorC::InvalidObjId, false);
+        return refuseParty(result, CrConErrorC::InvalidObjId, nullptr);
     }
     if (hasParty(ace)) {
         traceError("Failed to add party to conference connection, SO %05u is already in this conference", ace->id());
-        return refuse(CrConErrorC::InvalidObjId, false);
+        return refuseParty(result, CrConErrorC::InvalidObjId, nullptr);
     }
     traceEvent(SwitchMonConnAddToConference, ace->id());
     if (mySize > maxParties - 1) {
         crcon__connReport(partyReport, mySize);
         traceError("Failed to add party to conference connection, invalid conference size");
-        return refuse(CrConErrorC::UnknownError, true);
+        return refuseParty(result, CrConErrorC::UnknownError, ace);
     }
     if (!myActive) {
         crcon__connReport(stateReport, 0);
         traceError("Failed to add party to conference connection, connection not active");
-        return refuse(CrConErrorC::WrongState, true);
+        return refuseParty(result, CrConErrorC::WrongState, ace);
     }
     const unsigned char party = lowestFreeParty(0);
     storeParty(party, ace, nullptr);
@@ -205,33 +180,26 @@ bool CrConConnConferenceC::addParty(CrConErrorC& result, CrAceC* ace)
 
 bool CrConConnConferenceC::removeParty(CrConErrorC& result, CrAceC* ace)
 {
-    auto refuse = [&](CrConErrorC::SwitchingError error, bool namesParty) {
-        result.setError(error);
-        result.setConnType(type());
-        result.setConnId(myConnId);
-        if (namesParty) result.setObjId1(ace->id());
-        return false;
-    };
     if (ace == nullptr) {
         crcon__connReport(partyReport, 0);
         traceError("Failed to remove party from conference connection, invalid switch object pointer");
-        return refuse(CrConErrorC::InvalidObjId, false);
+        return refuseParty(result, CrConErrorC::InvalidObjId, nullptr);
     }
     traceEvent(SwitchMonConnRemoveFromConference, ace->id());
     if (mySize <= 3) {
         crcon__connReport(partyReport, mySize);
         traceError("Failed to remove party from conference connection, invalid conference size");
-        return refuse(CrConErrorC::InternalError, true);
+        return refuseParty(result, CrConErrorC::InternalError, ace);
     }
     if (!myActive) {
         crcon__connReport(stateReport, 0);
         traceError("Failed to remove party from conference connection, connection not active");
-        return refuse(CrConErrorC::WrongState, true);
+        return refuseParty(result, CrConErrorC::WrongState, ace);
     }
     if (!eraseFromList(ace)) {
         crcon__connReport(stateReport, 0);
         traceError("Failed to remove party from conference connection, party not found");
-        return refuse(CrConErrorC::WrongState, true);
+        return refuseParty(result, CrConErrorC::WrongState, ace);
     }
     --mySize;
     updateAnalogParties();

@@ -17,6 +17,7 @@ const CrConConnectionC::FeatureTextsS crcon__intrusionTexts = {
     "Failed to activate intrusion connection, could not connectTwoWay, SO %05u",
     "Failed to deactivate intrusion connection, connection is not active",
     "Failed to deactivate intrusion connection, could not deallocate path",
+    false,
 };
 
 CrAceC* crcon__peerOf(CrConConnTwoWayC const* twoWay, CrAceC const* ace)
@@ -46,12 +47,7 @@ CrConConnIntrusionC::CrConConnIntrusionC(CrConConnTwoWayC const* twoWay) : CrCon
 
 CrConConnIntrusionC::~CrConConnIntrusionC()
 {
-    traceEvent(SwitchMonConnDeleteIntrusion);
-    if (myActive) {
-        CrConErrorC scratch;
-        CrConConnIntrusionC::deactivate(scratch);
-    }
-    dropParties(true);
+    endParties(SwitchMonConnDeleteIntrusion, true);
     delete myIntrusion;
 }
 

@@ -20,6 +20,7 @@ const CrConConnectionC::FeatureTextsS silentTexts = {
     "Failed to activate silent intrusion connection, could not connectTwoWay, SO %05u",
     crcon__intrusionTexts.notActive,
     crcon__intrusionTexts.deallocateFailed,
+    false,
 };
 
 const unsigned char intrudeeParty = 0;
@@ -36,12 +37,7 @@ CrConConnSilentIntrusionC::CrConConnSilentIntrusionC(CrConConnTwoWayC const* two
 
 CrConConnSilentIntrusionC::~CrConConnSilentIntrusionC()
 {
-    traceEvent(SwitchMonConnDeleteIntrusion);
-    if (myActive) {
-        CrConErrorC scratch;
-        CrConConnSilentIntrusionC::deactivate(scratch);
-    }
-    dropParties(true);
+    endParties(SwitchMonConnDeleteIntrusion, true);
     delete myIntrusion;
     releaseChannels();
 }

@@ -179,8 +179,13 @@ void CrConConnectionC::releaseParties()
     myAcePaths.clear();
 }
 
-void CrConConnectionC::dropParties(bool disconnectFirst)
+void CrConConnectionC::endParties(SwitchMonConnsEnu event, bool disconnectFirst)
 {
+    traceEvent(event);
+    if (myActive) {
+        CrConErrorC scratch;
+        deactivate(scratch);
+    }
     for (auto& entry : myAcePaths) {
         if (CrConConnPathC* path = entry.second->pathP) {
             CrConErrorC scratch;
@@ -220,11 +225,12 @@ bool CrConConnectionC::activateFeature(CrConErrorC& result, FeatureTextsS const&
 
 bool CrConConnectionC::deactivateFeature(CrConErrorC& result, FeatureTextsS const& texts)
 {
-    traceEvent(texts.deactivateEvent);
+    if (!texts.eventAfterCheck) traceEvent(texts.deactivateEvent);
     if (!myActive) {
         wrongState(result, texts.notActive);
         return false;
     }
+    if (texts.eventAfterCheck) traceEvent(texts.deactivateEvent);
     for (auto& entry : myAcePaths) {
         CrConConnPathC* path = entry.second->pathP;
         if (path == nullptr) continue;
@@ -258,4 +264,37 @@ bool CrConConnectionC::storeMixerParties(CrAcmC* mixer, std::initializer_list<Cr
         ++party;
     }
     return true;
+}
+
+bool CrConConnectionC::createParties(CrConErrorC& result, CrAcmC* mixer, CrAceC* ace1, CrAceC* ace2,
+                                     PairTextsS const& texts)
+{
+    const unsigned short id1 = crcon__objId(ace1);
+    const unsigned short id2 = crcon__objId(ace2);
+    if (!storeMixerParties(mixer, {ace1, ace2})) {
+        traceError(texts.noPath);
+        result.setConnType(type());
+        result.setObjId1(id1);
+        result.setObjId2(id2);
+        result.setError(CrConErrorC::InternalError);
+        return false;
+    }
+    if (activate(result)) return true;
+    traceError(texts.notActivated);
+    if (texts.namesParties) {
+        result.setObjId1(id1);
+        result.setObjId2(id2);
+    }
+    if (!eraseFromList(ace1)) traceError(texts.notErased, id1);
+    if (!eraseFromList(ace2)) traceError(texts.notErased, id2);
+    return false;
+}
+
+bool CrConConnectionC::refuseParty(CrConErrorC& result, CrConErrorC::SwitchingError error, CrAceC const* ace) const
+{
+    result.setError(error);
+    result.setConnType(type());
+    result.setConnId(myConnId);
+    if (ace != nullptr) result.setObjId1(ace->id());
+    return false;
 }

@@ -36,6 +36,16 @@ public:
         char const* connectFailed;
         char const* notActive;
         char const* deallocateFailed;
+        // The deactivate event only once the state is right.
+        bool eventAfterCheck;
+    };
+    // The texts of a kind made from two endpoints joined by a mixer.
+    struct PairTextsS {
+        char const* noPath;
+        char const* notActivated;
+        char const* notErased;
+        // An activation that failed names both endpoints.
+        bool namesParties;
     };
 
     using iterator = PartyMap::iterator;
@@ -96,9 +106,14 @@ protected:
     // Every party's path disconnected, deallocated and deleted, every party
     // record dropped; the mixer stays.
     void releaseParties();
-    // At the end of a kind with a mixer: each path deleted, after its
-    // disconnect when asked, and every party record dropped.
-    void dropParties(bool disconnectFirst);
+    // At the end of a kind with a mixer: the event, the parties deactivated
+    // when active, each path deleted (after its disconnect when asked) and
+    // every party record dropped.
+    void endParties(SwitchMonConnsEnu event, bool disconnectFirst);
+    // Parties 0 and 1 on the mixer, then the kind's own activate.
+    bool createParties(CrConErrorC& result, CrAcmC* mixer, CrAceC* ace1, CrAceC* ace2, PairTextsS const& texts);
+    // The refusal of a party operation: error, type, id and the endpoint.
+    bool refuseParty(CrConErrorC& result, CrConErrorC::SwitchingError error, CrAceC const* ace) const;
 
     unsigned myConnId;
     bool myActive = false;

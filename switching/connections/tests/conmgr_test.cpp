@@ -7,6 +7,7 @@
 #include "CrConMgrContextC.h"
 #include "CrConMgrStateClosedC.h"
 #include "CrConMgrStateHoldC.h"
+#include "CrConMgrStateIntrusionC.h"
 #include "CrConMgrStateMachineC.h"
 #include "CrConMgrStateOneWayC.h"
 #include "CrConMgrStateTwoWayC.h"
@@ -42,6 +43,8 @@ const uint32_t deleteSig = 0x6C0F;
 const uint32_t activateSig = 0x6C1C;
 const uint32_t deactivateSig = 0x6C1D;
 const uint32_t startToneSig = 0x6C1A;
+// The feature commands, 0x6C0B to 0x6C13 but 0x6C0F.
+const std::vector<uint32_t> featureSigs = {0x6C0B, 0x6C0C, 0x6C0D, 0x6C0E, 0x6C10, 0x6C11, 0x6C12, 0x6C13};
 
 const uint16_t localNode = 1;
 const uint16_t otherNode = 0;
@@ -101,6 +104,7 @@ class ConMgrTest : public OselLayerProcessTest {
     std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>> commands;
     for (uint32_t sigNo : {createTwoWaySig, createOneWaySig, deleteSig, activateSig, deactivateSig, startToneSig})
       commands.push_back({sigNo, nullptr});
+    for (uint32_t sigNo : featureSigs) commands.push_back({sigNo, nullptr});
     node0_ = std::make_unique<OselRecordingPeerC>("crSwiContProc", commands);
     for (OselRecordingPeerC* peer : {systemManager_.get(), errors_.get(), monitor_.get(), node0_.get()})
       ASSERT_TRUE(peer->start());
@@ -275,14 +279,12 @@ TEST_F(ConMgrTest, RefusalsAndTheCloseOfAClosedManagerAreReported)
       << "the manager's end closes too";
 }
 
-// One row of the transition table: the operation in the state, and the
-// state after it, or "41" for a refusal that keeps the state.
+// One row of the transition table: the operation in each state, and the
+// state after it; "41" a refusal that keeps the state, "44" a failure that
+// keeps it, "-" an operation the state does not have.
 struct TransitionS {
   const char* operation;
-  const char* closed;
-  const char* oneWay;
-  const char* twoWay;
-  const char* hold;
+  std::vector<const char*> after;
 };
 
 TEST_F(ConMgrTest, TransitionTable)
@@ -310,32 +312,47 @@ TEST_F(ConMgrTest, TransitionTable)
       {"activate", [](auto& m, auto& r, auto&) { return m.activate(r); }},
       {"deactivate", [](auto& m, auto& r, auto&) { return m.deactivate(r); }},
       {"close", [](auto& m, auto&, auto&) { return m.getState()->close(&m, m.getContext()); }},
+      {"stopIntrusion", [](auto& m, auto& r, auto&) {
+         return static_cast<CrConMgrStateIntrusionC const*>(m.getState())->stopIntrusion(r, &m, m.getContext());
+       }},
   };
-  // Conference, announcement, intrusion and call waiting are refused here.
+  // Columns: Closed, OneWay, TwoWay, TwoWayHold, Announcement, Conference,
+  // Intrusion, CallWaiting.
   const std::vector<TransitionS> table = {
-      {"twoWay", "TwoWay", "41", "41", "41"},
-      {"oneWay", "OneWay", "41", "41", "41"},
-      {"announcement", "41", "41", "41", "41"},
-      {"startOneWay", "41", "41", "OneWay", "41"},
-      {"startTwoWay", "41", "TwoWay", "41", "41"},
-      {"addObject", "41", "41", "41", "41"},
-      {"removeObject", "41", "41", "41", "41"},
-      {"startConferenceTone", "41", "41", "41", "41"},
-      {"hold with holder", "41", "41", "TwoWayHold", "41"},
-      {"hold without holder", "Closed", "OneWay", "TwoWayHold", "TwoWayHold"},
-      {"retrieve, flag true", "Closed", "OneWay", "TwoWay", "TwoWay"},
-      {"retrieve, flag false", "41", "41", "41", "TwoWay"},
-      {"externalHold", "41", "41", "TwoWayHold", "41"},
-      {"externalRetrieve", "41", "41", "41", "TwoWay"},
-      {"startIntrusion", "41", "41", "41", "41"},
-      {"stopSilentIntrusion", "41", "41", "41", "41"},
-      {"startCallWaiting", "41", "41", "41", "41"},
-      {"stopCallWaiting", "41", "41", "41", "41"},
-      {"activate", "Closed", "OneWay", "TwoWay", "TwoWayHold"},
-      {"deactivate", "Closed", "OneWay", "TwoWay", "TwoWayHold"},
-      {"close", "W 20227", "Closed", "Closed", "Closed"},
+      {"twoWay", {"TwoWay", "41", "41", "41", "41", "41", "41", "41"}},
+      {"oneWay", {"OneWay", "41", "41", "41", "41", "41", "41", "41"}},
+      {"announcement", {"Announcement", "41", "41", "41", "41", "41", "41", "41"}},
+      {"startOneWay", {"41", "41", "OneWay", "41", "41", "41", "41", "41"}},
+      {"startTwoWay", {"41", "TwoWay", "41", "41", "TwoWay", "41", "41", "41"}},
+      {"addObject", {"41", "41", "Conference", "41", "Announcement", "Conference", "41", "41"}},
+      // The announcement's part holds only its two parties: the source's
+      // other one is an endpoint, so nothing is removed.
+      {"removeObject", {"41", "41", "41", "41", "44", "TwoWay", "41", "41"}},
+      {"startConferenceTone", {"41", "41", "41", "41", "41", "Conference", "41", "41"}},
+      {"hold with holder", {"41", "41", "TwoWayHold", "41", "41", "41", "41", "41"}},
+      {"hold without holder",
+       {"Closed", "OneWay", "TwoWayHold", "TwoWayHold", "Announcement", "Conference", "Intrusion", "CallWaiting"}},
+      {"retrieve, flag true",
+       {"Closed", "OneWay", "TwoWay", "TwoWay", "Announcement", "Conference", "Intrusion", "CallWaiting"}},
+      {"retrieve, flag false", {"41", "41", "41", "TwoWay", "41", "41", "41", "41"}},
+      {"externalHold", {"41", "41", "TwoWayHold", "41", "41", "41", "41", "41"}},
+      {"externalRetrieve", {"41", "41", "41", "TwoWay", "41", "41", "41", "41"}},
+      {"startIntrusion", {"41", "41", "Intrusion", "41", "41", "41", "41", "41"}},
+      {"stopSilentIntrusion", {"41", "41", "41", "41", "41", "41", "TwoWay", "41"}},
+      {"startCallWaiting", {"41", "41", "CallWaiting", "41", "41", "41", "41", "41"}},
+      {"stopCallWaiting", {"41", "41", "41", "41", "41", "41", "41", "TwoWay"}},
+      {"activate",
+       {"Closed", "OneWay", "TwoWay", "TwoWayHold", "Announcement", "Conference", "Intrusion", "CallWaiting"}},
+      {"deactivate",
+       {"Closed", "OneWay", "TwoWay", "TwoWayHold", "Announcement", "Conference", "Intrusion", "CallWaiting"}},
+      {"close", {"W 20227", "Closed", "Closed", "Closed", "Closed", "Closed", "Closed", "Closed"}},
+      {"stopIntrusion", {"-", "-", "-", "-", "-", "-", "Closed", "-"}},
   };
-  // Each manager joins two ports of node 0 and is brought into its state.
+  CrSwiSwiObjC& a = object(10, 1);
+  CrSwiSwiObjC& b = object(11, 1);
+  CrSwiSwiObjC& c = object(10, 3);
+  // Each manager joins a and b of node 0 and is brought into its state; c
+  // is the third party.
   const std::vector<std::pair<std::string, std::function<bool(CrConMgrStateMachineC&, CrConErrorC&)>>> states = {
       {"Closed", [](auto&, auto&) { return true; }},
       {"OneWay", [](auto& m, auto& r) { return m.getState()->oneWay(r, &m, m.getContext(), 0); }},
@@ -343,13 +360,21 @@ TEST_F(ConMgrTest, TransitionTable)
       {"TwoWayHold", [](auto& m, auto& r) {
          return m.getState()->twoWay(r, &m, m.getContext(), 0) && m.hold(r, 0x600, nullptr);
        }},
+      {"Announcement", [](auto& m, auto& r) { return m.getState()->announcement(r, &m, m.getContext(), 0); }},
+      {"Conference", [&](auto& m, auto& r) { return m.getState()->twoWay(r, &m, m.getContext(), 0) && m.addObject(r, c, 0); }},
+      {"Intrusion", [&](auto& m, auto& r) {
+         return m.getState()->twoWay(r, &m, m.getContext(), 0) && m.startIntrusion(r, c, a, false, 0);
+       }},
+      {"CallWaiting", [&](auto& m, auto& r) {
+         return m.getState()->twoWay(r, &m, m.getContext(), 0) && m.startCallWaiting(r, a);
+       }},
   };
-  CrSwiSwiObjC& a = object(10, 1);
-  CrSwiSwiObjC& b = object(11, 1);
   unsigned connId = 0x10000;
   for (const TransitionS& row : table) {
-    const std::vector<const char*> expected = {row.closed, row.oneWay, row.twoWay, row.hold};
+    ASSERT_EQ(row.after.size(), states.size()) << row.operation;
     for (size_t column = 0; column < states.size(); ++column) {
+      const std::string want = row.after[column];
+      if (want == "-") continue;
       const std::string what = row.operation + std::string(" in ") + states[column].first;
       CrConMgrStateMachineC manager(connId += 0x100);
       CrConErrorC result;
@@ -360,12 +385,11 @@ TEST_F(ConMgrTest, TransitionTable)
                 (states[column].first + std::string(14, ' ')).substr(0, 14))
           << what;
       const bool done = operations.at(row.operation)(manager, result, a);
-      const std::string want = expected[column];
       std::string got = std::string(manager.getState()->getStateName());
       got.erase(got.find_last_not_of(' ') + 1);
-      if (want == "41") {
+      if (want == "41" || want == "44") {
         EXPECT_FALSE(done) << what;
-        EXPECT_EQ(result.getError(), CrConErrorC::WrongState) << what;
+        EXPECT_EQ(result.getError(), want == "41" ? CrConErrorC::WrongState : CrConErrorC::InternalError) << what;
         EXPECT_EQ(result.getConnId(), connId) << what;
         EXPECT_EQ(got, states[column].first) << what;
       } else if (want == "W 20227") {
@@ -444,6 +468,64 @@ TEST_F(ConMgrTest, PartsOnAnotherNodeAreCommandsToItsSwitchingProcess)
   const std::vector<OselBytes> got = commandsFrom(before, 2);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(sigNoOf(got[0]), deleteSig);
+}
+
+TEST_F(ConMgrTest, FeaturesOfAPartOnAnotherNodeAreCommandsWithThePartsId)
+{
+  CrConMgrStateMachineC manager(0xB00);
+  CrSwiSwiObjC& a = object(10, 1);
+  CrSwiSwiObjC& b = object(11, 2);
+  CrSwiSwiObjC& c = object(10, 3);
+  CrConErrorC result;
+  ASSERT_TRUE(manager.createTwoWay(result, a, b, 0));
+  ASSERT_EQ(commandsFrom(0, 1).size(), 1u);
+  struct StepS {
+    const char* what;
+    std::function<bool()> run;
+    std::vector<uint32_t> commands;
+    // The command's port A, port B (0: none) and silent flag.
+    uint16_t portA;
+    uint32_t channelA;
+    uint16_t portB;
+    uint8_t silent;
+    // In the detailed dump afterwards.
+    const char* part;
+    const char* state;
+  };
+  const std::vector<StepS> steps = {
+      {"c joins", [&] { return manager.addObject(result, c, 0); }, {0x6C0D, 0x6C0B}, 10, 3, 0, 0,
+       "Conference      Objs   3", "Conference"},
+      {"c leaves", [&] { return manager.removeObject(result, c); }, {0x6C0E}, 10, 3, 0, 0, "TwoWay          Objs   2",
+       "TwoWay"},
+      {"call waiting for a", [&] { return manager.startCallWaiting(result, a); }, {0x6C10}, 10, 1, 0, 0,
+       "CallWaiting     Objs   3", "CallWaiting"},
+      {"call waiting ends", [&] { return manager.stopCallWaiting(result); }, {0x6C11}, 0, 0, 0, 0,
+       "TwoWay          Objs   3", "TwoWay"},
+      {"c listens to a", [&] { return manager.startIntrusion(result, c, a, true, 0); }, {0x6C12}, 10, 3, 10, 1,
+       "SilentIntrusion Objs   4", "Intrusion"},
+      {"c stops listening", [&] { return manager.stopSilentIntrusion(result); }, {0x6C13}, 0, 0, 0, 0,
+       "TwoWay          Objs   3", "TwoWay"},
+  };
+  size_t from = 1;
+  for (const StepS& step : steps) {
+    ASSERT_TRUE(step.run()) << step.what << ": " << result.getError();
+    const std::vector<OselBytes> got = commandsFrom(from, step.commands.size());
+    from += got.size();
+    ASSERT_EQ(got.size(), step.commands.size()) << step.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(sigNoOf(got[i]), step.commands[i]) << step.what;
+      ASSERT_EQ(got[i].size(), 56u) << step.what;
+      EXPECT_EQ(got[i][8], 0) << step.what << ": the flag";
+      EXPECT_EQ(net32(got[i], 16), 0xB01u) << step.what << ": the part id";
+    }
+    EXPECT_EQ(net16(got[0], 20), step.portA) << step.what;
+    EXPECT_EQ(net32(got[0], 24), step.channelA) << step.what;
+    EXPECT_EQ(net16(got[0], 28), step.portB) << step.what;
+    EXPECT_EQ(got[0][42], step.silent) << step.what;
+    const std::string dump = dumpOf(manager, true);
+    EXPECT_NE(dump.find(step.part), std::string::npos) << step.what << ": " << dump;
+    EXPECT_EQ(dump.rfind(step.state, 0), 0u) << step.what << ": " << dump;
+  }
 }
 
 struct RefusedPartS {
