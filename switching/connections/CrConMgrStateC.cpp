@@ -163,7 +163,12 @@ bool CrConMgrStateC::joinPart(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* p
         routeKnown = routeKnown || route->getRouteId() == routeId;
     // A party on another node comes over a route, which is not built here.
     if (routeId != 0 && !routeKnown) return crcon__noRouteBetweenNodes(result, context);
-    return party != nullptr && addSwiObjToIntra(result, context, party);
+    if (party == nullptr || addSwiObjToIntra(result, context, party)) return party != nullptr;
+    // A party that joined no part leaves the connection again, or it would
+    // be counted as one of its endpoints from now on.
+    if (context->getIntranodeConFromSwiObj(party) == nullptr)
+        context->deleteSwitchObject(party->getPortRef(), party->getChannel(), false);
+    return false;
 }
 
 bool CrConMgrStateC::removeFromParts(CrConErrorC& result, Ctx* context, CrSwiSwiObjC& object,

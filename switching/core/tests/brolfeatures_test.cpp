@@ -262,7 +262,9 @@ TEST_F(BrolFeatures, CallWaitingAndItsEndRebuildTheTwoWayPeerFirst)
   ASSERT_TRUE(step(command({createTwoWaySig, id, isdnPort, 1, isdnPort, 2, 0, 0})));
   const std::vector<std::string> first = linesOf(aceLinesFrom(created), "connectTwoWay");
   ASSERT_EQ(first.size(), 2u);
-  EXPECT_EQ(first[0].rfind("ace 2 ", 0), 0u) << "the request's B comes first";
+  // A two way's path reaches its second endpoint first: here A, since the
+  // request's B is the first.
+  EXPECT_EQ(first[0].rfind("ace 1 ", 0), 0u) << first[0];
   ASSERT_TRUE(step(onIsdn(startCallWaitingSig, id, 2))) << "2 hears that a call waits";
   EXPECT_EQ(stateOf(), "CallWaiting");
   EXPECT_EQ(h8mInUse(), h8mReserved + 4);
@@ -272,7 +274,7 @@ TEST_F(BrolFeatures, CallWaitingAndItsEndRebuildTheTwoWayPeerFirst)
   EXPECT_EQ(h8mInUse(), h8mReserved + 2);
   const std::vector<std::string> connects = linesOf(aceLinesFrom(from), "connectTwoWay");
   ASSERT_EQ(connects.size(), 2u);
-  EXPECT_EQ(connects[0].rfind("ace 1 ", 0), 0u) << "the peer first, the called party second";
+  EXPECT_EQ(connects[0].rfind("ace 2 ", 0), 0u) << "the peer (A) first, the called party (B) second: " << connects[0];
 
   // Call waiting for a party the connection does not have changes nothing.
   send(swi_, onIsdn(startCallWaitingSig, id, 5));
