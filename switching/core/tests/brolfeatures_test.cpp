@@ -179,11 +179,15 @@ TEST_F(BrolFeatures, AThirdPartyThatCannotJoinLeavesOnlyTheTwoWay)
   EXPECT_TRUE(broltest__eventually([&] { return reportsOf(20228, 0x100) == warned + 1; }));
   EXPECT_EQ(stateOf(), "Conference") << "the state moved on before the party was refused";
   EXPECT_EQ(h8mInUse(), h8mReserved + 2) << "the two way's slots alone: the mixer let both go";
+  // The mixer let both parties go before the two way was built again:
+  // nothing touches them after the two way's connect.
   const std::vector<std::string> lines = aceLinesFrom(from);
-  const std::vector<std::string> connects = linesOf(lines, "connectTwoWay");
-  ASSERT_GE(connects.size(), 2u);
-  EXPECT_NE(connects.back().find("end="), std::string::npos);
-  // The last access each party got is the rebuilt two way's.
+  for (const std::string who : {"ace 1 ", "ace 2 "}) {
+    std::string last;
+    for (const std::string& line : lines)
+      if (line.rfind(who, 0) == 0) last = line;
+    EXPECT_NE(last.find("connectTwoWay"), std::string::npos) << who << "ends with: " << last;
+  }
   ASSERT_TRUE(step(command({deleteSig, id, 0, 0, 0, 0, 0, 0})));
   EXPECT_EQ(h8mInUse(), h8mReserved);
 }
