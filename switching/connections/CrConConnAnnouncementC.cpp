@@ -94,33 +94,10 @@ bool CrConConnAnnouncementC::addParty(CrConErrorC& result, CrAceC* ace)
         return refuseParty(result, CrConErrorC::WrongState, ace);
     }
     const unsigned char party = lowestFreeParty(1);
-    CrConConnPathC* path = nullptr;
     // The mixer has no slot past its last party.
-    bool made = party <= lastParty && CrConConnPathC::evaluatePath(myConnId, myAnnouncement, party, ace, path);
-    if (made) {
-        storeParty(party, ace, nullptr);
-        made = path->allocate(result);
-    }
-    if (!made) {
-        traceError("Failed to add party to announcement, could not allocate a path");
-        result.setConnType(type());
-        result.setObjId1(ace->id());
-        result.setError(CrConErrorC::InternalError);
-        delete path;
-        dropNewParty(party);
-        return false;
-    }
-    if (!path->connectSend(result, this, myConnId)) {
-        traceError("Failed to add party to announcement connection, could not connect SO %05u", ace->id());
-        result.setConnType(type());
-        CrConErrorC scratch;
-        path->disconnect(scratch);
-        delete path;
-        dropNewParty(party);
-        return false;
-    }
-    myAcePaths[party]->pathP = path;
-    return true;
+    return joinMixer(result, myAnnouncement, party, party <= lastParty, ace, true,
+                     "Failed to add party to announcement, could not allocate a path",
+                     "Failed to add party to announcement connection, could not connect SO %05u");
 }
 
 bool CrConConnAnnouncementC::removeParty(CrConErrorC& result, CrAceC* ace)

@@ -151,28 +151,10 @@ bool CrConConnConferenceC::addParty(CrConErrorC& result, CrAceC* ace)
         traceError("Failed to add party to conference connection, connection not active");
         return refuseParty(result, CrConErrorC::WrongState, ace);
     }
-    const unsigned char party = lowestFreeParty(0);
-    storeParty(party, ace, nullptr);
-    CrConConnPathC* path = nullptr;
-    if (!CrConConnPathC::evaluatePath(myConnId, myConference, party, ace, path) || !path->allocate(result)) {
-        traceError("Failed to add party to conference, could not allocate a channel");
-        result.setConnType(type());
-        result.setObjId1(ace->id());
-        result.setError(CrConErrorC::InternalError);
-        delete path;
-        dropNewParty(party);
+    if (!joinMixer(result, myConference, lowestFreeParty(0), true, ace, false,
+                   "Failed to add party to conference, could not allocate a channel",
+                   "Failed to add party to conference connection, could not connect SO %05u"))
         return false;
-    }
-    if (!path->connectTwoWay(result, this, myConnId)) {
-        traceError("Failed to add party to conference connection, could not connect SO %05u", ace->id());
-        result.setConnType(type());
-        CrConErrorC scratch;
-        path->disconnect(scratch);
-        delete path;
-        dropNewParty(party);
-        return false;
-    }
-    myAcePaths[party]->pathP = path;
     ++mySize;
     updateAnalogParties();
     return true;

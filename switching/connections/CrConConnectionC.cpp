@@ -298,3 +298,34 @@ bool CrConConnectionC::refuseParty(CrConErrorC& result, CrConErrorC::SwitchingEr
     if (ace != nullptr) result.setObjId1(ace->id());
     return false;
 }
+
+bool CrConConnectionC::joinMixer(CrConErrorC& result, CrAcmC* mixer, unsigned char party, bool room, CrAceC* ace,
+                                 bool listenOnly, char const* noPath, char const* notConnected)
+{
+    CrConConnPathC* path = nullptr;
+    bool made = room && CrConConnPathC::evaluatePath(myConnId, mixer, party, ace, path);
+    if (made) {
+        storeParty(party, ace, nullptr);
+        made = path->allocate(result);
+    }
+    if (!made) {
+        traceError(noPath);
+        result.setConnType(type());
+        result.setObjId1(ace->id());
+        result.setError(CrConErrorC::InternalError);
+        delete path;
+        dropNewParty(party);
+        return false;
+    }
+    if (!(listenOnly ? path->connectSend(result, this, myConnId) : path->connectTwoWay(result, this, myConnId))) {
+        traceError(notConnected, ace->id());
+        result.setConnType(type());
+        CrConErrorC scratch;
+        path->disconnect(scratch);
+        delete path;
+        dropNewParty(party);
+        return false;
+    }
+    myAcePaths[party]->pathP = path;
+    return true;
+}

@@ -112,6 +112,11 @@ protected:
     void endParties(SwitchMonConnsEnu event, bool disconnectFirst);
     // Parties 0 and 1 on the mixer, then the kind's own activate.
     bool createParties(CrConErrorC& result, CrAcmC* mixer, CrAceC* ace1, CrAceC* ace2, PairTextsS const& texts);
+    // A party joins the mixer under the index (when there is room): its path
+    // allocated and connected, both ways or only towards the party; on
+    // failure the party is gone again, with the texts' trace.
+    bool joinMixer(CrConErrorC& result, CrAcmC* mixer, unsigned char party, bool room, CrAceC* ace, bool listenOnly,
+                   char const* noPath, char const* notConnected);
     // The refusal of a party operation: error, type, id and the endpoint.
     bool refuseParty(CrConErrorC& result, CrConErrorC::SwitchingError error, CrAceC const* ace) const;
 
