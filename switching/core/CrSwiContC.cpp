@@ -106,6 +106,14 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchStopCallRecordingSig: executeCallRecordingCommand(sig); break;
     case SwitchStartHandsfreeSig:
     case SwitchStopHandsfreeSig: executeHandsfreeCommand(sig); break;
+    case SwitchStartToneSig:
+    case SwitchStopToneSig: executeToneCommand(sig); break;
+    case SwitchStartDtmfReceiverSig:
+    case SwitchStopDtmfReceiverSig: executeDtmfReceiverCommand(sig); break;
+    case SwitchStartMfToneSig:
+    case SwitchStopMfToneSig:
+    case SwitchStartMfReceiverSig:
+    case SwitchStopMfReceiverSig: executeMfCommand(sig); break;
     case SwitchStartMuteSig:
     case SwitchStopMuteSig: executeMuteCommand(sig); break;
     case SwitchMusicSettingsSig:

@@ -64,6 +64,11 @@ private:
     void handleDtmfJobFamily(SigRec*& sig);
     void handleDspEvent(SigRec*& sig);
     void executeCallRecordingCommand(SigRec*& sig);
+    void executeToneCommand(SigRec*& sig);
+    // 0x6C29 failures are not answered but reported.
+    void executeDtmfReceiverCommand(SigRec*& sig);
+    // Never answered.
+    void executeMfCommand(SigRec*& sig);
     void handleTimer(SigRec*& sig);
     void executeToneRhythmsCommand(SigRec*& sig, bool add);
     void handleSwitchMonRequest(SigRec*& sig);

@@ -3,6 +3,7 @@
 // and the switching operations, all on the switching process's thread.
 
 #include "CrConErrorC.h"
+#include "CrToneEnum.h"
 #include "SmCountryEnum.h"
 #include "SmPortInterfaceTypeC.h"
 #include "SmPortReferenceC.h"
@@ -18,6 +19,7 @@ class CrSwiSwiObjC;
 struct SigRec;
 struct SwitchAcsTmoRec;
 struct SwitchDtmfRec;
+struct SwitchStartDtmfReceiverRec;
 struct SwitchDtmfTmoRec;
 struct DspToneDecodedRec;
 struct DspRFC4733EventRec;
@@ -110,6 +112,16 @@ public:
     void dtmfTmoExpired(SwitchDtmfTmoRec* timer) const;
     void treatDecodedDtmfSign(DspToneDecodedRec* event);
     void treatDetectedRFC4733Event(DspRFC4733EventRec* event);
+    // Tones, DTMF receivers and MF tones and receivers on an endpoint of
+    // this node.
+    bool startTone(CrConErrorC& result, PortS const& port, CrToneEnum tone, unsigned short routeId);
+    bool stopTone(CrConErrorC& result, PortS const& port);
+    bool startDtmfReceiver(CrConErrorC& result, SwitchStartDtmfReceiverRec* request);
+    bool stopDtmfReceiver(CrConErrorC& result, PortS const& port);
+    bool startMfTone(CrConErrorC& result, SigRec* request);
+    bool stopMfTone(CrConErrorC& result, SigRec* request);
+    bool startMfToneReceiver(CrConErrorC& result, SigRec* request);
+    bool stopMfToneReceiver(CrConErrorC& result, SigRec* request);
     // Call recording on an endpoint of this node; a start without origin
     // takes the sender as origin.
     bool aceStartRecording(CrConErrorC& result, SigRec* request);

@@ -38,13 +38,8 @@ std::string digitsOf(SwitchDtmfRec* request)
 CrAceC* localAce(SwitchDtmfRec* request, char const* missing)
 {
     CrConErrorC result;
-    CrSwiSwiObjC* object = nullptr;
     const CrSwiMgrC::PortS port{SmPortReferenceC(request->portRef), request->channel};
-    if (!crswi__findObject(result, port, object, missing)) return nullptr;
-    CrAceC* ace = object->getLocal() ? object->getAcePtr() : nullptr;
-    if (ace == nullptr) crswi__mgrText((std::string(missing) + "%03u").c_str(), unsigned(request->portRef),
-                                       unsigned(request->channel));
-    return ace;
+    return crswi__localAce(result, port, missing, missing);
 }
 
 }  // namespace

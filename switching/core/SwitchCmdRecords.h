@@ -29,14 +29,21 @@ enum SwitchCmdSigEnu : unsigned {
     SwitchStartHandsfreeSig = 0x6C18,
     SwitchStopHandsfreeSig = 0x6C19,
     SwitchStartToneSig = 0x6C1A,
+    SwitchStopToneSig = 0x6C1B,
     SwitchActivateSig = 0x6C1C,
     SwitchDeactivateSig = 0x6C1D,
     SwitchStartMuteSig = 0x6C23,
     SwitchStopMuteSig = 0x6C24,
+    SwitchStartDtmfReceiverSig = 0x6C28,
+    SwitchStopDtmfReceiverSig = 0x6C29,
     SwitchMusicSettingsSig = 0x6C2B,
     SwitchMusicOnHoldFileNameSig = 0x6C2C,
     SwitchMusicOnHoldForIPPhonesSig = 0x6C2D,
     SwitchSatRegistrationSig = 0x6C40,
+    SwitchStartMfToneSig = 0x6C49,
+    SwitchStopMfToneSig = 0x6C4A,
+    SwitchStartMfReceiverSig = 0x6C4B,
+    SwitchStopMfReceiverSig = 0x6C4C,
 };
 
 // 0x6C06 to 0x6C17 and 0x6C1A to 0x6C1D, 56 bytes.

@@ -8,6 +8,7 @@ namespace {
 
 const uint32_t hwRequest = 0xDE00;
 const uint32_t hwAnswer = 0xDE01;
+const uint32_t servicePort = 0;
 const uint32_t serviceModule = 1;
 const uint32_t serviceDspDevice = 4;
 const uint32_t dspAdd = 0x4701;
@@ -133,7 +134,7 @@ DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) 
   return answer;
 }
 
-std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules() {
+std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules(bool ports) {
   auto bytesOf = [](const uint8_t* signal, uint32_t size) { return DspPeerBytes(signal, signal + size); };
   // A reset and a load are kept under what; a DSP set to register again
   // after them does so.
@@ -153,7 +154,12 @@ std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules() {
     };
   };
   return {
-      {hwRequest, [this](const uint8_t* signal, uint32_t size) { return hardwareCall(signal, size); }},
+      {hwRequest,
+       [this, ports](const uint8_t* signal, uint32_t size) {
+         if (!ports && size >= 12 && dsppeer__get<uint32_t>(DspPeerBytes(signal, signal + 12), 8) == servicePort)
+           return DspPeerBytes{};
+         return hardwareCall(signal, size);
+       }},
       {managerReady,
        [this, bytesOf](const uint8_t* signal, uint32_t size) {
          {

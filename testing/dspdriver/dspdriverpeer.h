@@ -86,8 +86,9 @@ class DspDriverPeerC {
   DspDriverPeerC(const DspDriverPeerC&) = delete;
   DspDriverPeerC& operator=(const DspDriverPeerC&) = delete;
 
-  // The hardware main process's rules for the DSP side.
-  std::vector<TestPeerRuleS> hardwareRules();
+  // The hardware main process's rules for the DSP side; with ports false
+  // the port calls (service 0) are left to another rule.
+  std::vector<TestPeerRuleS> hardwareRules(bool ports = true);
   // Opens the driver process; false when it could not be opened.
   bool start();
   void stop();

@@ -28,6 +28,9 @@ std::vector<uint8_t> answerOf(const uint8_t* signal, uint32_t size) {
   return answer;
 }
 
+// A call marked "no answer wanted" gets none.
+bool wantsNoAnswer(const std::vector<uint8_t>& request) { return request.size() > 12 && request[12] == 0; }
+
 PortTablePeerC::CallS callOf(const std::vector<uint8_t>& request) {
   return {static_cast<unsigned>(get<uint64_t>(request, 24)), get<uint64_t>(request, 32), get<uint64_t>(request, 40),
           get<uint64_t>(request, 48), get<uint64_t>(request, 56)};
@@ -66,6 +69,7 @@ std::vector<uint8_t> PortTablePeerC::portCall(const uint8_t* signal, uint32_t si
   const CallS call = callOf(request);
   std::lock_guard<std::mutex> lock(mutex_);
   portCalls_.push_back(call);
+  if (wantsNoAnswer(request)) return {};
   PortTablePortS const* port = byDevice(call.a1);
   int64_t result = 0;
   switch (call.method) {

@@ -23,17 +23,35 @@ const uint16_t alertGeneratorWord = 6 + 20 * 64;
 class BrolInBand : public BrolRealIsdnTest {
  protected:
 
+  // The ISDN channel with port hardware on the switching device, as B.
+  void withHardware()
+  {
+    fakeAce("port 11 real=1");
+    send(swi_, allocRequest(isdnHwPort, channelB, 3));
+    barrier();
+    port_ = isdnHwPort;
+  }
+
   void call(bool inCall)
   {
-    send(swi_, command({inCall ? 0x6C09u : 0x6C0Fu, 0x77, analogPort, channelA, isdnPort, channelB, 0, 0}));
+    send(swi_, command({inCall ? 0x6C09u : 0x6C0Fu, 0x77, analogPort, channelA, port_, channelB, 0, 0}));
     barrier();
     ASSERT_TRUE(silent(failureSig, 50));
+  }
+
+  // What B's port hears (direction 0) or sends into (1) on the switching
+  // device: "h/s", or "-" as the program writes an undefined slot.
+  std::string portSlot(unsigned direction) const
+  {
+    const std::string slot =
+        ports_->connected(switchingDevice, isdnHwSlots.logicalHighway, isdnHwSlots.logicalSlot, direction);
+    return slot.empty() ? "-" : slot;
   }
 
   // The outcome of one call on B: its fields by name.
   std::map<std::string, std::string> ace(const std::string& name, bool flag = false)
   {
-    const std::string line = std::to_string(isdnPort) + " " + std::to_string(channelB) + " " + name + " " +
+    const std::string line = std::to_string(port_) + " " + std::to_string(channelB) + " " + name + " " +
                              (flag ? "1" : "0");
     ExsimBytes bytes = broltest__signal(brolTest::aceCallSig, 4 + line.size() + 1);
     std::copy(line.begin(), line.end(), bytes.begin() + 4);
@@ -81,6 +99,8 @@ class BrolInBand : public BrolRealIsdnTest {
       if (line.rfind("acecall " + name + " ", 0) == 0) found = line;
     return found;
   }
+
+  uint16_t port_ = isdnPort;
 };
 
 }  // namespace
@@ -128,4 +148,100 @@ TEST_F(BrolInBand, TheAnalogModemsFailuresNameItsPortType)
       EXPECT_EQ(outcome["portType"], "26");
     }
   }
+}
+
+TEST_F(BrolInBand, DetectorsListenToTheWriteSlotOrToAnOwnSlotThePortSendsInto)
+{
+  withHardware();
+  struct {
+    const char* start;
+    const char* stop;
+    bool inCall;
+    bool own;
+  } const cases[] = {
+      {"dialTone", "dialToneStop", false, false},         {"fskDemodulator", "fskDemodulatorStop", false, false},
+      {"congestion", "congestionStop", false, false},     {"dualTone", "dualToneStop", false, false},
+      {"dialTone", "dialToneStop", true, false},          {"fskDemodulator", "fskDemodulatorStop", true, false},
+      {"congestion", "congestionStop", true, false},      {"dualTone", "dualToneStop", true, false},
+      {"fskDemodulator", "fskDemodulatorStop", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + (c.inCall ? " in a call" : "") + (c.own ? " on its own slot" : ""));
+    if (c.inCall) call(true);
+    const std::string sends = portSlot(1);
+    const size_t from = dsps_->commands().size();
+    auto started = ace(c.start, c.own);
+    ASSERT_EQ(started["ok"], "1");
+    if (c.inCall && !c.own) {
+      EXPECT_EQ(started["ownWrite"], "-") << "nothing allocated";
+      EXPECT_EQ(started["write"], sends);
+      EXPECT_TRUE(setUpOn(from, started["write"])) << "listens to what the port sends in the call";
+    } else {
+      EXPECT_NE(started["ownWrite"], "-");
+      EXPECT_EQ(portSlot(1), started["ownWrite"]) << "the port's voice switched onto the own slot";
+      EXPECT_TRUE(setUpOn(from, started["ownWrite"]));
+    }
+    auto stopped = ace(c.stop);
+    if (c.inCall) call(false);
+    EXPECT_EQ(stopped["ownWrite"], c.inCall && c.own ? started["ownWrite"] : "-")
+        << "a stop while the call sends keeps the own slot";
+  }
+}
+
+TEST_F(BrolInBand, GeneratorsPlayIntoAnOwnSlotThePortHears)
+{
+  withHardware();
+  struct {
+    const char* start;
+    const char* stop;
+  } const cases[] = {{"fskModulatorRx", "fskModulatorStop"}, {"alert", "alertStop"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    const size_t from = dsps_->commands().size();
+    auto started = ace(c.start);
+    ASSERT_EQ(started["ok"], "1");
+    EXPECT_EQ(started["rxTaken"], "1");
+    ASSERT_NE(started["ownRead"], "-");
+    EXPECT_EQ(portSlot(0), started["ownRead"]);
+    EXPECT_TRUE(setUpOn(from, started["ownRead"]));
+    auto stopped = ace(c.stop);
+    EXPECT_EQ(stopped["rxTaken"], "0");
+    EXPECT_EQ(stopped["ownRead"], "-");
+    EXPECT_EQ(portSlot(0), "-");
+  }
+}
+
+TEST_F(BrolInBand, AGeneratorStartedOnAnOwnSlotHeldAlreadyPlaysIntoIt)
+{
+  withHardware();
+  struct {
+    const char* start;
+    const char* stop;
+  } const cases[] = {{"fskModulatorRx", "fskModulatorStop"}, {"alert", "alertStop"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    auto held = ace("dtmfTx");  // takes the own read slot
+    ASSERT_EQ(held["ok"], "1");
+    ASSERT_NE(held["ownRead"], "-");
+    const size_t from = dsps_->commands().size();
+    auto started = ace(c.start);
+    ASSERT_EQ(started["ok"], "1");
+    EXPECT_EQ(started["ownRead"], held["ownRead"]);
+    EXPECT_EQ(portSlot(0), held["ownRead"]) << "the port hears the slot played into";
+    EXPECT_TRUE(setUpOn(from, held["ownRead"]));
+    ace(c.stop);
+    ace("dtmfTxRelease");
+  }
+}
+
+TEST_F(BrolInBand, TheModulatorTowardTheConnectionTakesAndGivesBackTheTransmitSide)
+{
+  withHardware();
+  auto started = ace("fskModulatorTx");
+  ASSERT_EQ(started["ok"], "1");
+  EXPECT_EQ(started["txTaken"], "1");
+  EXPECT_NE(started["ownWrite"], "-");
+  EXPECT_EQ(portSlot(1), "-") << "the port is not switched";
+  auto stopped = ace("fskModulatorStop");
+  EXPECT_EQ(stopped["txTaken"], "0");
 }

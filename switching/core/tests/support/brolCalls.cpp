@@ -50,7 +50,19 @@ ExchangeSimConfigS BrolCallsTest::exchange() const
 {
   ExchangeSimConfigS config;
   config.ports = {{isdnPort, {3, 0}}, {analogPort, {1, 0}}};
+  for (const PortTablePortS& port : portTable()) config.ports[port.portRef] = {port.interfaceType, 0, port.absolute};
   return config;
+}
+
+std::vector<PortTablePortS> BrolCallsTest::portTable() const
+{
+  PortTablePortS isdn{isdnHwPort, 5, 3, 14, 0x5100, switchingDevice, 0, {}};
+  isdn.channels[1] = isdnHwSlots;
+  PortTablePortS simple{isdnSimplePort, 6, 3, 14, 0x5200, 0, 0, {}};
+  simple.channels[1] = isdnSimpleSlots;
+  PortTablePortS vx3{vx3HwPort, 7, 12, 4, 0x5300, switchingDevice, 0, {}};
+  vx3.channels[0] = vx3HwSlots;
+  return {isdn, simple, vx3};
 }
 
 void BrolCallsTest::tracing(bool on)

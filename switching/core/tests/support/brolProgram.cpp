@@ -139,11 +139,19 @@ void BrolProgramTest::SetUp()
 {
   ASSERT_TRUE(server_.start()) << server_.output();
   exchange_.reset(new ExchangeSimC(exchange()));
+  const std::vector<PortTablePortS> ports = portTable();
+  if (!ports.empty()) {
+    ports_.reset(new PortTablePeerC(ports));
+    exchange_->addRules("hdCmpMainProc", ports_->portRules());
+  }
   if (withDspManager()) {
     dsps_.reset(new DspDriverPeerC({dsppeer__baseplateDsp(0x7000)}));
-    exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules());
+    exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules(!ports_));
   }
   ASSERT_TRUE(exchange_->start());
+  if (ports_) {
+    ASSERT_TRUE(ports_->startSwitching());
+  }
   if (dsps_) {
     ASSERT_TRUE(dsps_->start());
   }
@@ -166,6 +174,7 @@ void BrolProgramTest::TearDown()
 {
   if (me_ != nullptr) ruvo__close(me_);
   if (dsps_) dsps_->stop();
+  ports_.reset();
   exchange_.reset();
 }
 

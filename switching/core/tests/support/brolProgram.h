@@ -9,6 +9,7 @@
 
 #include "dspdriverpeer.h"
 #include "exchangesim.h"
+#include "porttablepeer.h"
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
@@ -51,6 +52,10 @@ class BrolProgramTest : public ::testing::Test {
   // brol's DSP manager instead of the stand-in, with the baseplate's DSP
   // played by the driver peer; startBoth starts the manager too.
   virtual bool withDspManager() const { return true; }
+  // The board's port hardware: the port calls and the switching device
+  // played from this table (none: the exchange keeps the calls unanswered
+  // and the DSP side answers them).
+  virtual std::vector<PortTablePortS> portTable() const { return {}; }
 
   void SetUp() override;
   void TearDown() override;
@@ -76,6 +81,7 @@ class BrolProgramTest : public ::testing::Test {
 
   TestPeerServerC server_;
   std::unique_ptr<DspDriverPeerC> dsps_;
+  std::unique_ptr<PortTablePeerC> ports_;
   std::unique_ptr<ExchangeSimC> exchange_;
   BrolChildC program_;
   RuvoLibEndpoint* me_ = nullptr;

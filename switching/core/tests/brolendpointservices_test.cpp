@@ -1,0 +1,399 @@
+// Tones, DTMF receivers and MF tones and receivers on real ISDN endpoints
+// whose port hardware the port table plays: what the port hears and sends
+// on the switching device, the DSP functions set up for them, the digit
+// reports to call control, the dump lines, and the requests that fail.
+
+#include "support/brolCalls.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brolCalls;
+using Clock = std::chrono::steady_clock;
+
+const uint32_t startToneSig = 0x6C1A, stopToneSig = 0x6C1B;
+const uint32_t startDtmfReceiverSig = 0x6C28, stopDtmfReceiverSig = 0x6C29;
+const uint32_t startMfToneSig = 0x6C49, stopMfToneSig = 0x6C4A, startMfReceiverSig = 0x6C4B,
+               stopMfReceiverSig = 0x6C4C;
+const uint32_t dumpObjectsSig = 0x6E09;
+const uint32_t decodedDigitSig = 0x4708, telephoneEventSig = 0x474B;
+const uint32_t digitReportSig = 0x039B, eventReportSig = 0x039C;
+const uint32_t dtmfJobSig = 0x2B01, dtmfDoneSig = 0x2B03;
+const uint16_t setUpOpcode = 0x3F, releaseOpcode = 0x3A;
+const uint32_t ringing = 3, woxDectSync = 26;
+const uint32_t channel = 1;
+
+ExsimBytes toneRequest(uint32_t sigNo, uint16_t port, uint32_t tone)
+{
+  ExsimBytes bytes = command({sigNo, 0, port, channel, 0, 0, 0, 0});
+  broltest__putNet32(bytes, 36, tone);
+  return bytes;
+}
+
+ExsimBytes dtmfReceiver(uint32_t sigNo, uint16_t port, uint32_t process = 0)
+{
+  ExsimBytes bytes = broltest__signal(sigNo, sigNo == startDtmfReceiverSig ? 28 : 16);
+  broltest__putNet16(bytes, 10, port);
+  broltest__putNet32(bytes, 12, channel);
+  if (sigNo == startDtmfReceiverSig) broltest__putNet32(bytes, 16, process);
+  return bytes;
+}
+
+ExsimBytes mfRequest(uint32_t sigNo, uint16_t port, uint16_t value = 0)
+{
+  ExsimBytes bytes = broltest__signal(sigNo, sigNo == startMfToneSig || sigNo == startMfReceiverSig ? 16 : 12);
+  broltest__putNet16(bytes, 8, port);
+  broltest__putNet16(bytes, 10, channel);
+  if (sigNo == startMfToneSig) broltest__putNet16(bytes, 12, value);
+  return bytes;
+}
+
+// What the DSP manager reports of a decoded DTMF tone.
+ExsimBytes decodedDigit(uint16_t port, uint8_t code)
+{
+  ExsimBytes bytes = broltest__signal(decodedDigitSig, 24);
+  broltest__putNet32(bytes, 12, port);
+  broltest__putNet32(bytes, 16, channel);
+  bytes[20] = code;
+  return bytes;
+}
+
+std::string slotOf(unsigned word)
+{
+  return std::to_string((word - 0x2000) / 128) + "/" + std::to_string((word - 0x2000) % 128);
+}
+
+class BrolEndpointServices : public BrolCallsTest {
+ protected:
+  void SetUp() override
+  {
+    BrolCallsTest::SetUp();
+    if (HasFatalFailure()) return;
+    startBoth();
+    fakeAce("port 11 real=1");
+    fakeAce("port 12 real=1");
+    send(swi_, allocRequest(analogPort, 0, 1));
+    send(swi_, allocRequest(isdnHwPort, channel, 3));
+    barrier();
+  }
+
+  // What the hardware ISDN channel hears (direction 0) or sends into (1) on
+  // the switching device.
+  std::string port(unsigned direction) const
+  {
+    return ports_->connected(switchingDevice, isdnHwSlots.logicalHighway, isdnHwSlots.logicalSlot, direction);
+  }
+
+  bool portBecomes(unsigned direction, const std::string& slot, int limitMs = 1000) const
+  {
+    return broltest__eventually([&] { return port(direction) == slot; }, limitMs);
+  }
+
+  // The slots of the DSP functions set up since command index from
+  // (word 1 of each set-up but the simple connects').
+  std::vector<std::string> setUpsSince(size_t from) const
+  {
+    std::vector<std::string> slots;
+    const std::vector<DspPeerCommandS> commands = dsps_->commands();
+    for (size_t i = from; i < commands.size(); ++i)
+      if (commands[i].opcode() == setUpOpcode && commands[i].words.size() > 1 && commands[i].words[1] >= 0x2000)
+        slots.push_back(slotOf(commands[i].words[1]));
+    return slots;
+  }
+
+  size_t releasesSince(size_t from) const
+  {
+    size_t count = 0;
+    const std::vector<DspPeerCommandS> commands = dsps_->commands();
+    for (size_t i = from; i < commands.size(); ++i) count += commands[i].opcode() == releaseOpcode ? 1 : 0;
+    return count;
+  }
+
+  std::vector<ExchangeSimC::ReportS> reportsOf(uint16_t code) const
+  {
+    std::vector<ExchangeSimC::ReportS> found;
+    for (const auto& report : exchange_->reports())
+      if (report.code == code) found.push_back(report);
+    return found;
+  }
+
+  std::vector<std::string> texts() const
+  {
+    std::vector<std::string> lines;
+    for (const ExsimBytes& text : exchange_->received("crMonSwitchProc", textSig))
+      if (text.size() > 28) lines.emplace_back(reinterpret_cast<const char*>(text.data()) + 28);
+    return lines;
+  }
+};
+
+}  // namespace
+
+TEST_F(BrolEndpointServices, RingingAlternatesTheToneBanksSlotsUntilStopped)
+{
+  send(swi_, toneRequest(startToneSig, isdnHwPort, ringing));
+  ASSERT_TRUE(portBecomes(0, "0/9", 500)) << port(0);
+  const Clock::time_point on = Clock::now();
+  ASSERT_TRUE(portBecomes(0, "0/3", 1500)) << port(0);
+  const long silenceAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - on).count());
+  EXPECT_GE(silenceAt, 900);
+  EXPECT_LT(silenceAt, 1300);
+  ASSERT_TRUE(portBecomes(0, "0/9", 4500)) << port(0);
+  const long againAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - on).count());
+  EXPECT_GE(againAt, 4900);
+  EXPECT_LT(againAt, 5400);
+  send(swi_, toneRequest(stopToneSig, isdnHwPort, 0));
+  barrier();
+  EXPECT_EQ(port(0), "") << "the stop disconnects the port";
+  EXPECT_TRUE(silent(failureSig, 50));
+}
+
+TEST_F(BrolEndpointServices, ADestroyedEndpointLeavesOnlyTheWoxSyncToneConnected)
+{
+  struct {
+    uint32_t tone;
+    const char* afterFree;
+  } const cases[] = {{ringing, ""}, {woxDectSync, "0/1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tone);
+    send(swi_, allocRequest(isdnHwPort, channel, 3));
+    send(swi_, toneRequest(startToneSig, isdnHwPort, c.tone));
+    barrier();
+    ASSERT_NE(port(0), "");
+    send(swi_, freeRequest(isdnHwPort, channel));
+    barrier();
+    EXPECT_EQ(port(0), c.afterFree);
+  }
+}
+
+TEST_F(BrolEndpointServices, RequestsForAPortWithoutObjectFail)
+{
+  tracing(true);
+  struct {
+    uint32_t sigNo;
+    ExsimBytes request;
+    uint32_t requestCode;  // 0: not answered
+    const char* text;
+  } const cases[] = {
+      {startToneSig, toneRequest(startToneSig, unknownPort, ringing), 24,
+       "Start tone aborted, could not find switch object, pRef:099,001"},
+      {stopToneSig, toneRequest(stopToneSig, unknownPort, 0), 25,
+       "Stop tone aborted, switch object not found, pRef:099,001"},
+      {startDtmfReceiverSig, dtmfReceiver(startDtmfReceiverSig, unknownPort), 41,
+       "Could not start a DTMF receiver for pRef: 099,001"},
+      {stopDtmfReceiverSig, dtmfReceiver(stopDtmfReceiverSig, unknownPort), 0,
+       "Could not stop a DTMF receiver for pRef: 099,001"},
+      {startMfToneSig, mfRequest(startMfToneSig, unknownPort), 0,
+       "Start MF Tone aborted, switch object not found, pRef:099,001"},
+      {stopMfToneSig, mfRequest(stopMfToneSig, unknownPort), 0,
+       "Stop MF Tone aborted, switch object not found, pRef:099,001"},
+      {startMfReceiverSig, mfRequest(startMfReceiverSig, unknownPort), 0,
+       "Start MF Tone Receiver aborted, switch object not found, pRef:099,001"},
+      {stopMfReceiverSig, mfRequest(stopMfReceiverSig, unknownPort), 0,
+       "Stop MF Tone Receiver aborted, switch object not found, pRef:099,001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sigNo));
+    const size_t reportsBefore = reportsOf(20195).size();
+    send(swi_, c.request);
+    barrier();
+    if (c.requestCode != 0) {
+      const ExsimBytes answer = receive(failureSig, 1000);
+      ASSERT_EQ(answer.size(), 88u);
+      EXPECT_EQ(broltest__net32(answer, requestAt), c.requestCode);
+      EXPECT_NE(broltest__net32(answer, errorAt), 70u);
+      EXPECT_EQ(broltest__net16(answer, portRef1At), unknownPort);
+      EXPECT_EQ(broltest__net32(answer, channel1At), channel);
+    } else {
+      EXPECT_TRUE(silent(failureSig, 100)) << "not answered";
+    }
+    EXPECT_EQ(reportsOf(20195).size(), reportsBefore + (c.sigNo == stopDtmfReceiverSig ? 1 : 0));
+    const std::vector<std::string> lines = texts();
+    bool found = false;
+    for (const std::string& line : lines) found = found || line.find(c.text) != std::string::npos;
+    EXPECT_TRUE(found) << c.text;
+  }
+}
+
+TEST_F(BrolEndpointServices, TheDumpShowsTheEndpointsStateToneAndSlots)
+{
+  send(swi_, toneRequest(startToneSig, isdnHwPort, ringing));
+  barrier();
+  const size_t before = exchange_->received("crMonSwitchProc", dumpSig).size();
+  ExsimBytes request = broltest__signal(dumpObjectsSig, 32);
+  broltest__put32(request, 28, 0xFFFF);
+  send(swi_, request);
+  const std::vector<std::string> lines = dumpsFrom(before, "objects found");
+  size_t at = 0;
+  while (at < lines.size() && lines[at].rfind("Ace pRef:011,1 ", 0) != 0) ++at;
+  ASSERT_LT(at + 4, lines.size());
+  EXPECT_EQ(lines[at + 1].rfind("    SO ", 0), 0u) << lines[at + 1];
+  EXPECT_EQ(lines[at + 2], "    state : disconnected, tone : Ringing");
+  EXPECT_EQ(lines[at + 3], "    h2m hw,ts 1,4");
+  EXPECT_EQ(lines[at + 4], "    channelEnd rd undef; wt undef");
+}
+
+TEST_F(BrolEndpointServices, MfToneFeedsThePortAndMfReceiverListensToIt)
+{
+  tracing(true);
+  size_t from = dsps_->commands().size();
+  send(swi_, mfRequest(startMfToneSig, isdnHwPort, 5));
+  barrier();
+  const std::string toneSlot = port(0);
+  ASSERT_NE(toneSlot, "") << "the port hears a slot of its own";
+  EXPECT_EQ(setUpsSince(from), std::vector<std::string>{toneSlot}) << "the generator plays into it";
+  send(swi_, mfRequest(stopMfToneSig, isdnHwPort));
+  barrier();
+  EXPECT_EQ(port(0), "");
+  const size_t textsBefore = texts().size();
+  send(swi_, mfRequest(stopMfToneSig, isdnHwPort));
+  barrier();
+  ASSERT_TRUE(broltest__eventually([&] {
+    const std::vector<std::string> lines = texts();
+    for (size_t i = textsBefore; i < lines.size(); ++i)
+      if (lines[i] == "Stop MF Tone failed") return true;
+    return false;
+  }));
+  EXPECT_TRUE(silent(failureSig, 50)) << "MF requests are not answered";
+
+  from = dsps_->commands().size();
+  send(swi_, mfRequest(startMfReceiverSig, isdnHwPort));
+  barrier();
+  const std::string listenSlot = port(1);
+  ASSERT_NE(listenSlot, "") << "the port sends into a slot of its own";
+  EXPECT_EQ(setUpsSince(from), std::vector<std::string>{listenSlot}) << "the detector listens there";
+  send(swi_, mfRequest(stopMfReceiverSig, isdnHwPort));
+  barrier();
+  EXPECT_EQ(port(1), "");
+}
+
+TEST_F(BrolEndpointServices, DecodedDigitsReachCallControlAsQ931Information)
+{
+  const size_t from = dsps_->commands().size();
+  send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 0));
+  barrier();
+  const std::string listenSlot = port(1);
+  ASSERT_NE(listenSlot, "");
+  EXPECT_EQ(setUpsSince(from), std::vector<std::string>{listenSlot});
+  struct {
+    uint8_t code;
+    char digit;
+  } const cases[] = {{1, '1'}, {9, '9'}, {10, '0'}, {11, '*'}, {12, '#'}, {13, 'a'}, {15, 'c'}, {0, 'd'}, {20, '0'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    const size_t before = exchange_->received("xaNcpProc", digitReportSig).size();
+    send(swi_, decodedDigit(isdnHwPort, c.code));
+    ASSERT_TRUE(exchange_->waitFor("xaNcpProc", digitReportSig, before + 1));
+    const ExsimBytes report = exchange_->received("xaNcpProc", digitReportSig).at(before);
+    ExsimBytes expected = broltest__signal(digitReportSig, 68);
+    broltest__putNet16(expected, 16, channel);
+    broltest__putNet16(expected, 18, 0xFFFF);
+    broltest__putNet16(expected, 20, 11);
+    broltest__putNet16(expected, 22, isdnHwPort);
+    const uint8_t message[] = {0x00, 0x00, 0x7F, 0x00, 0x08, 0x00, 0x7B, 0x70, 0x02, 0x80};
+    std::copy(std::begin(message), std::end(message), expected.begin() + 42);
+    expected[52] = uint8_t(c.digit);
+    EXPECT_EQ(report, expected);
+  }
+  // Without telephone events negotiated an event is not reported.
+  ExsimBytes event = broltest__signal(telephoneEventSig, 24);
+  broltest__putNet32(event, 12, isdnHwPort);
+  broltest__putNet32(event, 16, channel);
+  broltest__putNet32(event, 20, 0x101);
+  send(swi_, event);
+  barrier();
+  EXPECT_TRUE(exchange_->received("xaNcpProc", eventReportSig).empty());
+
+  send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort));
+  barrier();
+  EXPECT_EQ(port(1), "") << "the own listen slot is given back";
+  EXPECT_TRUE(reportsOf(20195).empty());
+}
+
+TEST_F(BrolEndpointServices, EveryTenthUndeliveredDigitIsReported)
+{
+  // Reply process 1 names no process id: its digits are undelivered, as
+  // those of an endpoint without receiver request.
+  send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 1));
+  for (int i = 0; i < 9; ++i) send(swi_, decodedDigit(isdnHwPort, 1));
+  barrier();
+  EXPECT_TRUE(reportsOf(20266).empty());
+  send(swi_, decodedDigit(isdnHwPort, 1));
+  ASSERT_TRUE(broltest__eventually([&] { return reportsOf(20266).size() == 1; }));
+  const auto report = reportsOf(20266).front();
+  EXPECT_EQ(report.severity, 'W');
+  EXPECT_EQ(report.p1, isdnHwPort);
+  EXPECT_EQ(report.p2, 4107u);
+  EXPECT_EQ(report.p3, 10u);
+  send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort));
+  for (int i = 0; i < 10; ++i) send(swi_, decodedDigit(isdnHwPort, 2));
+  ASSERT_TRUE(broltest__eventually([&] { return reportsOf(20266).size() == 2; }));
+  EXPECT_EQ(reportsOf(20266).back().p3, 20u);
+  EXPECT_TRUE(exchange_->received("xaNcpProc", digitReportSig).empty());
+}
+
+TEST_F(BrolEndpointServices, APortWithoutSwitchingDeviceIsJoinedByDspSimpleConnects)
+{
+  send(swi_, allocRequest(isdnSimplePort, channel, 3));
+  barrier();
+  const size_t from = dsps_->commands().size();
+  send(swi_, command({0x6C09, 0x78, analogPort, 0, isdnSimplePort, channel, 0, 0}));
+  barrier();
+  ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+  std::vector<std::vector<uint16_t>> simple;
+  const std::vector<DspPeerCommandS> commands = dsps_->commands();
+  for (size_t i = from; i < commands.size(); ++i)
+    if (commands[i].opcode() == setUpOpcode && commands[i].words.size() == 3 && commands[i].words[0] == 0)
+      simple.push_back(commands[i].words);
+  ASSERT_EQ(simple.size(), 2u) << "one each way";
+  EXPECT_TRUE(simple[0][2] == simple[1][1] || simple[0][1] == simple[1][2])
+      << "one takes from the port's H2M slot what the other writes into it";
+  for (const PortTablePeerC::CallS& call : ports_->switchingCalls()) EXPECT_NE(call.a1, 0x5200u);
+  const size_t connected = dsps_->commands().size();
+  send(swi_, command({0x6C0F, 0x78, 0, 0, 0, 0, 0, 0}));
+  barrier();
+  EXPECT_TRUE(dsps_->waitFor([&] { return releasesSince(connected) >= 2; }));
+}
+
+TEST_F(BrolEndpointServices, ADigitJobPausesTheReceiverUntilItsLastDigit)
+{
+  send(swi_, command({0x6C09, 0x77, analogPort, 0, isdnHwPort, channel, 0, 0}));
+  barrier();
+  ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+  const std::string writeSlot = port(1);
+  ASSERT_NE(writeSlot, "");
+  size_t from = dsps_->commands().size();
+  send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 0));
+  barrier();
+  ASSERT_EQ(setUpsSince(from), std::vector<std::string>{writeSlot}) << "the receiver listens to what the port sends";
+  const uint16_t detectorWord = dsps_->commands().back().words.at(0);
+
+  from = dsps_->commands().size();
+  auto job = [](const std::string& digits, uint16_t tag) {
+    ExsimBytes bytes = broltest__signal(dtmfJobSig, 32 + digits.size() + 1);
+    broltest__putNet16(bytes, 10, tag);
+    broltest__putNet16(bytes, 12, isdnHwPort);
+    broltest__putNet32(bytes, 16, channel);
+    bytes[20] = 1;
+    std::copy(digits.begin(), digits.end(), bytes.begin() + 28);
+    return bytes;
+  };
+  send(swi_, job("12", 1));
+  send(swi_, job("3", 2));  // appends; the receiver stays paused
+  ASSERT_EQ(receive(dtmfDoneSig, 2000).size(), 32u);
+  barrier();
+  ASSERT_TRUE(dsps_->waitFor([&] {
+    const std::vector<DspPeerCommandS> c = dsps_->commands();
+    return c.back().opcode() == setUpOpcode && c.back().words.at(0) == detectorWord;
+  }));
+  std::vector<std::string> sequence;
+  const std::vector<DspPeerCommandS> commands = dsps_->commands();
+  for (size_t i = from; i < commands.size(); ++i) {
+    if (commands[i].opcode() == releaseOpcode && sequence.empty()) sequence.push_back("release");
+    if (commands[i].opcode() != setUpOpcode || commands[i].words.empty()) continue;
+    sequence.push_back(commands[i].words[0] == detectorWord ? "receiver" : "sign");
+  }
+  EXPECT_EQ(sequence, (std::vector<std::string>{"release", "sign", "sign", "sign", "receiver"}));
+}
