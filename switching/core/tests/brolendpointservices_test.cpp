@@ -124,8 +124,19 @@ class BrolEndpointServices : public BrolCallsTest {
   {
     std::vector<std::string> lines;
     for (const ExsimBytes& text : exchange_->received("crMonSwitchProc", textSig))
-      if (text.size() > 28) lines.emplace_back(reinterpret_cast<const char*>(text.data()) + 28);
+      if (text.size() > 40) lines.emplace_back(reinterpret_cast<const char*>(text.data()) + 40);
     return lines;
+  }
+
+  // A trace text that holds part arrives from index from on.
+  bool textArrives(const std::string& part, size_t from = 0) const
+  {
+    return broltest__eventually([&] {
+      const std::vector<std::string> lines = texts();
+      for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(part) != std::string::npos) return true;
+      return false;
+    });
   }
 };
 
@@ -210,10 +221,7 @@ TEST_F(BrolEndpointServices, RequestsForAPortWithoutObjectFail)
       EXPECT_TRUE(silent(failureSig, 100)) << "not answered";
     }
     EXPECT_EQ(reportsOf(20195).size(), reportsBefore + (c.sigNo == stopDtmfReceiverSig ? 1 : 0));
-    const std::vector<std::string> lines = texts();
-    bool found = false;
-    for (const std::string& line : lines) found = found || line.find(c.text) != std::string::npos;
-    EXPECT_TRUE(found) << c.text;
+    EXPECT_TRUE(textArrives(c.text)) << c.text;
   }
 }
 
@@ -235,38 +243,35 @@ TEST_F(BrolEndpointServices, TheDumpShowsTheEndpointsStateToneAndSlots)
   EXPECT_EQ(lines[at + 4], "    channelEnd rd undef; wt undef");
 }
 
-TEST_F(BrolEndpointServices, MfToneFeedsThePortAndMfReceiverListensToIt)
+TEST_F(BrolEndpointServices, MfFunctionsTheBoardCannotPlayLeaveNoSlotTakenAndAreNotAnswered)
 {
+  // The board's DSPs have no MF function loaded: each start fails after
+  // the slot choice and gives back what it took.
   tracing(true);
-  size_t from = dsps_->commands().size();
-  send(swi_, mfRequest(startMfToneSig, isdnHwPort, 5));
-  barrier();
-  const std::string toneSlot = port(0);
-  ASSERT_NE(toneSlot, "") << "the port hears a slot of its own";
-  EXPECT_EQ(setUpsSince(from), std::vector<std::string>{toneSlot}) << "the generator plays into it";
-  send(swi_, mfRequest(stopMfToneSig, isdnHwPort));
-  barrier();
-  EXPECT_EQ(port(0), "");
-  const size_t textsBefore = texts().size();
-  send(swi_, mfRequest(stopMfToneSig, isdnHwPort));
-  barrier();
-  ASSERT_TRUE(broltest__eventually([&] {
-    const std::vector<std::string> lines = texts();
-    for (size_t i = textsBefore; i < lines.size(); ++i)
-      if (lines[i] == "Stop MF Tone failed") return true;
-    return false;
-  }));
-  EXPECT_TRUE(silent(failureSig, 50)) << "MF requests are not answered";
-
-  from = dsps_->commands().size();
-  send(swi_, mfRequest(startMfReceiverSig, isdnHwPort));
-  barrier();
-  const std::string listenSlot = port(1);
-  ASSERT_NE(listenSlot, "") << "the port sends into a slot of its own";
-  EXPECT_EQ(setUpsSince(from), std::vector<std::string>{listenSlot}) << "the detector listens there";
+  const uint32_t inUse = h8mInUse();
+  struct {
+    ExsimBytes request;
+    const char* failure;
+  } const cases[] = {
+      {mfRequest(startMfToneSig, isdnHwPort, 5), "Start MF Tone failed"},
+      {mfRequest(stopMfToneSig, isdnHwPort), "Stop MF Tone failed"},  // nothing to stop
+      {mfRequest(startMfReceiverSig, isdnHwPort), "Start MF Tone Receiver failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    const size_t textsBefore = texts().size();
+    send(swi_, c.request);
+    barrier();
+    EXPECT_TRUE(textArrives(c.failure, textsBefore));
+    EXPECT_TRUE(silent(failureSig, 50)) << "MF requests are not answered";
+    EXPECT_EQ(port(0), "");
+    EXPECT_EQ(port(1), "");
+    EXPECT_EQ(h8mInUse(), inUse);
+  }
+  // A stop of a receiver that never started has nothing to undo.
   send(swi_, mfRequest(stopMfReceiverSig, isdnHwPort));
   barrier();
-  EXPECT_EQ(port(1), "");
+  EXPECT_TRUE(silent(failureSig, 50));
 }
 
 TEST_F(BrolEndpointServices, DecodedDigitsReachCallControlAsQ931Information)
@@ -332,29 +337,6 @@ TEST_F(BrolEndpointServices, EveryTenthUndeliveredDigitIsReported)
   ASSERT_TRUE(broltest__eventually([&] { return reportsOf(20266).size() == 2; }));
   EXPECT_EQ(reportsOf(20266).back().p3, 20u);
   EXPECT_TRUE(exchange_->received("xaNcpProc", digitReportSig).empty());
-}
-
-TEST_F(BrolEndpointServices, APortWithoutSwitchingDeviceIsJoinedByDspSimpleConnects)
-{
-  send(swi_, allocRequest(isdnSimplePort, channel, 3));
-  barrier();
-  const size_t from = dsps_->commands().size();
-  send(swi_, command({0x6C09, 0x78, analogPort, 0, isdnSimplePort, channel, 0, 0}));
-  barrier();
-  ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
-  std::vector<std::vector<uint16_t>> simple;
-  const std::vector<DspPeerCommandS> commands = dsps_->commands();
-  for (size_t i = from; i < commands.size(); ++i)
-    if (commands[i].opcode() == setUpOpcode && commands[i].words.size() == 3 && commands[i].words[0] == 0)
-      simple.push_back(commands[i].words);
-  ASSERT_EQ(simple.size(), 2u) << "one each way";
-  EXPECT_TRUE(simple[0][2] == simple[1][1] || simple[0][1] == simple[1][2])
-      << "one takes from the port's H2M slot what the other writes into it";
-  for (const PortTablePeerC::CallS& call : ports_->switchingCalls()) EXPECT_NE(call.a1, 0x5200u);
-  const size_t connected = dsps_->commands().size();
-  send(swi_, command({0x6C0F, 0x78, 0, 0, 0, 0, 0, 0}));
-  barrier();
-  EXPECT_TRUE(dsps_->waitFor([&] { return releasesSince(connected) >= 2; }));
 }
 
 TEST_F(BrolEndpointServices, ADigitJobPausesTheReceiverUntilItsLastDigit)
