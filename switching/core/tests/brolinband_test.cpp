@@ -2,8 +2,8 @@
 // manager among the board's DSP side, called by the test program on the
 // endpoint of the switch manager: where a detector listens and which slot
 // it takes, a stop that keeps the slot the other detectors still use,
-// generators toward the port on a slot held already, the FSK modulator's
-// sides, the refusals of the base and the analog modem's errors.
+// generators toward the port, also on a slot held already, the refusals of
+// the base and the analog modem's errors.
 
 #include "support/brolCalls.h"
 
@@ -159,11 +159,10 @@ TEST_F(BrolInBand, DetectorsListenToTheWriteSlotOrToAnOwnSlotThePortSendsInto)
     bool inCall;
     bool own;
   } const cases[] = {
-      {"dialTone", "dialToneStop", false, false},         {"fskDemodulator", "fskDemodulatorStop", false, false},
-      {"congestion", "congestionStop", false, false},     {"dualTone", "dualToneStop", false, false},
-      {"dialTone", "dialToneStop", true, false},          {"fskDemodulator", "fskDemodulatorStop", true, false},
-      {"congestion", "congestionStop", true, false},      {"dualTone", "dualToneStop", true, false},
-      {"fskDemodulator", "fskDemodulatorStop", true, true},
+      {"dialTone", "dialToneStop", false, false},   {"congestion", "congestionStop", false, false},
+      {"dualTone", "dualToneStop", false, false},   {"dialTone", "dialToneStop", true, false},
+      {"congestion", "congestionStop", true, false}, {"dualTone", "dualToneStop", true, false},
+      {"dualTone", "dualToneStop", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + (c.inCall ? " in a call" : "") + (c.own ? " on its own slot" : ""));
@@ -183,28 +182,48 @@ TEST_F(BrolInBand, DetectorsListenToTheWriteSlotOrToAnOwnSlotThePortSendsInto)
     }
     auto stopped = ace(c.stop);
     if (c.inCall) call(false);
-    EXPECT_EQ(stopped["ownWrite"], c.inCall && c.own ? started["ownWrite"] : "-")
-        << "a stop while the call sends keeps the own slot";
+    EXPECT_EQ(stopped["ownWrite"], "-");
   }
 }
 
-TEST_F(BrolInBand, GeneratorsPlayIntoAnOwnSlotThePortHears)
+TEST_F(BrolInBand, AStopKeepsTheOwnSlotWhileTheDtmfReceiverListensThere)
 {
   withHardware();
-  struct {
-    const char* start;
-    const char* stop;
-  } const cases[] = {{"fskModulatorRx", "fskModulatorStop"}, {"alert", "alertStop"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.start);
+  auto receiver = [&](uint32_t sigNo) {
+    ExsimBytes bytes = broltest__signal(sigNo, sigNo == 0x6C28 ? 28 : 16);
+    broltest__putNet16(bytes, 10, port_);
+    broltest__putNet32(bytes, 12, channelB);
+    send(swi_, bytes);
+    barrier();
+  };
+  receiver(0x6C28);
+  const std::string listen = portSlot(1);
+  ASSERT_NE(listen, "-");
+  auto started = ace("congestion");
+  ASSERT_EQ(started["ok"], "1");
+  EXPECT_EQ(started["ownWrite"], listen) << "the detectors share the own slot";
+  auto stopped = ace("congestionStop");
+  EXPECT_EQ(stopped["ownWrite"], listen);
+  EXPECT_EQ(portSlot(1), listen);
+  receiver(0x6C29);
+  EXPECT_EQ(portSlot(1), "-") << "the last one gives it back";
+}
+
+// The board's DSPs have no FSK functions: the alert signal stands for the
+// generators toward the port.
+TEST_F(BrolInBand, AGeneratorPlaysIntoAnOwnSlotThePortHears)
+{
+  withHardware();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
     const size_t from = dsps_->commands().size();
-    auto started = ace(c.start);
+    auto started = ace("alert");
     ASSERT_EQ(started["ok"], "1");
     EXPECT_EQ(started["rxTaken"], "1");
     ASSERT_NE(started["ownRead"], "-");
     EXPECT_EQ(portSlot(0), started["ownRead"]);
     EXPECT_TRUE(setUpOn(from, started["ownRead"]));
-    auto stopped = ace(c.stop);
+    auto stopped = ace("alertStop");
     EXPECT_EQ(stopped["rxTaken"], "0");
     EXPECT_EQ(stopped["ownRead"], "-");
     EXPECT_EQ(portSlot(0), "-");
@@ -214,34 +233,13 @@ TEST_F(BrolInBand, GeneratorsPlayIntoAnOwnSlotThePortHears)
 TEST_F(BrolInBand, AGeneratorStartedOnAnOwnSlotHeldAlreadyPlaysIntoIt)
 {
   withHardware();
-  struct {
-    const char* start;
-    const char* stop;
-  } const cases[] = {{"fskModulatorRx", "fskModulatorStop"}, {"alert", "alertStop"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.start);
-    auto held = ace("dtmfTx");  // takes the own read slot
-    ASSERT_EQ(held["ok"], "1");
-    ASSERT_NE(held["ownRead"], "-");
-    const size_t from = dsps_->commands().size();
-    auto started = ace(c.start);
-    ASSERT_EQ(started["ok"], "1");
-    EXPECT_EQ(started["ownRead"], held["ownRead"]);
-    EXPECT_EQ(portSlot(0), held["ownRead"]) << "the port hears the slot played into";
-    EXPECT_TRUE(setUpOn(from, held["ownRead"]));
-    ace(c.stop);
-    ace("dtmfTxRelease");
-  }
-}
-
-TEST_F(BrolInBand, TheModulatorTowardTheConnectionTakesAndGivesBackTheTransmitSide)
-{
-  withHardware();
-  auto started = ace("fskModulatorTx");
+  auto held = ace("dtmfTx");  // takes the own read slot
+  ASSERT_EQ(held["ok"], "1");
+  ASSERT_NE(held["ownRead"], "-");
+  const size_t from = dsps_->commands().size();
+  auto started = ace("alert");
   ASSERT_EQ(started["ok"], "1");
-  EXPECT_EQ(started["txTaken"], "1");
-  EXPECT_NE(started["ownWrite"], "-");
-  EXPECT_EQ(portSlot(1), "-") << "the port is not switched";
-  auto stopped = ace("fskModulatorStop");
-  EXPECT_EQ(stopped["txTaken"], "0");
+  EXPECT_EQ(started["ownRead"], held["ownRead"]);
+  EXPECT_EQ(portSlot(0), held["ownRead"]) << "the port hears the slot played into";
+  EXPECT_TRUE(setUpOn(from, held["ownRead"]));
 }
