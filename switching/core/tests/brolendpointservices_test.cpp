@@ -74,7 +74,6 @@ class BrolEndpointServices : public BrolCallsTest {
     if (HasFatalFailure()) return;
     startBoth();
     fakeAce("port 11 real=1");
-    fakeAce("port 12 real=1");
     send(swi_, allocRequest(analogPort, 0, 1));
     send(swi_, allocRequest(isdnHwPort, channel, 3));
     barrier();

@@ -118,6 +118,7 @@ TEST_F(BrolRecording, TheEndpointsBothSidesAreMixedAndRecorded)
     EXPECT_EQ(mixers[0][3] == silenceWord, !c.bHears) << "what B hears";
     EXPECT_NE(mixers[0][2], mixers[0][3]);
     EXPECT_EQ(h8mInUse(), inUse) << "the mix's slot given back";
+    EXPECT_TRUE(dsps_->waitFor([&] { return mixersFrom(from, releaseOpcode).size() == 1; })) << "the mixer released";
     if (c.connection != 0) {
       send(swi_, command({0x6C0F, id, 0, 0, 0, 0, 0, 0}));
       barrier();

@@ -58,11 +58,7 @@ std::vector<PortTablePortS> BrolCallsTest::portTable() const
 {
   PortTablePortS isdn{isdnHwPort, 5, 3, 14, 0x5100, switchingDevice, 0, {}};
   isdn.channels[1] = isdnHwSlots;
-  PortTablePortS simple{isdnSimplePort, 6, 3, 14, 0x5200, 0, 0, {}};
-  simple.channels[1] = isdnSimpleSlots;
-  PortTablePortS vx3{vx3HwPort, 7, 12, 4, 0x5300, switchingDevice, 0, {}};
-  vx3.channels[0] = vx3HwSlots;
-  return {isdn, simple, vx3};
+  return {isdn};
 }
 
 void BrolCallsTest::tracing(bool on)

@@ -25,19 +25,14 @@ const uint32_t swiMgrRecordSig = 0x6E01;
 
 enum : uint16_t {
   isdnPort = 10,
-  // With port hardware: on the board's switching device, or on a board
-  // without one (DSP simple connects).
+  // With port hardware on the board's switching device.
   isdnHwPort = 11,
-  isdnSimplePort = 12,
-  vx3HwPort = 13,
   analogPort = 30,
   unknownPort = 99,
 };
 const uint64_t switchingDevice = 0x9000;
-// The port slots of the hardware ports (channel 1 of the ISDN ports,
-// channel 0 of the Vx3 port): H2M slot and the slot in the switching
-// device.
-const PortTableChannelS isdnHwSlots{1, 4, 2, 40}, isdnSimpleSlots{1, 5, 255, 255}, vx3HwSlots{0, 9, 2, 42};
+// The slots of its channel 1: H2M slot and the slot in the switching device.
+const PortTableChannelS isdnHwSlots{1, 4, 2, 40};
 
 // Offsets in the failure answer (its result record from 8).
 const size_t errorAt = 8, requestAt = 12, connIdAt = 28, portRef1At = 36, channel1At = 40, portRef2At = 44,
