@@ -34,7 +34,7 @@ class BrolAnswers : public BrolStartedTest {
 
 TEST_F(BrolAnswers, UnservedRequestsAreAnsweredOnceWithTheirResultAndReported)
 {
-  for (const uint32_t sigNo : {0x6C00u, 0x6C26u, 0x6C1Bu, 0x6C54u}) {
+  for (const uint32_t sigNo : {0x6C00u, 0x6C26u, 0x6C27u, 0x6C54u}) {
     send(swi_, broltest__signal(sigNo, 40));
     const ExsimBytes answer = receive(failureAnswer);
     ASSERT_EQ(answer.size(), 88u) << std::hex << sigNo;
