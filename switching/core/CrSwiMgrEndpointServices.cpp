@@ -137,65 +137,59 @@ bool CrSwiMgrC::stopDtmfReceiver(CrConErrorC& result, PortS const& port)
 
 namespace {
 
-// The MF request on the endpoint of its object; the texts of its kind.
-template <typename OperationT>
-bool mfRequest(CrConErrorC& result, CrSwiMgrC::PortS const& port, MfTextsS const& texts, OperationT operation)
-{
-    CrAceC* ace = crswi__localAce(result, port, texts.noObject, texts.noAce);
-    if (ace == nullptr) return false;
-    if (operation(*ace)) return true;
-    crswi__mgrText("%s", texts.failed);
-    return false;
-}
+struct MfKindS {
+    SwitchMonSwiMgrEnu record;
+    MfTextsS texts;
+};
+const MfKindS mfToneStart{SwitchMonSwiMgrStartMfTone,
+                          {"Start MF Tone aborted, switch object not found, pRef:%03u,",
+                           "Start MF Tone aborted, ACE not found, pRef:%03u,", "Start MF Tone failed"}};
+const MfKindS mfToneStop{SwitchMonSwiMgrStopMfTone,
+                         {"Stop MF Tone aborted, switch object not found, pRef:%03u,",
+                          "Stop MF Tone aborted, ACE not found, pRef:%03u,", "Stop MF Tone failed"}};
+const MfKindS mfReceiverStart{SwitchMonSwiMgrStartMfReceiver,
+                              {"Start MF Tone Receiver aborted, switch object not found, pRef:%03u,",
+                               "Start MF Tone Receiver aborted, ACE not found, pRef:%03u,",
+                               "Start MF Tone Receiver failed"}};
+const MfKindS mfReceiverStop{SwitchMonSwiMgrStopMfReceiver,
+                             {"Stop MF Tone Receiver aborted, switch object not found, pRef:%03u,",
+                              "Stop MF Tone Receiver aborted, ACE not found, pRef:%03u,", "Stop MF Tone Receiver failed"}};
 
-CrSwiMgrC::PortS mfPort(SigRec const* request)
+// The MF request (port reference and 16-bit channel at 8 and 10) on the
+// endpoint of its object.
+template <typename OperationT>
+bool mfRequest(CrConErrorC& result, SigRec const* request, MfKindS const& kind, OperationT operation)
 {
     auto const* mf = reinterpret_cast<SwitchStartMfToneRec const*>(request);
-    return {SmPortReferenceC(mf->portRef), mf->channel};
+    const CrSwiMgrC::PortS port{SmPortReferenceC(mf->portRef), mf->channel};
+    record(kind.record, unsigned(port.portRef), port.channel);
+    CrAceC* ace = crswi__localAce(result, port, kind.texts.noObject, kind.texts.noAce);
+    if (ace == nullptr) return false;
+    if (operation(*ace)) return true;
+    crswi__mgrText("%s", kind.texts.failed);
+    return false;
 }
 
 }  // namespace
 
 bool CrSwiMgrC::startMfTone(CrConErrorC& result, SigRec* request)
 {
-    const PortS port = mfPort(request);
-    record(SwitchMonSwiMgrStartMfTone, unsigned(port.portRef), port.channel);
-    return mfRequest(result, port,
-                     {"Start MF Tone aborted, switch object not found, pRef:%03u,",
-                      "Start MF Tone aborted, ACE not found, pRef:%03u,", "Start MF Tone failed"},
-                     [&](CrAceC& ace) {
-                         return ace.startMfTone(result, reinterpret_cast<SwitchStartMfToneRec*>(request));
-                     });
+    auto* record = reinterpret_cast<SwitchStartMfToneRec*>(request);
+    return mfRequest(result, request, mfToneStart, [&](CrAceC& ace) { return ace.startMfTone(result, record); });
 }
 
 bool CrSwiMgrC::stopMfTone(CrConErrorC& result, SigRec* request)
 {
-    const PortS port = mfPort(request);
-    record(SwitchMonSwiMgrStopMfTone, unsigned(port.portRef), port.channel);
-    return mfRequest(result, port,
-                     {"Stop MF Tone aborted, switch object not found, pRef:%03u,",
-                      "Stop MF Tone aborted, ACE not found, pRef:%03u,", "Stop MF Tone failed"},
-                     [&](CrAceC& ace) { return ace.stopMfTone(result); });
+    return mfRequest(result, request, mfToneStop, [&](CrAceC& ace) { return ace.stopMfTone(result); });
 }
 
 bool CrSwiMgrC::startMfToneReceiver(CrConErrorC& result, SigRec* request)
 {
-    const PortS port = mfPort(request);
-    record(SwitchMonSwiMgrStartMfReceiver, unsigned(port.portRef), port.channel);
-    return mfRequest(result, port,
-                     {"Start MF Tone Receiver aborted, switch object not found, pRef:%03u,",
-                      "Start MF Tone Receiver aborted, ACE not found, pRef:%03u,", "Start MF Tone Receiver failed"},
-                     [&](CrAceC& ace) {
-                         return ace.startMfReceiver(result, reinterpret_cast<SwitchStartMfToneReceiverRec*>(request));
-                     });
+    auto* record = reinterpret_cast<SwitchStartMfToneReceiverRec*>(request);
+    return mfRequest(result, request, mfReceiverStart, [&](CrAceC& ace) { return ace.startMfReceiver(result, record); });
 }
 
 bool CrSwiMgrC::stopMfToneReceiver(CrConErrorC& result, SigRec* request)
 {
-    const PortS port = mfPort(request);
-    record(SwitchMonSwiMgrStopMfReceiver, unsigned(port.portRef), port.channel);
-    return mfRequest(result, port,
-                     {"Stop MF Tone Receiver aborted, switch object not found, pRef:%03u,",
-                      "Stop MF Tone Receiver aborted, ACE not found, pRef:%03u,", "Stop MF Tone Receiver failed"},
-                     [&](CrAceC& ace) { return ace.stopMfReceiver(result); });
+    return mfRequest(result, request, mfReceiverStop, [&](CrAceC& ace) { return ace.stopMfReceiver(result); });
 }
