@@ -293,6 +293,14 @@ std::vector<ExchangeSimC::ReportS> ExchangeSimC::reports() const
   return out;
 }
 
+std::vector<ExchangeSimC::ReportS> ExchangeSimC::reportsOf(uint16_t code) const
+{
+  std::vector<ReportS> out;
+  for (const ReportS& report : reports())
+    if (report.code == code) out.push_back(report);
+  return out;
+}
+
 bool ExchangeSimC::waitForReport(uint16_t code, size_t count, int limitMs) const
 {
   return eventually(

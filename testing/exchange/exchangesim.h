@@ -92,6 +92,7 @@ class ExchangeSimC {
     uint32_t p1, p2, p3;
   };
   std::vector<ReportS> reports() const;
+  std::vector<ReportS> reportsOf(uint16_t code) const;
   bool waitForReport(uint16_t code, size_t count = 1, int limitMs = 5000) const;
 
  private:

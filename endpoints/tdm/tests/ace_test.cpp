@@ -95,14 +95,6 @@ protected:
         return true;
     }
 
-    std::vector<ExchangeSimC::ReportS> reportsOf(uint16_t code) const
-    {
-        std::vector<ExchangeSimC::ReportS> out;
-        for (const auto& report : exchange_->reports())
-            if (report.code == code) out.push_back(report);
-        return out;
-    }
-
     PortTablePeerC peer_;
     // Stands for the connection path; the endpoint only hands it back.
     CrConConnPathC* const path_ = reinterpret_cast<CrConConnPathC*>(&pathLog);
@@ -150,7 +142,7 @@ TEST_F(Ace, AnIsdnChannelTakesItsPortFromTheDriverAndGivesItBack)
     EXPECT_EQ(calls.at(5).a2, 1u);
     EXPECT_EQ(calls.at(5).a3, 1u);
     EXPECT_EQ(calls.at(5).a4, 4u);
-    EXPECT_EQ(reportsOf(20215).size(), 4u) << "every port without an ISDN port type is reported";
+    EXPECT_EQ(exchange_->reportsOf(20215).size(), 4u) << "every port without an ISDN port type is reported";
 }
 
 TEST_F(Ace, TheLogicalH2MSlotOfEachHighway)
@@ -291,7 +283,7 @@ TEST_F(Ace, ASecondConnectionIsRefusedAndAFailedSwitchLeavesTheErrorCode)
     EXPECT_EQ(result.getError(), CrConErrorC::InternalError);
     EXPECT_EQ(result.getConnId(), 8u);
     ASSERT_TRUE(exchange_->waitForReport(20211));
-    const ExchangeSimC::ReportS report = reportsOf(20211).at(0);
+    const ExchangeSimC::ReportS report = exchange_->reportsOf(20211).at(0);
     EXPECT_EQ(report.severity, 'E');
     EXPECT_EQ(std::vector<uint32_t>({report.p1, report.p2, report.p3}), std::vector<uint32_t>({7, 8, isdnPort}));
 

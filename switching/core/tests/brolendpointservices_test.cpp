@@ -103,22 +103,6 @@ class BrolEndpointServices : public BrolCallsTest {
     return slots;
   }
 
-  size_t releasesSince(size_t from) const
-  {
-    size_t count = 0;
-    const std::vector<DspPeerCommandS> commands = dsps_->commands();
-    for (size_t i = from; i < commands.size(); ++i) count += commands[i].opcode() == releaseOpcode ? 1 : 0;
-    return count;
-  }
-
-  std::vector<ExchangeSimC::ReportS> reportsOf(uint16_t code) const
-  {
-    std::vector<ExchangeSimC::ReportS> found;
-    for (const auto& report : exchange_->reports())
-      if (report.code == code) found.push_back(report);
-    return found;
-  }
-
   std::vector<std::string> texts() const
   {
     std::vector<std::string> lines;
@@ -206,7 +190,7 @@ TEST_F(BrolEndpointServices, RequestsForAPortWithoutObjectFail)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.sigNo));
-    const size_t reportsBefore = reportsOf(20195).size();
+    const size_t reportsBefore = exchange_->reportsOf(20195).size();
     send(swi_, c.request);
     barrier();
     if (c.requestCode != 0) {
@@ -219,7 +203,7 @@ TEST_F(BrolEndpointServices, RequestsForAPortWithoutObjectFail)
     } else {
       EXPECT_TRUE(silent(failureSig, 100)) << "not answered";
     }
-    EXPECT_EQ(reportsOf(20195).size(), reportsBefore + (c.sigNo == stopDtmfReceiverSig ? 1 : 0));
+    EXPECT_EQ(exchange_->reportsOf(20195).size(), reportsBefore + (c.sigNo == stopDtmfReceiverSig ? 1 : 0));
     EXPECT_TRUE(textArrives(c.text)) << c.text;
   }
 }
@@ -313,7 +297,7 @@ TEST_F(BrolEndpointServices, DecodedDigitsReachCallControlAsQ931Information)
   send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort));
   barrier();
   EXPECT_EQ(port(1), "") << "the own listen slot is given back";
-  EXPECT_TRUE(reportsOf(20195).empty());
+  EXPECT_TRUE(exchange_->reportsOf(20195).empty());
 }
 
 TEST_F(BrolEndpointServices, EveryTenthUndeliveredDigitIsReported)
@@ -323,18 +307,18 @@ TEST_F(BrolEndpointServices, EveryTenthUndeliveredDigitIsReported)
   send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 1));
   for (int i = 0; i < 9; ++i) send(swi_, decodedDigit(isdnHwPort, 1));
   barrier();
-  EXPECT_TRUE(reportsOf(20266).empty());
+  EXPECT_TRUE(exchange_->reportsOf(20266).empty());
   send(swi_, decodedDigit(isdnHwPort, 1));
-  ASSERT_TRUE(broltest__eventually([&] { return reportsOf(20266).size() == 1; }));
-  const auto report = reportsOf(20266).front();
+  ASSERT_TRUE(broltest__eventually([&] { return exchange_->reportsOf(20266).size() == 1; }));
+  const auto report = exchange_->reportsOf(20266).front();
   EXPECT_EQ(report.severity, 'W');
   EXPECT_EQ(report.p1, isdnHwPort);
   EXPECT_EQ(report.p2, 4107u);
   EXPECT_EQ(report.p3, 10u);
   send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort));
   for (int i = 0; i < 10; ++i) send(swi_, decodedDigit(isdnHwPort, 2));
-  ASSERT_TRUE(broltest__eventually([&] { return reportsOf(20266).size() == 2; }));
-  EXPECT_EQ(reportsOf(20266).back().p3, 20u);
+  ASSERT_TRUE(broltest__eventually([&] { return exchange_->reportsOf(20266).size() == 2; }));
+  EXPECT_EQ(exchange_->reportsOf(20266).back().p3, 20u);
   EXPECT_TRUE(exchange_->received("xaNcpProc", digitReportSig).empty());
 }
 
