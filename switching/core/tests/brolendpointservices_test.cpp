@@ -264,7 +264,7 @@ TEST_F(BrolEndpointServices, DecodedDigitsReachCallControlAsQ931Information)
   barrier();
   const std::string listenSlot = port(1);
   ASSERT_NE(listenSlot, "");
-  EXPECT_EQ(setUpsSince(from), std::vector<std::string>{listenSlot});
+  EXPECT_TRUE(dsps_->waitFor([&] { return setUpsSince(from) == std::vector<std::string>{listenSlot}; }));
   struct {
     uint8_t code;
     char digit;
@@ -332,7 +332,8 @@ TEST_F(BrolEndpointServices, ADigitJobPausesTheReceiverUntilItsLastDigit)
   size_t from = dsps_->commands().size();
   send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 0));
   barrier();
-  ASSERT_EQ(setUpsSince(from), std::vector<std::string>{writeSlot}) << "the receiver listens to what the port sends";
+  ASSERT_TRUE(dsps_->waitFor([&] { return setUpsSince(from) == std::vector<std::string>{writeSlot}; }))
+      << "the receiver listens to what the port sends";
   const uint16_t detectorWord = dsps_->commands().back().words.at(0);
 
   from = dsps_->commands().size();

@@ -174,11 +174,12 @@ TEST_F(BrolInBand, DetectorsListenToTheWriteSlotOrToAnOwnSlotThePortSendsInto)
     if (c.inCall && !c.own) {
       EXPECT_EQ(started["ownWrite"], "-") << "nothing allocated";
       EXPECT_EQ(started["write"], sends);
-      EXPECT_TRUE(setUpOn(from, started["write"])) << "listens to what the port sends in the call";
+      EXPECT_TRUE(dsps_->waitFor([&] { return setUpOn(from, started["write"]); }))
+          << "listens to what the port sends in the call";
     } else {
       EXPECT_NE(started["ownWrite"], "-");
       EXPECT_EQ(portSlot(1), started["ownWrite"]) << "the port's voice switched onto the own slot";
-      EXPECT_TRUE(setUpOn(from, started["ownWrite"]));
+      EXPECT_TRUE(dsps_->waitFor([&] { return setUpOn(from, started["ownWrite"]); }));
     }
     auto stopped = ace(c.stop);
     if (c.inCall) call(false);
@@ -222,7 +223,7 @@ TEST_F(BrolInBand, AGeneratorPlaysIntoAnOwnSlotThePortHears)
     EXPECT_EQ(started["rxTaken"], "1");
     ASSERT_NE(started["ownRead"], "-");
     EXPECT_EQ(portSlot(0), started["ownRead"]);
-    EXPECT_TRUE(setUpOn(from, started["ownRead"]));
+    EXPECT_TRUE(dsps_->waitFor([&] { return setUpOn(from, started["ownRead"]); }));
     auto stopped = ace("alertStop");
     EXPECT_EQ(stopped["rxTaken"], "0");
     EXPECT_EQ(stopped["ownRead"], "-");
@@ -241,5 +242,5 @@ TEST_F(BrolInBand, AGeneratorStartedOnAnOwnSlotHeldAlreadyPlaysIntoIt)
   ASSERT_EQ(started["ok"], "1");
   EXPECT_EQ(started["ownRead"], held["ownRead"]);
   EXPECT_EQ(portSlot(0), held["ownRead"]) << "the port hears the slot played into";
-  EXPECT_TRUE(setUpOn(from, held["ownRead"]));
+  EXPECT_TRUE(dsps_->waitFor([&] { return setUpOn(from, held["ownRead"]); }));
 }
