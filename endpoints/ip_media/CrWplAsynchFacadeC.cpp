@@ -43,12 +43,41 @@ bool CrWplAsynchFacadeC::sendStartCallRecording(SmPortReferenceC const& portRef,
     return sendToWavePlayer(sig);
 }
 
-bool CrWplAsynchFacadeC::sendStopCallRecording(SmPortReferenceC const& portRef, unsigned short channel)
+bool CrWplAsynchFacadeC::sendStop(SmPortReferenceC const& portRef, unsigned short channel)
 {
     auto* sig = static_cast<WavePlayerAddressRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(WavePlayerAddressRec), WavePlayerStopSig));
     if (sig == nullptr) return false;
     sig->portRef = static_cast<unsigned short>(portRef);
     sig->channel = channel;
+    return sendToWavePlayer(sig);
+}
+
+bool CrWplAsynchFacadeC::sendPlay(SmPortReferenceC const& portRef, unsigned short channel, bool loop,
+                                  unsigned short count, unsigned short length, char const* names)
+{
+    auto* sig = static_cast<WavePlayerPlayRec*>(
+        OsLibDeviceSynchFacadeC::allocSigClear(WavePlayerPlayHeadSize + length, WavePlayerPlaySig));
+    if (sig == nullptr) return false;
+    sig->portRef = static_cast<unsigned short>(portRef);
+    sig->channel = channel;
+    sig->loop = loop;
+    sig->fileCount = count;
+    sig->listLength = length;
+    std::memcpy(sig->list, names, length);
+    return sendToWavePlayer(sig);
+}
+
+bool CrWplAsynchFacadeC::sendRecord(SmPortReferenceC const& portRef, unsigned short channel, unsigned codec,
+                                    unsigned short length, char const* name)
+{
+    auto* sig = static_cast<WavePlayerRecordRec*>(
+        OsLibDeviceSynchFacadeC::allocSigClear(WavePlayerRecordHeadSize + length, WavePlayerRecordSig));
+    if (sig == nullptr) return false;
+    sig->portRef = static_cast<unsigned short>(portRef);
+    sig->channel = channel;
+    sig->codec = codec;
+    sig->nameLength = length;
+    std::memcpy(sig->name, name, length);
     return sendToWavePlayer(sig);
 }

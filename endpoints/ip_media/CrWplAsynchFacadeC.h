@@ -1,6 +1,7 @@
 #pragma once
 // Requests to the wave-player process "crWplWavePlayerProc" of this
-// program: start and stop of a call recording.
+// program: playing a list of files, recording a file, a call recording,
+// and the stop of any of them.
 
 #include "ArMedCodecType.h"
 #include "SmPortReferenceC.h"
@@ -17,5 +18,12 @@ public:
                                        ArMedCodecType const& codec, unsigned char minutesPerFile, bool overlap,
                                        bool numberedNames, unsigned short firstNumber, unsigned int reference);
     // 0x3C02.
-    static bool sendStopCallRecording(SmPortReferenceC const& portRef, unsigned short channel);
+    static bool sendStop(SmPortReferenceC const& portRef, unsigned short channel);
+    // 0x3C00: count names in length bytes, each ended by its NUL.
+    static bool sendPlay(SmPortReferenceC const& portRef, unsigned short channel, bool loop, unsigned short count,
+                         unsigned short length, char const* names);
+    // 0x3C01: the codec as its 32-bit wire value; a name of length bytes,
+    // its NUL included.
+    static bool sendRecord(SmPortReferenceC const& portRef, unsigned short channel, unsigned codec,
+                           unsigned short length, char const* name);
 };

@@ -87,6 +87,12 @@ struct WavePlayerResultRec {  // 0x3C04 (codec), 0x3C05, 0x3C06 (result); 16 byt
     SignalT<unsigned> value;
 };
 
+// The same record by what it reports: the codec of the file (0x3C04), a
+// file played (0x3C05), a recording failed (0x3C06).
+struct WavePlayerCodecTypeRec : WavePlayerResultRec {};
+struct WavePlayerPlayedRec : WavePlayerResultRec {};
+struct WavePlayerRecordedRec : WavePlayerResultRec {};
+
 struct WavePlayerCallRecordingRec {  // 0x3C07, name length + 1 + 32 bytes
     unsigned sigNo;
     unsigned unused4;

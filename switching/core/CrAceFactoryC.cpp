@@ -1,5 +1,6 @@
 #include "CrAceFactoryC.h"
 
+#include "CrAceAudioPlayerC.h"
 #include "CrAceIPMediaProxyC.h"
 #include "CrAceIsdnC.h"
 #include "CrAceVx3C.h"
@@ -27,6 +28,11 @@ CrAceVx3C* CrAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned ch
 CrAceC* CrAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)
 {
     return new CrAceIPMediaProxyC(portRef, channel);
+}
+
+CrAceAudioPlayerC* CrAceFactoryC::createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new CrAceAudioPlayerC(portRef, channel);
 }
 
 CrAceFactoryC& CrAceFactoryC::getInstance() { return *installed.load(); }

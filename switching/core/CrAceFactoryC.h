@@ -27,7 +27,8 @@ public:
 
     virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&) { return nullptr; }
     virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&, SmCountryEnum) { return nullptr; }
-    // ISDN and Vx3 endpoints are made for real unless a factory says otherwise.
+    // ISDN, Vx3 and audio player endpoints are made for real unless a
+    // factory says otherwise.
     virtual CrAceIsdnC* createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country);
     virtual CrAceHdlcC* createHdlc(SmPortReferenceC const&, unsigned) { return nullptr; }
     virtual CrAceMusicC* createMusic(SmPortReferenceC const&, unsigned) { return nullptr; }
@@ -43,7 +44,7 @@ public:
     virtual CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const&, unsigned) { return nullptr; }
     // Made for real; its fakes are no media-proxy endpoints, so the kind is the base's.
     virtual CrAceC* createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel);
-    virtual CrAceAudioPlayerC* createAudioPlayer(SmPortReferenceC const&, unsigned) { return nullptr; }
+    virtual CrAceAudioPlayerC* createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel);
 
     static CrAceFactoryC& getInstance();
     // Set once, before the switching process starts; the factory is kept.

@@ -748,7 +748,7 @@ bool CrSwiAsynchFacadeC::sendAudioPlayerPlayFileReq(SmPortReferenceC const& port
     record->channel = channel;
     record->origin = 0;
     record->playMode = mode;
-    record->value = value;
+    record->numberOfFiles = value;
     record->nameLength = length;
     record->codecList = codecList;
     if (name != nullptr) memcpy(record->name, name, length);

@@ -10,6 +10,8 @@
 #include "MaAllAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
+#include <cstring>
+
 void CrSwiContC::executeUnknownCommand(SigRec*& sig)
 {
     CrConErrorC result;
@@ -20,14 +22,15 @@ void CrSwiContC::executeUnknownCommand(SigRec*& sig)
     answerFailure(sig, result, true);
 }
 
-void CrSwiContC::answerFailure(SigRec* request, CrConErrorC& result, bool withNode)
+void CrSwiContC::answerFailure(SigRec* request, CrConErrorC& result, bool withNode, unsigned sigNo, unsigned at)
 {
     if (result.getError() == CrConErrorC::NoError) return;
-    auto* answer =
-        static_cast<SwitchErrorRec*>(OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchErrorRec), SwitchErrorSig));
+    auto* answer = static_cast<unsigned char*>(OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchErrorRec), sigNo));
     if (answer == nullptr) return;
     if (withNode) result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
     result.setCmdState(CrConnExecStateAnswered);
-    CrConErrorC::setConErrorReply(answer->result, result);
+    CrConErrorS reply;
+    CrConErrorC::setConErrorReply(reply, result);
+    memcpy(answer + at, &reply, sizeof reply);
     OsLibDeviceSynchFacadeC::send(&answer, OsLibDeviceSynchFacadeC::sender(&request));
 }

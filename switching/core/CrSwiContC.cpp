@@ -139,33 +139,6 @@ void CrSwiContC::handleLateSmAnswer(SigRec*& sig)
                                         ArNodeIdC());
 }
 
-void CrSwiContC::executeAudioPlayerCommand(SigRec*& sig)
-{
-    switch (sig->sigNo) {
-    case AudioPlayerPlayEndSig: forward(sig, audioPlayerEndOriginOffset, "Fwd AudioPlayerPlayEnd to originProcId"); break;
-    case AudioPlayerRecordEndSig:
-        forward(sig, audioPlayerEndOriginOffset, "Fwd AudioPlayerRecordEnd to originProcId");
-        break;
-    case AudioPlayerPortQuerySig: answerAudioPlayerPort(sig); break;
-    default:
-        reportUnknownSignalMinor(static_cast<unsigned short>(switchFamilyOf(sig->sigNo)),
-                                 static_cast<unsigned short>(switchOperationOf(sig->sigNo)));
-        break;
-    }
-}
-
-void CrSwiContC::answerAudioPlayerPort(SigRec*& sig)
-{
-    if (!crswi__holds(sig, audioPlayerPortOffset + 2)) return;
-    const SmPortReferenceC port =
-        CrSwiAsynchProxyC::getPortRef(SmPortInterfaceTypeC::AudioPlayer, CrSwiAsynchProxyC::getLocalNodeId());
-    auto* copy = static_cast<SigRec*>(OsLibDeviceSynchFacadeC::allocCopy(reinterpret_cast<void**>(&sig)));
-    if (copy == nullptr) return;
-    const unsigned short net = htons(port);
-    memcpy(reinterpret_cast<unsigned char*>(copy) + audioPlayerPortOffset, &net, sizeof net);
-    OsLibDeviceSynchFacadeC::send(&copy, OsLibDeviceSynchFacadeC::sender(&sig));
-}
-
 void CrSwiContC::forward(SigRec*& sig, unsigned offset, char const* note)
 {
     if (!crswi__holds(sig, offset + 4)) return;

@@ -49,8 +49,10 @@ private:
     // The request code, 44 for a failure without error, the trace, and the
     // answer unless the request is never answered.
     void answerCommandFailure(SigRec* request, CrConErrorC& result, CrConErrorC::SwitchingRequest code,
-                              bool answered);
+                              bool answered, unsigned sigNo = failureAnswerSig, unsigned at = 8);
     void executeAudioPlayerCommand(SigRec*& sig);
+    // Play and record: a request too short for its names is dropped.
+    void executeAudioPlayerRequest(SigRec*& sig);
     void executeMusicOnHoldCommand(SigRec*& sig);
     void handleSatelliteRegistration(SigRec*& sig);
     void executeAnalogPortSwitchCommand(SigRec*& sig);
@@ -76,8 +78,11 @@ private:
     // Sends the received signal on to the process in its 32-bit field at
     // offset; a zero destination drops it.
     void forward(SigRec*& sig, unsigned offset, char const* note);
-    // The error answer to the request's sender, when the result holds one.
-    void answerFailure(SigRec* request, CrConErrorC& result, bool withNode);
+    // The error answer to the request's sender, when the result holds one:
+    // 0x6C25 with the result at 8, or the audio player's with it at 12.
+    void answerFailure(SigRec* request, CrConErrorC& result, bool withNode, unsigned sigNo = failureAnswerSig,
+                       unsigned at = 8);
+    static constexpr unsigned failureAnswerSig = 0x6C25;
 
     CrSwiMgrC mySwiMgr;
     bool myIsSatellite;

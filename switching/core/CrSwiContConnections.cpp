@@ -134,10 +134,10 @@ void CrSwiContC::executePortCommand(SigRec*& sig, CrConErrorC::SwitchingRequest 
 }
 
 void CrSwiContC::answerCommandFailure(SigRec* request, CrConErrorC& result, CrConErrorC::SwitchingRequest code,
-                                      bool answered)
+                                      bool answered, unsigned sigNo, unsigned at)
 {
     result.setRequest(code);
     if (result.getError() == CrConErrorC::NoError) result.setError(CrConErrorC::InternalError);
     if (CrSwiMgrC::tracingEnabled()) reportError(result);
-    if (answered) answerFailure(request, result, true);
+    if (answered) answerFailure(request, result, true, sigNo, at);
 }

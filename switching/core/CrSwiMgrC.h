@@ -17,6 +17,14 @@ class CrAceAnalogC;
 class CrConMgrC;
 class CrSwiSwiObjC;
 struct SigRec;
+struct AudioPlayerPlayFileReqRec;
+struct AudioPlayerRecordFileReqRec;
+struct AudioPlayerStopPlayRec;
+struct AudioPlayerStopRecordRec;
+struct AudioPlayerStartMusicOnHoldRec;
+struct WavePlayerCodecTypeRec;
+struct WavePlayerPlayedRec;
+struct WavePlayerRecordedRec;
 struct SwitchAcsTmoRec;
 struct SwitchDtmfRec;
 struct SwitchStartDtmfReceiverRec;
@@ -126,6 +134,18 @@ public:
     // takes the sender as origin.
     bool aceStartRecording(CrConErrorC& result, SigRec* request);
     bool aceStopRecording(CrConErrorC& result, SigRec* request);
+
+    // The audio player of a port and channel (CrSwiMgrAudioPlayer.cpp):
+    // requests for another node's object are passed on to it.
+    bool audioPlayerPlay(CrConErrorC& result, AudioPlayerPlayFileReqRec* request);
+    bool audioPlayerRecord(CrConErrorC& result, AudioPlayerRecordFileReqRec* request);
+    bool audioPlayerStopPlay(CrConErrorC& result, AudioPlayerStopPlayRec* request);
+    bool audioPlayerStopRecord(CrConErrorC& result, AudioPlayerStopRecordRec* request);
+    bool audioPlayerStartMusicOnHold(CrConErrorC& result, AudioPlayerStartMusicOnHoldRec* request);
+    bool audioPlayerStopMusicOnHold(CrConErrorC& result, AudioPlayerStopPlayRec* request);
+    bool wavePlayerSentCodecType(CrConErrorC& result, WavePlayerCodecTypeRec* report) const;
+    bool wavePlayerPlayed(CrConErrorC& result, WavePlayerPlayedRec* report) const;
+    bool wavePlayerRecorded(CrConErrorC& result, WavePlayerRecordedRec* report) const;
 
     // A tone timer, delivered only to the object that set it while it lives.
     void acsTimeout(SwitchAcsTmoRec* record) const;

@@ -3,6 +3,7 @@
 // switching process reads or writes itself. Fields in network order from
 // byte 8 on.
 
+#include "AudioPlayerRecords.h"
 #include "CrConErrorC.h"
 #include "CrConTimeSlotC.h"
 #include "SignalT.h"
@@ -41,8 +42,6 @@ enum SwitchSigEnu : unsigned {
     SwitchCallRecordingErrorSig = 0x6C4F,
     SwitchStatisticsSig = 0x6C52,
     DspCodeReloadedSig = 0x470B,
-    AudioPlayerPlayEndSig = 0xA806,
-    AudioPlayerRecordEndSig = 0xA807,
     AudioPlayerPortQuerySig = 0xA80B,
     SwitchAcsTimeoutSig = 0x6F01,
 };

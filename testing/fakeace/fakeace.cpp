@@ -620,5 +620,6 @@ CrAceC* FakeAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, uns
 }
 CrAceAudioPlayerC* FakeAceFactoryC::createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel)
 {
+    if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createAudioPlayer(portRef, channel);
     return new FakeAudioPlayer("AudioPlayer", CrAceAudioPlayerVX3, CrAcsTypeAudioPlayer, portRef, channel);
 }

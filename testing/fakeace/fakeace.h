@@ -22,7 +22,7 @@ struct FakeAcePortSettingsS {
     bool withRtpAce = false;
     // Names of the calls that fail, blank-separated ("link connectTxTs").
     std::string failing;
-    // An ISDN or media-proxy port gets the real endpoint.
+    // An ISDN, media-proxy or audio player port gets the real endpoint.
     bool real = false;
 };
 

@@ -80,7 +80,7 @@ void facadeUser()
                                                                                    ArMedCodecType::G711a, 1, false,
                                                                                    true, 4, 99));
         } else if (sig->sigNo == 0x7702) {
-            printf("facade stop=%d\n", CrWplAsynchFacadeC::sendStopCallRecording(0x0456, 3));
+            printf("facade stop=%d\n", CrWplAsynchFacadeC::sendStop(0x0456, 3));
         }
         fflush(stdout);
         OsLibDeviceSynchFacadeC::freeBuf(&sig);

@@ -6,7 +6,8 @@
 // program has brol's DSP manager instead, and a thread "brolTestCtlProc"
 // takes the test's settings that the stand-in takes otherwise. A stand-in
 // of the wave player "crWplWavePlayerProc" hands what it gets on to the
-// test's process "ctl".
+// test's process "ctl"; built with BROL_TEST_REAL_WAVE_PLAYER, the program
+// has brol's wave player.
 
 #include "program/brolTestAceCalls.h"
 #include "program/brolTestProtocol.h"
@@ -22,6 +23,9 @@
 #include "CrSwiMgrC.h"
 #include "CrSwiThreads.h"
 #include "CrWplAsynchFacadeC.h"
+#ifdef BROL_TEST_REAL_WAVE_PLAYER
+#include "CrWplWavePlayerProcC.h"
+#endif
 #include "OsLibDeviceSynchFacadeC.h"
 #include "oselForwardThread.h"
 #include "oselmainprogram.h"
@@ -203,6 +207,10 @@ void createClientThreads()
                       oselThreadTypeStatic, oselTerminationShutdown);
 #endif
     crSwiCreateAuxiliaryThread();
+#ifdef BROL_TEST_REAL_WAVE_PLAYER
+    crWplCreateWavePlayerThread();
+#else
     osel_createThread("crWplWavePlayerProc", oseltest__forwardToTest, 4096, 11, 0, 0, nullptr, &crWplWavePlayerProc_, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);
+#endif
 }

@@ -145,7 +145,7 @@ void BrolProgramTest::SetUp()
     exchange_->addRules("hdCmpMainProc", ports_->portRules());
   }
   if (withDspManager()) {
-    dsps_.reset(new DspDriverPeerC({dsppeer__baseplateDsp(0x7000)}));
+    dsps_.reset(new DspDriverPeerC({baseplate()}));
     exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules(!ports_));
   }
   ASSERT_TRUE(exchange_->start());
@@ -156,7 +156,7 @@ void BrolProgramTest::SetUp()
     ASSERT_TRUE(dsps_->start());
   }
   prepare(program_);
-  ASSERT_TRUE(program_.start(withDspManager() ? "brolswitchdsptestprogram" : "brolswitchtestprogram"))
+  ASSERT_TRUE(program_.start(program()))
       << program_.out();
   me_ = testpeers__open("ctl");
   ASSERT_NE(me_, nullptr);

@@ -56,6 +56,13 @@ class BrolProgramTest : public ::testing::Test {
   // played from this table (none: the exchange keeps the calls unanswered
   // and the DSP side answers them).
   virtual std::vector<PortTablePortS> portTable() const { return {}; }
+  // The baseplate DSP that the driver peer plays.
+  virtual DspPeerDspS baseplate() const { return dsppeer__baseplateDsp(0x7000); }
+  // The program beside the test program that the test runs.
+  virtual std::string program() const
+  {
+    return withDspManager() ? "brolswitchdsptestprogram" : "brolswitchtestprogram";
+  }
 
   void SetUp() override;
   void TearDown() override;

@@ -7,8 +7,19 @@
 
 #include <cstddef>
 
-enum ArPlayModeEnu : unsigned {};
-enum ArRecordModeEnu : unsigned {};
+// A play mode of 0 or above 5 is taken as 3.
+enum ArPlayModeEnu : unsigned {
+    ArPlayOnceEach = 1,
+    ArPlayEachLooped = 2,
+    ArPlayListOnce = 3,
+    ArPlayListLooped = 4,
+    ArPlayWithoutConnection = 5,
+};
+// Any other value records the endpoint's receive slot.
+enum ArRecordModeEnu : unsigned {
+    ArRecordHighwayZero = 2,
+    ArRecordGivenSlot = 3,
+};
 
 enum AudioPlayerSigEnu : unsigned {
     AudioPlayerPlayFileSig = 0xA800,
@@ -17,6 +28,8 @@ enum AudioPlayerSigEnu : unsigned {
     AudioPlayerStopRecordSig = 0xA803,
     AudioPlayerPlayAnswerSig = 0xA804,
     AudioPlayerRecordAnswerSig = 0xA805,
+    AudioPlayerPlayEndSig = 0xA806,
+    AudioPlayerRecordEndSig = 0xA807,
     AudioPlayerStartMusicOnHoldSig = 0xA808,
     AudioPlayerStopMusicOnHoldSig = 0xA809,
     AudioPlayerRecordFile2Sig = 0xA80A,
@@ -32,13 +45,14 @@ struct AudioPlayerPlayFileReqRec {
     SignalT<unsigned> channel;
     SignalT<unsigned> origin;
     SignalT<ArPlayModeEnu> playMode;
-    SignalT<unsigned short> value;
+    SignalT<unsigned short> numberOfFiles;
     SignalT<unsigned short> nameLength;
     SignalT<CrConCodecListEnum> codecList;
     char name[4];
 };
 static_assert(offsetof(AudioPlayerPlayFileReqRec, name) == 32 && sizeof(AudioPlayerPlayFileReqRec) == 36, "play file");
-const unsigned audioPlayerPlayFixedSize = offsetof(AudioPlayerPlayFileReqRec, name) + 4;
+// The bytes before the names.
+const unsigned audioPlayerPlayHeadSize = offsetof(AudioPlayerPlayFileReqRec, name);
 
 // 0xA801 and 0xA80A, 48 bytes and the name bytes.
 struct AudioPlayerRecordFileReqRec {
@@ -57,6 +71,7 @@ struct AudioPlayerRecordFileReqRec {
     SignalT<CrConCodecListEnum> codecList;
     char name[4];
 };
+const unsigned audioPlayerRecordHeadSize = offsetof(AudioPlayerRecordFileReqRec, name);
 static_assert(offsetof(AudioPlayerRecordFileReqRec, slot) == 28 && offsetof(AudioPlayerRecordFileReqRec, name) == 44 &&
                   sizeof(AudioPlayerRecordFileReqRec) == 48,
               "record file");
@@ -73,6 +88,18 @@ struct AudioPlayerStopPlayRec {
 };
 static_assert(sizeof(AudioPlayerStopPlayRec) == 16, "stop play");
 struct AudioPlayerStopRecordRec : AudioPlayerStopPlayRec {};
+
+// 0xA806 play end and 0xA807 record end to the requester, 20 bytes: port
+// reference and channel as the wave player gave them.
+struct AudioPlayerEndRec {
+    unsigned sigNo;
+    unsigned unused4;
+    SignalT<unsigned short> portRef;
+    SignalT<unsigned short> channel;
+    SignalT<unsigned> origin;
+    SignalT<unsigned> result;
+};
+static_assert(sizeof(AudioPlayerEndRec) == 20, "play or record end");
 
 // 0xA808 start music on hold: the list of files from byte 22, its length
 // NUL included; the signal is that many bytes longer than 24.
