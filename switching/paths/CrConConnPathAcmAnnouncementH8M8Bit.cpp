@@ -3,7 +3,6 @@
 #include "CrAcmC.h"
 #include "CrConChannelC.h"
 #include "CrConErrorC.h"
-#include "CrMonSwiMonAsynchFacadeC.h"
 
 namespace {
 
@@ -22,11 +21,8 @@ CrConConnPathAcmAnnouncementH8M8Bit::CrConConnPathAcmAnnouncementH8M8Bit(unsigne
 
 bool CrConConnPathAcmAnnouncementH8M8Bit::allocate(CrConErrorC& result)
 {
+    traceMixerRecord(allocateRecord);
     CrAceC* endpoint = ace();
-    if (connectionTracing())
-        CrMonSwiMonAsynchFacadeC::sendConnPathRecord(SwitchMonConnPathEnu(allocateRecord), myConnectionId,
-                                                     myAcmP != nullptr ? myAcmP->id() : 0,
-                                                     endpoint != nullptr ? endpoint->id() : 0, 0, 0, 0);
     unsigned char highway = 255;
     unsigned char slot = 255;
     if (endpoint != nullptr && endpoint->getH8MHighwayTimeslot(highway, slot)) {

@@ -3,27 +3,16 @@
 #include "CrAcmC.h"
 #include "CrConChannelC.h"
 #include "CrConErrorC.h"
-#include "CrMonSwiMonAsynchFacadeC.h"
-
-namespace {
-
-const unsigned pathError = 20000;
-
-}  // namespace
 
 CrConConnPathAcmC::CrConConnPathAcmC(char const* name, char const* label, char const* noteName, unsigned connId,
                                      unsigned char party, CrAcmC* acm, CrAceC* ace)
-    : CrConConnPathC(name), myAcmP(acm), myAceP(ace), myParty(party), myLabel(label), myNoteName(noteName)
+    : CrConConnPathAcmLinkC(name, label, noteName, connId, party, acm, ace)
 {
-    myConnectionId = connId;
-    if (myAcmP != nullptr) myAcmP->setPtr2Ptr1(myLabel, reinterpret_cast<void**>(&myAcmP));
 }
 
 CrConConnPathAcmC::~CrConConnPathAcmC()
 {
     if (myOwnChannel) deleteChannel();
-    if (myAcmP != nullptr) myAcmP->clrPtr2Ptr1(myLabel, reinterpret_cast<void**>(&myAcmP));
-    myAceP = CrAceRefC();
 }
 
 void CrConConnPathAcmC::deleteChannel()
@@ -47,21 +36,8 @@ CrConChannelEndC CrConConnPathAcmC::rightEnd() const
     return myChannelP != nullptr ? myChannelP->rightChannelEnd() : CrConChannelEndC(0);
 }
 
-void CrConConnPathAcmC::setPartnerType(CrAcsTypeEnum type) const
-{
-    if (CrAceC* endpoint = ace()) endpoint->setPartnerType(type);
-}
 
-void CrConConnPathAcmC::noteFailed(char const* operation, char const* step) const
-{
-    traceConError(("Path " + myNoteName + " " + operation + " failed, " + step).c_str());
-}
 
-void CrConConnPathAcmC::noMixer(char const* operation, unsigned place, int n) const
-{
-    if (place != 0) crAcmReport(pathError, 3, place);
-    traceConError(("Path " + myNoteName + " " + operation + " " + std::to_string(n) + " myAcmP == NULL").c_str());
-}
 
 bool CrConConnPathAcmC::handOverH8mTxTimeslotFromRightEndToPath()
 {
@@ -111,16 +87,6 @@ bool CrConConnPathAcmC::allocateChannel(CrConErrorC& result)
     return false;
 }
 
-void CrConConnPathAcmC::endpointStep(CrConErrorC& result, bool (CrAceC::*call)(CrConErrorC&), char const* caller,
-                                     int place, char const* operation, char const* step) const
-{
-    CrAceC* endpoint = ace();
-    if (!ChkObjIfNeqNull(endpoint, caller, place)) return;
-    CrConErrorC own;
-    if ((endpoint->*call)(own)) return;
-    noteFailed(operation, step);
-    result = own;
-}
 
 bool CrConConnPathAcmC::setRxTs(CrAceC* endpoint, CrConTimeSlotC& slot)
 {
@@ -194,12 +160,3 @@ bool CrConConnPathAcmC::restoreAceReadAccess(CrAceC* asking)
     return true;
 }
 
-void CrConConnPathAcmC::leaveMixer(CrConErrorC& result, char const* operation, unsigned place)
-{
-    if (myAcmP == nullptr) {
-        noMixer(operation, place);
-        return;
-    }
-    if (!myAcmP->removeParty(result, myParty)) noteFailed(operation, "acm removeParty failed");
-    if (!myAcmP->resetAccess(result, myParty, myConnectionId)) noteFailed(operation, "acm resetAccess failed");
-}

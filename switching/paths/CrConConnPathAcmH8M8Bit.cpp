@@ -3,7 +3,6 @@
 #include "CrAcmC.h"
 #include "CrConChannelC.h"
 #include "CrConErrorC.h"
-#include "CrMonSwiMonAsynchFacadeC.h"
 
 #include <cstdio>
 
@@ -33,12 +32,7 @@ bool CrConConnPathAcmH8M8Bit::silentIntruder() const
 bool CrConConnPathAcmH8M8Bit::allocate(CrConErrorC& result)
 {
     if (myAcmP == nullptr) crAcmReport(20000, 3, 8537);
-    if (connectionTracing()) {
-        CrAceC* endpoint = ace();
-        CrMonSwiMonAsynchFacadeC::sendConnPathRecord(SwitchMonConnPathEnu(allocateRecord), myConnectionId,
-                                                     myAcmP != nullptr ? myAcmP->id() : 0,
-                                                     endpoint != nullptr ? endpoint->id() : 0, 0, 0, 0);
-    }
+    traceMixerRecord(allocateRecord);
     return allocateChannel(result);
 }
 

@@ -13,6 +13,7 @@
 #include "CrDspToneEnums.h"
 
 class CrAcmC;
+class CrConChannelC;
 class CrConConnectionC;
 class CrConErrorC;
 
@@ -93,6 +94,11 @@ protected:
     // The sign goes out of the sender's transmit side towards the peer.
     static bool startSenderDtmf(CrConErrorC& result, CrConDtmfEnum& done, crDspToneEnum sign, CrAceC* sender);
     static bool stopSenderDtmf(CrConErrorC& result, CrConDtmfEnum& done, CrAceC* sender);
+
+    // A party's own transmit slot handed to the channel as the slot that
+    // end writes (or, without one, that end's slot made sure of), and back.
+    bool ownSlotToChannel(CrAceC* party, CrConChannelC* channel, bool left);
+    void channelSlotToOwner(CrAceC* party, CrConChannelC* channel, bool left);
 
     // What a path with a channel does at those steps; without one the ends
     // are undefined and nothing is handed over.

@@ -42,5 +42,7 @@ protected:
 private:
     CrDspResourceIdC& simpleConnectOf(bool send) { return send ? myTxSimpleConnectId : myRxSimpleConnectId; }
     void disconnectOneWay(CrConErrorC& result, bool send);
+    // The simple connect of a direction disconnected, if it was connected.
     void stopOneWay(bool send);
+    void releaseSimpleConnects();
 };

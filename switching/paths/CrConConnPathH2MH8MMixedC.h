@@ -58,20 +58,28 @@ private:
     bool outward(bool send) const { return send == myVariant.h2mLeft; }
     CrConChannelEndC h2mEnd() const;
     CrConChannelEndC h8mEnd() const;
+    CrConChannelEndC undefinedEnd() const;
     CrDspResourceIdC& simpleConnectOf(bool send) { return send ? myTxSimpleConnectId : myRxSimpleConnectId; }
     bool& activeOf(bool send) { return send ? myTxActive : myRxActive; }
     bool& connectedOf(bool send) { return send ? myTxConnected : myRxConnected; }
     bool missingPartyOrChannel(unsigned place) const;
+    // The H2M party's slot; false unless it is a whole byte.
     bool h2mSlot(CrConTimeSlotC& slot) const;
     // The simple connect of a direction between the H2M slot and the H2M
-    // party's end; other gives the channel side's slot instead.
-    bool joinSimpleConnect(bool send, CrConTimeSlotC const* other = nullptr);
-    void leaveSimpleConnect(bool send, bool noted);
-    bool takeAccesses(CrConErrorC& result, bool send);
+    // party's end (or the given slot); noted: the switching note first.
+    bool joinSimpleConnect(bool send, bool noted, CrConTimeSlotC const* given = nullptr);
+    void leaveSimpleConnect(bool send, bool fromAccessOrRxTs);
+    // Write and read access of a direction; allowed when both sides may
+    // connect now. A failure takes back what it took.
+    bool takeAccesses(CrConErrorC& result, bool send, bool& allowed);
     void dropAccesses(bool send);
-    bool connectSides(CrConErrorC& result, bool send);
-    void disconnectSides(bool send);
-    void noteDisconnect(bool send, bool fromAccessOrRxTs) const;
+    // Both sides and the simple connect of a direction, undone on failure.
+    bool connectSides(CrConErrorC& result, bool send, bool noted);
+    bool connectOneWay(CrConErrorC& result, CrConConnectionC* connection, unsigned connId, bool send);
+    void disconnectOneWay(CrConErrorC& result, bool send);
+    // A direction stopped for an endpoint's own use; its accesses stay.
+    bool stopDirection(bool send, bool readAccess);
+    void releaseResources();
 
     VariantS myVariant;
     CrConChannelC* myConnChannel = nullptr;

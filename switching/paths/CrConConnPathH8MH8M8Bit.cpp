@@ -180,71 +180,14 @@ bool CrConConnPathH8MH8M8Bit::stopDtmfSign(CrConErrorC& result, CrConDtmfEnum& d
     return stopSenderDtmf(result, done, sender);
 }
 
-namespace {
-
-struct EndOpsS {
-    bool (CrConChannelC::*adopt)(unsigned const&, CrConTimeSlotC const&);
-    void (CrConChannelC::*release)(unsigned);
-    void (CrConChannelC::*forget)(unsigned);
-    bool (CrConChannelC::*allocate)(CrConErrorC&, unsigned);
-    CrConChannelEndC (CrConChannelC::*end)() const;
-    char const* freeNote;
-    char const* failedText;
-};
-
-const EndOpsS leftEnd = {&CrConChannelC::setLeftChannelEnd,
-                         &CrConChannelC::freeLeftChannelEnd,
-                         &CrConChannelC::setUndefLeftChannelEnd,
-                         &CrConChannelC::allocateLeftChannelEnd,
-                         &CrConChannelC::leftChannelEnd,
-                         "Free left channel end for handover",
-                         "Handover left channel end failed"};
-const EndOpsS rightEnd = {&CrConChannelC::setRightChannelEnd,
-                          &CrConChannelC::freeRightChannelEnd,
-                          &CrConChannelC::setUndefRightChannelEnd,
-                          &CrConChannelC::allocateRightChannelEnd,
-                          &CrConChannelC::rightChannelEnd,
-                          "Free right channel end for handover",
-                          "Handover right channel end failed"};
-
-EndOpsS const& opsOf(bool left) { return left ? leftEnd : rightEnd; }
-
-}  // namespace
-
 bool CrConConnPathH8MH8M8Bit::endToPath(bool left)
 {
-    CrAceC* party = left ? getMyAcePtr1() : getMyAcePtr2();
-    CrConChannelC* channel = myConnChannel;
-    EndOpsS const& ops = opsOf(left);
-    if (!party->isTxDirectionInUse()) {
-        if (channel == nullptr) return false;
-        if ((channel->*ops.end)().writeTimeSlot().isDefined()) return true;
-        CrConErrorC scratch;
-        return (channel->*ops.allocate)(scratch, myConnectionId);
-    }
-    CrConTimeSlotC own;
-    if (!party->handOverOwnWriteTimeslot(own)) return false;
-    if (party->getAcsType() == CrAcsTypeAnalogTrunk) {
-        traceSwitchingNote(ops.freeNote);
-        if (channel != nullptr) (channel->*ops.release)(myConnectionId);
-    }
-    if (channel == nullptr || !(channel->*ops.adopt)(myConnectionId, own)) {
-        traceConError(ops.failedText);
-        // Neither the channel nor the endpoint would own the slot otherwise.
-        party->setOwnWriteTimeslot(own);
-        return false;
-    }
-    return true;
+    return ownSlotToChannel(left ? getMyAcePtr1() : getMyAcePtr2(), myConnChannel, left);
 }
 
 void CrConConnPathH8MH8M8Bit::pathToEnd(bool left)
 {
-    CrAceC* party = left ? getMyAcePtr1() : getMyAcePtr2();
-    EndOpsS const& ops = opsOf(left);
-    if (!party->isTxDirectionInUse() || myConnChannel == nullptr) return;
-    const CrConTimeSlotC slot = (myConnChannel->*ops.end)().writeTimeSlot();
-    if (!slot.isDefined()) return;
-    if (party->setOwnWriteTimeslot(slot)) (myConnChannel->*ops.forget)(myConnectionId);
+    channelSlotToOwner(left ? getMyAcePtr1() : getMyAcePtr2(), myConnChannel, left);
 }
 
 bool CrConConnPathH8MH8M8Bit::handOverH8mTxTimeslotFromLeftEndToPath()

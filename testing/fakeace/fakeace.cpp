@@ -216,9 +216,9 @@ public:
     }
     int getH2MHighwayTimeslot(unsigned char& highway, unsigned char& slot) const override
     {
-        highway = 255;
-        slot = 255;
-        return 0;
+        highway = settings_.h2mHighway;
+        slot = settings_.h2mSlot;
+        return settings_.h2mKind;
     }
     bool getH8MHighwayTimeslot(unsigned char& highway, unsigned char& slot) const override
     {
@@ -336,7 +336,7 @@ public:
     }
     bool startMute(CrConErrorC& result) override { return call(result, "startMute"); }
     bool stopMute(CrConErrorC& result) override { return call(result, "stopMute"); }
-    bool isMuteActive() const override { return false; }
+    bool isMuteActive() const override { return settings_.muted; }
     bool t38FaxToneDetConnected() const override { return false; }
     void conferenceWithAnalogSubOrTwoTrunks(bool a, bool b) override
     {

@@ -24,6 +24,12 @@ struct FakeAcePortSettingsS {
     std::string failing;
     // An ISDN, media-proxy or audio player port gets the real endpoint.
     bool real = false;
+    // What getH2MHighwayTimeslot answers: the kind of H2M slot (0 none)
+    // and the slot.
+    int h2mKind = 0;
+    unsigned char h2mHighway = 255;
+    unsigned char h2mSlot = 255;
+    bool muted = false;
 };
 
 // Settings of the endpoints created from now on for that port.

@@ -15,12 +15,11 @@ namespace {
 
 const uint32_t warnToneQuery = 0xBD09;
 const uint32_t warnToneAnswer = 0xBD0A;
-const uint32_t textRecord = 0x6E05;
 
 bool allocates(unsigned action)
 {
     return action == CrDspActionAllocConference || action == CrDspActionAllocCallWaiting ||
-           action == CrDspActionAllocIntrusion;
+           action == CrDspActionAllocIntrusion || action == CrDspActionAllocSimpleConnect;
 }
 
 }  // namespace
@@ -108,7 +107,10 @@ std::vector<std::string> MixerTest::dsp()
 std::string MixerTest::text(CrConTimeSlotC const& slot)
 {
     if (!slot.isDefined()) return "-";
-    return std::to_string(unsigned(slot.highway())) + "/" + std::to_string(unsigned(slot.slot()));
+    const std::string half = slot.nibble() == CrConTimeSlotC::ModeLow    ? ":low"
+                             : slot.nibble() == CrConTimeSlotC::ModeHigh ? ":high"
+                                                                         : "";
+    return std::to_string(unsigned(slot.highway())) + "/" + std::to_string(unsigned(slot.slot())) + half;
 }
 
 CrConTimeSlotC MixerTest::toneSlot(CrToneEnum tone)
@@ -117,15 +119,4 @@ CrConTimeSlotC MixerTest::toneSlot(CrToneEnum tone)
     cracs__hooks().country(country);
     CrToneC::CrAllToneRhythmsS const* table = CrToneC::findToneRhythms(country);
     return table != nullptr ? table->rows[CrToneC::rowOf(tone)].phases[0].slot : CrConTimeSlotC();
-}
-
-std::vector<std::string> MixerTest::notes(uint32_t kind)
-{
-    settle();
-    std::vector<std::string> out;
-    for (const OselBytes& record : traceRecords(textRecord))
-        if (oseltest__field<uint32_t>(record, 28) == kind && record.size() > 40)
-            out.push_back(std::string(reinterpret_cast<char const*>(record.data()) + 40,
-                                      strnlen(reinterpret_cast<char const*>(record.data()) + 40, record.size() - 40)));
-    return out;
 }

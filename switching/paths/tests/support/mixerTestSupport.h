@@ -24,15 +24,12 @@ protected:
 
     void dspAnswer(unsigned action, DspAnswerEnu answer);
     // The requests since the last look, "<action> <h>/<s> ..." each (the
-    // slots in request order, "-" for an undefined one, then "silent=<n>"
-    // for an intrusion's connect).
+    // slots in request order, "-" for an undefined one, ":low" or ":high"
+    // after a 4-bit half, then "silent=<n>" for an intrusion's connect).
     std::vector<std::string> dsp();
     // The slot the tone bank plays as the tone's first phase.
     static CrConTimeSlotC toneSlot(CrToneEnum tone);
     static std::string text(CrConTimeSlotC const& slot);
-    // The ACM error notes (0x6E05 kind 7) and connection error notes
-    // (kind 5) so far.
-    std::vector<std::string> notes(uint32_t kind);
 
 private:
     OselBytes serve(OselBytes const& request);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -151,3 +152,14 @@ std::vector<std::string> PathTest::traceTexts(uint32_t sigNo) const
 }
 
 void PathTest::settle() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
+std::vector<std::string> PathTest::notes(uint32_t kind)
+{
+    settle();
+    std::vector<std::string> out;
+    for (const OselBytes& record : traceRecords(0x6E05))
+        if (oseltest__field<uint32_t>(record, 28) == kind && record.size() > 40)
+            out.push_back(std::string(reinterpret_cast<char const*>(record.data()) + 40,
+                                      strnlen(reinterpret_cast<char const*>(record.data()) + 40, record.size() - 40)));
+    return out;
+}

@@ -50,6 +50,9 @@ protected:
     std::vector<std::string> traceTexts(uint32_t sigNo) const;
     // Trace records with that number (whole).
     std::vector<OselBytes> traceRecords(uint32_t sigNo) const;
+    // The texts of the ACM error notes (0x6E05 kind 7) or connection error
+    // notes (kind 5) so far.
+    std::vector<std::string> notes(uint32_t kind);
     // Settles the peers: everything sent so far has arrived.
     void settle();
 
