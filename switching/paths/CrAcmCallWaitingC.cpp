@@ -14,6 +14,8 @@ CrAcmCallWaitingC::CrAcmCallWaitingC()
 {
 }
 
+CrAcmCallWaitingC::~CrAcmCallWaitingC() { endTone(); }
+
 bool CrAcmCallWaitingC::allocMixer() { return dsp().allocCallWaiting(myResId); }
 
 bool CrAcmCallWaitingC::connectMixer()

@@ -10,6 +10,7 @@ public:
     static const unsigned connected = 6;
 
     CrAcmCallWaitingC();
+    ~CrAcmCallWaitingC() override;
 
     CrAcsTypeEnum getAcsType() const override { return CrAcsTypeCallWaiting; }
 

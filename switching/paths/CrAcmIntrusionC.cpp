@@ -14,6 +14,8 @@ CrAcmIntrusionC::CrAcmIntrusionC()
 {
 }
 
+CrAcmIntrusionC::~CrAcmIntrusionC() { endTone(); }
+
 bool CrAcmIntrusionC::allocMixer() { return dsp().allocIntrusion(myResId); }
 
 bool CrAcmIntrusionC::connectMixer()

@@ -10,6 +10,7 @@ public:
     static const unsigned connected = 7;
 
     CrAcmIntrusionC();
+    ~CrAcmIntrusionC() override;
 
     CrAcsTypeEnum getAcsType() const override
     {

@@ -14,7 +14,9 @@ CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
 
 CrAcmPartyMixerC::CrAcmPartyMixerC(KindS const& kind) : myKind(kind), myParties(kind.parties) { setOwnerConnId(0); }
 
-CrAcmPartyMixerC::~CrAcmPartyMixerC()
+CrAcmPartyMixerC::~CrAcmPartyMixerC() = default;
+
+void CrAcmPartyMixerC::endTone()
 {
     // A connected DSP mixer is left to the paths' disconnects.
     CrConErrorC scratch;

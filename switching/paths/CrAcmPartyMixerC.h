@@ -56,6 +56,9 @@ protected:
     // A silent intrusion plays no tone and feeds no peer.
     virtual bool silent() const { return false; }
 
+    // The tone stopped as the mixer goes: from the kind's own destructor,
+    // while its DSP operations still exist.
+    void endTone();
     std::string text(char const* operation, std::string const& what) const;
 
     const KindS myKind;

@@ -89,7 +89,7 @@ bool CrConConnPathH2MH2M8Bit::connectOneWay(CrConErrorC& result, CrConConnection
     CrAceC* reader = send ? getMyAcePtr2() : getMyAcePtr1();
     CrDspResourceIdC& simpleConnect = simpleConnectOf(send);
     if (writer == nullptr || reader == nullptr || !simpleConnect.isValid()) {
-        if (send && !halves) traceConError("Path H2MH2M8Bit connectSend failed, DSP tx resource not valid");
+        if (send) traceConError("Path H2MH2M8Bit connectSend failed, DSP tx resource not valid");
         return false;
     }
     myConnectionP = connection;

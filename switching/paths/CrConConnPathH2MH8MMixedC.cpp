@@ -119,7 +119,8 @@ bool CrConConnPathH2MH8MMixedC::allocate(CrConErrorC& result)
         CrConErrorC scratch;
         CrConConnPathC::disconnect(scratch);
         releaseResources();
-        result.setError(CrConErrorC::NoPcmTimeslots);
+        // The channel's own error stays; a refused resource is ours.
+        if (result.getError() == CrConErrorC::NoError) result.setError(CrConErrorC::InternalError);
         result.setConnId(myConnectionId);
         return false;
     };
@@ -221,20 +222,24 @@ bool CrConConnPathH2MH8MMixedC::connectSides(CrConErrorC& result, bool send, boo
     return true;
 }
 
+bool CrConConnPathH2MH8MMixedC::takeConnection(CrConErrorC& result, CrConConnectionC* connection, unsigned connId)
+{
+    myConnectionP = connection;
+    myConnectionId = connId;
+    CrConTimeSlotC own;
+    if (h2mSlot(own)) return true;
+    // An endpoint without a whole H2M slot cannot be reached this way.
+    result.setError(CrConErrorC::NotAllowedForConnType);
+    result.setConnId(connId);
+    return false;
+}
+
 bool CrConConnPathH2MH8MMixedC::connectOneWay(CrConErrorC& result, CrConConnectionC* connection, unsigned connId,
                                               bool send)
 {
     if (missingPartyOrChannel(__LINE__)) return false;
     if (connectedOf(send)) return true;
-    myConnectionP = connection;
-    myConnectionId = connId;
-    CrConTimeSlotC own;
-    if (!h2mSlot(own)) {
-        // An endpoint without a whole H2M slot cannot be reached this way.
-        result.setError(CrConErrorC::NotAllowedForConnType);
-        result.setConnId(connId);
-        return false;
-    }
+    if (!takeConnection(result, connection, connId)) return false;
     activeOf(send) = true;
     setPartnerTypes(false);
     bool allowed = false;
@@ -264,14 +269,7 @@ bool CrConConnPathH2MH8MMixedC::connectTwoWay(CrConErrorC& result, CrConConnecti
 {
     if (missingPartyOrChannel(__LINE__)) return false;
     if (myTxConnected && myRxConnected) return true;
-    myConnectionP = connection;
-    myConnectionId = connId;
-    CrConTimeSlotC own;
-    if (!h2mSlot(own)) {
-        result.setError(CrConErrorC::NotAllowedForConnType);
-        result.setConnId(connId);
-        return false;
-    }
+    if (!takeConnection(result, connection, connId)) return false;
     myTxActive = true;
     myRxActive = true;
     setPartnerTypes(false);

@@ -75,6 +75,9 @@ private:
     void dropAccesses(bool send);
     // Both sides and the simple connect of a direction, undone on failure.
     bool connectSides(CrConErrorC& result, bool send, bool noted);
+    // The connection stored; false (with its error) unless the H2M party
+    // has a whole H2M slot.
+    bool takeConnection(CrConErrorC& result, CrConConnectionC* connection, unsigned connId);
     bool connectOneWay(CrConErrorC& result, CrConConnectionC* connection, unsigned connId, bool send);
     void disconnectOneWay(CrConErrorC& result, bool send);
     // A direction stopped for an endpoint's own use; its accesses stay.

@@ -222,9 +222,9 @@ public:
     }
     bool getH8MHighwayTimeslot(unsigned char& highway, unsigned char& slot) const override
     {
-        highway = 255;
-        slot = 255;
-        return false;
+        highway = settings_.h8mHighway;
+        slot = settings_.h8mSlot;
+        return highway != 255 && slot != 255;
     }
     bool getRecordingTimeslots(CrConTimeSlotC&, CrConTimeSlotC&) override { return false; }
     void classCrAceCstore(CrAceC** address, CrAceC* value) override

@@ -30,6 +30,10 @@ struct FakeAcePortSettingsS {
     unsigned char h2mHighway = 255;
     unsigned char h2mSlot = 255;
     bool muted = false;
+    // A fixed H8M slot of its own (external music), which
+    // getH8MHighwayTimeslot answers when defined.
+    unsigned char h8mHighway = 255;
+    unsigned char h8mSlot = 255;
 };
 
 // Settings of the endpoints created from now on for that port.

@@ -50,11 +50,8 @@ std::string endText(CrConChannelEndC const& end)
 
 class H2mPaths : public MixerTest {
 protected:
-    // The fake's calls, its id left out, only those named (all when none).
-    std::vector<std::string> calls(CrAceC* ace, std::vector<std::string> const& names = {})
-    {
-        return callsOf({ace}, names)[0];
-    }
+    // Each endpoint's calls since the last look, only those named (all
+    // when none), its id left out.
     std::vector<std::vector<std::string>> callsOf(std::vector<CrAceC*> const& aces,
                                                   std::vector<std::string> const& names = {})
     {

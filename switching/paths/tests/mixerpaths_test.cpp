@@ -3,6 +3,7 @@
 // and the mixer, an endpoint's own transmit slot, failures, a mixer or an
 // endpoint that goes first.
 
+#include "support/mixerSteps.h"
 #include "support/mixerTestSupport.h"
 
 #include "CrAcmAnnouncementC.h"
@@ -35,23 +36,7 @@ public:
 
 class MixerPaths : public MixerTest {
 protected:
-    PathP pathTo(CrAcmC& acm, unsigned char party, CrAceC* ace)
-    {
-        CrConConnPathC* path = nullptr;
-        EXPECT_TRUE(CrConConnPathC::evaluatePath(conn, &acm, party, ace, path));
-        CrConErrorC result;
-        EXPECT_TRUE(path->allocate(result));
-        return PathP(path);
-    }
-    // The fake's calls, its id left out.
-    std::vector<std::string> calls(CrAceC* ace, std::vector<std::string> const& names = {})
-    {
-        std::vector<std::string> out;
-        const std::string id = std::to_string(ace->id()) + " ";
-        for (std::string const& line : log(names))
-            if (line.compare(0, id.size(), id) == 0) out.push_back(line.substr(id.size()));
-        return out;
-    }
+    PathP pathTo(CrAcmC& acm, unsigned char party, CrAceC* ace) { return mixersteps__path(conn, acm, party, ace); }
     static std::string end(CrConConnPathAcmC const& path)
     {
         const CrConChannelEndC right = path.channel()->rightChannelEnd();

@@ -2,6 +2,7 @@
 // takes, grows and gives up its DSP resource and with which slots, its
 // tone, its failures, and the registry of the paths' mixer pointers.
 
+#include "support/mixerSteps.h"
 #include "support/mixerTestSupport.h"
 
 #include "CrAcmAnnouncementC.h"
@@ -17,11 +18,7 @@ namespace {
 const unsigned conn = 0x4711;
 const uint32_t acmNote = 7;
 
-// Position i reads 2/(10+i) and writes 2/(20+i).
-CrConChannelEndC endOf(unsigned party)
-{
-    return CrConChannelEndC(conn, CrConTimeSlotC(2, 10 + party), CrConTimeSlotC(2, 20 + party));
-}
+CrConChannelEndC endOf(unsigned party) { return mixersteps__end(conn, party); }
 
 bool contains(std::vector<std::string> const& lines, std::string const& text)
 {
@@ -32,15 +29,9 @@ class Mixers : public MixerTest {
 protected:
     bool join(CrAcmC& acm, unsigned char party, CrAceC* ace = nullptr)
     {
-        CrConErrorC result;
-        return acm.setAccess(result, party, conn, endOf(party), ace) && acm.connect(result, party);
+        return mixersteps__join(acm, conn, party, ace);
     }
-    bool leave(CrAcmC& acm, unsigned char party)
-    {
-        CrConErrorC result;
-        const bool removed = acm.removeParty(result, party);
-        return acm.resetAccess(result, party, conn) && removed;
-    }
+    bool leave(CrAcmC& acm, unsigned char party) { return mixersteps__leave(acm, conn, party); }
 };
 
 TEST_F(Mixers, ConferenceStartsAtTheSecondPartyGrowsAndEndsAtTwo)

@@ -1,8 +1,8 @@
 #include "support/mixerTestSupport.h"
 
-#include "CrAcsC.h"
+#include "support/mixerSteps.h"
+
 #include "CrAcsHooks.h"
-#include "CrConConnectionTracing.h"
 #include "CrDspInterfaceC.h"
 #include "CrDspWaitingCallers.h"
 #include "CrToneC.h"
@@ -13,8 +13,6 @@
 
 namespace {
 
-const uint32_t warnToneQuery = 0xBD09;
-const uint32_t warnToneAnswer = 0xBD0A;
 
 bool allocates(unsigned action)
 {
@@ -28,10 +26,7 @@ void MixerTest::SetUp()
 {
     PathTest::SetUp();
     if (HasFatalFailure()) return;
-    database_ = std::make_unique<OselRecordingPeerC>(
-        "smSysServerProc",
-        std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{
-            {warnToneQuery, [](const OselBytes&) { return testpeers__bytes(warnToneAnswer, {0, 0, 0, 0, 1, 0, 0, 0}); }}});
+    database_ = mixersteps__warnToneDatabase();
     dspPeer_ = std::make_unique<OselRecordingPeerC>(
         "crDspManProc", std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{
                             {DspInterfaceRequestSig, [this](const OselBytes& request) { return serve(request); }}});
@@ -40,18 +35,12 @@ void MixerTest::SetUp()
     crDspManProc_ = OsLibDeviceSynchFacadeC::huntWithTmo("crDspManProc", 5000);
     ASSERT_NE(crDspManProc_, 0u);
     caller_ = OsLibDeviceSynchFacadeC::getCurrentPid();
-    // The built-in cadences, as the fake endpoints have them.
-    ArVntCountryEnu country = ArVntCountryUndef;
-    char const* name = cracs__hooks().country(country);
-    CrToneC::addBuiltInToneRhythms(country, name);
-    CrAcsC::setTracing(true);
-    crConConnectionTracingEnabled = true;
+    mixersteps__trace(true);
 }
 
 void MixerTest::TearDown()
 {
-    CrAcsC::setTracing(false);
-    crConConnectionTracingEnabled = false;
+    mixersteps__trace(false);
     PathTest::TearDown();
     dspPeer_.reset();
     database_.reset();

@@ -163,3 +163,12 @@ std::vector<std::string> PathTest::notes(uint32_t kind)
                                       strnlen(reinterpret_cast<char const*>(record.data()) + 40, record.size() - 40)));
     return out;
 }
+
+std::vector<std::string> PathTest::calls(CrAceC* ace, std::vector<std::string> const& names)
+{
+    std::vector<std::string> out;
+    const std::string id = std::to_string(ace->id()) + " ";
+    for (std::string const& line : log(names))
+        if (line.compare(0, id.size(), id) == 0) out.push_back(line.substr(id.size()));
+    return out;
+}

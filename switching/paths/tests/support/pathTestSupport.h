@@ -40,6 +40,9 @@ protected:
     // The fakes' calls since the last look, "<id> <call> <details>" each,
     // only those whose call is named in calls (all for an empty list).
     std::vector<std::string> log(std::vector<std::string> const& calls = {});
+    // That endpoint's calls since the last look (the others' are dropped),
+    // its id left out.
+    std::vector<std::string> calls(CrAceC* ace, std::vector<std::string> const& names = {});
     // The same, without the details.
     std::vector<std::string> names(std::vector<std::string> const& calls = {});
 
