@@ -76,6 +76,9 @@ public:
         UnknownSignalMinor = 45,
         // Also a conference that has no room for another party.
         UnknownError = 46,
+        // IP media: codec or frame length missing; DSP resource refused.
+        NoCodecOrFrameLength = 49,
+        NoIpMediaResource = 50,
         // The port type tells which feature.
         FeatureStartFailed = 52,
         FeatureStopFailed = 53,
@@ -125,7 +128,7 @@ public:
         StopMfToneReceiver = 58,
         UndefinedRequest = 59,
     };
-    enum TerminalTypeEnum : unsigned { TerminalAudioPlayer = 12, TerminalUndef = 17 };
+    enum TerminalTypeEnum : unsigned { TerminalAudioPlayer = 12, TerminalIpMedia = 14, TerminalUndef = 17 };
 
     CrConErrorC() = default;
     CrConErrorC& operator=(CrConErrorC const&) = default;
@@ -140,6 +143,8 @@ public:
     SmPortReferenceC getPortRef2() const { return myPortRef2; }
     ArNodeIdC getNodeId() const { return myNodeId; }
     SmPortInterfaceTypeC getPortType() const { return myPortType; }
+    TerminalTypeEnum getTermType() const { return myTermType; }
+    bool getRollback() const { return myRollback; }
 
     void setError(SwitchingError error) { myError = error; }
     void setRequest(SwitchingRequest request) { myRequest = request; }

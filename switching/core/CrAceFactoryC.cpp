@@ -2,6 +2,8 @@
 
 #include "CrAceAudioPlayerC.h"
 #include "CrAceIPMediaProxyC.h"
+#include "CrAceIPMediaSwitchC.h"
+#include "CrAceIpPhoneC.h"
 #include "CrAceIsdnC.h"
 #include "CrAceVx3C.h"
 
@@ -33,6 +35,17 @@ CrAceC* CrAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsig
 CrAceAudioPlayerC* CrAceFactoryC::createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel)
 {
     return new CrAceAudioPlayerC(portRef, channel);
+}
+
+CrAceIpPhoneC* CrAceFactoryC::createIpPhone(SmPortReferenceC const& portRef, unsigned channel,
+                                            CrAceProtocolEnum protocol, SmCountryEnum country)
+{
+    return new CrAceIpPhoneC(portRef, channel, protocol, country);
+}
+
+CrAceIPMediaSwitchC* CrAceFactoryC::createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new CrAceIPMediaSwitchC(portRef, channel);
 }
 
 CrAceFactoryC& CrAceFactoryC::getInstance() { return *installed.load(); }

@@ -27,8 +27,8 @@ public:
 
     virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&) { return nullptr; }
     virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&, SmCountryEnum) { return nullptr; }
-    // ISDN, Vx3 and audio player endpoints are made for real unless a
-    // factory says otherwise.
+    // ISDN, Vx3, IP phone, IP media-switch and audio player endpoints are made for real
+    // unless a factory says otherwise.
     virtual CrAceIsdnC* createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country);
     virtual CrAceHdlcC* createHdlc(SmPortReferenceC const&, unsigned) { return nullptr; }
     virtual CrAceMusicC* createMusic(SmPortReferenceC const&, unsigned) { return nullptr; }
@@ -37,11 +37,9 @@ public:
     virtual CrAceDectC* createDect(SmPortReferenceC const&, unsigned, SmCountryEnum) { return nullptr; }
     virtual CrAceFskSenderC* createFskSender(SmPortReferenceC const&, unsigned) { return nullptr; }
     virtual CrAceAnalogModemC* createAnalogModem(SmPortReferenceC const&) { return nullptr; }
-    virtual CrAceIpPhoneC* createIpPhone(SmPortReferenceC const&, unsigned, CrAceProtocolEnum, SmCountryEnum)
-    {
-        return nullptr;
-    }
-    virtual CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const&, unsigned) { return nullptr; }
+    virtual CrAceIpPhoneC* createIpPhone(SmPortReferenceC const& portRef, unsigned channel, CrAceProtocolEnum protocol,
+                                         SmCountryEnum country);
+    virtual CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel);
     // Made for real; its fakes are no media-proxy endpoints, so the kind is the base's.
     virtual CrAceC* createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel);
     virtual CrAceAudioPlayerC* createAudioPlayer(SmPortReferenceC const& portRef, unsigned channel);

@@ -10,6 +10,7 @@
 #include "CrConConnPathC.h"
 #include "CrConH2MTimeSlotAdminC.h"
 #include "CrConH8mTimeSlotAdminC.h"
+#include "CrIpPhoneHooks.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ CrMusicSourceC musicSource()
 bool playMusic() { return CrMgrMusicOnHoldC::getInstance()->play(0, 0); }
 
 bool stopMusic() { return CrMgrMusicOnHoldC::getInstance()->stop(0, 0); }
+
+bool mohForIpPhones() { return CrMgrMusicOnHoldC::getInstance()->getMohForIPPhones(); }
 
 unsigned switchingProcess() { return crSwiContProc_; }
 
@@ -79,4 +82,5 @@ void crswi__installEndpointHooks()
     crace__installHooks({removeWrite, removeRead, restoreRead, restoreWrite, setRxTs, h2mAllocateAny, h2mAllocateOnHw,
                          h2mFree, dectSynchSlots, h8mAllocate, h8mFree, startDtmfSign, stopDtmfSign, peerH2MSlot,
                          &CrWplAsynchFacadeC::sendStartCallRecording});
+    cripphone__installHooks({&CrSwiAsynchProxyC::localNodeIsSatellite, mohForIpPhones});
 }

@@ -126,6 +126,9 @@ DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) 
         default: break;
       }
     }
+  } else if (service == serviceModule && method == 0) {
+    for (const DspPeerDspS& dsp : dsps_)
+      if (dsp.slot == a1 && dsp.id == a2) dsppeer__put(answer, 48, dsp.handle);
   } else if (service == serviceModule && method == 1) {
     for (const DspPeerDspS& dsp : dsps_)
       if (dsp.slot == a1 && dsp.localId == a2) dsppeer__put(answer, 48, dsp.handle);

@@ -1,0 +1,49 @@
+#include "ipmediapeers.h"
+
+#include "IpPhoneSignals.h"
+#include "IsRtpSignalServiceC.h"
+
+#include <chrono>
+#include <thread>
+
+IpMediaPeersC::IpMediaPeersC() = default;
+
+IpMediaPeersC::~IpMediaPeersC() {
+  for (auto& peer : peers_) peer->stop();
+}
+
+TestPeerRuleS IpMediaPeersC::keep(const std::string& peer, uint32_t sigNo) {
+  return {sigNo, [this, peer](const uint8_t* signal, uint32_t size) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            got_[peer].emplace_back(signal, signal + size);
+            return IpPeerBytes{};
+          }};
+}
+
+bool IpMediaPeersC::start() {
+  peers_.emplace_back(new TestPeerScriptC(
+      "isRtpCtrlProc", {keep("isRtpCtrlProc", IsRtpSwitchingReqSig), keep("isRtpCtrlProc", IsT38SwitchingReqSig)}));
+  std::vector<TestPeerRuleS> phone;
+  for (uint32_t sigNo : {IpPhoneSwitchingCmdSig, IpPhonePlayToneCmdSig, IpPhonePlayDtmfCmdSig, IpPhoneStopToneCmdSig,
+                         IpPhoneDefineToneCmdSig})
+    phone.push_back(keep("agAllProc", sigNo));
+  peers_.emplace_back(new TestPeerScriptC("agAllProc", phone));
+  for (auto& peer : peers_)
+    if (!peer->start()) return false;
+  return true;
+}
+
+std::vector<IpPeerBytes> IpMediaPeersC::received(const std::string& peer) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = got_.find(peer);
+  return found == got_.end() ? std::vector<IpPeerBytes>() : found->second;
+}
+
+bool IpMediaPeersC::waitFor(const std::string& peer, size_t count, int limitMs) const {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (received(peer).size() < count) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
