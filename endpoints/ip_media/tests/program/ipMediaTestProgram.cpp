@@ -1,7 +1,7 @@
 // brol's DSP manager with the IP endpoints made for real in a thread
 // registered as the switching process "crSwiContProc": the test names each
 // operation in a line (program/dspClientProtocol.h) and reads the answer
-// "ok|fail error=<n> conn=<n> term=<n> rollback=<0|1> status=<n> ts=<n>
+// "ok|fail error=<n> conn=<n> term=<n> rollback=<0|1> status=<n> id=<n> ts=<n>
 // ip=<n> rd=<h/s> wr=<h/s> own=<h/s> tone=<n> result=<n>" (a slot "-" when
 // undefined; ip and tone of the endpoint kind that has them).
 //
@@ -14,7 +14,7 @@
 // <name>", "tone|change <name> <hw> <slot>", "untone <name>", "start <name>
 // <tone>", "stop <name>", "dtmfrx|dtmftx <name> <sign>", "undtmfrx|undtmftx
 // <name>", "receiver <name> <c 0|1>", "unreceiver <name>", "display
-// <name>", "releaseb|setb <name>", "state <name> <n>", "conntype <name>
+// <name>", "ipinfo <phone> [key=value...]", "releaseb|setb <name>", "state <name> <n>", "conntype <name>
 // <n>", "moh <source> <ipphones 0|1>", "t38request".
 
 #include "program/dspCallLoop.h"
@@ -137,6 +137,7 @@ bool endpointCall(std::string const& op, CrAceC& ace, Words& in, OutcomeS& out)
         const auto direction = ArMedDirectionEnu(number(in));
         return ace.updateIP(e, detailsOf(in), direction);
     }
+    if (op == "ipinfo") return dynamic_cast<CrAceIpPhoneC&>(ace).setIpPhoneIpInfo(detailsOf(in)), true;
     if (op == "partner") return ace.setPartnerType(CrAcsTypeEnum(number(in))), true;
     if (op == "access") {
         const unsigned connId = number(in);
@@ -191,7 +192,7 @@ std::string describe(OutcomeS const& out, CrAceC const* ace)
          << " status=" << out.status;
     if (ace != nullptr) {
         MyAceResourcesC* res = const_cast<CrAceC*>(ace)->getResourceP();
-        text << " ts=" << ace->connState();
+        text << " id=" << ace->id() << " ts=" << ace->connState();
         if (auto const* sw = dynamic_cast<CrAceIPMediaSwitchC const*>(ace)) text << " ip=" << sw->getIpState();
         if (auto const* phone = dynamic_cast<CrAceIpPhoneC const*>(ace))
             text << " ip=" << phone->getVoipState() << " tone=" << unsigned(phone->getCurrentTone());

@@ -1,0 +1,169 @@
+#include "support/ipMediaFixture.h"
+
+#include "program/dspClientProtocol.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const uint32_t aceRecordSig = 0x6E02;
+const uint32_t textSig = 0x6E05;
+const uint32_t dumpSig = 0x6E0A;
+const uint32_t aceNote = 1;
+const uint32_t aceError = 6;
+
+template <typename Count> size_t settled(Count count)
+{
+    size_t last = count();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (count() == last) return last;
+        last = count();
+    }
+}
+
+std::vector<DspPeerCommandS> setUps(const std::vector<DspPeerCommandS>& commands)
+{
+    std::vector<DspPeerCommandS> out;
+    for (const DspPeerCommandS& command : commands)
+        if (command.opcode() == 0x3F) out.push_back(command);
+    return out;
+}
+
+}  // namespace
+
+void IpMediaTest::SetUp()
+{
+    DspPeerDspS dsp = dsppeer__baseplateDsp(ipMediaDsp);
+    dsp.counts[44] = 4;
+    dsp.counts[46] = 2;
+    board_.reset(new DspBoardC({dsp}, config_));
+    ASSERT_TRUE(board_->start("ipmediatestprogram")) << board_->out();
+    ASSERT_TRUE(peers_.start());
+    ASSERT_FALSE(board_->startUp("crDspManProc").empty());
+    DspDriverPeerC& dsps = board_->dsps();
+    ASSERT_TRUE(dsps.waitFor([&] { return setUps(dsps.commandsOf(0)).size() >= 19; })) << "the tone bank";
+    // A load that makes the manager want RTP channels with and without SRTP
+    // and a T.38 channel.
+    DspPeerBytes load = dsppeer__signal(0x470A, 144);
+    load[58] = 1;
+    load[60] = 2;
+    load[62] = 1;
+    load[69] = 3;
+    const size_t registrations = dsps.eventsOf("register").size();
+    board_->send(board_->spid("crDspManProc"), load);
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() > registrations; }));
+    ASSERT_TRUE(dsps.waitFor([&] { return setUps(dsps.commandsOf(0)).size() >= 38; })) << "the tone bank again";
+    settledCommands();
+    switching_ = board_->spid("crSwiContProc");
+    ASSERT_NE(0u, switching_);
+}
+
+std::string IpMediaTest::call(const std::string& line)
+{
+    ExsimBytes request = dsppeer__signal(dspClient::callSig, 4 + line.size());
+    memcpy(request.data() + 4, line.data(), line.size());
+    board_->send(switching_, request);
+    const ExsimBytes answer = board_->receive(dspClient::answerSig, 30000);
+    if (answer.size() <= 4) return "";
+    char const* text = reinterpret_cast<char const*>(answer.data()) + 4;
+    return std::string(text, strnlen(text, answer.size() - 4));
+}
+
+long IpMediaTest::field(const std::string& answer, const std::string& key)
+{
+    const size_t at = answer.find(" " + key + "=");
+    return at == std::string::npos ? -1 : strtol(answer.c_str() + at + key.size() + 2, nullptr, 0);
+}
+
+size_t IpMediaTest::settledRtpRequests() const
+{
+    return settled([this] { return rtpRequests().size(); });
+}
+
+size_t IpMediaTest::settledPhoneCommands() const
+{
+    return settled([this] { return phoneCommands().size(); });
+}
+
+std::vector<ExsimBytes> IpMediaTest::aceRecords(uint32_t type) const
+{
+    std::vector<ExsimBytes> out;
+    for (const ExsimBytes& record : board_->exchange().received("crMonSwitchProc", aceRecordSig))
+        if (dsppeer__get<uint32_t>(record, 28) == type) out.push_back(record);
+    return out;
+}
+
+std::vector<ExsimBytes> IpMediaTest::allTraces() const
+{
+    std::vector<ExsimBytes> out;
+    for (uint32_t sigNo = 0x6E01; sigNo <= 0x6E11; ++sigNo)
+        for (const ExsimBytes& bytes : board_->exchange().received("crMonSwitchProc", sigNo)) out.push_back(bytes);
+    return out;
+}
+
+size_t IpMediaTest::settledTraceCount() const
+{
+    return settled([this] { return allTraces().size(); });
+}
+
+size_t IpMediaTest::textCount() const { return board_->exchange().received("crMonSwitchProc", textSig).size(); }
+
+std::vector<std::string> IpMediaTest::texts(size_t from) const
+{
+    std::vector<std::string> out;
+    const auto got = board_->exchange().received("crMonSwitchProc", textSig);
+    for (size_t i = from; i < got.size(); ++i) {
+        const uint32_t kind = dsppeer__get<uint32_t>(got[i], 28);
+        if (kind != aceNote && kind != aceError) continue;
+        char const* text = reinterpret_cast<char const*>(got[i].data()) + 40;
+        out.push_back(std::string(kind == aceNote ? "note " : "error ") +
+                      std::string(text, strnlen(text, got[i].size() - 40)));
+    }
+    return out;
+}
+
+size_t IpMediaTest::dumpCount() const { return board_->exchange().received("crMonSwitchProc", dumpSig).size(); }
+
+std::vector<std::string> IpMediaTest::dumpLines(size_t from) const
+{
+    std::vector<std::string> out;
+    const auto got = board_->exchange().received("crMonSwitchProc", dumpSig);
+    for (size_t i = from; i < got.size(); ++i) {
+        char const* text = reinterpret_cast<char const*>(got[i].data()) + 28;
+        out.push_back(std::string(text, strnlen(text, got[i].size() - 28)));
+    }
+    return out;
+}
+
+size_t IpMediaTest::settledCommands() const
+{
+    return settled([this] { return commands().size(); });
+}
+
+std::vector<DspPeerCommandS> IpMediaTest::commandsOf(uint16_t opcode, size_t from) const
+{
+    std::vector<DspPeerCommandS> out;
+    const auto all = commands();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].opcode() == opcode) out.push_back(all[i]);
+    return out;
+}
+
+uint32_t IpMediaTest::allocations(unsigned kind)
+{
+    board_->send(board_->spid("crDspManProc"), dsppeer__signal(0x6C51, 8));
+    const ExsimBytes statistics = board_->receive(0x6C51);
+    return ntohl(dsppeer__get<uint32_t>(statistics, 8 + 120 + 4 * kind));
+}
+
+std::vector<ExchangeSimC::ReportS> IpMediaTest::reports(uint16_t code) const
+{
+    std::vector<ExchangeSimC::ReportS> out;
+    for (const auto& report : board_->exchange().reports())
+        if (report.code == code) out.push_back(report);
+    return out;
+}
