@@ -17,6 +17,12 @@ const std::string receiveKey = "ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7fH1+f4CB";
 const std::string srtp = " tx=crypto:1~AES_CM_128_HMAC_SHA1_32~inline:" + sendKey +
                          " rx=crypto:1~AES_CM_128_HMAC_SHA1_32~inline:" + receiveKey;
 
+// The DSP functions of an RTP and a T.38 channel's set-up.
+const uint16_t rtpFunction = 11;
+const uint16_t t38Function = 17;
+// Highway 5 slot 0 as the RTP set-up's slot word.
+const uint16_t nowhere = 0x0280;
+
 template <typename T> T at(const IpPeerBytes& bytes, size_t offset) { return dsppeer__get<T>(bytes, offset); }
 
 std::string textAt(const ExsimBytes& record, size_t offset)
@@ -98,4 +104,154 @@ TEST_F(IpMediaSwitch, G711BothWaysTakesOneSrtpChannelAndTellsTheRtpControlProces
         EXPECT_FALSE(contains(trace, sendKey.substr(0, 12)));
         EXPECT_FALSE(contains(trace, receiveKey.substr(0, 12)));
     }
+}
+
+TEST_F(IpMediaSwitch, EchoWordFollowsThePartnerType)
+{
+    const uint16_t words[19] = {0x0000, 0x8F00, 0x8100, 0x8700, 0x8100, 0x8100, 0x0000, 0x0000, 0x8F00, 0x0000,
+                                0x8F00, 0x8F00, 0x8F00, 0x8F00, 0x8F00, 0x0000, 0x0000, 0x0000, 0x0000};
+    for (unsigned type = 0; type < 19; ++type) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(ok(call("switch sw 40 1")));
+        ASSERT_TRUE(ok(call("partner sw " + std::to_string(type))));
+        ASSERT_TRUE(ok(call("configure sw")));
+        ASSERT_TRUE(ok(call("access sw 7 1 1")));
+        const size_t before = settledCommands();
+        ASSERT_TRUE(ok(call("tx sw 1 20")));
+        settledCommands();
+        const auto updates = commandsOf(0x31, before);
+        ASSERT_FALSE(updates.empty());
+        EXPECT_EQ(updates[0].words[0], words[type] | 0x2000) << "with the tail-length bits the manager adds";
+    }
+}
+
+TEST_F(IpMediaSwitch, G711ToT38ReleasesTheRtpChannelAndAddsTenToTheChannel)
+{
+    prepare();
+    ASSERT_TRUE(ok(call("tx sw 1 20")));
+    ASSERT_TRUE(ok(call("rx sw 1 21")));
+    const uint32_t t38Before = allocations(24);
+    const size_t before = settledCommands();
+    const size_t requestsBefore = settledRtpRequests();
+    const std::string answer = call("update sw 3 codec=5 t38dir=0");
+    ASSERT_TRUE(ok(answer)) << answer;
+    EXPECT_EQ(field(answer, "ip"), 3);
+    EXPECT_EQ(allocations(24), t38Before + 1);
+    settledCommands();
+    EXPECT_FALSE(commandsOf(0x3A, before).empty()) << "the RTP channel released";
+    const auto setUps = commandsOf(0x3F, before);
+    ASSERT_FALSE(setUps.empty());
+    settledRtpRequests();
+    const auto requests = rtpRequests();
+    ASSERT_EQ(requests.size(), requestsBefore + 2) << "no way, then two-way again";
+    EXPECT_EQ(at<uint8_t>(requests[requestsBefore], 28), 0);
+    EXPECT_EQ(at<uint16_t>(requests.back(), 10), setUps.back().channel() + 10);
+    EXPECT_EQ(at<uint32_t>(requests.back(), 40), 5u);
+}
+
+struct FopCaseS {
+    const char* what;
+    std::string details;
+    std::vector<std::string> after;  // lines after both sides are connected
+    uint16_t listen;                 // 0: no detector
+    std::vector<std::string> errors;
+};
+
+TEST_F(IpMediaSwitch, FaxToneDetectorListensByTheT38DirectionAndOnlyTracesItsFailures)
+{
+    const uint16_t readSlot = ipmediatest__slotWord(1, 21), writeSlot = ipmediatest__slotWord(1, 20);
+    const std::vector<FopCaseS> cases = {
+        {"send side", " fop=1 t38dir=0", {}, writeSlot, {}},
+        {"receive side", " fop=1 t38dir=1", {}, readSlot, {}},
+        {"an update keeps the configured direction", " fop=1 t38dir=1", {"update sw 3 fop=1 t38dir=0 pport=6006"},
+         readSlot, {}},
+        {"unknown direction", " fop=1 t38dir=2", {}, 0,
+         {"error  Unknown T.38 direction, FoP tone detector not connected"}},
+    };
+    for (const FopCaseS& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(c.details);
+        ASSERT_TRUE(ok(call("tx sw 1 20")));
+        ASSERT_TRUE(ok(call("rx sw 1 21")));
+        const size_t before = settledCommands();
+        const size_t textsBefore = textCount();
+        for (const std::string& line : c.after) ASSERT_TRUE(ok(call(line)));
+        if (c.after.empty()) ASSERT_TRUE(ok(call("rx sw 1 22")));
+        settledCommands();
+        uint16_t listened = 0;
+        for (const DspPeerCommandS& setUp : commandsOf(0x3F, before))
+            if (setUp.words[0] == t38Function) {
+                EXPECT_EQ(setUp.words[1], ipmediatest__slotWord(5, 0)) << "it writes nowhere";
+                listened = setUp.words[2];
+            }
+        EXPECT_EQ(listened, c.listen == readSlot && c.after.empty() ? ipmediatest__slotWord(1, 22) : c.listen);
+        std::vector<std::string> errors;
+        for (const std::string& text : texts(textsBefore))
+            if (text.rfind("error", 0) == 0) errors.push_back(text);
+        EXPECT_EQ(errors, c.errors);
+        ASSERT_TRUE(ok(call("drop sw")));
+    }
+}
+
+struct ConnectCaseS {
+    const char* what;
+    std::string details;
+    std::vector<std::string> lines;
+    bool done;
+    long error, ip;
+    uint16_t readWord, writeWord;  // of the last set-up; 0: none
+    int direction;                 // of the last request; -1: none
+};
+
+TEST_F(IpMediaSwitch, ConnectsFallBackToSilenceAndNowhereAndRefuseWhatTheyCannotDo)
+{
+    const std::vector<ConnectCaseS> cases = {
+        {"no read slot", "", {"tx sw 1 20"}, true, 70, 1, ipmediatest__slotWord(0, 3), ipmediatest__slotWord(1, 20), 1},
+        {"no write slot", "", {"rx sw 1 21"}, true, 70, 2, ipmediatest__slotWord(1, 21), nowhere, 2},
+        // Only the DTMF receiver's connect goes on without a local port.
+        {"local port 0", " lport=0", {"receiver sw 1"}, true, 70, 1, ipmediatest__slotWord(0, 3), 0, 0},
+        {"inactive", "", {"tx sw 1 20", "rx sw 1 21", "configure sw dir=4 pport=7000"}, true, 70, 0, 0, 0, 0},
+        {"no codec", " codec=0", {"tx sw 1 20"}, false, 49, 0, 0, 0, -1},
+        {"no frame length", " frame=0", {"rx sw 1 21"}, false, 49, 0, 0, 0, -1},
+        {"no channel of the codec", " codec=3", {"tx sw 1 20"}, false, 50, 0, 0, 0, -1},
+    };
+    for (const ConnectCaseS& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(c.details);
+        const size_t before = settledCommands();
+        const size_t requestsBefore = settledRtpRequests();
+        std::string answer;
+        for (const std::string& line : c.lines) answer = call(line);
+        EXPECT_EQ(ok(answer), c.done) << answer;
+        EXPECT_EQ(field(answer, "error"), c.error);
+        EXPECT_EQ(field(answer, "ip"), c.ip);
+        settledCommands();
+        std::vector<DspPeerCommandS> setUps;
+        for (const DspPeerCommandS& setUp : commandsOf(0x3F, before))
+            if (setUp.words[0] == rtpFunction) setUps.push_back(setUp);
+        if (c.readWord != 0) {
+            ASSERT_FALSE(setUps.empty());
+            EXPECT_EQ(setUps.back().words[2], c.readWord);
+            if (c.writeWord != 0) EXPECT_EQ(setUps.back().words[1], c.writeWord);
+        } else if (c.direction < 0) {
+            EXPECT_TRUE(setUps.empty());
+        }
+        const auto requests = rtpRequests();
+        if (c.direction < 0) {
+            EXPECT_EQ(settledRtpRequests(), requestsBefore);
+        } else {
+            ASSERT_GT(settledRtpRequests(), requestsBefore);
+            EXPECT_EQ(at<uint8_t>(rtpRequests().back(), 28), c.direction);
+        }
+        ASSERT_TRUE(ok(call("drop sw")));
+    }
+    // The inactive details were kept.
+    prepare();
+    ASSERT_TRUE(ok(call("tx sw 1 20")));
+    ASSERT_TRUE(ok(call("configure sw dir=4 pport=7000")));
+    const size_t dumpsBefore = dumpCount();
+    ASSERT_TRUE(ok(call("display sw")));
+    settledTraceCount();
+    const auto lines = dumpLines(dumpsBefore);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   - peer  UDP port : 7000"), lines.end());
 }
