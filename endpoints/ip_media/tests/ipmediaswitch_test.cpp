@@ -255,3 +255,155 @@ TEST_F(IpMediaSwitch, ConnectsFallBackToSilenceAndNowhereAndRefuseWhatTheyCannot
     const auto lines = dumpLines(dumpsBefore);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "   - peer  UDP port : 7000"), lines.end());
 }
+
+struct SlotCaseS {
+    const char* what;
+    std::vector<std::string> lines;  // after the endpoint is prepared
+    bool done;
+    long error, conn, ts, ip;
+    uint16_t writeWord;  // of the last RTP set-up since the last line began; 0: none
+};
+
+TEST_F(IpMediaSwitch, TimeSlotsAndTonesReconnectTheRtpChannel)
+{
+    const std::vector<SlotCaseS> cases = {
+        {"send side twice", {"tx sw 1 20", "tx sw 1 20"}, true, 70, 0, 3, 1, 0},
+        {"send side gone while the IP side stays", {"tx sw 1 20", "rx sw 1 21", "untx sw"}, true, 70, 0, 2, 3,
+         nowhere},
+        {"no access", {"access sw 0 0 0", "switch sw 40 1", "configure sw", "tx sw 1 20"}, false, 44, 0, 0, 0, 0},
+        {"a state no side can have", {"state sw 7", "tx sw 1 20"}, false, 70, 0, 7, 0, 0},
+        {"tone while the read side is held", {"tone sw 0 9"}, false, 44, 7, 0, 0, 0},
+        {"tone change while not connected", {"switch sw 40 1", "configure sw", "change sw 0 9"}, true, 70, 0, 0, 0, 0},
+    };
+    for (const SlotCaseS& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        std::string answer;
+        size_t before = 0;
+        for (const std::string& line : c.lines) {
+            before = settledCommands();
+            answer = call(line);
+        }
+        EXPECT_EQ(ok(answer), c.done) << answer;
+        EXPECT_EQ(field(answer, "error"), c.error);
+        EXPECT_EQ(field(answer, "conn"), c.conn);
+        EXPECT_EQ(field(answer, "ts"), c.ts);
+        EXPECT_EQ(field(answer, "ip"), c.ip);
+        settledCommands();
+        std::vector<DspPeerCommandS> setUps;
+        for (const DspPeerCommandS& setUp : commandsOf(0x3F, before))
+            if (setUp.words[0] == rtpFunction) setUps.push_back(setUp);
+        if (c.writeWord == 0) {
+            EXPECT_TRUE(setUps.empty());
+        } else {
+            ASSERT_EQ(setUps.size(), 1u);
+            EXPECT_EQ(setUps[0].words[1], c.writeWord);
+        }
+        ASSERT_TRUE(ok(call("drop sw")));
+    }
+    const auto refused = reports(20330);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].severity, 'E');
+    EXPECT_EQ(refused[0].p1, 7u);
+    EXPECT_EQ(refused[0].p3, 0u) << "connecting the send side";
+}
+
+TEST_F(IpMediaSwitch, DtmfSignsGoIntoTheStreamBothWaysAndAFailureIsStatusOne)
+{
+    // Without a stream there is no channel to update.
+    prepare();
+    std::string answer = call("dtmfrx sw 5");
+    EXPECT_FALSE(ok(answer));
+    EXPECT_EQ(field(answer, "status"), 1);
+    EXPECT_EQ(field(answer, "error"), 50);
+    EXPECT_EQ(field(answer, "rollback"), 0);
+
+    ASSERT_TRUE(ok(call("tx sw 1 20")));
+    ASSERT_TRUE(ok(call("rx sw 1 21")));
+    struct SignS {
+        const char* line;
+    };
+    std::vector<uint16_t> words;
+    for (const SignS& s : std::vector<SignS>{{"dtmfrx sw 5"}, {"undtmfrx sw"}, {"dtmftx sw 6"}, {"undtmftx sw"}}) {
+        SCOPED_TRACE(s.line);
+        const size_t before = settledCommands();
+        answer = call(s.line);
+        ASSERT_TRUE(ok(answer)) << answer;
+        EXPECT_EQ(field(answer, "status"), 3);
+        settledCommands();
+        const auto updates = commandsOf(0x31, before);
+        ASSERT_EQ(updates.size(), 1u);
+        words.push_back(updates[0].words[1]);
+    }
+    // Towards the IP party, then towards the switching side; each stop
+    // differs from its sign.
+    EXPECT_NE(words[0], words[2]);
+    EXPECT_NE(words[0], words[1]);
+    EXPECT_NE(words[2], words[3]);
+}
+
+TEST_F(IpMediaSwitch, DtmfReceiverOnItsOwnSlotTakesItAndGivesItBack)
+{
+    prepare();
+    ASSERT_TRUE(ok(call("tx sw 1 20")));
+    ASSERT_TRUE(ok(call("rx sw 1 21")));
+    const size_t before = settledCommands();
+    const std::string started = call("receiver sw 1");
+    ASSERT_TRUE(ok(started)) << started;
+    const size_t own = started.find(" own=");
+    ASSERT_NE(own, std::string::npos);
+    const std::string ownSlot = started.substr(own + 5, started.find(' ', own + 5) - own - 5);
+    ASSERT_NE(ownSlot, "-") << "an own slot although a write slot is there";
+    const unsigned highway = std::stoul(ownSlot), slot = std::stoul(ownSlot.substr(ownSlot.find('/') + 1));
+    settledCommands();
+    bool onOwnSlot = false;
+    for (const DspPeerCommandS& setUp : commandsOf(0x3F, before))
+        if (setUp.words[0] == rtpFunction) onOwnSlot = setUp.words[1] == ipmediatest__slotWord(highway, slot);
+    EXPECT_TRUE(onOwnSlot) << "the stream written into the own slot";
+    const std::string stopped = call("unreceiver sw");
+    ASSERT_TRUE(ok(stopped));
+    EXPECT_NE(stopped.find(" own=- "), std::string::npos) << stopped;
+}
+
+TEST_F(IpMediaSwitch, DisplayShowsTheDetailsWithKeyLengthsOnly)
+{
+    prepare(srtp);
+    ASSERT_TRUE(ok(call("tx sw 1 20")));
+    settledTraceCount();
+    const size_t before = dumpCount();
+    ASSERT_TRUE(ok(call("display sw")));
+    settledTraceCount();
+    auto lines = dumpLines(before);
+    const auto first = std::find(lines.begin(), lines.end(), "   IP connection params :");
+    ASSERT_NE(first, lines.end());
+    const std::vector<std::string> expected = {"   IP connection params :",
+                                               "   - state          : IP: TxOnly, PCM: TxOnly",
+                                               "   - local UDP port : 5004",
+                                               "   - local IP addr  : 10.0.0.1",
+                                               "   - peer  UDP port : 6004",
+                                               "   - peer  IP addr  : 10.0.0.2",
+                                               "   - codec          : 1",
+                                               "   - frame length   : 20",
+                                               "   - aux media attr : 101",
+                                               "   SRTP encryption params :",
+                                               "   - ArMedCryptoSuiteEnu  : 2",
+                                               "   - srtp encr. key : 40",
+                                               "   - srtp decr. key : 40",
+                                               "   - MKI not required for TX",
+                                               "   - MKI not required for TX"};
+    EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
+}
+
+TEST_F(IpMediaSwitch, BChannelRequestsAreRefused)
+{
+    prepare();
+    const long id = field(call("releaseb sw"), "id");
+    ASSERT_TRUE(ok(call("setb sw")));
+    const auto refused = reports(20222);
+    ASSERT_EQ(refused.size(), 2u);
+    for (const auto& report : refused) {
+        EXPECT_EQ(report.p1, 40u);
+        EXPECT_EQ(report.p2, 1u);
+        EXPECT_EQ(report.p3, static_cast<uint32_t>(id));
+    }
+}
