@@ -176,7 +176,9 @@ TEST_F(IpMediaSwitch, FaxToneDetectorListensByTheT38DirectionAndOnlyTracesItsFai
         const size_t before = settledCommands();
         const size_t textsBefore = textCount();
         for (const std::string& line : c.after) ASSERT_TRUE(ok(call(line)));
-        if (c.after.empty()) ASSERT_TRUE(ok(call("rx sw 1 22")));
+        if (c.after.empty()) {
+            ASSERT_TRUE(ok(call("rx sw 1 22")));
+        }
         settledCommands();
         uint16_t listened = 0;
         for (const DspPeerCommandS& setUp : commandsOf(0x3F, before))
@@ -232,7 +234,9 @@ TEST_F(IpMediaSwitch, ConnectsFallBackToSilenceAndNowhereAndRefuseWhatTheyCannot
         if (c.readWord != 0) {
             ASSERT_FALSE(setUps.empty());
             EXPECT_EQ(setUps.back().words[2], c.readWord);
-            if (c.writeWord != 0) EXPECT_EQ(setUps.back().words[1], c.writeWord);
+            if (c.writeWord != 0) {
+                EXPECT_EQ(setUps.back().words[1], c.writeWord);
+            }
         } else if (c.direction < 0) {
             EXPECT_TRUE(setUps.empty());
         }
@@ -406,4 +410,20 @@ TEST_F(IpMediaSwitch, BChannelRequestsAreRefused)
         EXPECT_EQ(report.p2, 1u);
         EXPECT_EQ(report.p3, static_cast<uint32_t>(id));
     }
+}
+
+TEST_F(IpMediaSwitch, T38RequestCarriesItsValuesInHostOrder)
+{
+    ASSERT_TRUE(ok(call("t38request")));
+    ASSERT_EQ(settledRtpRequests(), 1u);
+    const IpPeerBytes request = rtpRequests()[0];
+    ASSERT_EQ(request.size(), 32u);
+    EXPECT_EQ(at<uint32_t>(request, 0), IsT38SwitchingReqSig);
+    EXPECT_EQ(at<uint8_t>(request, 8), 1);
+    EXPECT_EQ(at<uint16_t>(request, 10), 0x0203);
+    EXPECT_EQ(at<uint16_t>(request, 12), 0x0405);
+    EXPECT_EQ(at<uint8_t>(request, 14), 6);
+    EXPECT_EQ(at<uint16_t>(request, 16), 0x0708);
+    EXPECT_EQ(at<uint16_t>(request, 18), 0x090A);
+    EXPECT_EQ(at<uint64_t>(request, 24), 0x0B0C0D0E0F101112ull);
 }
