@@ -305,6 +305,7 @@ TEST_F(IpMediaSwitch, TimeSlotsAndTonesReconnectTheRtpChannel)
         }
         ASSERT_TRUE(ok(call("drop sw")));
     }
+    ASSERT_TRUE(board_->exchange().waitForReport(20330));
     const auto refused = reports(20330);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].severity, 'E');
@@ -403,6 +404,7 @@ TEST_F(IpMediaSwitch, BChannelRequestsAreRefused)
     prepare();
     const long id = field(call("releaseb sw"), "id");
     ASSERT_TRUE(ok(call("setb sw")));
+    ASSERT_TRUE(board_->exchange().waitForReport(20222, 2));
     const auto refused = reports(20222);
     ASSERT_EQ(refused.size(), 2u);
     for (const auto& report : refused) {
