@@ -90,6 +90,8 @@ public:
 protected:
     // A country of the object's own instead of the exchange's.
     void setCountry(ArVntCountryEnu country) { myCountry = country; }
+    // A kind that cannot play tones forgets the one it was asked for.
+    void clearTone() { myTone = CrToneNone; }
 
 private:
     // The tone of a tone request after its special handling; false when

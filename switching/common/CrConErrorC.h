@@ -145,6 +145,7 @@ public:
     SmPortInterfaceTypeC getPortType() const { return myPortType; }
     TerminalTypeEnum getTermType() const { return myTermType; }
     bool getRollback() const { return myRollback; }
+    unsigned short getObjId1() const { return myObjId1; }
 
     void setError(SwitchingError error) { myError = error; }
     void setRequest(SwitchingRequest request) { myRequest = request; }

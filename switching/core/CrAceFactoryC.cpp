@@ -1,10 +1,15 @@
 #include "CrAceFactoryC.h"
 
 #include "CrAceAudioPlayerC.h"
+#include "CrAceAnalogC.h"
+#include "CrAceAnalogModemC.h"
+#include "CrAceFskSenderC.h"
+#include "CrAceHdlcC.h"
 #include "CrAceIPMediaProxyC.h"
 #include "CrAceIPMediaSwitchC.h"
 #include "CrAceIpPhoneC.h"
 #include "CrAceIsdnC.h"
+#include "CrAceMusicC.h"
 #include "CrAceVx3C.h"
 
 #include <atomic>
@@ -15,6 +20,33 @@ CrAceFactoryC noEndpoints;
 std::atomic<CrAceFactoryC*> installed{&noEndpoints};
 
 }  // namespace
+
+CrAceAnalogC* CrAceFactoryC::createAnalog(SmPortReferenceC const& portRef) { return new CrAceAnalogC(portRef); }
+
+CrAceAnalogC* CrAceFactoryC::createAnalog(SmPortReferenceC const& portRef, SmCountryEnum country)
+{
+    return new CrAceAnalogC(portRef, country);
+}
+
+CrAceHdlcC* CrAceFactoryC::createHdlc(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new CrAceHdlcC(portRef, channel);
+}
+
+CrAceMusicC* CrAceFactoryC::createMusic(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new CrAceMusicC(portRef, channel);
+}
+
+CrAceFskSenderC* CrAceFactoryC::createFskSender(SmPortReferenceC const& portRef, unsigned channel)
+{
+    return new CrAceFskSenderC(portRef, channel);
+}
+
+CrAceAnalogModemC* CrAceFactoryC::createAnalogModem(SmPortReferenceC const& portRef)
+{
+    return new CrAceAnalogModemC(portRef);
+}
 
 CrAceIsdnC* CrAceFactoryC::createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country)
 {

@@ -25,18 +25,17 @@ class CrAceFactoryC {
 public:
     virtual ~CrAceFactoryC() = default;
 
-    virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&) { return nullptr; }
-    virtual CrAceAnalogC* createAnalog(SmPortReferenceC const&, SmCountryEnum) { return nullptr; }
-    // ISDN, Vx3, IP phone, IP media-switch and audio player endpoints are made for real
-    // unless a factory says otherwise.
+    // Every kind is made for real unless a factory says otherwise.
+    virtual CrAceAnalogC* createAnalog(SmPortReferenceC const& portRef);
+    virtual CrAceAnalogC* createAnalog(SmPortReferenceC const& portRef, SmCountryEnum country);
     virtual CrAceIsdnC* createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country);
-    virtual CrAceHdlcC* createHdlc(SmPortReferenceC const&, unsigned) { return nullptr; }
-    virtual CrAceMusicC* createMusic(SmPortReferenceC const&, unsigned) { return nullptr; }
+    virtual CrAceHdlcC* createHdlc(SmPortReferenceC const& portRef, unsigned channel);
+    virtual CrAceMusicC* createMusic(SmPortReferenceC const& portRef, unsigned channel);
     virtual CrAceVx3C* createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country,
                                  bool dectSync, bool second);
     virtual CrAceDectC* createDect(SmPortReferenceC const&, unsigned, SmCountryEnum) { return nullptr; }
-    virtual CrAceFskSenderC* createFskSender(SmPortReferenceC const&, unsigned) { return nullptr; }
-    virtual CrAceAnalogModemC* createAnalogModem(SmPortReferenceC const&) { return nullptr; }
+    virtual CrAceFskSenderC* createFskSender(SmPortReferenceC const& portRef, unsigned channel);
+    virtual CrAceAnalogModemC* createAnalogModem(SmPortReferenceC const& portRef);
     virtual CrAceIpPhoneC* createIpPhone(SmPortReferenceC const& portRef, unsigned channel, CrAceProtocolEnum protocol,
                                          SmCountryEnum country);
     virtual CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel);

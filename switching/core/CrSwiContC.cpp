@@ -76,6 +76,7 @@ void CrSwiContC::dispatch(SigRec*& sig)
     case DtmfJobFamily: handleDtmfJobFamily(sig); break;
     case SwitchTimerFamily: handleTimer(sig); break;
     case DspFamily: handleDspEvent(sig); break;
+    case FskFamily: handleFskFamily(sig); break;
     default:
         reportUnknownSignalMinor(static_cast<unsigned short>(switchFamilyOf(sig->sigNo)),
                                  static_cast<unsigned short>(switchOperationOf(sig->sigNo)));
@@ -96,6 +97,22 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchCompletedDualToneAlertSig:
         forward(sig, fskCompletionOriginOffset, "Fwd SwitchCompletedDualToneAlertSigGen to originProcId");
         break;
+    case SwitchAnalogInfoSig:
+    case SwitchAllocDtmfRecSig:
+    case SwitchAllocDialToneRecSig:
+    case SwitchAllocDtmfTransSig:
+    case SwitchTransmitDtmfDigitSig: switchCmdAnalog(sig); break;
+    case SwitchFskDemodulatorSig:
+    case SwitchFskModulatorSig:
+    case SwitchDualToneAlertSig:
+    case SwitchDualToneReceiverSig:
+    case SwitchCongestionToneDetSig:
+    case SwitchAnalogModemUpdateSig: executeAnalogService(sig); break;
+    case SwitchTerminalFskPacketStartSig:
+    case SwitchTerminalFskPacketStopSig: executeTerminalFskPacket(sig); break;
+    case SwitchDualToneAlertSigTmoSig:
+    case SwitchTerminalFskPacketTmoSig:
+    case SwitchDelayStartAnalogModemTmoSig: handleAnalogTimer(sig); break;
     case SwitchT38RegisterSig: myT38Observers.insert(OsLibDeviceSynchFacadeC::sender(&sig)); break;
     case SwitchT38DeregisterSig: myT38Observers.erase(OsLibDeviceSynchFacadeC::sender(&sig)); break;
     case SwitchConnectAnalogPortSig:

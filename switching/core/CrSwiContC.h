@@ -59,6 +59,15 @@ private:
     void connectAnalogPort(SmPortReferenceC const& port, unsigned char slotId, CrConTimeSlotC const& a,
                            CrConTimeSlotC const& b);
     void disconnectAnalogPort(SmPortReferenceC const& port);
+    // Analog lines and the analog modem (CrSwiContAnalogServices.cpp).
+    void switchCmdAnalog(SigRec*& sig);
+    void executeAnalogService(SigRec*& sig);
+    void executeTerminalFskPacket(SigRec*& sig);
+    void handleAnalogTimer(SigRec*& sig);
+    // False for an event it does not serve.
+    bool handleAnalogDspEvent(SigRec*& sig);
+    void handleFskFamily(SigRec*& sig);
+    void answerAnalogFailure(SigRec* request, CrConErrorC& result, unsigned code, bool answered, bool withNode);
     void handleErrorReportedBySatellite(SigRec*& sig);
     void handleLateSmAnswer(SigRec*& sig);
     void handleMediaProxyState(SigRec*& sig);

@@ -45,6 +45,7 @@ void CrSwiContC::handleDspEvent(SigRec*& sig)
             mySwiMgr.treatDetectedRFC4733Event(reinterpret_cast<DspRFC4733EventRec*>(sig));
         break;
     default:
+        if (handleAnalogDspEvent(sig)) break;
         reportUnknownSignalMinor(DspFamily, static_cast<unsigned short>(switchOperationOf(sig->sigNo)));
         break;
     }

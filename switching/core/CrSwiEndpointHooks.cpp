@@ -4,6 +4,7 @@
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiThreads.h"
 
+#include "CrAceAnalogHooks.h"
 #include "CrAceHooks.h"
 #include "CrAcsHooks.h"
 #include "CrWplAsynchFacadeC.h"
@@ -83,4 +84,5 @@ void crswi__installEndpointHooks()
                          h2mFree, dectSynchSlots, h8mAllocate, h8mFree, startDtmfSign, stopDtmfSign, peerH2MSlot,
                          &CrWplAsynchFacadeC::sendStartCallRecording});
     cripphone__installHooks({&CrSwiAsynchProxyC::localNodeIsSatellite, mohForIpPhones});
+    crace__installAnalogHooks({&CrSwiAsynchProxyC::getToneGenAttenuation, &CrSwiAsynchProxyC::localNodeIsSatellite});
 }

@@ -32,6 +32,18 @@ struct SwitchDtmfTmoRec;
 struct DspToneDecodedRec;
 struct DspRFC4733EventRec;
 struct SwitchPortParamUnion;
+struct SwitchObjectAnalogRec;
+struct SwitchDialToneDetS;
+struct SwitchFskDemodulatorRec;
+struct SwitchFskModulatorRec;
+struct SwitchDualToneAlertSigRec;
+struct SwitchDualToneAlertSigTmoRec;
+struct SwitchDualToneReceiverRec;
+struct SwitchCongestionToneDetRec;
+struct SwitchAnalogTerminalFskPacketRec;
+struct SwitchTerminalFskPacketTmoRec;
+struct SwitchCmdAnalogModemRec;
+struct SwitchDelayStartAnalogModemTmoRec;
 
 class CrSwiMgrC {
 public:
@@ -112,6 +124,27 @@ public:
     bool findInAnalogContainer(SmPortReferenceC const& portRef, CrAceAnalogC*& ace) const;
     void removeFromAnalogContainer(SmPortReferenceC const& portRef);
     void getAceAnalog(SmPortReferenceC const& portRef, CrAceAnalogC*& ace, SmCountryEnum country);
+
+    // Analog lines, their jobs and DSP events, and the analog modem
+    // (CrSwiMgrAnalogServices.cpp); a request for another node's object
+    // goes there as a copy.
+    bool treatAnalogInfo(CrConErrorC& result, SwitchObjectAnalogRec* request);
+    bool allocDtmfRec(CrConErrorC& result, SwitchObjectAnalogRec* request);
+    bool allocDialToneRec(CrConErrorC& result, SwitchDialToneDetS* request);
+    bool allocDtmfTrans(CrConErrorC& result, SwitchObjectAnalogRec* request);
+    bool allocDualToneReceiver(CrConErrorC& result, SwitchDualToneReceiverRec* request);
+    bool allocFskDemodulator(CrConErrorC& result, SwitchFskDemodulatorRec* request);
+    bool allocFskModulator(CrConErrorC& result, SwitchFskModulatorRec* request);
+    bool dualToneAlertSigStartJob(CrConErrorC& result, SwitchDualToneAlertSigRec* request);
+    bool allocCongestionToneDetector(CrConErrorC& result, SwitchCongestionToneDetRec* request);
+    void treatFskMsgSent(unsigned short portRef, unsigned short channel, bool sent);
+    void dualToneAlertSigTmoExpired(SwitchDualToneAlertSigTmoRec* timer) const;
+    bool terminalFskPacketStart(CrConErrorC& result, SwitchAnalogTerminalFskPacketRec* request);
+    void terminalFskPacketStop(SwitchAnalogTerminalFskPacketRec const* request);
+    void terminalFskPacketTmoExpired(SwitchTerminalFskPacketTmoRec* timer);
+    void congestionToneDecoded(SigRec* event) const;
+    bool analogModemUpdateDisconnect(CrConErrorC& result, SwitchCmdAnalogModemRec* request) const;
+    void delayStartAnalogModemTmoExpired(SwitchDelayStartAnalogModemTmoRec* timer) const;
 
     // DTMF jobs on endpoints of this node; a job request that is sent on is
     // no longer held.

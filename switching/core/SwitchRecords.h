@@ -7,6 +7,7 @@
 #include "CrConErrorC.h"
 #include "CrConTimeSlotC.h"
 #include "SignalT.h"
+#include "SwitchAnalogRecords.h"
 #include "SwitchDtmfRecords.h"
 #include "SwitchLogTimeslotStatisticsS.h"
 
@@ -25,9 +26,6 @@ enum SwitchFamilyEnu : unsigned {
 
 enum SwitchSigEnu : unsigned {
     SwitchErrorSig = 0x6C25,
-    SwitchCompletedFskModulatorSig = 0x6C31,
-    SwitchCompletedDualToneAlertSig = 0x6C34,
-    SwitchFskPacketCompleteSig = 0x6C38,
     SwitchT38ForcedDisconnectNotifSig = 0x6C3C,
     SwitchT38RegisterSig = 0x6C3E,
     SwitchT38DeregisterSig = 0x6C3F,
@@ -94,18 +92,6 @@ struct SwitchCallRecordingErrorRec {
     SignalT<unsigned> destination;
 };
 static_assert(sizeof(SwitchCallRecordingErrorRec) == 96, "call-recording error");
-
-// 0x6C38 FSK packet complete, 20 bytes.
-struct SwitchFskPacketCompleteRec {
-    unsigned sigNo;
-    unsigned unused4;
-    SignalT<unsigned short> portRef;
-    unsigned char unused10[2];
-    SignalT<unsigned> channel;
-    SignalT<bool> flag;
-    SignalT<bool> flag2;
-    unsigned char unused18[2];
-};
 
 // 0x6C41 to 0x6C43, 32 bytes.
 struct SwitchCmdAnalogPortRec {

@@ -23,6 +23,13 @@ const size_t loadAnswerSize = 84;
 const uint32_t wavePlayerStart = 0x470E;
 const uint32_t wavePlayerStarted = 0x4719;
 const size_t wavePlayerStartedSize = 12;
+// An FSK message names its port reference and channel at 28 and 32; the
+// sent report carries them at 8 and 12, the status at 16.
+const uint32_t fskMessage = 0x4735;
+const size_t fskMessagePortAt = 28;
+const size_t fskMessageIdsEnd = 36;
+const uint32_t fskSent = 0x4734;
+const size_t fskSentSize = 20;
 const size_t addSize = 24;
 const size_t registerSize = 100;
 const size_t replySize = 40;
@@ -106,6 +113,7 @@ DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) 
   }
   // A call that wants no answer gets none.
   if (request.size() > 12 && request[12] == 0) return {};
+  if (service == servicePort && !answerPortCalls()) return {};
   if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
   std::lock_guard<std::mutex> lock(mutex_);
   if (service == serviceDspDevice) {
@@ -253,6 +261,22 @@ void DspDriverPeerC::answerLoad() {
   later_.push_back({DspPeerClock::now() + std::chrono::milliseconds(loadAnswerMs_), 0, answer});
 }
 
+void DspDriverPeerC::setFskSentAnswer(int delayMs, uint32_t status) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fskSentMs_ = delayMs;
+  fskSentStatus_ = status;
+}
+
+void DspDriverPeerC::leavePortCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answerPortCalls_ = false;
+}
+
+bool DspDriverPeerC::answerPortCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return answerPortCalls_;
+}
+
 void DspDriverPeerC::setWavePlayerAnswer(int delayMs) {
   std::lock_guard<std::mutex> lock(mutex_);
   wavePlayerAnswerMs_ = delayMs;
@@ -352,6 +376,14 @@ void DspDriverPeerC::run() {
         if (testpeers__sigNo(signal) == wavePlayerStart && wavePlayerAnswerMs_ >= 0)
           later_.push_back({DspPeerClock::now() + std::chrono::milliseconds(wavePlayerAnswerMs_),
                             ruvo__sender(me, &signal), dsppeer__signal(wavePlayerStarted, wavePlayerStartedSize)});
+        if (testpeers__sigNo(signal) == fskMessage && fskSentMs_ >= 0 && size >= int(fskMessageIdsEnd)) {
+          const DspPeerBytes message(bytes, bytes + size);
+          DspPeerBytes sent = dsppeer__signal(fskSent, fskSentSize);
+          dsppeer__put(sent, 8, dsppeer__get<uint32_t>(message, fskMessagePortAt));
+          dsppeer__put(sent, 12, dsppeer__get<uint32_t>(message, fskMessagePortAt + 4));
+          dsppeer__put(sent, 16, fskSentStatus_);
+          later_.push_back({DspPeerClock::now() + std::chrono::milliseconds(fskSentMs_), ruvo__sender(me, &signal), sent});
+        }
       }
       testpeers__free(me, signal);
     } else if (size < 0) {

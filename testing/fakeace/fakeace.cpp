@@ -1,15 +1,12 @@
 #include "fakeace.h"
 
 #include "CrAceAnalogC.h"
-#include "CrAceAnalogModemC.h"
 #include "CrAceAudioPlayerC.h"
 #include "CrAceDectC.h"
-#include "CrAceFskSenderC.h"
-#include "CrAceHdlcC.h"
+#include "CrAceIPMediaProxyC.h"
 #include "CrAceIPMediaSwitchC.h"
 #include "CrAceIpPhoneC.h"
 #include "CrAceIsdnC.h"
-#include "CrAceMusicC.h"
 #include "CrAceVx3C.h"
 #include "CrAcsHooks.h"
 #include "CrConChannelEndC.h"
@@ -414,7 +411,7 @@ public:
     bool allocDtmfRec(CrConErrorC& result, SwitchObjectAnalogRec*) override { return call(result, "allocDtmfRec"); }
     bool allocDialToneRec(SwitchDialToneDetS*) override { return logged("allocDialToneRec"); }
     bool allocDtmfTrans(SwitchObjectAnalogRec*) override { return logged("allocDtmfTrans"); }
-    void treatFskMsgSent(CrConErrorC& result, bool) override { call(result, "treatFskMsgSent"); }
+    bool treatFskMsgSent(CrConErrorC& result, bool) override { return call(result, "treatFskMsgSent"); }
     void dualToneAlertSigTmoExpired(SwitchDualToneAlertSigTmoRec*) override { logged("dualToneAlertSigTmoExpired"); }
     bool terminalFskPacketStart(CrConErrorC& result, SwitchAnalogTerminalFskPacketRec*) override
     {
@@ -428,7 +425,7 @@ public:
     }
     void terminalFskPacketFskMsgSent() override { logged("terminalFskPacketFskMsgSent"); }
     bool isTerminalFskPacketRunningAutonomous() const override { return fails("autonomousFskPacket"); }
-    void congestionToneDecoded(SigRec*) override { logged("congestionToneDecoded"); }
+    bool congestionToneDecoded(SigRec*) override { return logged("congestionToneDecoded"); }
 };
 
 template <typename Kind>
@@ -447,23 +444,6 @@ public:
                 unsigned(static_cast<unsigned short>(portRef)), unsigned(channel));
         return true;
     }
-};
-
-class FakeFskSender : public FakeAceT<CrAceFskSenderC> {
-public:
-    using FakeAceT::FakeAceT;
-    void treatFskMsgSent(CrConErrorC& result, bool) override { call(result, "treatFskMsgSent"); }
-};
-
-class FakeAnalogModem : public FakeAceT<CrAceAnalogModemC> {
-public:
-    using FakeAceT::FakeAceT;
-    bool analogModemUpdateDisconnectV42(CrConErrorC& result) override
-    {
-        return call(result, "analogModemUpdateDisconnectV42");
-    }
-    void delayStartModemTmoExpired() override { logged("delayStartModemTmoExpired"); }
-    void setCallDirection(unsigned char direction) override { logLine(id_, "setCallDirection %u", unsigned(direction)); }
 };
 
 class FakeIpPhone : public FakeAceT<CrAceIpPhoneC> {
@@ -563,10 +543,12 @@ bool fakeace__command(std::string const& line)
 
 CrAceAnalogC* FakeAceFactoryC::createAnalog(SmPortReferenceC const& portRef)
 {
+    if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createAnalog(portRef);
     return new FakeAnalog(portRef, "Analog");
 }
 CrAceAnalogC* FakeAceFactoryC::createAnalog(SmPortReferenceC const& portRef, SmCountryEnum country)
 {
+    if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createAnalog(portRef, country);
     auto* ace = new FakeAnalog(portRef, "Analog");
     ace->setCountry(country);
     return ace;
@@ -575,14 +557,6 @@ CrAceIsdnC* FakeAceFactoryC::createIsdn(SmPortReferenceC const& portRef, unsigne
 {
     if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createIsdn(portRef, channel, country);
     return new FakePlain<CrAceIsdnC>("Isdn", CrAceIsdn, CrAcsTypeNone, portRef, channel);
-}
-CrAceHdlcC* FakeAceFactoryC::createHdlc(SmPortReferenceC const& portRef, unsigned channel)
-{
-    return new FakePlain<CrAceHdlcC>("Hdlc", CrAceHdlc, CrAcsTypeNone, portRef, channel);
-}
-CrAceMusicC* FakeAceFactoryC::createMusic(SmPortReferenceC const& portRef, unsigned channel)
-{
-    return new FakePlain<CrAceMusicC>("Music", CrAceMusic, CrAcsTypeNone, portRef, channel);
 }
 CrAceVx3C* FakeAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum, bool dectSync,
                                       bool second)
@@ -593,14 +567,6 @@ CrAceVx3C* FakeAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned 
 CrAceDectC* FakeAceFactoryC::createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum)
 {
     return new FakeDect("Dect", CrAceDect, CrAcsTypeDect, portRef, channel);
-}
-CrAceFskSenderC* FakeAceFactoryC::createFskSender(SmPortReferenceC const& portRef, unsigned channel)
-{
-    return new FakeFskSender("FskSender", CrAceFskSender, CrAcsTypeFskSender, portRef, channel);
-}
-CrAceAnalogModemC* FakeAceFactoryC::createAnalogModem(SmPortReferenceC const& portRef)
-{
-    return new FakeAnalogModem("AnalogModem", CrAceAnalogModem, CrAcsTypeAnalogModem, portRef, 0);
 }
 CrAceIpPhoneC* FakeAceFactoryC::createIpPhone(SmPortReferenceC const& portRef, unsigned channel,
                                               CrAceProtocolEnum protocol, SmCountryEnum)

@@ -22,7 +22,7 @@ struct FakeAcePortSettingsS {
     bool withRtpAce = false;
     // Names of the calls that fail, blank-separated ("link connectTxTs").
     std::string failing;
-    // An ISDN, media-proxy or audio player port gets the real endpoint.
+    // An ISDN, analog, media-proxy or audio player port gets the real endpoint.
     bool real = false;
     // What getH2MHighwayTimeslot answers: the kind of H2M slot (0 none)
     // and the slot.
@@ -48,19 +48,16 @@ void fakeace__allow(CrAceC* ace, bool write, bool read);
 // line.
 bool fakeace__command(std::string const& line);
 
-// Every class of the endpoint table, each a logging fake.
+// The classes of the endpoint table still faked, each a logging fake; the
+// HDLC, music, FSK-sender and analog-modem endpoints are real.
 class FakeAceFactoryC : public CrAceFactoryC {
 public:
     CrAceAnalogC* createAnalog(SmPortReferenceC const& portRef) override;
     CrAceAnalogC* createAnalog(SmPortReferenceC const& portRef, SmCountryEnum country) override;
     CrAceIsdnC* createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country) override;
-    CrAceHdlcC* createHdlc(SmPortReferenceC const& portRef, unsigned channel) override;
-    CrAceMusicC* createMusic(SmPortReferenceC const& portRef, unsigned channel) override;
     CrAceVx3C* createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country, bool dectSync,
                          bool second) override;
     CrAceDectC* createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country) override;
-    CrAceFskSenderC* createFskSender(SmPortReferenceC const& portRef, unsigned channel) override;
-    CrAceAnalogModemC* createAnalogModem(SmPortReferenceC const& portRef) override;
     CrAceIpPhoneC* createIpPhone(SmPortReferenceC const& portRef, unsigned channel, CrAceProtocolEnum protocol,
                                  SmCountryEnum country) override;
     CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel) override;

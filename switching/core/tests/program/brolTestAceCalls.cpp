@@ -5,6 +5,9 @@
 #include "program/brolTestAceCalls.h"
 
 #include "CrAceC.h"
+#include "CrAceFskSenderC.h"
+#include "CrAceMusicC.h"
+#include "CrConChannelEndC.h"
 #include "CrSwiSwiObjC.h"
 #include "CrSwiSwiObjContainerC.h"
 #include "MyAceResourcesC.h"
@@ -37,6 +40,13 @@ SwitchFskModulatorRec* fskMessage()
     return &message;
 }
 
+// The channel end the connect calls get.
+CrConChannelEndC const& channelEnd()
+{
+    static const CrConChannelEndC end(0x100, CrConTimeSlotC(1, 10), CrConTimeSlotC(1, 11));
+    return end;
+}
+
 std::map<std::string, CallT> const& calls()
 {
     static const std::map<std::string, CallT> table = {
@@ -65,6 +75,47 @@ std::map<std::string, CallT> const& calls()
         {"congestionRequest",
          [](CrAceC& a, CrConErrorC& r, bool) { return a.allocCongestionToneDetector(r, nullptr); }},
         {"dualToneRequest", [](CrAceC& a, CrConErrorC& r, bool) { return a.allocDualToneReceiver(r, nullptr); }},
+        {"connectTwoWay", [](CrAceC& a, CrConErrorC& r, bool) { return a.connectTwoWay(r, channelEnd()); }},
+        {"connectTxTs", [](CrAceC& a, CrConErrorC& r, bool) { return a.connectTxTs(r, channelEnd()); }},
+        {"connectRxTs", [](CrAceC& a, CrConErrorC& r, bool) { return a.connectRxTs(r, channelEnd()); }},
+        {"disconnectTwoWay", [](CrAceC& a, CrConErrorC& r, bool) { return a.disconnectTwoWay(r); }},
+        {"disconnectTxTs", [](CrAceC& a, CrConErrorC& r, bool) { return a.disconnectTxTs(r); }},
+        {"disconnectRxTs", [](CrAceC& a, CrConErrorC& r, bool) { return a.disconnectRxTs(r); }},
+        {"connectTone",
+         [](CrAceC& a, CrConErrorC& r, bool) { return a.connectTone(r, CrConTimeSlotC(0, 9), crDspAttenuationEnum(0)); }},
+        {"changeTone",
+         [](CrAceC& a, CrConErrorC& r, bool) { return a.changeTone(r, CrConTimeSlotC(0, 9), crDspAttenuationEnum(0)); }},
+        {"disconnectTone", [](CrAceC& a, CrConErrorC& r, bool) { return a.disconnectTone(r); }},
+        {"startTone", [](CrAceC& a, CrConErrorC& r, bool) { return a.startTone(r, CrToneDial); }},
+        {"stopTone", [](CrAceC& a, CrConErrorC& r, bool) { return a.stopTone(r); }},
+        {"startDtmfSign",
+         [](CrAceC& a, CrConErrorC& r, bool) {
+             CrConDtmfEnum outcome = CrConDtmfDone;
+             return a.startDtmfSign(r, outcome, crDspToneEnum(1));
+         }},
+        {"stopDtmfSign",
+         [](CrAceC& a, CrConErrorC& r, bool) {
+             CrConDtmfEnum outcome = CrConDtmfDone;
+             return a.stopDtmfSign(r, outcome);
+         }},
+        {"startMute", [](CrAceC& a, CrConErrorC& r, bool) { return a.startMute(r); }},
+        {"stopMute", [](CrAceC& a, CrConErrorC& r, bool) { return a.stopMute(r); }},
+        {"startDtmfReceiver",
+         [](CrAceC& a, CrConErrorC& r, bool) {
+             return a.startDtmfReceiver(r, a.getPortRef(), a.getBChannel(), ArSigSwitchProcessIdEnu(1), a.getPortRef(),
+                                        a.getBChannel(), false, false, false);
+         }},
+        {"stopDtmfReceiver", [](CrAceC& a, CrConErrorC& r, bool) { return a.stopDtmfReceiver(r); }},
+        {"musicConnectTwoWay",
+         [](CrAceC& a, CrConErrorC& r, bool) {
+             auto* music = dynamic_cast<CrAceMusicC*>(&a);
+             return music != nullptr && music->connectTwoWay(r);
+         }},
+        {"musicDisconnect",
+         [](CrAceC& a, CrConErrorC& r, bool) {
+             auto* music = dynamic_cast<CrAceMusicC*>(&a);
+             return music != nullptr && music->disconnect(r);
+         }},
     };
     return table;
 }
@@ -91,10 +142,16 @@ void broltest__aceCall(SigRec* sig)
     CrConErrorC result;
     const bool ok = call->second(*ace, result, flag != 0);
     MyAceResourcesC const* resources = ace->getResourceP();
-    printf("acecall %s ok=%d error=%u portType=%u write=%s ownWrite=%s ownRead=%s rxTaken=%d txTaken=%d\n",
+    unsigned char h2mHighway = 0, h2mSlot = 0, h8mHighway = 0, h8mSlot = 0;
+    const int h2m = static_cast<CrAceC const*>(ace)->getH2MHighwayTimeslot(h2mHighway, h2mSlot);
+    const bool h8m = ace->getH8MHighwayTimeslot(h8mHighway, h8mSlot);
+    printf("acecall %s ok=%d error=%u portType=%u write=%s ownWrite=%s ownRead=%s rxTaken=%d txTaken=%d read=%s "
+           "termType=%u connId=%u objId=%u state=%u tone=%u h2m=%u/%u/%d h8m=%u/%u/%d\n",
            name.c_str(), ok ? 1 : 0, unsigned(result.getError()), unsigned(result.getPortType()),
            slotText(resources->myWriteTs).c_str(), slotText(resources->myOwnWriteTs).c_str(),
            slotText(resources->myOwnReadTs).c_str(), resources->myRxSideTaken ? 1 : 0,
-           resources->myTxSideTaken ? 1 : 0);
+           resources->myTxSideTaken ? 1 : 0, slotText(resources->myReadTs).c_str(), unsigned(result.getTermType()),
+           result.getConnId(), unsigned(result.getObjId1()), ace->connState(), unsigned(ace->currentTone()),
+           unsigned(h2mHighway), unsigned(h2mSlot), h2m, unsigned(h8mHighway), unsigned(h8mSlot), h8m ? 1 : 0);
     fflush(stdout);
 }

@@ -16,6 +16,7 @@
 #include "CrConMgrStateMachineC.h"
 #include "CrConTimeSlotC.h"
 #include "CrAceFactoryC.h"
+#include "CrAcsC.h"
 #include "CrDspInterfaceC.h"
 #include "CrDspManProcC.h"
 #include "CrDspWaitingCallers.h"
@@ -84,8 +85,9 @@ bool setting(SigRec* sig)
     }
     if (sig->sigNo == brolTest::tracingSig) {
         auto const* words = reinterpret_cast<unsigned const*>(sig);
-        CrSwiMgrC::setTracing(words[1] == 1);
-        CrConMgrC::setTracing(words[1] == 1);
+        CrSwiMgrC::setTracing(words[1] != 0);
+        CrConMgrC::setTracing(words[1] != 0);
+        CrAcsC::setTracing((words[1] & brolTest::endpointTracing) != 0);
         printf("tracing %u\n", words[1]);
         fflush(stdout);
         return true;

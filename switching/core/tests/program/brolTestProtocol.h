@@ -16,6 +16,8 @@ const uint32_t dspModeSig = 0x7F10;
 // from the test to "crDspManProc", which prints "tracing N" when it is set
 // (no switch monitor sets it in the test program).
 const uint32_t tracingSig = 0x7F11;
+// With this bit the endpoints' tracing is on as well.
+const uint32_t endpointTracing = 2;
 
 // From the test to "crDspManProc": a settings line of the fake endpoints
 // (fakeace__command) from byte 4, as long as the signal.

@@ -1,0 +1,287 @@
+// Real analog lines and trunks, the analog modem and the HDLC, music and
+// FSK-sender endpoints in the switching process against brol's DSP manager
+// and the board's port hardware: the send direction switched off and on,
+// the attenuation a trunk reloads for its partner, the trunk's dial tone,
+// the congestion report, an FSK message nobody waits for, the modem's
+// delayed start, and the refusals of the kinds that switch little.
+
+#include "support/brolAnalog.h"
+
+#include <map>
+#include <sstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brolAnalog;
+using brolCalls::isdnPort;
+
+const uint32_t congestionSig = 0x6C3B;
+const uint32_t congestionEventSig = 0x4737;
+const uint32_t fskSentSig = 0x4734;
+const unsigned reloadAttenuationMethod = 25;
+const uint32_t toneStartRecord = 32;
+
+class BrolAnalog : public BrolAnalogTest {
+ protected:
+  bool step(const ExsimBytes& request)
+  {
+    send(swi_, request);
+    barrier();
+    return silent(brolCalls::failureSig, 50);
+  }
+
+  // One call of the test program on the endpoint of port and channel: its
+  // fields by name.
+  std::map<std::string, std::string> ace(uint16_t portRef, uint32_t channel, const std::string& name)
+  {
+    const std::string line = std::to_string(portRef) + " " + std::to_string(channel) + " " + name + " 0";
+    ExsimBytes bytes = broltest__signal(brolTest::aceCallSig, 4 + line.size() + 1);
+    std::copy(line.begin(), line.end(), bytes.begin() + 4);
+    const size_t before = count(name);
+    send(settings_, bytes);
+    std::map<std::string, std::string> fields;
+    if (!broltest__eventually([&] { return count(name) > before; })) return fields;
+    std::istringstream out(last(name));
+    std::string field;
+    while (out >> field) {
+      const size_t eq = field.find('=');
+      if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    return fields;
+  }
+
+  size_t count(const std::string& name) const
+  {
+    size_t n = 0;
+    std::istringstream out(program_.out());
+    std::string line;
+    while (std::getline(out, line)) n += line.rfind("acecall " + name + " ", 0) == 0 ? 1 : 0;
+    return n;
+  }
+
+  std::string last(const std::string& name) const
+  {
+    std::string found, line;
+    std::istringstream out(program_.out());
+    while (std::getline(out, line))
+      if (line.rfind("acecall " + name + " ", 0) == 0) found = line;
+    return found;
+  }
+
+  size_t occurrences(const std::string& text, size_t from) const
+  {
+    size_t n = 0;
+    for (const std::string& got : texts(from)) n += got == text ? 1 : 0;
+    return n;
+  }
+
+  // What the trunk's port slot sends into the switching device ("" none).
+  std::string trunkSends() const { return ports_->connected(switchingDevice, 2, 14, 1); }
+};
+
+}  // namespace
+
+TEST_F(BrolAnalog, TwoOffRequestsForbidTheSendSideOnceAndOneOnAllowsItAgain)
+{
+  allocate(trunkPort, 0, 2);
+  allocate(basicRatePort, 1, 3);
+  ASSERT_TRUE(step(brolCalls::command({0x6C09, 0x61, trunkPort, 0, basicRatePort, 1, 0, 0})));
+  ASSERT_NE(trunkSends(), "") << "the trunk sends in the two-way connection";
+  const std::string off = " AceAnalog: switchOneWaySend OFF calls forbidTxConnectionAccess()";
+  const std::string on = " AceAnalog: switchOneWaySend ON calls allowTxConnectionAccess";
+  const size_t from = textCount();
+  ASSERT_TRUE(step(requester::analog(0x6C1E, trunkPort, 1, false)));
+  ASSERT_TRUE(step(requester::analog(0x6C1E, trunkPort, 1, false)));
+  EXPECT_EQ(trunkSends(), "");
+  EXPECT_EQ(occurrences(off, from), 1u);
+  ASSERT_TRUE(step(requester::analog(0x6C1E, trunkPort, 1, true)));
+  EXPECT_NE(trunkSends(), "") << "sending again";
+  EXPECT_EQ(occurrences(on, from), 1u);
+  ASSERT_TRUE(step(requester::analog(0x6C1E, trunkPort, 1, true)));
+  EXPECT_EQ(occurrences(on, from), 1u) << "a second on changes nothing";
+}
+
+TEST_F(BrolAnalog, ATrunkReloadsItsAttenuationForItsPartner)
+{
+  allocate(trunkPort, 0, 2);
+  struct {
+    const char* what;
+    uint16_t partner;
+    uint32_t channel;
+    uint8_t type;
+    uint64_t first, second;
+  } const cases[] = {
+      {"partner type 4 (basic rate)", basicRatePort, 1, 3, 1, 0},
+      {"partner type 1 (trunk)", secondTrunkPort, 0, 2, 0, 1},
+      {"partner type 3 (subscriber)", subscriberPort, 0, 1, 0, 0},
+  };
+  uint32_t id = 0x70;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    allocate(c.partner, c.channel, c.type);
+    const size_t before = ports_->portCalls().size();
+    ASSERT_TRUE(step(brolCalls::command({0x6C09, ++id, trunkPort, 0, c.partner, c.channel, 0, 0})));
+    std::vector<PortTablePeerC::CallS> reloads;
+    for (size_t i = before; i < ports_->portCalls().size(); ++i)
+      if (ports_->portCalls()[i].method == reloadAttenuationMethod) reloads.push_back(ports_->portCalls()[i]);
+    ASSERT_EQ(reloads.size(), 1u);
+    EXPECT_EQ(reloads[0].a1, 0x10000u + trunkPort) << "the trunk's port";
+    EXPECT_EQ(reloads[0].a2, c.first);
+    EXPECT_EQ(reloads[0].a3, c.second);
+    ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
+  }
+}
+
+TEST_F(BrolAnalog, DialToneOnATrunkIsTheTrunksDialTone)
+{
+  allocate(trunkPort, 0, 2);
+  allocate(subscriberPort, 0, 1);
+  struct {
+    uint16_t port;
+    uint32_t tone;
+  } const cases[] = {{trunkPort, 29}, {subscriberPort, 2}};
+  for (const auto& c : cases) {
+    const size_t before = aceRecords(toneStartRecord).size();
+    EXPECT_EQ(ace(c.port, 0, "startTone")["ok"], "1");
+    const auto records = aceRecords(toneStartRecord);
+    ASSERT_EQ(records.size(), before + 1);
+    EXPECT_EQ(records.back().value, c.tone) << c.port;
+    EXPECT_EQ(ace(c.port, 0, "stopTone")["ok"], "1");
+  }
+}
+
+TEST_F(BrolAnalog, ACongestionToneIsReportedToTheProcessNamedInTheRequest)
+{
+  allocate(subscriberPort, 0, 1);
+  const uint32_t reporter = ctlAsSeenByBrol();
+  ASSERT_NE(reporter, 0u);
+  ASSERT_TRUE(step(requester::congestion(subscriberPort, 0, true, reporter)));
+  dspEvent(congestionEventSig, 0, subscriberPort, 0, 0);
+  EXPECT_TRUE(waitForText("Congestion Tone Detector aborted"));
+  EXPECT_TRUE(silent(congestionSig, 100)) << "a detector that stopped reports nothing";
+  dspEvent(congestionEventSig, 0, subscriberPort, 0, 1);
+  const ExsimBytes report = receive(congestionSig);
+  ASSERT_EQ(report.size(), 16u);
+  EXPECT_EQ(broltest__net16(report, 8), subscriberPort);
+  EXPECT_EQ(broltest__net32(report, 12), 0u);
+}
+
+TEST_F(BrolAnalog, AnFskMessageNobodyAskedForIsAFailure)
+{
+  allocate(subscriberPort, 0, 1);
+  const size_t from = textCount();
+  dspEvent(fskSentSig, subscriberPort, 0, 1);
+  EXPECT_TRUE(waitForText("AceAnalog: Fsk modulator msg sent failed", from));
+}
+
+TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnection)
+{
+  allocate(modemPort, 0, 26);
+  allocate(isdnPort, 1, 3);
+  struct {
+    const char* what;
+    int disconnectAfterMs;  // below 0: stays connected
+    bool started;
+  } const cases[] = {{"connected", -1, true}, {"disconnected within 1500 ms", 500, false}};
+  uint32_t id = 0x50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t from = textCount();
+    const auto connected = std::chrono::steady_clock::now();
+    ASSERT_TRUE(step(brolCalls::command({0x6C09, ++id, modemPort, 0, isdnPort, 1, 0, 0})));
+    EXPECT_TRUE(waitForText("Analog Modem, direction missing", from));
+    EXPECT_TRUE(waitForText("Analog Modem outgoing call", from));
+    if (c.disconnectAfterMs >= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.disconnectAfterMs));
+      ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
+    }
+    const bool started = waitForText("Start Analog Modem", from, 2500);
+    EXPECT_EQ(started, c.started);
+    if (started) {
+      EXPECT_GE(broltest__msBetween(connected, std::chrono::steady_clock::now()), 1500);
+    }
+    if (c.disconnectAfterMs < 0) {
+      ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
+    }
+  }
+  auto tone = ace(modemPort, 0, "startTone");
+  EXPECT_EQ(tone["ok"], "1");
+  EXPECT_EQ(tone["tone"], "0") << "nothing played";
+  EXPECT_EQ(tone["h2m"], "255/255/5");
+}
+
+struct RefusalS {
+  uint16_t port;
+  const char* call;
+  const char* ok;
+  const char* error;
+  const char* termType;
+  bool reported;  // 'E' 20218
+};
+
+TEST_F(BrolAnalog, TheKindsThatSwitchLittleRefuseWhatTheyCannotDo)
+{
+  allocate(hdlcPort, 1, 9);
+  allocate(musicPort, 0, 11);
+  allocate(fskSenderPort, 2, 25);
+  const std::vector<RefusalS> cases = {
+      {hdlcPort, "connectTwoWay", "1", "70", "17", false},
+      {hdlcPort, "connectTwoWay", "0", "41", "3", false},
+      {hdlcPort, "disconnectTwoWay", "1", "70", "17", false},
+      {hdlcPort, "disconnectTwoWay", "0", "41", "3", false},
+      {hdlcPort, "connectTone", "0", "41", "3", false},
+      {hdlcPort, "startDtmfSign", "0", "41", "3", true},
+      {hdlcPort, "stopDtmfSign", "0", "41", "3", true},
+      {musicPort, "connectRxTs", "0", "35", "5", true},
+      {musicPort, "musicConnectTwoWay", "0", "35", "5", true},
+      {musicPort, "disconnectRxTs", "0", "35", "5", true},
+      {musicPort, "musicDisconnect", "0", "35", "5", true},
+      {musicPort, "startDtmfSign", "0", "35", "5", true},
+      {musicPort, "changeTone", "0", "35", "5", true},
+      {musicPort, "disconnectTxTs", "1", "70", "17", false},
+      {fskSenderPort, "connectTwoWay", "0", "35", "15", true},
+      {fskSenderPort, "connectTone", "0", "35", "15", true},
+      {fskSenderPort, "startMute", "0", "35", "15", true},
+      {fskSenderPort, "stopDtmfReceiver", "0", "35", "15", true},
+      {fskSenderPort, "startDtmfReceiver", "0", "35", "15", true},
+  };
+  for (const RefusalS& c : cases) {
+    SCOPED_TRACE(std::to_string(c.port) + " " + c.call);
+    const size_t reportsBefore = exchange_->reports().size();
+    const uint32_t channel = c.port == hdlcPort ? 1 : c.port == fskSenderPort ? 2 : 0;
+    auto got = ace(c.port, channel, c.call);
+    EXPECT_EQ(got["ok"], c.ok);
+    EXPECT_EQ(got["error"], c.error);
+    EXPECT_EQ(got["termType"], c.termType);
+    if (!c.reported) continue;
+    ASSERT_TRUE(broltest__eventually([&] { return exchange_->reports().size() > reportsBefore; }));
+    const auto report = exchange_->reports().back();
+    EXPECT_EQ(report.severity, 'E');
+    EXPECT_EQ(report.code, 20218);
+    const bool namesPort = std::string(c.call) == "startDtmfReceiver";
+    EXPECT_EQ(report.p1, namesPort ? uint32_t(fskSenderPort) : 0u);
+    EXPECT_EQ(report.p2, namesPort ? 2u : 0u);
+  }
+  auto refused = ace(fskSenderPort, 2, "startMute");
+  EXPECT_NE(refused["objId"], "0") << "the FSK sender names itself";
+  auto music = ace(musicPort, 0, "disconnectTxTs");
+  EXPECT_EQ(music["h8m"], "0/0/1") << "the music is on highway 0, slot 0";
+  EXPECT_EQ(ace(fskSenderPort, 2, "stopTone")["h2m"], "255/255/0");
+}
+
+TEST_F(BrolAnalog, MusicSendsIntoAConnectionTwiceWithoutSwitching)
+{
+  allocate(musicPort, 0, 11);
+  allocate(isdnPort, 1, 3);
+  const size_t from = textCount();
+  ASSERT_TRUE(step(brolCalls::command({0x6C08, 0x81, musicPort, 0, isdnPort, 1, 0, 0})));
+  EXPECT_TRUE(waitForText("Music Ace will not be connected, permanently connected.", from));
+  auto again = ace(musicPort, 0, "connectTxTs");
+  EXPECT_EQ(again["ok"], "1");
+  EXPECT_EQ(again["state"], "3");
+  EXPECT_TRUE(waitForText("AceMusic TX already connected", from));
+  ASSERT_TRUE(step(brolCalls::command({0x6C0F, 0x81, 0, 0, 0, 0, 0, 0})));
+}
