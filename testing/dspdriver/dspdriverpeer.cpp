@@ -113,7 +113,6 @@ DspPeerBytes DspDriverPeerC::hardwareCall(const uint8_t* signal, uint32_t size) 
   }
   // A call that wants no answer gets none.
   if (request.size() > 12 && request[12] == 0) return {};
-  if (service == servicePort && !answerPortCalls()) return {};
   if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
   std::lock_guard<std::mutex> lock(mutex_);
   if (service == serviceDspDevice) {
@@ -265,16 +264,6 @@ void DspDriverPeerC::setFskSentAnswer(int delayMs, uint32_t status) {
   std::lock_guard<std::mutex> lock(mutex_);
   fskSentMs_ = delayMs;
   fskSentStatus_ = status;
-}
-
-void DspDriverPeerC::leavePortCalls() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  answerPortCalls_ = false;
-}
-
-bool DspDriverPeerC::answerPortCalls() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return answerPortCalls_;
 }
 
 void DspDriverPeerC::setWavePlayerAnswer(int delayMs) {

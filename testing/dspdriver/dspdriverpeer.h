@@ -111,8 +111,6 @@ class DspDriverPeerC {
   // reference at 8, channel at 12, status at 16) to its sender after this
   // long; below 0 (the default) never.
   void setFskSentAnswer(int delayMs, uint32_t status = 1);
-  // Port calls (service 0) left to a port-table peer beside this one.
-  void leavePortCalls();
   // A memory command of the DSP naming this address is answered with
   // class 1 (command error) in place of its acknowledgement.
   void setMemoryFault(size_t index, uint32_t address);
@@ -157,7 +155,6 @@ class DspDriverPeerC {
   void sendToManager(RuvoLibEndpoint* me, const DspPeerBytes& bytes);
   void answerLoad();
   DspPeerBytes hardwareCall(const uint8_t* signal, uint32_t size);
-  bool answerPortCalls() const;
   void record(const std::string& what, int dsp, DspPeerBytes bytes);
   int indexOfHandle(uint64_t handle) const;
 
@@ -173,7 +170,6 @@ class DspDriverPeerC {
   int wavePlayerAnswerMs_ = 0;
   int fskSentMs_ = -1;
   uint32_t fskSentStatus_ = 1;
-  bool answerPortCalls_ = true;
   int loadAnswerMs_ = -1;
   bool loadSuccess_ = false;
   std::vector<DspPeerCommandS> commands_;

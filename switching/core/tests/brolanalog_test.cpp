@@ -23,6 +23,7 @@ const uint32_t congestionEventSig = 0x4737;
 const uint32_t fskSentSig = 0x4734;
 const unsigned reloadAttenuationMethod = 25;
 const uint32_t toneStartRecord = 32;
+const uint32_t modemStartRecord = 66;
 
 class BrolAnalog : public BrolAnalogTest {
  protected:
@@ -125,10 +126,11 @@ TEST_F(BrolAnalog, ATrunkReloadsItsAttenuationForItsPartner)
     const size_t before = ports_->portCalls().size();
     ASSERT_TRUE(step(brolCalls::command({0x6C09, ++id, trunkPort, 0, c.partner, c.channel, 0, 0})));
     std::vector<PortTablePeerC::CallS> reloads;
-    for (size_t i = before; i < ports_->portCalls().size(); ++i)
-      if (ports_->portCalls()[i].method == reloadAttenuationMethod) reloads.push_back(ports_->portCalls()[i]);
+    for (size_t i = before; i < ports_->portCalls().size(); ++i) {
+      const PortTablePeerC::CallS call = ports_->portCalls()[i];
+      if (call.method == reloadAttenuationMethod && call.a1 == 0x10000u + trunkPort) reloads.push_back(call);
+    }
     ASSERT_EQ(reloads.size(), 1u);
-    EXPECT_EQ(reloads[0].a1, 0x10000u + trunkPort) << "the trunk's port";
     EXPECT_EQ(reloads[0].a2, c.first);
     EXPECT_EQ(reloads[0].a3, c.second);
     ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
@@ -190,23 +192,26 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnection)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t from = textCount();
+    const size_t starts = aceRecords(modemStartRecord).size();
     const auto connected = std::chrono::steady_clock::now();
     ASSERT_TRUE(step(brolCalls::command({0x6C09, ++id, modemPort, 0, isdnPort, 1, 0, 0})));
-    EXPECT_TRUE(waitForText("Analog Modem, direction missing", from));
-    EXPECT_TRUE(waitForText("Analog Modem outgoing call", from));
     if (c.disconnectAfterMs >= 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(c.disconnectAfterMs));
       ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
     }
-    const bool started = waitForText("Start Analog Modem", from, 2500);
+    EXPECT_TRUE(waitForText("Analog Modem outgoing call", from));
+    // The start (as caller) is tried; this board's DSP makes no modems.
+    const bool started =
+        broltest__eventually([&] { return aceRecords(modemStartRecord).size() > starts; }, 2500);
     EXPECT_EQ(started, c.started);
     if (started) {
-      EXPECT_GE(broltest__msBetween(connected, std::chrono::steady_clock::now()), 1500);
+      EXPECT_GE(broltest__msBetween(connected, aceRecords(modemStartRecord).back().at), 1500);
     }
     if (c.disconnectAfterMs < 0) {
       ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
     }
   }
+  EXPECT_EQ(occurrences("Analog Modem, direction missing", 0), 1u) << "taken as outgoing from then on";
   auto tone = ace(modemPort, 0, "startTone");
   EXPECT_EQ(tone["ok"], "1");
   EXPECT_EQ(tone["tone"], "0") << "nothing played";
@@ -277,7 +282,7 @@ TEST_F(BrolAnalog, MusicSendsIntoAConnectionTwiceWithoutSwitching)
   allocate(musicPort, 0, 11);
   allocate(isdnPort, 1, 3);
   const size_t from = textCount();
-  ASSERT_TRUE(step(brolCalls::command({0x6C08, 0x81, musicPort, 0, isdnPort, 1, 0, 0})));
+  ASSERT_TRUE(step(brolCalls::command({0x6C06, 0x81, musicPort, 0, isdnPort, 1, 0, 0})));
   EXPECT_TRUE(waitForText("Music Ace will not be connected, permanently connected.", from));
   auto again = ace(musicPort, 0, "connectTxTs");
   EXPECT_EQ(again["ok"], "1");

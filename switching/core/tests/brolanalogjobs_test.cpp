@@ -206,7 +206,7 @@ TEST_F(BrolAnalogJobs, TwoCompletionsOfTheFskSenderGiveTwoReportsOfOneReference)
 {
   allocate(fskSenderPort, 0, 25);
   allocate(brolCalls::isdnPort, 1, 3);
-  send(swi_, brolCalls::command({0x6C08, 0x91, fskSenderPort, 0, brolCalls::isdnPort, 1, 0, 0}));
+  send(swi_, brolCalls::command({0x6C06, 0x91, fskSenderPort, 0, brolCalls::isdnPort, 1, 0, 0}));
   barrier();
   ASSERT_TRUE(silent(brolCalls::failureSig, 50)) << "the sender sends into a one-way connection";
   requester_.send(requester::fskModulator(fskSenderPort, 0, true, false, 0x77, 0, "AB"));

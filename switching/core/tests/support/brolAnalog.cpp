@@ -1,5 +1,6 @@
 #include "support/brolAnalog.h"
 
+#include <cstdio>
 #include <cstring>
 
 using namespace brolAnalog;
@@ -11,6 +12,8 @@ const size_t textAt = 40;
 const size_t recordTypeAt = 28;
 const size_t recordValueAt = 36;
 const uint32_t fskMessageSig = 0x4735;
+// Offsets of the FSK receivers and senders in the DSP's registration.
+const size_t fskReceiversAt = 82, fskSendersAt = 84;
 
 std::vector<PortTablePortS> boardPorts()
 {
@@ -41,18 +44,25 @@ ExchangeSimConfigS BrolAnalogTest::exchange() const
   return config;
 }
 
-void BrolAnalogTest::addPeers()
+std::vector<PortTablePortS> BrolAnalogTest::portTable() const
 {
-  ports_ = std::make_unique<PortTablePeerC>(boardPorts());
-  exchange_->addRules("hdCmpMainProc", ports_->portRules());
-  dsps_->leavePortCalls();
+  std::vector<PortTablePortS> ports = BrolCallsTest::portTable();
+  for (const PortTablePortS& port : boardPorts()) ports.push_back(port);
+  return ports;
+}
+
+DspPeerDspS BrolAnalogTest::baseplate() const
+{
+  DspPeerDspS dsp = BrolCallsTest::baseplate();
+  dsp.counts[fskReceiversAt] = 2;
+  dsp.counts[fskSendersAt] = 2;
+  return dsp;
 }
 
 void BrolAnalogTest::SetUp()
 {
   BrolCallsTest::SetUp();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(ports_->startSwitching());
   startBoth();
   for (uint16_t port : std::initializer_list<uint16_t>{brolCalls::isdnPort, trunkPort, subscriberPort, secondTrunkPort, basicRatePort})
     fakeAce("port " + std::to_string(port) + " real=1");
@@ -65,6 +75,12 @@ void BrolAnalogTest::SetUp()
 
 void BrolAnalogTest::TearDown()
 {
+  // What the switching process traced tells why a step failed.
+  if (HasFailure())
+    for (const std::string& text : texts()) printf("trace: %s\n", text.c_str());
+  if (HasFailure())
+    for (const PortTablePeerC::CallS& call : ports_->switchingCalls())
+      printf("switching: %u %lx %lx %lx\n", call.method, (unsigned long)call.a1, (unsigned long)call.a2, (unsigned long)call.a3);
   requester_.stop();
   BrolCallsTest::TearDown();
 }

@@ -32,7 +32,10 @@ const uint64_t switchingDevice = 0x9000;
 class BrolAnalogTest : public BrolCallsTest {
  protected:
   ExchangeSimConfigS exchange() const override;
-  void addPeers() override;
+  // The calls' ports and the analog board's.
+  std::vector<PortTablePortS> portTable() const override;
+  // With FSK receivers and senders.
+  DspPeerDspS baseplate() const override;
   void SetUp() override;
   void TearDown() override;
 
@@ -55,7 +58,6 @@ class BrolAnalogTest : public BrolCallsTest {
   // The three words at 8, 12 and 16 and the byte at 20, host order.
   void dspEvent(uint32_t sigNo, uint32_t word8, uint32_t word12, uint32_t word16, uint8_t byte20 = 0);
 
-  std::unique_ptr<PortTablePeerC> ports_;
   RequesterPeerC requester_;
 };
 
