@@ -24,6 +24,8 @@ const uint32_t fskSentSig = 0x4734;
 const unsigned reloadAttenuationMethod = 25;
 const uint32_t toneStartRecord = 32;
 const uint32_t modemStartRecord = 66;
+const uint16_t setUpOpcode = 0x3F;
+const uint16_t toneGeneratorFunction = 6;
 
 class BrolAnalog : public BrolAnalogTest {
  protected:
@@ -152,6 +154,27 @@ TEST_F(BrolAnalog, DialToneOnATrunkIsTheTrunksDialTone)
     ASSERT_EQ(records.size(), before + 1);
     EXPECT_EQ(records.back().value, c.tone) << c.port;
     EXPECT_EQ(ace(c.port, 0, "stopTone")["ok"], "1");
+  }
+}
+
+TEST_F(BrolAnalog, ADigitAboveFifteenIsSentAsFifteen)
+{
+  ASSERT_TRUE(step(requester::analog(0x6C21, subscriberPort, 3, true)));
+  const struct {
+    uint8_t digit;
+    uint16_t tone;
+  } cases[] = {{5, 5}, {15, 15}, {20, 15}};
+  for (const auto& c : cases) {
+    const size_t before = dsps_->commands().size();
+    ASSERT_TRUE(step(requester::analog(0x6C22, subscriberPort, 4, true, 0, c.digit)));
+    std::vector<uint16_t> tones;
+    const std::vector<DspPeerCommandS> commands = dsps_->commands();
+    for (size_t i = before; i < commands.size(); ++i)
+      if (commands[i].opcode() == setUpOpcode && commands[i].words.size() > 2 &&
+          (commands[i].words[0] & 63) == toneGeneratorFunction)
+        tones.push_back(commands[i].words[2]);
+    EXPECT_EQ(tones, std::vector<uint16_t>{c.tone}) << unsigned(c.digit);
+    ASSERT_TRUE(step(requester::analog(0x6C22, subscriberPort, 4, false)));
   }
 }
 
