@@ -86,6 +86,8 @@ private:
     void packetStartFsk(bool& release);
     void packetFskTimedOut(bool& release);
     void endPacket(bool ok);
+    // No stored request in a step: the job ends and asks for the release.
+    bool packetMissing(char const* text, bool& release);
 
     bool myTxForbidden = false;
     bool myRxForbidden = false;

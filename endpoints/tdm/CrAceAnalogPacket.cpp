@@ -73,12 +73,7 @@ void CrAceAnalogC::packetStartTone(bool& release)
 
 void CrAceAnalogC::packetStopTone(bool& release)
 {
-    if (!myPacket) {
-        aceError("AceAnalog: PacketDtAsRunning Tmo. Aborted: Null ptr");
-        release = true;
-        myPacketState = idle;
-        return;
-    }
+    if (packetMissing("AceAnalog: PacketDtAsRunning Tmo. Aborted: Null ptr", release)) return;
     aceNote("AceAnalog: PacketDtAsRunning Tmo");
     CrConErrorC scratch;
     if (toneActive() && !stopTone(scratch)) aceError("Failed to stop dualtone alert sig tone for FSK packet");
@@ -88,12 +83,7 @@ void CrAceAnalogC::packetStopTone(bool& release)
 
 void CrAceAnalogC::packetStartFsk(bool& release)
 {
-    if (!myPacket) {
-        aceError("AceAnalog: PacketPreFskRunning Tmo. Aborted: Null ptr");
-        release = true;
-        myPacketState = idle;
-        return;
-    }
+    if (packetMissing("AceAnalog: PacketPreFskRunning Tmo. Aborted: Null ptr", release)) return;
     aceNote("AceAnalog: PacketPreFskRunning Tmo");
     const std::vector<unsigned char>& message = myPacket->message;
     std::vector<unsigned char> buffer(message.size() + modulatorRequestExtra, 0);
@@ -117,12 +107,7 @@ void CrAceAnalogC::packetStartFsk(bool& release)
 
 void CrAceAnalogC::packetFskTimedOut(bool& release)
 {
-    if (!myPacket) {
-        aceError("AceAnalog: PacketFskRunning Tmo. Aborted: Null ptr");
-        release = true;
-        myPacketState = idle;
-        return;
-    }
+    if (packetMissing("AceAnalog: PacketFskRunning Tmo. Aborted: Null ptr", release)) return;
     aceNote("AceAnalog: PacketFskRunning Tmo");
     CrConErrorC scratch;
     if (!stopFskModulator(scratch)) aceError("Failed to deallocate FSK modulator for FSK packet");
@@ -152,6 +137,15 @@ void CrAceAnalogC::terminalFskPacketStop()
         cancelTimer(myJobTimer);
     }
     myPacketState = idle;
+}
+
+bool CrAceAnalogC::packetMissing(char const* text, bool& release)
+{
+    if (myPacket) return false;
+    aceError(text);
+    release = true;
+    myPacketState = idle;
+    return true;
 }
 
 bool CrAceAnalogC::isTerminalFskPacketRunningAutonomous() const { return myPacket && myPacket->autonomous; }

@@ -176,6 +176,24 @@ CrAceAnalogC* containerAce(CrSwiMgrC& manager, SmPortReferenceC const& portRef)
     return ace;
 }
 
+// An FSK demodulator or modulator request: on the port's container
+// endpoint when its container flag is set, else on the switch object's.
+template <typename RecordT>
+bool fskRequest(CrSwiMgrC& manager, CrConErrorC& result, RecordT* request, unsigned type, PassOnS const& passOn,
+                bool (CrAceC::*operation)(CrConErrorC&, RecordT*))
+{
+    const PortS port{SmPortReferenceC(request->portRef), request->channel};
+    record(type, request->allocate, unsigned(port.portRef), port.channel);
+    if (!request->container)
+        return objectRequest(manager, result, reinterpret_cast<SigRec*>(request), port, passOn,
+                             [&](CrAceC& ace) { return (ace.*operation)(result, request); });
+    CrAceAnalogC* ace = containerAce(manager, port.portRef);
+    const bool ok = ace != nullptr && (ace->*operation)(result, request);
+    if (ok) record(type, request->allocate, unsigned(port.portRef), port.channel);
+    cleanUpAnalogContainer(manager, port.portRef, port.channel, request->allocate);
+    return ok;
+}
+
 // An autonomous packet start refused: 0x6C38 (autonomous, not sent) to
 // the requester.
 void refusePacketStart(SwitchAnalogTerminalFskPacketRec* request)
@@ -258,33 +276,14 @@ bool CrSwiMgrC::allocDualToneReceiver(CrConErrorC& result, SwitchDualToneReceive
 
 bool CrSwiMgrC::allocFskDemodulator(CrConErrorC& result, SwitchFskDemodulatorRec* request)
 {
-    const PortS port{SmPortReferenceC(request->portRef), request->channel};
-    record(fskDemodulatorRecord, request->allocate, unsigned(port.portRef), port.channel);
-    if (request->container) {
-        CrAceAnalogC* ace = containerAce(*this, port.portRef);
-        const bool ok = ace != nullptr && ace->allocFskDemodulator(result, request);
-        if (ok) record(fskDemodulatorRecord, request->allocate, unsigned(port.portRef), port.channel);
-        cleanUpAnalogContainer(*this, port.portRef, port.channel, request->allocate);
-        return ok;
-    }
-    return objectRequest(*this, result, reinterpret_cast<SigRec*>(request), port,
-                         PassOnS{&demodulatorTexts, fskDemodulatorPassedOn, false},
-                         [&](CrAceC& ace) { return ace.allocFskDemodulator(result, request); });
+    return fskRequest(*this, result, request, fskDemodulatorRecord, PassOnS{&demodulatorTexts, fskDemodulatorPassedOn, false},
+                      &CrAceC::allocFskDemodulator);
 }
 
 bool CrSwiMgrC::allocFskModulator(CrConErrorC& result, SwitchFskModulatorRec* request)
 {
-    const PortS port{SmPortReferenceC(request->portRef), request->channel};
-    record(fskModulatorRecord, request->allocate, unsigned(port.portRef), port.channel);
-    if (request->container) {
-        CrAceAnalogC* ace = containerAce(*this, port.portRef);
-        const bool ok = ace != nullptr && ace->allocFskModulator(result, request);
-        if (ok) record(fskModulatorRecord, request->allocate, unsigned(port.portRef), port.channel);
-        cleanUpAnalogContainer(*this, port.portRef, port.channel, request->allocate);
-        return ok;
-    }
-    return objectRequest(*this, result, reinterpret_cast<SigRec*>(request), port, PassOnS{&modulatorTexts, fskModulatorPassedOn, true},
-                         [&](CrAceC& ace) { return ace.allocFskModulator(result, request); });
+    return fskRequest(*this, result, request, fskModulatorRecord, PassOnS{&modulatorTexts, fskModulatorPassedOn, true},
+                      &CrAceC::allocFskModulator);
 }
 
 bool CrSwiMgrC::dualToneAlertSigStartJob(CrConErrorC& result, SwitchDualToneAlertSigRec* request)

@@ -36,44 +36,6 @@ class BrolAnalog : public BrolAnalogTest {
     return silent(brolCalls::failureSig, 50);
   }
 
-  // One call of the test program on the endpoint of port and channel: its
-  // fields by name.
-  std::map<std::string, std::string> ace(uint16_t portRef, uint32_t channel, const std::string& name)
-  {
-    const std::string line = std::to_string(portRef) + " " + std::to_string(channel) + " " + name + " 0";
-    ExsimBytes bytes = broltest__signal(brolTest::aceCallSig, 4 + line.size() + 1);
-    std::copy(line.begin(), line.end(), bytes.begin() + 4);
-    const size_t before = count(name);
-    send(settings_, bytes);
-    std::map<std::string, std::string> fields;
-    if (!broltest__eventually([&] { return count(name) > before; })) return fields;
-    std::istringstream out(last(name));
-    std::string field;
-    while (out >> field) {
-      const size_t eq = field.find('=');
-      if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
-    }
-    return fields;
-  }
-
-  size_t count(const std::string& name) const
-  {
-    size_t n = 0;
-    std::istringstream out(program_.out());
-    std::string line;
-    while (std::getline(out, line)) n += line.rfind("acecall " + name + " ", 0) == 0 ? 1 : 0;
-    return n;
-  }
-
-  std::string last(const std::string& name) const
-  {
-    std::string found, line;
-    std::istringstream out(program_.out());
-    while (std::getline(out, line))
-      if (line.rfind("acecall " + name + " ", 0) == 0) found = line;
-    return found;
-  }
-
   size_t occurrences(const std::string& text, size_t from) const
   {
     size_t n = 0;
@@ -149,11 +111,11 @@ TEST_F(BrolAnalog, DialToneOnATrunkIsTheTrunksDialTone)
   } const cases[] = {{trunkPort, 29}, {subscriberPort, 2}};
   for (const auto& c : cases) {
     const size_t before = aceRecords(toneStartRecord).size();
-    EXPECT_EQ(ace(c.port, 0, "startTone")["ok"], "1");
+    EXPECT_EQ(aceCall(c.port, 0, "startTone")["ok"], "1");
     const auto records = aceRecords(toneStartRecord);
     ASSERT_EQ(records.size(), before + 1);
     EXPECT_EQ(records.back().value, c.tone) << c.port;
-    EXPECT_EQ(ace(c.port, 0, "stopTone")["ok"], "1");
+    EXPECT_EQ(aceCall(c.port, 0, "stopTone")["ok"], "1");
   }
 }
 
@@ -235,7 +197,7 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnection)
     }
   }
   EXPECT_EQ(occurrences("Analog Modem, direction missing", 0), 1u) << "taken as outgoing from then on";
-  auto tone = ace(modemPort, 0, "startTone");
+  auto tone = aceCall(modemPort, 0, "startTone");
   EXPECT_EQ(tone["ok"], "1");
   EXPECT_EQ(tone["tone"], "0") << "nothing played";
   EXPECT_EQ(tone["h2m"], "255/255/5");
@@ -280,7 +242,7 @@ TEST_F(BrolAnalog, TheKindsThatSwitchLittleRefuseWhatTheyCannotDo)
     SCOPED_TRACE(std::to_string(c.port) + " " + c.call);
     const size_t reportsBefore = exchange_->reports().size();
     const uint32_t channel = c.port == hdlcPort ? 1 : c.port == fskSenderPort ? 2 : 0;
-    auto got = ace(c.port, channel, c.call);
+    auto got = aceCall(c.port, channel, c.call);
     EXPECT_EQ(got["ok"], c.ok);
     EXPECT_EQ(got["error"], c.error);
     EXPECT_EQ(got["termType"], c.termType);
@@ -293,11 +255,11 @@ TEST_F(BrolAnalog, TheKindsThatSwitchLittleRefuseWhatTheyCannotDo)
     EXPECT_EQ(report.p1, namesPort ? uint32_t(fskSenderPort) : 0u);
     EXPECT_EQ(report.p2, namesPort ? 2u : 0u);
   }
-  auto refused = ace(fskSenderPort, 2, "startMute");
+  auto refused = aceCall(fskSenderPort, 2, "startMute");
   EXPECT_NE(refused["objId"], "0") << "the FSK sender names itself";
-  auto music = ace(musicPort, 0, "disconnectTxTs");
+  auto music = aceCall(musicPort, 0, "disconnectTxTs");
   EXPECT_EQ(music["h8m"], "0/0/1") << "the music is on highway 0, slot 0";
-  EXPECT_EQ(ace(fskSenderPort, 2, "stopTone")["h2m"], "255/255/0");
+  EXPECT_EQ(aceCall(fskSenderPort, 2, "stopTone")["h2m"], "255/255/0");
 }
 
 TEST_F(BrolAnalog, MusicSendsIntoAConnectionTwiceWithoutSwitching)
@@ -307,7 +269,7 @@ TEST_F(BrolAnalog, MusicSendsIntoAConnectionTwiceWithoutSwitching)
   const size_t from = textCount();
   ASSERT_TRUE(step(brolCalls::command({0x6C06, 0x81, musicPort, 0, isdnPort, 1, 0, 0})));
   EXPECT_TRUE(waitForText("Music Ace will not be connected, permanently connected.", from));
-  auto again = ace(musicPort, 0, "connectTxTs");
+  auto again = aceCall(musicPort, 0, "connectTxTs");
   EXPECT_EQ(again["ok"], "1");
   EXPECT_EQ(again["state"], "3");
   EXPECT_TRUE(waitForText("AceMusic TX already connected", from));

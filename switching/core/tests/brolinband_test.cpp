@@ -51,21 +51,7 @@ class BrolInBand : public BrolRealIsdnTest {
   // The outcome of one call on B: its fields by name.
   std::map<std::string, std::string> ace(const std::string& name, bool flag = false)
   {
-    const std::string line = std::to_string(port_) + " " + std::to_string(channelB) + " " + name + " " +
-                             (flag ? "1" : "0");
-    ExsimBytes bytes = broltest__signal(brolTest::aceCallSig, 4 + line.size() + 1);
-    std::copy(line.begin(), line.end(), bytes.begin() + 4);
-    const size_t before = count(name);
-    send(settings_, bytes);
-    std::map<std::string, std::string> fields;
-    if (!broltest__eventually([&] { return count(name) > before; })) return fields;
-    std::istringstream out(last(name));
-    std::string field;
-    while (out >> field) {
-      const size_t eq = field.find('=');
-      if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
-    }
-    return fields;
+    return aceCall(port_, channelB, name, flag);
   }
 
   // A DSP function was set up on that slot ("h/s") since command index
@@ -80,24 +66,6 @@ class BrolInBand : public BrolRealIsdnTest {
       if (commands[i].opcode() == setUpOpcode && commands[i].words.size() > 1 && commands[i].words[1] == word)
         return true;
     return false;
-  }
-
-  size_t count(const std::string& name) const
-  {
-    size_t n = 0;
-    std::istringstream out(program_.out());
-    std::string line;
-    while (std::getline(out, line)) n += line.rfind("acecall " + name + " ", 0) == 0 ? 1 : 0;
-    return n;
-  }
-
-  std::string last(const std::string& name) const
-  {
-    std::string found, line;
-    std::istringstream out(program_.out());
-    while (std::getline(out, line))
-      if (line.rfind("acecall " + name + " ", 0) == 0) found = line;
-    return found;
   }
 
   uint16_t port_ = isdnPort;

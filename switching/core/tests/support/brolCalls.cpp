@@ -140,3 +140,33 @@ std::vector<std::string> BrolCallsTest::aceLinesFrom(size_t from) const
   if (from >= lines.size()) return {};
   return std::vector<std::string>(lines.begin() + long(from), lines.end());
 }
+
+std::vector<std::string> BrolCallsTest::aceCallLines(const std::string& name) const
+{
+  std::vector<std::string> lines;
+  std::istringstream out(program_.out());
+  std::string line;
+  while (std::getline(out, line))
+    if (line.rfind("acecall " + name + " ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+std::map<std::string, std::string> BrolCallsTest::aceCall(uint16_t portRef, uint32_t channel, const std::string& name,
+                                                          bool flag)
+{
+  const std::string line =
+      std::to_string(portRef) + " " + std::to_string(channel) + " " + name + " " + (flag ? "1" : "0");
+  ExsimBytes bytes = broltest__signal(brolTest::aceCallSig, 4 + line.size() + 1);
+  std::copy(line.begin(), line.end(), bytes.begin() + 4);
+  const size_t before = aceCallLines(name).size();
+  send(settings_, bytes);
+  std::map<std::string, std::string> fields;
+  if (!broltest__eventually([&] { return aceCallLines(name).size() > before; })) return fields;
+  std::istringstream out(aceCallLines(name).back());
+  std::string field;
+  while (out >> field) {
+    const size_t eq = field.find('=');
+    if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
+  }
+  return fields;
+}

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,14 @@ class BrolCallsTest : public BrolProgramTest {
   // The fake endpoints' lines from line from of the output on.
   std::vector<std::string> aceLinesFrom(size_t from) const;
   size_t aceLineCount() const { return aceLinesFrom(0).size(); }
+  // One call of the test program on the real endpoint of port and channel
+  // (aceCallSig): the fields of its outcome by name, none when it did not
+  // come.
+  std::map<std::string, std::string> aceCall(uint16_t portRef, uint32_t channel, const std::string& name,
+                                             bool flag = false);
+
+ private:
+  std::vector<std::string> aceCallLines(const std::string& name) const;
 };
 
 // Both program sides up, with an analog line on channel 0 of its port and

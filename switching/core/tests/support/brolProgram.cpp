@@ -148,7 +148,6 @@ void BrolProgramTest::SetUp()
     dsps_.reset(new DspDriverPeerC({baseplate()}));
     exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules(!ports_));
   }
-  addPeers();
   ASSERT_TRUE(exchange_->start());
   if (ports_) {
     ASSERT_TRUE(ports_->startSwitching());

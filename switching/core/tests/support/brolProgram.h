@@ -49,8 +49,6 @@ class BrolProgramTest : public ::testing::Test {
   virtual ExchangeSimConfigS exchange() const { return {}; }
   // Before the program starts (files under its root).
   virtual void prepare(BrolChildC&) {}
-  // Peers of the exchange's own the test adds, before the exchange starts.
-  virtual void addPeers() {}
   // brol's DSP manager instead of the stand-in, with the baseplate's DSP
   // played by the driver peer; startBoth starts the manager too.
   virtual bool withDspManager() const { return true; }
