@@ -74,8 +74,13 @@ bool CrAcsC::unlink(CrConErrorC& result)
 
 CrAcsC* CrAcsC::ofTimer(SwitchAcsTmoRec const* record)
 {
-    auto* object = static_cast<CrAcsC*>(OsObjIdC::getObjPtr(OsObjIdClassAcs, record->uniqueId));
-    if (object == nullptr || object != record->acs || object->id() != record->objId) return nullptr;
+    return ofTimer(record->uniqueId, record->acs, record->objId);
+}
+
+CrAcsC* CrAcsC::ofTimer(unsigned uniqueId, void const* address, unsigned short objId)
+{
+    auto* object = static_cast<CrAcsC*>(OsObjIdC::getObjPtr(OsObjIdClassAcs, uniqueId));
+    if (object == nullptr || object != address || object->id() != objId) return nullptr;
     return object;
 }
 

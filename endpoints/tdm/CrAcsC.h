@@ -76,6 +76,9 @@ public:
 
     // The object that set this timer, when it still lives; null otherwise.
     static CrAcsC* ofTimer(SwitchAcsTmoRec const* record);
+    // The same for any timer that names its object by identifier, address
+    // and object id; the address is only compared.
+    static CrAcsC* ofTimer(unsigned uniqueId, void const* address, unsigned short objId);
 
     // True while the identifier table leads from objId to object; never reads
     // the object.

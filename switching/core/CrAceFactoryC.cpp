@@ -5,6 +5,7 @@
 #include "CrAceAnalogModemC.h"
 #include "CrAceFskSenderC.h"
 #include "CrAceHdlcC.h"
+#include "CrAceDectC.h"
 #include "CrAceIPMediaProxyC.h"
 #include "CrAceIPMediaSwitchC.h"
 #include "CrAceIpPhoneC.h"
@@ -57,6 +58,11 @@ CrAceVx3C* CrAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned ch
                                     bool dectSync, bool second)
 {
     return new CrAceVx3C(portRef, channel, country, dectSync, second);
+}
+
+CrAceDectC* CrAceFactoryC::createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country)
+{
+    return new CrAceDectC(portRef, channel, country);
 }
 
 CrAceC* CrAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)

@@ -33,7 +33,7 @@ public:
     virtual CrAceMusicC* createMusic(SmPortReferenceC const& portRef, unsigned channel);
     virtual CrAceVx3C* createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country,
                                  bool dectSync, bool second);
-    virtual CrAceDectC* createDect(SmPortReferenceC const&, unsigned, SmCountryEnum) { return nullptr; }
+    virtual CrAceDectC* createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country);
     virtual CrAceFskSenderC* createFskSender(SmPortReferenceC const& portRef, unsigned channel);
     virtual CrAceAnalogModemC* createAnalogModem(SmPortReferenceC const& portRef);
     virtual CrAceIpPhoneC* createIpPhone(SmPortReferenceC const& portRef, unsigned channel, CrAceProtocolEnum protocol,

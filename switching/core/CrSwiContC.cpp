@@ -90,6 +90,7 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchObjectAllocSig: switchObjectAlloc(sig); break;
     case SwitchObjectShareSig:
     case SwitchObjectFreeSig: switchObjectCommand(sig); break;
+    case SwitchObjectSetBChannelInfoSig: switchObjectBChannelInfo(sig); break;
     case SwitchErrorSig: handleErrorReportedBySatellite(sig); break;
     case SwitchCompletedFskModulatorSig:
         forward(sig, fskCompletionOriginOffset, "Fwd SwitchCompletedFskModulator to originProcId");

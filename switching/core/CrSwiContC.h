@@ -37,6 +37,7 @@ private:
     void dispatchSwitching(SigRec*& sig);
     void switchObjectAlloc(SigRec*& sig);
     void switchObjectCommand(SigRec*& sig);
+    void switchObjectBChannelInfo(SigRec*& sig);
     void executeSwitchCommand(SigRec*& sig);
     // The "Command not implemented" answer of an operation no handler serves.
     void executeUnknownCommand(SigRec*& sig);

@@ -1,4 +1,4 @@
-// Requests about switch objects (0x6C01 to 0x6C03) and the switch monitor's
+// Requests about switch objects (0x6C01 to 0x6C04) and the switch monitor's
 // dumps (0x6E07 to 0x6E09).
 
 #include "CrSwiContC.h"
@@ -80,6 +80,24 @@ void CrSwiContC::switchObjectCommand(SigRec*& sig)
         }
         if (!done) {
             result.setRequest(share ? CrConErrorC::ObjectShare : CrConErrorC::ObjectFree);
+            if (result.getError() == CrConErrorC::NoError) result.setError(CrConErrorC::InternalError);
+        }
+    }
+    if (result.getError() != CrConErrorC::NoError && CrSwiMgrC::tracingEnabled()) reportError(result);
+    answerFailure(sig, result, true);
+}
+
+void CrSwiContC::switchObjectBChannelInfo(SigRec*& sig)
+{
+    CrConErrorC result;
+    result.setRequest(CrConErrorC::ObjectSetBChannelInfo);
+    if (whole(sig, sizeof(SwitchObjectDestRec), result)) {
+        auto* request = reinterpret_cast<SwitchObjectDestRec*>(sig);
+        const SmPortReferenceC portRef(request->portRef);
+        const auto channel = static_cast<unsigned short>(request->channel);
+        if (!mySwiMgr.setBChannelInfo(result, request->handsetId, request->bChannelInfo, portRef, channel)) {
+            result.setRequest(CrConErrorC::ObjectSetBChannelInfo);
+            result.setPortRefChannel1(portRef, channel);
             if (result.getError() == CrConErrorC::NoError) result.setError(CrConErrorC::InternalError);
         }
     }

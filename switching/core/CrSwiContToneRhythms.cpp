@@ -1,5 +1,5 @@
 // Tone rhythms of a country added or removed on a node, and the tone
-// timers of the connectable objects.
+// timers of the connectable objects and the DECT endpoints' mute timers.
 
 #include "CrSwiContC.h"
 
@@ -11,6 +11,7 @@
 #include "CrToneC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 #include "OsLnhDeviceSynchFacadeC.h"
+#include "SwitchAceDectTmoRec.h"
 #include "SwitchAcsTmoRec.h"
 
 #include <cstring>
@@ -27,6 +28,10 @@ void CrSwiContC::handleTimer(SigRec*& sig)
 {
     if (sig->sigNo == SwitchAcsTimeoutSig && crswi__holds(sig, sizeof(SwitchAcsTmoRec))) {
         mySwiMgr.acsTimeout(reinterpret_cast<SwitchAcsTmoRec*>(sig));
+        return;
+    }
+    if (sig->sigNo == SwitchAceDectTmoSig && crswi__holds(sig, sizeof(SwitchAceDectTmoRec))) {
+        mySwiMgr.dectMuteTmo(reinterpret_cast<SwitchAceDectTmoRec*>(sig));
         return;
     }
     reportUnknownSignalMinor(SwitchTimerFamily, static_cast<unsigned short>(switchOperationOf(sig->sigNo)));

@@ -5,10 +5,12 @@
 #include "CrSwiThreads.h"
 
 #include "CrAceAnalogHooks.h"
+#include "CrAceDectHooks.h"
 #include "CrAceHooks.h"
 #include "CrAcsHooks.h"
 #include "CrWplAsynchFacadeC.h"
 #include "CrConConnPathC.h"
+#include "CrConDectTsAdminC.h"
 #include "CrConH2MTimeSlotAdminC.h"
 #include "CrConH8mTimeSlotAdminC.h"
 #include "CrIpPhoneHooks.h"
@@ -74,6 +76,15 @@ bool peerH2MSlot(CrConConnPathC* path, CrAceC* ace, unsigned char& highway, unsi
     return path != nullptr && path->getPeerH2MHwTs(ace, highway, slot);
 }
 
+bool allocateDectTs(SmPortReferenceC const& port, unsigned short channel, unsigned char& highway, unsigned char& slot)
+{
+    return CrConDectTsAdminC::getInstance()->allocateDectTs(port, channel, highway, slot);
+}
+void freeDectTs(SmPortReferenceC const& port, unsigned short channel)
+{
+    CrConDectTsAdminC::getInstance()->free(port, channel);
+}
+
 }  // namespace
 
 void crswi__installEndpointHooks()
@@ -85,4 +96,5 @@ void crswi__installEndpointHooks()
                          &CrWplAsynchFacadeC::sendStartCallRecording});
     cripphone__installHooks({&CrSwiAsynchProxyC::localNodeIsSatellite, mohForIpPhones});
     crace__installAnalogHooks({&CrSwiAsynchProxyC::getToneGenAttenuation, &CrSwiAsynchProxyC::localNodeIsSatellite});
+    crace__installDectHooks({allocateDectTs, freeDectTs});
 }

@@ -2,6 +2,7 @@
 // The switch manager of the node: connection identifiers, switch objects
 // and the switching operations, all on the switching process's thread.
 
+#include "CrAceEnums.h"
 #include "CrConErrorC.h"
 #include "CrToneEnum.h"
 #include "SmCountryEnum.h"
@@ -25,6 +26,7 @@ struct AudioPlayerStartMusicOnHoldRec;
 struct WavePlayerCodecTypeRec;
 struct WavePlayerPlayedRec;
 struct WavePlayerRecordedRec;
+struct SwitchAceDectTmoRec;
 struct SwitchAcsTmoRec;
 struct SwitchDtmfRec;
 struct SwitchStartDtmfReceiverRec;
@@ -182,6 +184,15 @@ public:
 
     // A tone timer, delivered only to the object that set it while it lives.
     void acsTimeout(SwitchAcsTmoRec* record) const;
+    // The DECT mute timer, likewise delivered only to a live DECT endpoint.
+    void dectMuteTmo(SwitchAceDectTmoRec const* record) const;
+
+    // B channel of a DECT handset's switch object (port reference 4094,
+    // channel objNumber), here or on the object's node.
+    bool setBChannelInfo(CrConErrorC& result, unsigned short objNumber, CrBChanInfoEnum info,
+                         SmPortReferenceC const& portRef, unsigned short channel);
+    bool setBChannelInfoRemote(CrConErrorC& result, unsigned short objNumber, CrBChanInfoEnum info,
+                               SmPortReferenceC const& portRef, unsigned short channel, ArNodeIdC const& node);
 
     void dumpConnection(std::uint32_t id) const;
     void dumpConnectionId() const;

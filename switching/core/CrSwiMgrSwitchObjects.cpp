@@ -228,7 +228,10 @@ CrAceC* CrSwiMgrC::createDectAce(CrSwiSwiObjC& object, unsigned channel, SmCount
     if (node == CrSwiAsynchProxyC::getLocalNodeId()) {
         CrAceDectC* dect = CrAceFactoryC::getInstance().createDect(CrSwiSwiObjC::localObjectsPortRef, channel, country);
         if (dect == nullptr) return nullptr;
+        // A deassign here finds no link and deletes the endpoint.
+        const unsigned uniqueId = dect->getUniquePerClassObjId();
         dect->setBChannelInfo(param.bChannelInfo, dectPort, static_cast<unsigned short>(dectChannel));
+        if (!CrAcsC::stillExists(dect, uniqueId)) return nullptr;
         object.setLocal(true);
         return dect;
     }

@@ -2,7 +2,6 @@
 
 #include "CrAceAnalogC.h"
 #include "CrAceAudioPlayerC.h"
-#include "CrAceDectC.h"
 #include "CrAceIPMediaProxyC.h"
 #include "CrAceIPMediaSwitchC.h"
 #include "CrAceIpPhoneC.h"
@@ -434,16 +433,6 @@ public:
     using FakeAceT<Kind>::FakeAceT;
 };
 
-class FakeDect : public FakeAceT<CrAceDectC> {
-public:
-    using FakeAceT::FakeAceT;
-    void dectMute() override { logged("dectMute"); }
-    bool setBChannelInfo(CrBChanInfoEnum info, SmPortReferenceC const& portRef, unsigned short channel) override
-    {
-        logLine(id_, "setBChannelInfo info=%u pRef=%u ch=%u", unsigned(info),
-                unsigned(static_cast<unsigned short>(portRef)), unsigned(channel));
-        return true;
-    }
 };
 
 class FakeIpPhone : public FakeAceT<CrAceIpPhoneC> {
@@ -564,9 +553,6 @@ CrAceVx3C* FakeAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned 
     return new FakePlain<CrAceVx3C>(dectSync ? (second ? "Vx3 dectSync second" : "Vx3 dectSync") : "Vx3",
                                     CrAceVx3, CrAcsTypeNone, portRef, channel);
 }
-CrAceDectC* FakeAceFactoryC::createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum)
-{
-    return new FakeDect("Dect", CrAceDect, CrAcsTypeDect, portRef, channel);
 }
 CrAceIpPhoneC* FakeAceFactoryC::createIpPhone(SmPortReferenceC const& portRef, unsigned channel,
                                               CrAceProtocolEnum protocol, SmCountryEnum)

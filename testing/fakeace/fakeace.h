@@ -49,7 +49,7 @@ void fakeace__allow(CrAceC* ace, bool write, bool read);
 bool fakeace__command(std::string const& line);
 
 // The classes of the endpoint table still faked, each a logging fake; the
-// HDLC, music, FSK-sender and analog-modem endpoints are real.
+// HDLC, music, FSK-sender, analog-modem and DECT endpoints are real.
 class FakeAceFactoryC : public CrAceFactoryC {
 public:
     CrAceAnalogC* createAnalog(SmPortReferenceC const& portRef) override;
@@ -57,7 +57,6 @@ public:
     CrAceIsdnC* createIsdn(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country) override;
     CrAceVx3C* createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country, bool dectSync,
                          bool second) override;
-    CrAceDectC* createDect(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country) override;
     CrAceIpPhoneC* createIpPhone(SmPortReferenceC const& portRef, unsigned channel, CrAceProtocolEnum protocol,
                                  SmCountryEnum country) override;
     CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel) override;

@@ -106,23 +106,26 @@ std::vector<uint8_t> PortTablePeerC::switchingCall(const uint8_t* signal, uint32
   std::lock_guard<std::mutex> lock(mutex_);
   switchingCalls_.push_back(call);
   int64_t result = 0;
-  const uint64_t direction = get<uint64_t>(request, call.method == 2 ? 56 : 72);
+  const unsigned direction = static_cast<unsigned>(get<uint64_t>(request, call.method == 2 ? 56 : 72));
+  const unsigned peerMode = static_cast<unsigned>(get<uint64_t>(request, 56));
+  const unsigned ownMode = static_cast<unsigned>(get<uint64_t>(request, 64));
   switch (call.method) {
-    case 0:  // device, h8m hw*256+ts, port hw*256+ts, modes, direction
+    case 0:  // device, h8m hw*256+ts, port hw*256+ts, h8m mode, port mode, direction
       if (!refuseOneWay_) {
-        map_[std::make_tuple(call.a1, static_cast<unsigned>(call.a3), static_cast<unsigned>(direction))] =
-            static_cast<unsigned>(call.a2);
+        map_[SwitchKeyS{call.a1, static_cast<unsigned>(call.a3), direction, ownMode}] = {
+            static_cast<unsigned>(call.a2), peerMode};
         result = 1;
       }
       break;
-    case 1:  // device, port hw, port ts, modes, direction
-      map_.erase(std::make_tuple(call.a1, static_cast<unsigned>(call.a2 * 256 + call.a3),
-                                          static_cast<unsigned>(direction)));
+    case 1:  // device, port hw, port ts, h8m mode, port mode, direction
+      map_.erase(SwitchKeyS{call.a1, static_cast<unsigned>(call.a2 * 256 + call.a3), direction, ownMode});
       result = 1;
       break;
     case 2:  // device, port hw, port ts, direction
-      result = map_.count(std::make_tuple(call.a1, static_cast<unsigned>(call.a2 * 256 + call.a3),
-                                          static_cast<unsigned>(direction)));
+      for (const auto& entry : map_)
+        if (entry.first.device == call.a1 && entry.first.portSlot == call.a2 * 256 + call.a3 &&
+            entry.first.direction == direction)
+          result = 1;
       break;
     default: break;
   }
@@ -148,9 +151,25 @@ std::vector<PortTablePeerC::CallS> PortTablePeerC::switchingCalls() const {
 
 std::string PortTablePeerC::connected(uint64_t device, uint8_t highway, uint8_t slot, unsigned direction) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  const auto found = map_.find(std::make_tuple(device, unsigned(highway) * 256 + slot, direction));
+  for (const auto& entry : map_)
+    if (entry.first.device == device && entry.first.portSlot == unsigned(highway) * 256 + slot &&
+        entry.first.direction == direction)
+      return std::to_string(entry.second.slot / 256) + "/" + std::to_string(entry.second.slot % 256);
+  return "";
+}
+
+std::string PortTablePeerC::connectedHalf(uint64_t device, uint8_t highway, uint8_t slot, unsigned direction,
+                                          unsigned portMode) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = map_.find(SwitchKeyS{device, unsigned(highway) * 256 + slot, direction, portMode});
   if (found == map_.end()) return "";
-  return std::to_string(found->second / 256) + "/" + std::to_string(found->second % 256);
+  return std::to_string(found->second.slot / 256) + "/" + std::to_string(found->second.slot % 256) + "/" +
+         std::to_string(found->second.mode);
+}
+
+size_t PortTablePeerC::crossConnects() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return map_.size();
 }
 
 void PortTablePeerC::refuseTwoWay(bool refuse) {

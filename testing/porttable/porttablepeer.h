@@ -2,7 +2,8 @@
 // The hardware drivers an endpoint talks to, played from one table of
 // ports: the port calls of the hardware main process (service 0 of
 // "hdCmpMainProc") and the switching device "hdCmpSwitchingProc" (service
-// 3), whose cross-connect map tells what each port slot hears and sends.
+// 3), whose cross-connect map tells what each port slot (or half of it)
+// hears and sends.
 // The system manager's port queries come from the same table (portsOf).
 
 #include "testpeersprocess.h"
@@ -54,6 +55,12 @@ class PortTablePeerC {
   // What the port slot hears (direction 0) or sends into (1): "hw/ts", or
   // "" when nothing is connected.
   std::string connected(uint64_t device, uint8_t highway, uint8_t slot, unsigned direction) const;
+  // The same for one half of the port slot (transmission mode 1 low, 2
+  // high, 3 whole byte): "hw/ts/mode" of the slot it is joined to.
+  std::string connectedHalf(uint64_t device, uint8_t highway, uint8_t slot, unsigned direction,
+                            unsigned portMode) const;
+  // How many one-way cross-connects stand.
+  size_t crossConnects() const;
 
   // Calls refused from now on: port method 23, switching method 0.
   void refuseTwoWay(bool refuse);
@@ -68,7 +75,21 @@ class PortTablePeerC {
   mutable std::mutex mutex_;
   std::vector<CallS> portCalls_;
   std::vector<CallS> switchingCalls_;
-  std::map<std::tuple<uint64_t, unsigned, unsigned>, unsigned> map_;  // device, port slot, direction -> slot
+  struct SwitchKeyS {
+    uint64_t device;
+    unsigned portSlot;  // hw * 256 + ts
+    unsigned direction;
+    unsigned portMode;
+    bool operator<(const SwitchKeyS& other) const {
+      return std::tie(device, portSlot, direction, portMode) <
+             std::tie(other.device, other.portSlot, other.direction, other.portMode);
+    }
+  };
+  struct SwitchEndS {
+    unsigned slot;  // hw * 256 + ts
+    unsigned mode;
+  };
+  std::map<SwitchKeyS, SwitchEndS> map_;
   bool refuseTwoWay_ = false;
   bool refuseOneWay_ = false;
   std::unique_ptr<TestPeerScriptC> switching_;

@@ -12,7 +12,7 @@ namespace brolTest {
 const uint32_t dspModeSig = 0x7F10;
 
 // 8 bytes: the switch manager's and the connection managers' tracing
-// switches at 4 (host order, 1 on),
+// switches at 4 (host order, bit 0 on; bit 1 the endpoints' tracing),
 // from the test to "crDspManProc", which prints "tracing N" when it is set
 // (no switch monitor sets it in the test program).
 const uint32_t tracingSig = 0x7F11;

@@ -1,7 +1,6 @@
 #include "support/pathTestSupport.h"
 
 #include "CrAceAnalogC.h"
-#include "CrAceDectC.h"
 #include "CrAceIPMediaSwitchC.h"
 #include "CrAceIpPhoneC.h"
 #include "CrConH8mTimeSlotAdminC.h"
@@ -63,13 +62,12 @@ CrAceC* PathTest::endpoint(CrAcsTypeEnum kind, FakeAcePortSettingsS settings)
 {
     const unsigned short port = nextPort_++;
     FakeAceFactoryC factory;
-    if (kind != CrAcsTypeDect && kind != CrAcsTypeIpPhone && kind != CrAcsTypeIPMediaProxy &&
+    if (kind != CrAcsTypeIpPhone && kind != CrAcsTypeIPMediaProxy &&
         kind != CrAcsTypeIPMediaSwitch)
         settings.kind = kind;
     fakeace__setPort(port, settings);
     CrAceC* ace = nullptr;
     switch (kind) {
-    case CrAcsTypeDect: ace = factory.createDect(port, 0, SmCountryEnum(0)); break;
     case CrAcsTypeIpPhone: ace = factory.createIpPhone(port, 1, CrAceProtocolEnum(1), SmCountryEnum(0)); break;
     case CrAcsTypeIPMediaProxy: ace = factory.createIPMediaProxy(port, 2); break;
     case CrAcsTypeIPMediaSwitch: ace = factory.createIPMediaSwitch(port, 3); break;

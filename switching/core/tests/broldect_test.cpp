@@ -1,0 +1,377 @@
+// DECT handsets made for real in the switching program with brol's DSP
+// manager: two base stations on Fladix ports, whose port calls and
+// switching device the port table plays, and the baseplate's DSP with DECT
+// channels. A handset's call runs through a conversion channel and the
+// DSP's DECT conversion, is handed over to the second base station and is
+// torn down; the B-channel requests and their edge cases go through 0x6C01
+// and 0x6C04 as call control sends them.
+
+#include "support/brolCalls.h"
+
+#include "porttablepeer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace brolCalls;
+using Clock = std::chrono::steady_clock;
+
+enum : uint16_t { baseA = 40, baseB = 41, handsets = 4094 };
+const uint64_t deviceA = 0xA000, deviceB = 0xB000, switchingDevice = 0x9100;
+const uint8_t logicalHw = 2, pairA0 = 40, pairA1 = 41, pairB0 = 50;
+const uint32_t bChannelInfoSig = 0x6C04;
+const uint32_t deleteSig = 0x6C0F;
+const uint32_t dspLoadSig = 0x470A;
+const uint16_t setUpOpcode = 0x3F, releaseOpcode = 0x3A, updateOpcode = 0x33;
+// Port methods of the hardware: the port pair joined to and parted from
+// its H2M slot.
+const unsigned connectTwoWayMethod = 23, disconnectTwoWayMethod = 24;
+// Halves of a port slot: an even channel sends and hears in the high half.
+const unsigned lowHalf = 1, highHalf = 2;
+enum : uint32_t { assign = 0, assignSecond = 1, switchOver = 2, deassign = 3, deassignSecond = 4 };
+
+std::vector<PortTablePortS> baseStations()
+{
+  PortTablePortS a{baseA, 20, 12, 4, deviceA, switchingDevice, 0, {}};
+  a.channels[0] = {255, 255, logicalHw, pairA0};  // shared through the DECT slot administrator
+  a.channels[1] = {1, 20, logicalHw, pairA1};     // the hardware gives the slot
+  PortTablePortS b{baseB, 21, 12, 4, deviceB, switchingDevice, 0, {}};
+  b.channels[0] = {255, 255, logicalHw, pairB0};
+  return {a, b};
+}
+
+ExsimBytes handsetAlloc(uint16_t handset, uint32_t info, uint16_t port, uint32_t channel)
+{
+  ExsimBytes bytes = allocRequest(handsets, handset, 6);
+  broltest__putNet16(bytes, 28, handset);
+  broltest__putNet32(bytes, 32, info);
+  broltest__putNet16(bytes, 36, port);
+  broltest__putNet32(bytes, 40, channel);
+  return bytes;
+}
+
+ExsimBytes bChannel(uint16_t handset, uint32_t info, uint16_t port = 0, uint32_t channel = 0)
+{
+  ExsimBytes bytes = broltest__signal(bChannelInfoSig, 32);
+  bytes[8] = 1;
+  broltest__putNet16(bytes, 10, handset);
+  broltest__putNet32(bytes, 12, info);
+  broltest__putNet16(bytes, 16, port);
+  broltest__putNet32(bytes, 20, channel);
+  return bytes;
+}
+
+struct SlotS {
+  unsigned highway, slot, mode;
+};
+
+SlotS slotOf(const std::string& text)
+{
+  SlotS slot{255, 255, 0};
+  std::istringstream in(text);
+  char slash;
+  in >> slot.highway >> slash >> slot.slot >> slash >> slot.mode;
+  return slot;
+}
+
+// The DSP's word of a DECT ADPCM half and of a PCM slot on an H8M highway.
+uint16_t adpcmWord(const SlotS& s) { return uint16_t(s.slot + s.highway * 128 + s.mode * 2048 + 0x4000); }
+uint16_t pcmWord(const SlotS& s) { return uint16_t(s.slot + s.highway * 128 + 0x2000); }
+
+class BrolDect : public BrolCallsTest {
+ protected:
+  ExchangeSimConfigS exchange() const override
+  {
+    ExchangeSimConfigS config = BrolCallsTest::exchange();
+    for (const PortTablePortS& port : baseStations()) config.ports[port.portRef] = {port.interfaceType, 0, port.absolute};
+    return config;
+  }
+
+  // The calls' ports and the two base stations.
+  std::vector<PortTablePortS> portTable() const override
+  {
+    std::vector<PortTablePortS> ports = BrolCallsTest::portTable();
+    for (const PortTablePortS& port : baseStations()) ports.push_back(port);
+    return ports;
+  }
+
+  DspPeerDspS baseplate() const override
+  {
+    DspPeerDspS dsp = BrolCallsTest::baseplate();
+    dsp.counts[42] = 4;  // DECT processing channels
+    return dsp;
+  }
+
+  void SetUp() override
+  {
+    BrolCallsTest::SetUp();
+    if (HasFatalFailure()) return;
+    startBoth();
+    // A load with DSP function 0 makes the DECT channels.
+    const size_t registrations = dsps_->eventsOf("register").size();
+    ExsimBytes load = broltest__signal(dspLoadSig, 144);
+    load[57] = 2;
+    load[69] = 255;
+    send(dsp_, load);
+    ASSERT_TRUE(dsps_->waitFor([&] { return dsps_->eventsOf("register").size() > registrations; }));
+    ASSERT_TRUE(dsps_->waitFor([&] {
+      size_t setUps = 0;
+      for (const DspPeerCommandS& command : dsps_->commandsOf(0)) setUps += command.opcode() == setUpOpcode ? 1 : 0;
+      return setUps >= 38;
+    })) << "the tone bank again";
+    send(swi_, allocRequest(analogPort, 0, 1));
+    barrier();
+    h8mBefore_ = h8mInUse();
+  }
+
+  // The handset on channel channel of a base station, answered by nothing.
+  void allocateHandset(uint16_t handset, uint16_t port, uint32_t channel)
+  {
+    send(swi_, handsetAlloc(handset, assign, port, channel));
+    barrier();
+    ASSERT_TRUE(silent(failureSig, 50)) << "handset " << handset << " allocated";
+  }
+
+  // A two-way call of handset 7 on base A channel 0 with the analog line.
+  void call()
+  {
+    allocateHandset(7, baseA, 0);
+    callStart_ = Clock::now();
+    send(swi_, command({0x6C09, 0x31, analogPort, 0, handsets, 7, 0, 0}));
+    barrier();
+    ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+  }
+
+  void request(const ExsimBytes& bytes)
+  {
+    send(swi_, bytes);
+    barrier();
+    ASSERT_TRUE(silent(failureSig, 50));
+  }
+
+  // The DSP's DECT commands since since: connection set-ups (word 0 is 1
+  // and five words), updates and DECT releases.
+  std::vector<DspPeerCommandS> dect(uint16_t opcode, Clock::time_point since = Clock::time_point()) const
+  {
+    std::vector<DspPeerCommandS> out;
+    for (const DspPeerCommandS& c : dsps_->commands()) {
+      if (c.at < since || c.opcode() != opcode) continue;
+      const bool dectWord = !c.words.empty() && c.words[0] == 1;
+      if (opcode == updateOpcode || (dectWord && (opcode == releaseOpcode || c.words.size() == 5))) out.push_back(c);
+    }
+    return out;
+  }
+
+  std::vector<PortTablePeerC::CallS> portCalls(unsigned method) const
+  {
+    std::vector<PortTablePeerC::CallS> out;
+    for (const auto& c : ports_->portCalls())
+      if (c.method == method) out.push_back(c);
+    return out;
+  }
+
+  // The analog line's end of the call: what it reads is what the handset
+  // says.
+  SlotS analogReads() const
+  {
+    for (const std::string& line : aceLinesFrom(0)) {
+      const size_t at = line.find("connectTwoWay end=");
+      if (at == std::string::npos) continue;
+      return slotOf(line.substr(line.find("rd=", at) + 3));
+    }
+    return {255, 255, 0};
+  }
+
+  // The DSP's queue drained.
+  void settle() const { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
+  bool monitorSaid(const std::string& text) const
+  {
+    for (const ExsimBytes& sig : exchange_->received("crMonSwitchProc", textSig))
+      if (std::search(sig.begin(), sig.end(), text.begin(), text.end()) != sig.end()) return true;
+    return false;
+  }
+
+  uint32_t h8mBefore_ = 0;
+  Clock::time_point callStart_;
+};
+
+TEST_F(BrolDect, AssigningTheBChannelJoinsThePortPairToAnH2MSlotOfItsOwn)
+{
+  allocateHandset(7, baseA, 0);
+  const auto joins = portCalls(connectTwoWayMethod);
+  ASSERT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins[0].a1, deviceA);
+  EXPECT_EQ(joins[0].a2, 0u) << "channel 0 is pair 0";
+  EXPECT_NE(joins[0].a4, 255u) << "a slot from the DECT slot administrator";
+  EXPECT_EQ(ports_->crossConnects(), 0u) << "nothing switched before a call";
+  EXPECT_TRUE(dect(setUpOpcode).empty()) << "no DSP before a call";
+}
+
+TEST_F(BrolDect, APcmCallRunsThroughAConversionChannelAndTheDspWhichIsUpdated512MsLater)
+{
+  call();
+  const SlotS down = slotOf(ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 0, highHalf));
+  const SlotS up = slotOf(ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 1, highHalf));
+  ASSERT_NE(down.slot, 255u) << "the handset hears the conversion channel";
+  ASSERT_NE(up.slot, 255u) << "and says into it";
+  EXPECT_EQ(std::make_pair(down.highway, down.slot), std::make_pair(up.highway, up.slot)) << "one H8M slot";
+  EXPECT_EQ(down.mode, highHalf);
+  EXPECT_EQ(up.mode, lowHalf);
+  EXPECT_EQ(h8mInUse(), h8mBefore_ + 3) << "the call's two slots and the conversion channel";
+
+  // Connected for receiving, then again for both directions; the commands
+  // reach the DSP one at a time.
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, callStart_).size() == 2; }));
+  const auto setUps = dect(setUpOpcode, callStart_);
+  const DspPeerCommandS& last = setUps.back();
+  EXPECT_EQ(last.words[1], adpcmWord(down)) << "ADPCM output: what the handset hears";
+  EXPECT_EQ(last.words[2], adpcmWord(up)) << "ADPCM input: what the handset says";
+  EXPECT_EQ(last.words[3], pcmWord(analogReads())) << "PCM output: into what the analog line hears";
+  const auto updates = dect(updateOpcode, callStart_);
+  ASSERT_FALSE(updates.empty());
+  EXPECT_EQ(updates.front().words[0], 0xA600u | 0x9000u) << "the analog partner's echo word, soft mute at first";
+  // The DSP manager answers once a command is queued, so the timer runs
+  // from the request, not from the command's arrival at the DSP.
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(updateOpcode, last.at).size() == 1; }, 2000));
+  const DspPeerCommandS mute = dect(updateOpcode, last.at).front();
+  const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - callStart_).count());
+  EXPECT_GE(ms, 512);
+  EXPECT_LT(ms, 900);
+  EXPECT_TRUE(dsps_->waitFor([&] { return dect(updateOpcode, last.at).size() > 1; }, 1000) == false)
+      << "one update per connection";
+  EXPECT_EQ(mute.words[0], 0xA600u) << "the control word without soft mute";
+  EXPECT_EQ(mute.channel(), last.channel());
+}
+
+TEST_F(BrolDect, AHandoverHearsOnBothBaseStationsThenMovesTheSpeechAndReleasesTheFirst)
+{
+  call();
+  const std::string hears = ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 0, highHalf);
+  const std::string says = ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 1, highHalf);
+  struct StepS {
+    const char* what;
+    ExsimBytes request;
+    std::string aHears, aSays, bHears, bSays;
+  } const steps[] = {
+      {"second B channel", bChannel(7, assignSecond, baseB, 0), hears, says, hears, ""},
+      {"switch", bChannel(7, switchOver), hears, "", hears, says},
+      {"first released", bChannel(7, deassignSecond), "", "", hears, says},
+  };
+  for (const StepS& step : steps) {
+    SCOPED_TRACE(step.what);
+    request(step.request);
+    EXPECT_EQ(ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 0, highHalf), step.aHears);
+    EXPECT_EQ(ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 1, highHalf), step.aSays);
+    EXPECT_EQ(ports_->connectedHalf(switchingDevice, logicalHw, pairB0, 0, highHalf), step.bHears);
+    EXPECT_EQ(ports_->connectedHalf(switchingDevice, logicalHw, pairB0, 1, highHalf), step.bSays);
+  }
+  const auto joins = portCalls(connectTwoWayMethod);
+  ASSERT_EQ(joins.size(), 2u);
+  EXPECT_EQ(joins[1].a1, deviceB);
+  const auto parts = portCalls(disconnectTwoWayMethod);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].a1, deviceA) << "the first base station's pair parted";
+}
+
+TEST_F(BrolDect, TeardownReleasesTheDspResourceTheChannelAndThePort)
+{
+  call();
+  const Clock::time_point before = Clock::now();
+  request(command({deleteSig, 0x31, 0, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(dsps_->waitFor([&] { return !dect(releaseOpcode, before).empty(); }));
+  settle();
+  EXPECT_EQ(dect(releaseOpcode, before).size(), 1u) << "the DECT connection released once both directions are down";
+  EXPECT_EQ(ports_->crossConnects(), 0u);
+  EXPECT_EQ(h8mInUse(), h8mBefore_) << "the conversion channel and the call's slots back";
+  send(swi_, freeRequest(handsets, 7));
+  barrier();
+  ASSERT_TRUE(silent(failureSig, 50));
+  const auto parts = portCalls(disconnectTwoWayMethod);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].a1, deviceA);
+  allocateHandset(8, baseA, 0);
+  EXPECT_EQ(portCalls(connectTwoWayMethod).back().a4, portCalls(connectTwoWayMethod).front().a4)
+      << "the H2M slot came back and is taken again";
+}
+
+TEST_F(BrolDect, DectToDectUsesTheHalvesOfOneSlotAndNoDsp)
+{
+  allocateHandset(7, baseA, 0);
+  allocateHandset(9, baseB, 0);
+  const Clock::time_point before = Clock::now();
+  request(command({0x6C09, 0x32, handsets, 7, handsets, 9, 0, 0}));
+  EXPECT_TRUE(dect(setUpOpcode, before).empty()) << "no DSP conversion";
+  EXPECT_EQ(h8mInUse(), h8mBefore_ + 1) << "one slot, no conversion channel";
+  const SlotS aHears = slotOf(ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 0, highHalf));
+  const SlotS bSays = slotOf(ports_->connectedHalf(switchingDevice, logicalHw, pairB0, 1, highHalf));
+  const SlotS bHears = slotOf(ports_->connectedHalf(switchingDevice, logicalHw, pairB0, 0, highHalf));
+  const SlotS aSays = slotOf(ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 1, highHalf));
+  EXPECT_EQ(aHears.slot, bSays.slot);
+  EXPECT_EQ(aHears.mode, bSays.mode) << "A hears the half B says into";
+  EXPECT_EQ(bHears.mode, aSays.mode);
+  EXPECT_NE(aHears.mode, bHears.mode);
+  EXPECT_NE(aHears.mode, 3u);
+}
+
+TEST_F(BrolDect, BChannelRequests)
+{
+  // The endpoints' notes too.
+  ExsimBytes tracing = broltest__signal(brolTest::tracingSig, 8);
+  broltest__put32(tracing, 4, 3);
+  send(settings_, tracing);
+  ASSERT_TRUE(program_.waitForOutput("tracing 3"));
+  struct CaseS {
+    const char* what;
+    ExsimBytes request;
+    uint32_t error;  // 0: no failure answer
+    size_t joins;    // port pairs joined by it
+    uint16_t report;
+  } const cases[] = {
+      {"channel 1 shares pair 0", handsetAlloc(7, assign, baseA, 1), 0, 1, 0},
+      {"channel 0 of pair 0", handsetAlloc(8, assign, baseA, 0), 0, 1, 0},
+      {"the same port and channel again", bChannel(8, assign, baseA, 0), 0, 0, 0},
+      {"pair 1 with the hardware's slot", handsetAlloc(9, assign, baseA, 2), 0, 1, 0},
+      {"info 7", bChannel(8, 7, baseA, 0), 44, 0, 20218},
+      {"not a Fladix port", bChannel(8, assignSecond, analogPort, 0), 11, 0, 0},
+      {"no such handset", bChannel(99, switchOver), 44, 0, 0},
+      {"deassigned at allocation", handsetAlloc(10, deassign, baseA, 0), 44, 0, 0},
+  };
+  for (const CaseS& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t joins = portCalls(connectTwoWayMethod).size();
+    const size_t reports = exchange_->reports().size();
+    send(swi_, c.request);
+    barrier();
+    if (c.error == 0) {
+      EXPECT_TRUE(silent(failureSig, 50));
+    } else {
+      const ExsimBytes failure = receive(failureSig, 1000);
+      EXPECT_EQ(broltest__net32(failure, errorAt), c.error);
+    }
+    EXPECT_EQ(portCalls(connectTwoWayMethod).size() - joins, c.joins);
+    const auto all = exchange_->reports();
+    const bool reported = std::any_of(all.begin() + long(reports), all.end(),
+                                      [&](const ExchangeSimC::ReportS& r) { return r.code == c.report; });
+    EXPECT_EQ(reported, c.report != 0);
+  }
+  const auto joins = portCalls(connectTwoWayMethod);
+  ASSERT_EQ(joins.size(), 3u);
+  EXPECT_EQ(std::make_pair(joins[0].a3, joins[0].a4), std::make_pair(joins[1].a3, joins[1].a4))
+      << "channels 0 and 1 on one H2M slot";
+  EXPECT_EQ(std::make_pair(joins[2].a3, joins[2].a4), std::make_pair(uint64_t(1), uint64_t(20)));
+  EXPECT_EQ(joins[2].a2, 1u);
+  EXPECT_TRUE(monitorSaid(" DECT drv port/channel update not done: portRef=40, channel=0."));
+  send(swi_, handsetAlloc(10, assign, baseA, 3));
+  barrier();
+  EXPECT_TRUE(silent(failureSig, 50)) << "the handset deassigned at allocation left no object";
+}
+
+}  // namespace
