@@ -80,49 +80,38 @@ void CrAceDectC::resetWriteAccess(CrConErrorC& result, unsigned connId)
 
 bool CrAceDectC::connectTxTs(CrConErrorC& result, CrConChannelEndC const& end)
 {
-    if (CrAcsC::tracingEnabled())
-        CrMonSwiMonAsynchFacadeC::sendAceTs(SwitchMonAceEnu(68), id(), end.writeTimeSlot(), CrConTimeSlotC());
-    const unsigned old = connState();
-    switch (old) {
-    case StateNone:
-    case StateTone: setConnState(StateSend); break;
-    case StateReceive: setConnState(StateTwoWay); break;
-    case StateTwoWay:
-    case StateSend: aceNote("AceDect TX already connected"); return true;
-    default: return wrongState(ConnectSend);
-    }
-    if (!myWriteAccess) {
-        aceError("DECT failed to connect send, no access rights");
-    } else if (myDriver->setTxTimeslot(result, end.writeTimeSlot())) {
-        return true;
-    } else {
-        aceError("DECT failed to connect send, could not set timeslot");
-    }
-    result.setError(CrConErrorC::InternalError);
-    result.setTermType(TerminalDect);
-    setConnState(old);
-    return false;
+    return connectSide(result, end.writeTimeSlot(), true);
 }
 
 bool CrAceDectC::connectRxTs(CrConErrorC& result, CrConChannelEndC const& end)
 {
+    return connectSide(result, end.readTimeSlot(), false);
+}
+
+bool CrAceDectC::connectSide(CrConErrorC& result, CrConTimeSlotC const& slot, bool transmit)
+{
     if (CrAcsC::tracingEnabled())
-        CrMonSwiMonAsynchFacadeC::sendAceTs(SwitchMonAceEnu(69), id(), end.readTimeSlot(), CrConTimeSlotC());
+        CrMonSwiMonAsynchFacadeC::sendAceTs(SwitchMonAceEnu(transmit ? 68 : 69), id(), slot, CrConTimeSlotC());
     const unsigned old = connState();
-    switch (old) {
-    case StateNone:
-    case StateTone: setConnState(StateReceive); break;
-    case StateSend: setConnState(StateTwoWay); break;
-    case StateTwoWay:
-    case StateReceive: aceNote("AceDect RX already connected"); return true;
-    default: return wrongState(ConnectReceive);
-    }
-    if (!myReadAccess) {
-        aceError("DECT failed to connect receive, no access rights");
-    } else if (myDriver->setRxTimeslot(result, end.readTimeSlot())) {
+    const unsigned alone = transmit ? StateSend : StateReceive;
+    if (old == StateNone || old == StateTone) {
+        setConnState(alone);
+    } else if (old == (transmit ? StateReceive : StateSend)) {
+        setConnState(StateTwoWay);
+    } else if (old == StateTwoWay || old == alone) {
+        aceNote(transmit ? "AceDect TX already connected" : "AceDect RX already connected");
         return true;
     } else {
-        aceError("DECT failed to connect receive, could not set timeslot");
+        return wrongState(transmit ? ConnectSend : ConnectReceive);
+    }
+    if (!(transmit ? myWriteAccess : myReadAccess)) {
+        aceError(transmit ? "DECT failed to connect send, no access rights"
+                          : "DECT failed to connect receive, no access rights");
+    } else if (transmit ? myDriver->setTxTimeslot(result, slot) : myDriver->setRxTimeslot(result, slot)) {
+        return true;
+    } else {
+        aceError(transmit ? "DECT failed to connect send, could not set timeslot"
+                          : "DECT failed to connect receive, could not set timeslot");
     }
     result.setError(CrConErrorC::InternalError);
     result.setTermType(TerminalDect);
@@ -132,41 +121,35 @@ bool CrAceDectC::connectRxTs(CrConErrorC& result, CrConChannelEndC const& end)
 
 bool CrAceDectC::disconnectTxTs(CrConErrorC& result)
 {
-    aceRecord(74);
-    const unsigned old = connState();
-    switch (old) {
-    case StateNone:
-    case StateReceive: aceNote("AceDect TX already disconnected"); return true;
-    case StateTwoWay: setConnState(StateReceive); break;
-    case StateSend: setConnState(StateNone); break;
-    default: return wrongState(DisconnectSend);
-    }
-    if (!myDriver->resetTxTimeslot(result)) {
-        setConnState(old);
-        return failed(result, "Failed to disconnect tx, could not reset timeslot");
-    }
+    if (!disconnectSide(result, true)) return false;
     CrConDtmfEnum outcome{};
     if (myDtmfToTransmitActive) stopDtmfSignToTx(result, outcome);
     if (myDtmfToReceiveActive) stopDtmfSignToRx(result, outcome);
     return true;
 }
 
-bool CrAceDectC::disconnectRxTs(CrConErrorC& result)
+bool CrAceDectC::disconnectRxTs(CrConErrorC& result) { return disconnectSide(result, false); }
+
+bool CrAceDectC::disconnectSide(CrConErrorC& result, bool transmit)
 {
-    aceRecord(75);
+    aceRecord(transmit ? 74 : 75);
     const unsigned old = connState();
-    switch (old) {
-    case StateNone:
-    case StateSend: aceNote("AceDect RX already disconnected"); return true;
-    case StateTwoWay: setConnState(StateSend); break;
-    case StateReceive: setConnState(StateNone); break;
-    default: return wrongState(DisconnectReceive);
+    const unsigned alone = transmit ? StateSend : StateReceive;
+    const unsigned other = transmit ? StateReceive : StateSend;
+    if (old == StateNone || old == other) {
+        aceNote(transmit ? "AceDect TX already disconnected" : "AceDect RX already disconnected");
+        return true;
     }
-    if (!myDriver->resetRxTimeslot(result)) {
-        setConnState(old);
-        return failed(result, "Failed to disconnect rx, could not reset timeslot");
-    }
-    return true;
+    if (old == StateTwoWay)
+        setConnState(other);
+    else if (old == alone)
+        setConnState(StateNone);
+    else
+        return wrongState(transmit ? DisconnectSend : DisconnectReceive);
+    if (transmit ? myDriver->resetTxTimeslot(result) : myDriver->resetRxTimeslot(result)) return true;
+    setConnState(old);
+    return failed(result, transmit ? "Failed to disconnect tx, could not reset timeslot"
+                                   : "Failed to disconnect rx, could not reset timeslot");
 }
 
 bool CrAceDectC::connectTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum)

@@ -61,10 +61,15 @@ public:
 private:
     // Connect and disconnect of one side: the state moves, the driver acts,
     // a failure puts the old state back.
+    bool connectSide(CrConErrorC& result, CrConTimeSlotC const& slot, bool transmit);
+    bool disconnectSide(CrConErrorC& result, bool transmit);
     bool failed(CrConErrorC& result, char const* text) const;
     bool wrongState(unsigned third) const;
     void dtmfFailed(CrConErrorC& result, CrConDtmfEnum& outcome, char const* text,
                     CrConErrorC::SwitchingError error) const;
+    // A second sign is refused; then the generator is taken.
+    bool refuseSecondSign(CrConErrorC& result, CrConDtmfEnum& outcome) const;
+    bool takeSignGenerator(CrConErrorC& result, CrConDtmfEnum& outcome);
     bool releaseSignGenerator(CrConErrorC& result, CrConDtmfEnum& outcome);
     void giveSendingBack();
     void traceBChannel(unsigned record, unsigned info, SmPortReferenceC const& port, unsigned channel) const;

@@ -52,46 +52,33 @@ bool CrAceDectDrvZ47C::deallocConvChannel()
 
 bool CrAceDectDrvZ47C::setRxTimeslot(CrConErrorC& error, CrConTimeSlotC const& slot)
 {
-    const unsigned short objId = myAce != nullptr ? myAce->id() : 0;
-    if (slot.nibble() != CrConTimeSlotC::ModeByte) {
-        CrConErrorC scratch;
-        myDsp.disconnectRx(scratch);
-        setAdpcmRx(slot);
-        myReceiveConnected = true;
-        return true;
-    }
-    if (!allocConvChannel(error)) {
-        cracs__report('E', 20218, 0, 0, 0);
-        cracs__aceError(objId, "SetTimeslot failed, the conversion channel was not valid");
-        error.setError(CrConErrorC::InternalError);
-        return false;
-    }
-    if (!myDsp.allocateResource(error)) {
-        cracs__aceError(objId, "DspAlloc failed, could not allocate DSP Dect resource");
-        error.setError(CrConErrorC::InternalError);
-        return false;
-    }
-    const CrConTimeSlotC adpcm = myConvHigh;
-    if (!setAdpcmRx(adpcm) || !myDsp.connectRx(error, slot, adpcm, myPartnerType)) {
-        error.setError(CrConErrorC::InternalError);
-        resetAdpcmRx();
-        return false;
-    }
-    myReceiveConnected = true;
-    return true;
+    if (setTimeslot(error, slot, false)) return true;
+    error.setError(CrConErrorC::InternalError);
+    return false;
 }
 
+// The send direction's error stays as the failing step left it.
 bool CrAceDectDrvZ47C::setTxTimeslot(CrConErrorC& error, CrConTimeSlotC const& slot)
 {
+    return setTimeslot(error, slot, true);
+}
+
+bool CrAceDectDrvZ47C::setTimeslot(CrConErrorC& error, CrConTimeSlotC const& slot, bool transmit)
+{
     const unsigned short objId = myAce != nullptr ? myAce->id() : 0;
+    bool& connected = transmit ? mySendConnected : myReceiveConnected;
     if (slot.nibble() != CrConTimeSlotC::ModeByte) {
         CrConErrorC scratch;
-        myDsp.disconnectTx(scratch);
-        setAdpcmTx(slot);
-        mySendConnected = true;
+        if (transmit) {
+            myDsp.disconnectTx(scratch);
+            setAdpcmTx(slot);
+        } else {
+            myDsp.disconnectRx(scratch);
+            setAdpcmRx(slot);
+        }
+        connected = true;
         return true;
     }
-    // The error stays as the failing step left it.
     if (!allocConvChannel(error)) {
         cracs__report('E', 20218, 0, 0, 0);
         cracs__aceError(objId, "SetTimeslot failed, the conversion channel was not valid");
@@ -101,12 +88,18 @@ bool CrAceDectDrvZ47C::setTxTimeslot(CrConErrorC& error, CrConTimeSlotC const& s
         cracs__aceError(objId, "DspAlloc failed, could not allocate DSP Dect resource");
         return false;
     }
-    const CrConTimeSlotC adpcm = myConvLow;
-    if (!setAdpcmTx(adpcm) || !myDsp.connectTx(error, slot, adpcm, myPartnerType)) {
-        resetAdpcmTx();
+    // The handset hears the channel's high half and says into its low half.
+    const CrConTimeSlotC adpcm = transmit ? myConvLow : myConvHigh;
+    const bool done = transmit ? setAdpcmTx(adpcm) && myDsp.connectTx(error, slot, adpcm, myPartnerType)
+                               : setAdpcmRx(adpcm) && myDsp.connectRx(error, slot, adpcm, myPartnerType);
+    if (!done) {
+        if (transmit)
+            resetAdpcmTx();
+        else
+            resetAdpcmRx();
         return false;
     }
-    mySendConnected = true;
+    connected = true;
     return true;
 }
 

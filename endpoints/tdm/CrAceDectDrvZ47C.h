@@ -31,6 +31,7 @@ public:
     CrConTimeSlotC conversionUplink() const { return myConvLow; }
 
 private:
+    bool setTimeslot(CrConErrorC& error, CrConTimeSlotC const& slot, bool transmit);
     bool allocConvChannel(CrConErrorC& error);
     bool deallocConvChannel();
     bool setAdpcmRx(CrConTimeSlotC const& slot);

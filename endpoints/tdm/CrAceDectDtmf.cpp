@@ -31,6 +31,22 @@ void CrAceDectC::dtmfFailed(CrConErrorC& result, CrConDtmfEnum& outcome, char co
     result.setTermType(TerminalDect);
 }
 
+bool CrAceDectC::refuseSecondSign(CrConErrorC& result, CrConDtmfEnum& outcome) const
+{
+    if (!myDtmfSignToneGen.isValid()) return false;
+    dtmfFailed(result, outcome, "Could not start DTMF sign for DECT, because DTMF Transmitter already allocated",
+               CrConErrorC::InternalError);
+    return true;
+}
+
+bool CrAceDectC::takeSignGenerator(CrConErrorC& result, CrConDtmfEnum& outcome)
+{
+    if (dsp().allocToneGen(myDtmfSignToneGen)) return true;
+    dtmfFailed(result, outcome, "Could not start DTMF sign for DECT, not DSP tone generator available",
+               CrConErrorC::NoToneGenerator);
+    return false;
+}
+
 void CrAceDectC::giveSendingBack()
 {
     CrConErrorC scratch;
@@ -44,17 +60,10 @@ bool CrAceDectC::startDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& outcome, 
     outcome = CrConDtmfEnum(0);
     // A sign already playing keeps the slot it saved; cutting the sending
     // again would lose it.
-    if (myDtmfSignToneGen.isValid()) {
-        dtmfFailed(result, outcome,
-                   "Could not start DTMF sign for DECT, because DTMF Transmitter already allocated",
-                   CrConErrorC::InternalError);
-        return false;
-    }
+    if (refuseSecondSign(result, outcome)) return false;
     mySavedPcmSendTs = myDriver->getPcmWriteTimeslot();
     myDriver->resetTxTimeslot(result);
-    if (!dsp().allocToneGen(myDtmfSignToneGen)) {
-        dtmfFailed(result, outcome, "Could not start DTMF sign for DECT, not DSP tone generator available",
-                   CrConErrorC::NoToneGenerator);
+    if (!takeSignGenerator(result, outcome)) {
         giveSendingBack();
         return false;
     }
@@ -113,20 +122,13 @@ bool CrAceDectC::startDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& outcome, 
     aceRecord(44, tone);
     outcome = CrConDtmfEnum(0);
     // Refused before the handset loses what it hears.
-    if (myDtmfSignToneGen.isValid()) {
-        dtmfFailed(result, outcome,
-                   "Could not start DTMF sign for DECT, because DTMF Transmitter already allocated",
-                   CrConErrorC::InternalError);
-        return false;
-    }
+    if (refuseSecondSign(result, outcome)) return false;
     const bool withdrawn = myResourcesP->myReadAccessId != 0;
     if (withdrawn) crace__hooks().removeAceReadAccess(myResourcesP->myReadPath, this);
     auto giveHearingBack = [&] {
         if (withdrawn) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
     };
-    if (!dsp().allocToneGen(myDtmfSignToneGen)) {
-        dtmfFailed(result, outcome, "Could not start DTMF sign for DECT, not DSP tone generator available",
-                   CrConErrorC::NoToneGenerator);
+    if (!takeSignGenerator(result, outcome)) {
         giveHearingBack();
         return false;
     }

@@ -147,6 +147,9 @@ class BrolDect : public BrolCallsTest {
     send(swi_, command({0x6C09, 0x31, analogPort, 0, handsets, 7, 0, 0}));
     barrier();
     ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+    // Connected for receiving, then again for both directions; the
+    // commands reach the DSP one at a time.
+    ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, callStart_).size() == 2; }));
   }
 
   void request(const ExsimBytes& bytes)
@@ -227,9 +230,6 @@ TEST_F(BrolDect, APcmCallRunsThroughAConversionChannelAndTheDspWhichIsUpdated512
   EXPECT_EQ(up.mode, lowHalf);
   EXPECT_EQ(h8mInUse(), h8mBefore_ + 3) << "the call's two slots and the conversion channel";
 
-  // Connected for receiving, then again for both directions; the commands
-  // reach the DSP one at a time.
-  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, callStart_).size() == 2; }));
   const auto setUps = dect(setUpOpcode, callStart_);
   const DspPeerCommandS& last = setUps.back();
   EXPECT_EQ(last.words[1], adpcmWord(down)) << "ADPCM output: what the handset hears";
@@ -286,9 +286,14 @@ TEST_F(BrolDect, TeardownReleasesTheDspResourceTheChannelAndThePort)
   call();
   const Clock::time_point before = Clock::now();
   request(command({deleteSig, 0x31, 0, 0, 0, 0, 0, 0}));
-  ASSERT_TRUE(dsps_->waitFor([&] { return !dect(releaseOpcode, before).empty(); }));
+  // The receive side goes first: the DSP goes on for the send side alone
+  // until that goes too.
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(releaseOpcode, before).size() >= 2; }));
   settle();
-  EXPECT_EQ(dect(releaseOpcode, before).size(), 1u) << "the DECT connection released once both directions are down";
+  EXPECT_EQ(dect(releaseOpcode, before).size(), 2u);
+  const auto again = dect(setUpOpcode, before);
+  ASSERT_EQ(again.size(), 1u) << "connected again for the send side";
+  EXPECT_EQ(again[0].words[1], 5u * 128 + 0 + 1 * 2048) << "the idle ADPCM output: highway 5, slot 0, low half";
   EXPECT_EQ(ports_->crossConnects(), 0u);
   EXPECT_EQ(h8mInUse(), h8mBefore_) << "the conversion channel and the call's slots back";
   send(swi_, freeRequest(handsets, 7));
@@ -343,6 +348,8 @@ TEST_F(BrolDect, BChannelRequests)
       {"not a Fladix port", bChannel(8, assignSecond, analogPort, 0), 11, 0, 0},
       {"no such handset", bChannel(99, switchOver), 44, 0, 0},
       {"deassigned at allocation", handsetAlloc(10, deassign, baseA, 0), 44, 0, 0},
+      {"deassigned while linked", bChannel(9, deassign), 0, 0, 0},
+      {"switched without B channel", bChannel(9, switchOver), 0, 0, 20218},
   };
   for (const CaseS& c : cases) {
     SCOPED_TRACE(c.what);
@@ -372,6 +379,35 @@ TEST_F(BrolDect, BChannelRequests)
   send(swi_, handsetAlloc(10, assign, baseA, 3));
   barrier();
   EXPECT_TRUE(silent(failureSig, 50)) << "the handset deassigned at allocation left no object";
+}
+
+TEST_F(BrolDect, DtmfTowardsTheNetworkPlaysIntoTheHandsetsSlotWhileItsSendingIsCut)
+{
+  call();
+  const std::string says = ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 1, highHalf);
+  const SlotS analog = analogReads();
+  const Clock::time_point before = Clock::now();
+  ExsimBytes job = broltest__signal(0x2B01, 34);
+  job[8] = 1;
+  broltest__putNet16(job, 12, handsets);
+  broltest__putNet32(job, 16, 7);
+  job[20] = 1;
+  memcpy(job.data() + 28, "5", 2);
+  send(swi_, job);
+  ASSERT_EQ(receive(0x2B03, 3000).size(), 32u) << "the job's done report";
+  settle();
+  std::vector<DspPeerCommandS> signs;
+  for (const DspPeerCommandS& c : dsps_->commands())
+    if (c.at >= before && c.opcode() == setUpOpcode && !c.words.empty() && c.words[0] == 6 + 4 * 64) signs.push_back(c);
+  ASSERT_EQ(signs.size(), 1u);
+  EXPECT_EQ(signs[0].words[2], 5u) << "the digit";
+  EXPECT_EQ(signs[0].words[1], pcmWord(analog)) << "into the slot the handset said into";
+  // The handset's speech left the DSP while the sign played and came back.
+  const auto setUps = dect(setUpOpcode, before);
+  ASSERT_GE(setUps.size(), 2u);
+  EXPECT_NE(setUps.front().words[3], pcmWord(analog)) << "the handset's speech cut";
+  EXPECT_EQ(setUps.back().words[3], pcmWord(analog)) << "and given back";
+  EXPECT_EQ(ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 1, highHalf), says);
 }
 
 }  // namespace
