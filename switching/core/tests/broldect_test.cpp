@@ -364,9 +364,14 @@ TEST_F(BrolDect, BChannelRequests)
       EXPECT_EQ(broltest__net32(failure, errorAt), c.error);
     }
     EXPECT_EQ(portCalls(connectTwoWayMethod).size() - joins, c.joins);
-    const auto all = exchange_->reports();
-    const bool reported = std::any_of(all.begin() + long(reports), all.end(),
-                                      [&](const ExchangeSimC::ReportS& r) { return r.code == c.report; });
+    // A report comes on its own way; the expected one is waited for.
+    const bool reported = broltest__eventually(
+        [&] {
+          const auto all = exchange_->reports();
+          return std::any_of(all.begin() + long(reports), all.end(),
+                             [&](const ExchangeSimC::ReportS& r) { return r.code == c.report; });
+        },
+        c.report != 0 ? 5000 : 0);
     EXPECT_EQ(reported, c.report != 0);
   }
   const auto joins = portCalls(connectTwoWayMethod);
