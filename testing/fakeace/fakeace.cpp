@@ -433,8 +433,6 @@ public:
     using FakeAceT<Kind>::FakeAceT;
 };
 
-};
-
 class FakeIpPhone : public FakeAceT<CrAceIpPhoneC> {
 public:
     using FakeAceT::FakeAceT;
@@ -552,7 +550,6 @@ CrAceVx3C* FakeAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned 
 {
     return new FakePlain<CrAceVx3C>(dectSync ? (second ? "Vx3 dectSync second" : "Vx3 dectSync") : "Vx3",
                                     CrAceVx3, CrAcsTypeNone, portRef, channel);
-}
 }
 CrAceIpPhoneC* FakeAceFactoryC::createIpPhone(SmPortReferenceC const& portRef, unsigned channel,
                                               CrAceProtocolEnum protocol, SmCountryEnum)
