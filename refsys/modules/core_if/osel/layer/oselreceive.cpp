@@ -2,6 +2,7 @@
 
 #include "oselalarm.h"
 #include "oselcancellist.h"
+#include "oselcleanupthread.h"
 #include "oseldelay.h"
 #include "oselnocancel.h"
 #include "oselphantom.h"
@@ -22,6 +23,9 @@ const uint32_t retryAfterFailedReceiveMs = 1000;
 void endIfShuttingDown(void** sig) {
   if (!osel_gracefulShutdownInProgress()) return;
   osel_freeSig(sig);
+  // One the stop will not join (made after it began, such as a phantom for a
+  // late sender) frees itself here.
+  osel_cleanup_thread(pthread_self());
   pthread_exit(nullptr);
 }
 
