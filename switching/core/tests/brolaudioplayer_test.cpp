@@ -71,6 +71,23 @@ ExsimBytes recordRequest(uint32_t channel, uint32_t mode, uint32_t codec, const 
   return bytes;
 }
 
+// 0xA808 as the music-on-hold bridge sends it: channel 40 into highway 0
+// slot 2.
+ExsimBytes musicOnHold(const std::string& file)
+{
+  const ExsimBytes list = names({file});
+  ExsimBytes start = broltest__signal(0xA808, 22 + list.size() + 2);
+  broltest__putNet16(start, 10, audioPort);
+  broltest__putNet16(start, 12, 40);
+  start[14] = 0;  // highway
+  start[15] = 2;  // slot
+  start[16] = 3;  // volume
+  broltest__putNet16(start, 18, 1);
+  broltest__putNet16(start, 20, static_cast<uint16_t>(list.size()));
+  std::copy(list.begin(), list.end(), start.begin() + 22);
+  return start;
+}
+
 ExsimBytes addressed(uint32_t sigNo, uint16_t portRef, uint32_t channel, size_t size)
 {
   ExsimBytes bytes = broltest__signal(sigNo, size);
@@ -156,6 +173,18 @@ class BrolAudioPlayer : public BrolCallsTest {
       audio.insert(audio.end(), block.begin() + 36, block.begin() + 36 + length);
     }
     return audio;
+  }
+
+  // The player's channel and a fake ISDN channel of the same number, joined
+  // by the connection request sigNo (in a one-way the first port sends).
+  void join(uint32_t sigNo, uint32_t id, uint32_t channel, bool playerFirst = true)
+  {
+    send(swi_, brolCalls::allocRequest(audioPort, channel, 13));
+    send(swi_, brolCalls::allocRequest(brolCalls::isdnPort, channel, 3));
+    const uint16_t isdn = brolCalls::isdnPort;
+    send(swi_, playerFirst ? brolCalls::command({sigNo, id, audioPort, channel, isdn, channel, 0, 0})
+                           : brolCalls::command({sigNo, id, isdn, channel, audioPort, channel, 0, 0}));
+    barrier();
   }
 
   // An answer of play or record: error and request of the result at 12.
@@ -266,17 +295,7 @@ TEST_F(BrolAudioPlayer, MusicOnHoldWhosePlaybackFailsStartsAgainFromItsFirstFile
   const std::string file = voice + "music/moh.wav";
   std::filesystem::create_directories(root_ + voice + "music");
   shell("sox -n -r 8000 -c 1 -e a-law " + root_ + file + " synth 0.2 sine 500 2>&1");
-  const ExsimBytes list = names({file});
-  ExsimBytes start = broltest__signal(0xA808, 22 + list.size() + 2);
-  broltest__putNet16(start, 10, audioPort);
-  broltest__putNet16(start, 12, 40);
-  start[14] = 0;  // highway
-  start[15] = 2;  // slot
-  start[16] = 3;  // volume
-  broltest__putNet16(start, 18, 1);
-  broltest__putNet16(start, 20, static_cast<uint16_t>(list.size()));
-  std::copy(list.begin(), list.end(), start.begin() + 22);
-  send(swi_, start);
+  send(swi_, musicOnHold(file));
   ASSERT_TRUE(driverWaits(0x470E, 1)) << "the DSP player started";
   ASSERT_FALSE(playOut(40, 1).empty());
   // The file goes short under the running playback: the next block fails.
@@ -295,4 +314,133 @@ TEST_F(BrolAudioPlayer, MusicOnHoldWhosePlaybackFailsStartsAgainFromItsFirstFile
   EXPECT_TRUE(found);
   // Started again, the wave player finds the file too short and rejects it.
   EXPECT_TRUE(exchange_->waitForReport(16702));
+}
+
+TEST_F(BrolAudioPlayer, PlaysIntoACallFileByFileOrAsAWholeListByTheirMode)
+{
+  struct {
+    const char* what;
+    uint32_t mode;
+    // The files of each start of the DSP player, in order.
+    std::vector<std::vector<std::string>> starts;
+  } const cases[] = {
+      {"mode 1: the endpoint sends one file at a time", 1, {{"a.wav"}, {"b.wav"}, {"c.wav"}}},
+      {"mode 3: the wave player walks the whole list", 3, {{"a.wav", "b.wav", "c.wav"}}},
+  };
+  uint32_t channel = 20, id = 0x300;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    join(0x6C09, ++id, ++channel);
+    ASSERT_TRUE(silent(brolCalls::failureSig, 200)) << "the call is built";
+    const size_t startsBefore = driverGot(0x470E).size();
+    send(swi_, playRequest(channel, c.mode, {voice + "a.wav", voice + "b.wav", voice + "c.wav"}));
+    for (size_t i = 0; i < c.starts.size(); ++i) {
+      ASSERT_TRUE(driverWaits(0x470E, startsBefore + i + 1)) << "start " << i + 1;
+      ExsimBytes expected;
+      for (const std::string& file : c.starts[i]) {
+        const ExsimBytes audio = audioOf(file);
+        expected.insert(expected.end(), audio.begin(), audio.end());
+      }
+      EXPECT_EQ(playOut(channel, expected.size()), expected) << "start " << i + 1;
+      send(wpl_, addressed(dataPlayedSig, audioPort, channel, 12));
+    }
+    const ExsimBytes end = receive(playEndSig);
+    ASSERT_EQ(end.size(), 20u);
+    EXPECT_EQ(broltest__net16(end, 10), channel);
+    EXPECT_EQ(broltest__net32(end, 16), 70u);
+    EXPECT_TRUE(silent(playAnswerSig, 100));
+    EXPECT_EQ(driverGot(0x470E).size(), startsBefore + c.starts.size()) << "one DSP player per request";
+    send(swi_, brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0}));
+    barrier();
+  }
+}
+
+TEST_F(BrolAudioPlayer, AnALawRecordingIsRefusedOnlyWhileTheLastPlayWasForG729Only)
+{
+  const uint32_t channel = 30;
+  join(0x6C09, 0x310, channel);
+  // The A-law file's codec does not suit a G.729-only player.
+  send(swi_, playRequest(channel, 1, {voice + "a.wav"}, 2));
+  const ExsimBytes end = receive(playEndSig);
+  ASSERT_EQ(end.size(), 20u);
+  EXPECT_EQ(broltest__net32(end, 16), 46u);
+  send(swi_, recordRequest(channel, 1, 1, voice + "r1.wav"));
+  EXPECT_EQ(failure(receive(recordAnswerSig)), std::make_pair(44u, 47u)) << "the stored list says G.729 only";
+  // A G.711 play stores its own list.
+  const size_t startsBefore = driverGot(0x470E).size();
+  send(swi_, playRequest(channel, 1, {voice + "a.wav"}, 1));
+  ASSERT_TRUE(driverWaits(0x470E, startsBefore + 1));
+  send(swi_, brolCalls::portCommand(stopPlaySig, audioPort, channel));
+  const size_t recordersBefore = driverGot(0x4710).size();
+  send(swi_, recordRequest(channel, 1, 1, voice + "r2.wav"));
+  EXPECT_TRUE(silent(recordAnswerSig, 300)) << "accepted";
+  EXPECT_TRUE(driverWaits(0x4710, recordersBefore + 1)) << "the DSP recorder started";
+  send(swi_, brolCalls::portCommand(stopRecordSig, audioPort, channel));
+  barrier();
+}
+
+TEST_F(BrolAudioPlayer, TheConnectionStateMovesByItsTable)
+{
+  const uint32_t channel = 31;
+  send(swi_, brolCalls::allocRequest(audioPort, channel, 13));
+  barrier();
+  struct {
+    const char* call;
+    const char* state;
+  } const moves[] = {
+      {"connectTxTs", "3"},    {"connectTxTs", "3"},    {"connectRxTs", "1"},    {"connectRxTs", "1"},
+      {"disconnectTxTs", "2"}, {"disconnectTxTs", "2"}, {"disconnectRxTs", "0"}, {"disconnectRxTs", "0"},
+      {"connectRxTs", "2"},    {"connectTxTs", "1"},    {"disconnectRxTs", "3"}, {"disconnectTxTs", "0"},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.call);
+    const auto got = aceCall(audioPort, channel, move.call);
+    EXPECT_EQ(got.at("ok"), "1");
+    EXPECT_EQ(got.at("state"), move.state);
+  }
+  // A state no operation sets: each operation reports it with its own number.
+  const char* const operations[] = {"connectTxTs", "connectRxTs", "disconnectTxTs", "disconnectRxTs"};
+  for (uint32_t which = 0; which < 4; ++which) {
+    SCOPED_TRACE(operations[which]);
+    ASSERT_EQ(aceCall(audioPort, channel, "strayState").at("state"), "7");
+    const auto got = aceCall(audioPort, channel, operations[which]);
+    EXPECT_EQ(got.at("ok"), "0");
+    EXPECT_EQ(got.at("state"), "7");
+    ASSERT_TRUE(exchange_->waitForReport(20328, which + 1));
+    const ExchangeSimC::ReportS report = exchange_->reportsOf(20328).at(which);
+    EXPECT_EQ(report.severity, 'E');
+    EXPECT_EQ(report.p1, 7u);
+    EXPECT_EQ(report.p3, which);
+  }
+}
+
+TEST_F(BrolAudioPlayer, AFullDisconnectEndsThePlaybackAndMusicOnHoldRefusesAConnection)
+{
+  const uint32_t channel = 32;
+  send(swi_, brolCalls::allocRequest(audioPort, channel, 13));
+  barrier();
+  ASSERT_EQ(aceCall(audioPort, channel, "connectTwoWay").at("state"), "1");
+  size_t starts = driverGot(0x470E).size();
+  send(swi_, playRequest(channel, 4, {voice + "a.wav", voice + "b.wav"}));
+  ASSERT_TRUE(driverWaits(0x470E, ++starts)) << "a looped list plays in a connection";
+  EXPECT_EQ(aceCall(audioPort, channel, "disconnectTxTs").at("state"), "2");
+  EXPECT_EQ(aceCall(audioPort, channel, "disconnectRxTs").at("state"), "0");
+  send(swi_, playRequest(channel, 4, {voice + "a.wav"}));
+  EXPECT_EQ(failure(receive(playAnswerSig)), std::make_pair(44u, 46u)) << "no connection any more";
+  // Connected again, the player is idle: a new play starts.
+  ASSERT_EQ(aceCall(audioPort, channel, "connectTwoWay").at("state"), "1");
+  send(swi_, playRequest(channel, 1, {voice + "b.wav"}));
+  EXPECT_TRUE(driverWaits(0x470E, ++starts));
+  EXPECT_TRUE(silent(playAnswerSig, 200));
+  EXPECT_TRUE(silent(playEndSig, 100)) << "a stopped playback sends no end";
+
+  send(swi_, musicOnHold(voice + "a.wav"));
+  ASSERT_TRUE(driverWaits(0x470E, ++starts)) << "music on hold plays";
+  for (const char* call : {"connectTxTs", "connectRxTs"}) {
+    SCOPED_TRACE(call);
+    const auto got = aceCall(audioPort, 40, call);
+    EXPECT_EQ(got.at("ok"), "0");
+    EXPECT_EQ(got.at("termType"), "12");
+    EXPECT_EQ(got.at("state"), "0");
+  }
 }

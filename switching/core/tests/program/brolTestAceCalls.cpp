@@ -106,6 +106,8 @@ std::map<std::string, CallT> const& calls()
                                         a.getBChannel(), false, false, false);
          }},
         {"stopDtmfReceiver", [](CrAceC& a, CrConErrorC& r, bool) { return a.stopDtmfReceiver(r); }},
+        // A connection state that no operation sets.
+        {"strayState", [](CrAceC& a, CrConErrorC&, bool) { return a.setConnState(7), true; }},
         {"musicConnectTwoWay",
          [](CrAceC& a, CrConErrorC& r, bool) {
              auto* music = dynamic_cast<CrAceMusicC*>(&a);
