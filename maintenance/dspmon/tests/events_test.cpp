@@ -56,6 +56,25 @@ TEST_F(DspMonEvents, DtmfDigitsOfADetectorTheSessionTookAndNoneAfterTheSessionEn
   EXPECT_EQ(next.out.find("DTMF"), std::string::npos) << next.out;
 }
 
+TEST_F(DspMonEvents, DialToneStatesOfADetectorTheSessionTook)
+{
+  const uint16_t states[] = {1, 0};  // the DSP's data: active, inactive
+  run(
+      {
+          {"7", choice, {}},
+          {"7", choice, {}},
+          {"9", choice, {"1 - Dial Tone Decoder: Allocate and connect"}},
+          {"1", "to allocate: ", {}},
+          {"1", press, {"A new DIAL TONE DETECTOR resource is allocated and connected"}},
+          {"", "Dial tone is inactive", {"Dial tone is active\r\n", "Dial tone is inactive\r\n"}},
+      },
+      [&] {
+        ASSERT_TRUE(waitForOutput("A new DIAL TONE DETECTOR resource is allocated and connected"));
+        for (uint16_t state : states)
+          for (unsigned channel = 0; channel < 32; ++channel) dsps().sendRaw(dsppeer__reply(0, code(8, channel), state));
+      });
+}
+
 TEST_F(DspMonEvents, TraceLinesAsTheyComeWhileTheCommandTraceIsShown)
 {
   run(
