@@ -106,13 +106,21 @@ void CrMonSwitchProcC::sendTraceAckToObservers() const
     }
 }
 
-void CrMonSwitchProcC::handleSig(SigRec*& sig)
+void CrMonSwitchProcC::answerPendingPing() const
 {
     if (SigRec* ping = OsLibDeviceSynchFacadeC::receiveSigIf(SmSigWdogCheck)) {
         if (!SmUtiWatchdogAsynchFacadeC::sendWdogConfirm(&ping) && ping != nullptr)
             OsLibDeviceSynchFacadeC::freeBuf(&ping);
         giveWay();
     }
+}
+
+void CrMonSwitchProcC::handleSig(SigRec*& sig)
+{
+    // The look for a ping queued behind a flood of records is a kernel round
+    // trip: within a flood it is made once per acknowledged batch, which
+    // still answers the ping a few records later.
+    if ((sig->sigNo >> 8) != 0x6E || myTraceSigCount + 1 >= ackEvery) answerPendingPing();
     const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
     switch (sig->sigNo >> 8) {
     case 0x6E: handleMonitorSig(sig); return;

@@ -37,6 +37,7 @@ public:
                                   unsigned) const override;
 
 private:
+    void answerPendingPing() const;
     void handleMonitorSig(SigRec* sig);
     void handleTracerSig(SigRec*& sig);
 

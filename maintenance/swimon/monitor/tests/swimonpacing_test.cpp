@@ -7,6 +7,7 @@
 
 #include "testpeerschild.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <unistd.h>
@@ -87,6 +88,32 @@ TEST_F(SwiMonPacing, AStoppedMonitorGetsSixHundredAndOneThenTheGapMark)
   const std::string after = readUntil(client, line(710));
   EXPECT_EQ(swimontest__count(after, deleted), 10u);
   EXPECT_NE(after.find(line(701)), std::string::npos);
+  close(client);
+}
+
+TEST_F(SwiMonPacing, APingQueuedBehindAFloodIsAnsweredAheadOfIt)
+{
+  const uint32_t pingSig = 0x1C07, confirmSig = 0x1C08;
+  const int client = session();
+  ASSERT_GE(client, 0);
+  kill(pid_, SIGSTOP);
+  EXPECT_EQ(write(600), 600u);
+  const size_t confirms = exchange_->received("smUtiWdogProc", confirmSig).size();
+  send(monitor_, swimontest__signal(pingSig, 16));
+  kill(pid_, SIGCONT);
+  // The lines shown by the time the confirmation came.
+  std::string shown;
+  size_t before = 600;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (shown.find(line(600)) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    const bool confirmed = exchange_->received("smUtiWdogProc", confirmSig).size() > confirms;
+    if (confirmed && before == 600) before = swimontest__count(shown, deleted);
+    shown += readUntil(client, "", 5);
+  }
+  EXPECT_EQ(swimontest__count(shown, deleted), 600u);
+  EXPECT_EQ(exchange_->received("smUtiWdogProc", confirmSig).size(), confirms + 1);
+  // Answered within the first batches, not after the 600 records before it.
+  EXPECT_LT(before, 300u);
   close(client);
 }
 
