@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +95,84 @@ TEST_F(SwiMonDialogues, Scripts)
     run(client, script.steps);
   }
   EXPECT_FALSE(std::filesystem::exists(rooted("/home/orbalin/logs/swi/recordedFromHw1Ts5.wav")));
+  close(client);
+}
+
+// The exchange has an audio player port and the DSP wave channels: "rt"
+// records through brol's audio player and wave player.
+class SwiMonRecorder : public SwiMonDialogues {
+ protected:
+  static constexpr uint16_t audioPort = 0x77;
+  void board(ExchangeSimConfigS& config, DspPeerDspS& baseplate) const override
+  {
+    config.ports[audioPort] = {13, 0};
+    baseplate.counts[80] = 4;
+  }
+  void SetUp() override
+  {
+    SwiMonDialogues::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(startUp("crWplWavePlayerProc"));
+  }
+  size_t recorderStarts() const
+  {
+    size_t count = 0;
+    for (const DspPeerEventS& event : dsps_->eventsOf("signal")) count += swimontest__word(event.bytes, 0) == 0x4710;
+    return count;
+  }
+  // The driver's last block of a recording: audio bytes of A-law silence.
+  ExsimBytes lastBlock(uint16_t channel, size_t audio) const
+  {
+    ExsimBytes block = swimontest__signal(0x4715, 40 + audio);
+    swimontest__put16(block, 24, audioPort);
+    swimontest__put16(block, 26, channel);
+    swimontest__put32(block, 32, static_cast<uint32_t>(audio));
+    std::fill(block.begin() + 36, block.begin() + 36 + long(audio), 0xD5);
+    return block;
+  }
+};
+
+std::string shell(const std::string& command)
+{
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  pclose(pipe);
+  return out;
+}
+
+TEST_F(SwiMonRecorder, TwoSlotsOfAHighwayBecomeWaveFilesThatSoxiReads)
+{
+  const int client = session();
+  ASSERT_GE(client, 0);
+  run(client, {{"rt", "Please enter the Number of Wave Files [1..4] : "},
+               {"2", "No recorder running!\r\nPlease enter the Hw [0..2] of wave file 1: "},
+               {"1", "Please enter the Ts [0..127] of wave file 1: "},
+               {"5", "Please enter the Hw [0..2] of wave file 2: "},
+               {"1", "Please enter the Ts [0..127] of wave file 2: "},
+               {"6", "The HwTs recorder is running for 4 minutes\r\n"},
+               {"x", "The entery was out of range!" + menu}});
+  EXPECT_TRUE(dsps_->waitFor([&] { return recorderStarts() == 2; })) << "a DSP recorder for each slot";
+  run(client, {{"sr", "Recording stopped!\r\n"}});
+  const uint32_t wavePlayer = spid("crWplWavePlayerProc");
+  const struct {
+    uint16_t channel;
+    const char* file;
+    size_t samples;
+  } files[] = {{172, "recordedFromHw1Ts5.wav", 800}, {173, "recordedFromHw1Ts6.wav", 1600}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    send(wavePlayer, lastBlock(f.channel, f.samples));
+    const std::string path = rooted(std::string("/home/orbalin/logs/swi/") + f.file);
+    const std::string samples = std::to_string(f.samples) + "\n";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (shell("soxi -s " + path + " 2>/dev/null") != samples && std::chrono::steady_clock::now() < deadline)
+      usleep(50000);
+    EXPECT_EQ(shell("soxi -s " + path + " 2>&1"), samples);
+    EXPECT_EQ(shell("soxi -e " + path + " 2>&1"), "A-law\n");
+  }
   close(client);
 }
 

@@ -84,8 +84,10 @@ void SwiMonBrolTest::SetUp()
   ExchangeSimConfigS config;
   config.switchMonitor = false;
   config.monitorPeers = true;
+  DspPeerDspS baseplate = dsppeer__baseplateDsp(0x7000);
+  board(config, baseplate);
   exchange_.reset(new ExchangeSimC(config));
-  dsps_.reset(new DspDriverPeerC({dsppeer__baseplateDsp(0x7000)}));
+  dsps_.reset(new DspDriverPeerC({baseplate}));
   exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules());
   ASSERT_TRUE(exchange_->start());
   ASSERT_TRUE(dsps_->start());

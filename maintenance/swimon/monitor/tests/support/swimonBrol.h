@@ -22,6 +22,8 @@ class SwiMonBrolTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The exchange and the baseplate's DSP the test wants, before they start.
+  virtual void board(ExchangeSimConfigS&, DspPeerDspS&) const {}
 
   // 897 to the process, its 898 taken; false when none came.
   bool startUp(const char* process);
