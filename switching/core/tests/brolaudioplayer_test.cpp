@@ -444,3 +444,43 @@ TEST_F(BrolAudioPlayer, AFullDisconnectEndsThePlaybackAndMusicOnHoldRefusesAConn
     EXPECT_EQ(got.at("state"), "0");
   }
 }
+
+TEST_F(BrolAudioPlayer, AHeldPartyHearsTheMusicFileAndTheRetrieveFreesThePlayer)
+{
+  std::filesystem::create_directories(root_ + voice + "music");
+  shell("sox -n -r 8000 -c 1 -e a-law " + root_ + voice + "music/moh.wav synth 0.2 sine 500 2>&1");
+  // The own node's music source: internal music, volume 3.
+  ExsimBytes settings = broltest__signal(0x6C2B, 16);
+  broltest__putNet16(settings, 10, exchange().localNode);
+  settings[12] = 2;
+  settings[13] = 3;
+  send(swi_, settings);
+  fakeAce("port 10 real=1");
+  send(swi_, brolCalls::allocRequest(brolCalls::analogPort, 0, 1));
+  send(swi_, brolCalls::allocRequest(brolCalls::isdnPort, 1, 3));
+  const uint32_t id = 0x330;
+  send(swi_, brolCalls::command({0x6C09, id, brolCalls::analogPort, 0, brolCalls::isdnPort, 1, 0, 0}));
+  barrier();
+  size_t starts = driverGot(0x470E).size();
+  for (int hold = 1; hold <= 2; ++hold) {
+    SCOPED_TRACE("hold " + std::to_string(hold));
+    send(swi_, brolCalls::command({0x6C14, id, brolCalls::analogPort, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(driverWaits(0x470E, ++starts)) << "the player started for the held party";
+    EXPECT_TRUE(std::filesystem::exists(root_ + voice + "music/used.moh.wav"));
+    EXPECT_FALSE(std::filesystem::exists(root_ + voice + "music/moh.wav"));
+    const ExsimBytes expected = audioOf("music/used.moh.wav");
+    ASSERT_FALSE(expected.empty());
+    // The file loops: what the driver got begins with it.
+    const ExsimBytes played = playOut(40, expected.size());
+    ASSERT_GE(played.size(), expected.size());
+    EXPECT_EQ(ExsimBytes(played.begin(), played.begin() + long(expected.size())), expected);
+    // The retrieve stops the music (0xA809 from the switching process to
+    // itself, after the barrier's request) and frees the player's switch
+    // object, so the next hold makes it again.
+    send(swi_, brolCalls::command({0x6C16, id, 0, 0, 0, 0, 0, 0}));
+    barrier();
+    barrier();
+    EXPECT_EQ(aceCall(audioPort, 40, "stopTone").count("ok"), 0u) << "no switch object left";
+  }
+  EXPECT_TRUE(silent(playEndSig, 100)) << "music on hold has no requester";
+}
