@@ -71,7 +71,8 @@ TEST_F(DspMonEvents, DialToneStatesOfADetectorTheSessionTook)
       [&] {
         ASSERT_TRUE(waitForOutput("A new DIAL TONE DETECTOR resource is allocated and connected"));
         for (uint16_t state : states)
-          for (unsigned channel = 0; channel < 32; ++channel) dsps().sendRaw(dsppeer__reply(0, code(8, channel), state));
+          for (unsigned channel = 0; channel < 32; ++channel)
+            dsps().sendRaw(dsppeer__reply(0, code(8, channel), state));
       });
 }
 

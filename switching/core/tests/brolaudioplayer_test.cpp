@@ -5,8 +5,8 @@
 // commands, the wave player's start and the blocks. WAV files made by sox.
 
 #include "support/brolCalls.h"
+#include "testpeersshell.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,17 +19,6 @@ const uint32_t playSig = 0xA800, recordSig = 0xA801, stopPlaySig = 0xA802, stopR
 const uint32_t playAnswerSig = 0xA804, recordAnswerSig = 0xA805, playEndSig = 0xA806, recordEndSig = 0xA807;
 const uint32_t dataSig = 0x4714, lastDataSig = 0x4715, dataRequestSig = 0x4716, dataPlayedSig = 0x4717;
 const std::string voice = "/home/orbalin/voice/";
-
-std::string shell(const std::string& command)
-{
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  pclose(pipe);
-  return out;
-}
 
 ExsimBytes names(const std::vector<std::string>& files)
 {
@@ -117,7 +106,7 @@ class BrolAudioPlayer : public BrolCallsTest {
     std::filesystem::create_directories(root_ + voice);
     const std::pair<const char*, const char*> tones[] = {{"a.wav", "440"}, {"b.wav", "660"}, {"c.wav", "880"}};
     for (const auto& tone : tones)
-      shell("sox -n -r 8000 -c 1 -e a-law " + root_ + voice + tone.first + " synth 0.2 sine " + tone.second +
+      testpeers__shell("sox -n -r 8000 -c 1 -e a-law " + root_ + voice + tone.first + " synth 0.2 sine " + tone.second +
             " 2>&1");
   }
   void SetUp() override
@@ -275,9 +264,9 @@ TEST_F(BrolAudioPlayer, ARecordingFromHighwayZeroIsCompletedByTheLastBlockAfterT
   broltest__put32(block, 0, lastDataSig);
   send(wpl_, block);
   const std::string path = root_ + voice + "rec.wav";
-  ASSERT_TRUE(broltest__eventually([&] { return shell("soxi -s " + path + " 2>/dev/null") == "3200\n"; }))
-      << shell("soxi " + path + " 2>&1");
-  EXPECT_EQ(shell("soxi -e " + path), "A-law\n");
+  ASSERT_TRUE(broltest__eventually([&] { return testpeers__shell("soxi -s " + path + " 2>/dev/null") == "3200\n"; }))
+      << testpeers__shell("soxi " + path + " 2>&1");
+  EXPECT_EQ(testpeers__shell("soxi -e " + path), "A-law\n");
 }
 
 TEST_F(BrolAudioPlayer, ARecordingTheWavePlayerCannotOpenEndsWithItsResult)
@@ -294,7 +283,7 @@ TEST_F(BrolAudioPlayer, MusicOnHoldWhosePlaybackFailsStartsAgainFromItsFirstFile
 {
   const std::string file = voice + "music/moh.wav";
   std::filesystem::create_directories(root_ + voice + "music");
-  shell("sox -n -r 8000 -c 1 -e a-law " + root_ + file + " synth 0.2 sine 500 2>&1");
+  testpeers__shell("sox -n -r 8000 -c 1 -e a-law " + root_ + file + " synth 0.2 sine 500 2>&1");
   send(swi_, musicOnHold(file));
   ASSERT_TRUE(driverWaits(0x470E, 1)) << "the DSP player started";
   ASSERT_FALSE(playOut(40, 1).empty());
@@ -448,7 +437,7 @@ TEST_F(BrolAudioPlayer, AFullDisconnectEndsThePlaybackAndMusicOnHoldRefusesAConn
 TEST_F(BrolAudioPlayer, AHeldPartyHearsTheMusicFileAndTheRetrieveFreesThePlayer)
 {
   std::filesystem::create_directories(root_ + voice + "music");
-  shell("sox -n -r 8000 -c 1 -e a-law " + root_ + voice + "music/moh.wav synth 0.2 sine 500 2>&1");
+  testpeers__shell("sox -n -r 8000 -c 1 -e a-law " + root_ + voice + "music/moh.wav synth 0.2 sine 500 2>&1");
   // The own node's music source: internal music, volume 3.
   ExsimBytes settings = broltest__signal(0x6C2B, 16);
   broltest__putNet16(settings, 10, exchange().localNode);

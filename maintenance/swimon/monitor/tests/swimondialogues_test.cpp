@@ -3,11 +3,11 @@
 // each a script of typed lines and the session's answers.
 
 #include "support/swimonBrol.h"
+#include "testpeersshell.h"
 
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -132,17 +132,6 @@ class SwiMonRecorder : public SwiMonDialogues {
   }
 };
 
-std::string shell(const std::string& command)
-{
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  pclose(pipe);
-  return out;
-}
-
 TEST_F(SwiMonRecorder, TwoSlotsOfAHighwayBecomeWaveFilesThatSoxiReads)
 {
   const int client = session();
@@ -168,10 +157,11 @@ TEST_F(SwiMonRecorder, TwoSlotsOfAHighwayBecomeWaveFilesThatSoxiReads)
     const std::string path = rooted(std::string("/home/orbalin/logs/swi/") + f.file);
     const std::string samples = std::to_string(f.samples) + "\n";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (shell("soxi -s " + path + " 2>/dev/null") != samples && std::chrono::steady_clock::now() < deadline)
+    while (testpeers__shell("soxi -s " + path + " 2>/dev/null") != samples &&
+           std::chrono::steady_clock::now() < deadline)
       usleep(50000);
-    EXPECT_EQ(shell("soxi -s " + path + " 2>&1"), samples);
-    EXPECT_EQ(shell("soxi -e " + path + " 2>&1"), "A-law\n");
+    EXPECT_EQ(testpeers__shell("soxi -s " + path + " 2>&1"), samples);
+    EXPECT_EQ(testpeers__shell("soxi -e " + path + " 2>&1"), "A-law\n");
   }
   close(client);
 }
