@@ -195,6 +195,27 @@ TEST_F(IpMediaSwitch, FaxToneDetectorListensByTheT38DirectionAndOnlyTracesItsFai
     }
 }
 
+TEST_F(IpMediaSwitch, AFaxToneDetectorTheBoardCannotGiveIsOnlyTraced)
+{
+    // The board's T.38 channels run out before the third endpoint's detector.
+    std::vector<std::vector<std::string>> errors;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string name = "sw" + std::to_string(i);
+        ASSERT_TRUE(ok(call("switch " + name + " " + std::to_string(40 + i) + " 1")));
+        ASSERT_TRUE(ok(call("configure " + name + " fop=1 t38dir=0")));
+        ASSERT_TRUE(ok(call("access " + name + " 7 1 1")));
+        const size_t textsBefore = textCount();
+        const std::string answer = call("tx " + name + " 1 " + std::to_string(20 + i));
+        EXPECT_TRUE(ok(answer)) << name << ": " << answer;
+        settledTraceCount();
+        errors.emplace_back();
+        for (const std::string& text : texts(textsBefore))
+            if (text.rfind("error", 0) == 0) errors.back().push_back(text);
+    }
+    EXPECT_EQ(errors.front(), std::vector<std::string>{});
+    EXPECT_EQ(errors.back(), std::vector<std::string>{"error  Failed to allocate T.38 resource for FoP tone detection"});
+}
+
 struct ConnectCaseS {
     const char* what;
     std::string details;

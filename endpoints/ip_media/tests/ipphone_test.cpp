@@ -188,6 +188,58 @@ TEST_F(IpPhone, WithAnIpMediaSwitchAttachedTheConnectsReachTheDsp)
     EXPECT_EQ(dsppeer__get<uint8_t>(rtpRequests().back(), 28), 3);
 }
 
+struct OperationCaseS {
+    const char* what;
+    std::vector<std::string> before;  // after the phone and its details
+    std::string line;
+    bool done;
+    long ts, ip;                 // -1: not checked
+    std::vector<CommandS> sent;  // by the line
+};
+
+TEST_F(IpPhone, OperationsWithoutAnRtpEndpointCommandThePhoneItself)
+{
+    const CommandS switching{IpPhoneSwitchingCmdSig, 0};
+    const std::vector<OperationCaseS> cases = {
+        {"update for the send side", {}, "update ph 1", false, -1, 1, {switching}},
+        {"update for the receive side", {}, "update ph 2", false, -1, 2, {switching}},
+        {"update for both sides", {}, "update ph 3", false, -1, 3, {switching}},
+        {"update to no way", {"update ph 3"}, "update ph 4", false, -1, 0, {switching}},
+        {"update of another direction, none remembered", {}, "update ph 9", false, -1, 3, {switching}},
+        {"update of another direction, one remembered", {"update ph 2"}, "update ph 9", false, -1, 2, {switching}},
+        {"configure", {}, "configure ph", false, -1, -1, {}},
+        {"receive slot while idle", {}, "setrx ph 1 21", true, 2, 2, {switching}},
+        {"receive slot while sending", {"tx ph 1 20"}, "setrx ph 1 21", true, 1, 3, {switching}},
+        {"connection type 7 parks the party", {}, "conntype ph 7", true, -1, -1, {{IpPhonePlayToneCmdSig, 14}}},
+        {"connection type 8 stops the tone", {"start ph 2"}, "conntype ph 8", true, -1, -1, {{IpPhoneStopToneCmdSig, 0}}},
+        {"connection type 1 opens both ways", {}, "conntype ph 1", true, -1, 3, {switching}},
+        {"connection type 5 does nothing", {}, "conntype ph 5", true, -1, -1, {}},
+    };
+    for (const OperationCaseS& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ok(call("phone ph 30 4 1")));
+        ASSERT_TRUE(ok(call("ipinfo ph")));
+        for (const std::string& line : c.before) call(line);
+        const size_t before = settledPhoneCommands();
+        const std::string answer = call(c.line);
+        EXPECT_EQ(ok(answer), c.done) << answer;
+        if (c.ts >= 0) {
+            EXPECT_EQ(field(answer, "ts"), c.ts);
+        }
+        if (c.ip >= 0) {
+            EXPECT_EQ(field(answer, "ip"), c.ip);
+        }
+        std::vector<CommandS> sent = commandsSince(before, 30, 4);
+        for (CommandS& command : sent)
+            if (command.sigNo == IpPhoneSwitchingCmdSig) command.value = 0;
+        EXPECT_EQ(sent, c.sent);
+        ASSERT_TRUE(ok(call("drop ph")));
+    }
+    // The details updated and configured are traced without their keys.
+    settledTraceCount();
+    EXPECT_FALSE(aceRecords(20).empty());
+}
+
 class IpPhoneOnSatellite : public IpPhone {
 protected:
     void SetUp() override

@@ -1,10 +1,12 @@
 // The media-proxy endpoint in the switching process's thread against the
 // real ralo: which directions it opens and closes there, with which crypto
 // text, the edge cases of its IP details and time-slot sides, its trace
-// records and notes, its dump lines, and the B-channel refusals.
+// records and notes, its dump lines, the B-channel refusals, and an IP
+// phone that passes its sides on to it.
 
 #include "support/mediaProxyFixture.h"
 
+#include "CrAceIpPhoneC.h"
 #include "CrConChannelEndC.h"
 #include "support/oselTestProgram.h"
 
@@ -194,3 +196,33 @@ TEST_F(MediaProxyEndpoint, ACryptoTextWithoutItsZeroIsCutAtTheFieldsEnd)
 }
 
 }  // namespace
+
+TEST_F(MediaProxyEndpoint, AnIpPhoneOpensAndClosesItsAttachedProxysDirections)
+{
+    auto proxy = endpoint(30);
+    CrConErrorC result;
+    ASSERT_TRUE(proxy->configureIP(result, proxytest__info(localA, peerA, ArMedDirectionSendReceive, txText, rxText)));
+    commands(0);
+    {
+        // A SIP phone: nothing goes to the phones' control process.
+        CrAceIpPhoneC phone(SmPortReferenceC(2), 30, CrAceProtocolEnum(2), SmCountryEnum());
+        phone.setRtpAce(proxy.get(), proxy->getPortRef(), proxy->getBChannel());
+        bool granted = false;
+        ASSERT_TRUE(phone.setWriteAccess(result, 0x2200, nullptr, granted));
+        ASSERT_TRUE(phone.setReadAccess(result, 0x2200, nullptr, granted));
+        ASSERT_TRUE(phone.connectTxTs(result, CrConChannelEndC(0u)));
+        EXPECT_EQ(commands(2), (std::vector<std::string>{rxOpen, txOpen})) << "the proxy opened both directions";
+        ASSERT_TRUE(phone.connectRxTs(result, CrConChannelEndC(0u)));
+        EXPECT_EQ(phone.connState(), 1u);
+        EXPECT_EQ(proxy->connState(), 1u);
+        EXPECT_EQ(commands(0), std::vector<std::string>{}) << "already open";
+        ASSERT_TRUE(phone.disconnectTwoWay(result));
+        EXPECT_EQ(phone.connState(), 0u);
+        EXPECT_EQ(commands(0), std::vector<std::string>{}) << "the proxy keeps its directions open";
+    }
+    // The phone went first: the proxy's end no longer reaches it.
+    proxy.reset();
+    const std::vector<std::string> closed = commands(3);
+    EXPECT_NE(std::find(closed.begin(), closed.end(), rxClose), closed.end());
+    EXPECT_NE(std::find(closed.begin(), closed.end(), txClose), closed.end());
+}
