@@ -4,6 +4,10 @@
 
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiSwiObjC.h"
+#include "CrSwiSwiObjContainerC.h"
+
+#include "CrMonSwiMonAsynchFacadeC.h"
+#include "HeapStr.h"
 
 #include <algorithm>
 
@@ -65,6 +69,23 @@ bool CrConMgrContextC::createEndpointSwiObj(CrConErrorC& result, CrSwiSwiObjC* o
     if (countOnNode(result, object, "createEndpointSwiObj")) return true;
     myEndpoints.pop_back();
     return false;
+}
+
+CrSwiSwiObjC* CrConMgrContextC::createWaypointSwiObj(CrConErrorC& result, SmPortReferenceC const& portRef,
+                                                     unsigned channel, SmPortInterfaceTypeC const& portType)
+{
+    CrSwiSwiObjContainerC& registry = CrSwiSwiObjContainerC::getInstance();
+    CrSwiSwiObjC* object = registry.findSwitchObject(portRef, channel);
+    if (object != nullptr) {
+        CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr("Reusing existing switch object"));
+    } else {
+        object = new CrSwiSwiObjC(portRef, channel, portType);
+        registry.storeSwitchObject(portRef, channel, object);
+    }
+    myWaypoints.push_back(object);
+    if (countOnNode(result, object, "createWemSwiObj")) return object;
+    myWaypoints.pop_back();
+    return nullptr;
 }
 
 CrSwiSwiObjC* CrConMgrContextC::findSwitchObject(SmPortReferenceC const& portRef, unsigned channel) const

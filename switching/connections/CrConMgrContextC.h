@@ -32,6 +32,10 @@ public:
     unsigned char getNumOfConns() const { return static_cast<unsigned char>(myIntranodeCons.size()); }
 
     bool createEndpointSwiObj(CrConErrorC& result, CrSwiSwiObjC* object);
+    // The registry's object of that port, made and stored there when it has
+    // none, listed as a waypoint; null when its node cannot count it.
+    CrSwiSwiObjC* createWaypointSwiObj(CrConErrorC& result, SmPortReferenceC const& portRef, unsigned channel,
+                                       SmPortInterfaceTypeC const& portType);
     void storeEndpointSwiObj(CrSwiSwiObjC* object) { myEndpoints.push_back(object); }
     void storeWaypointSwiObj(CrSwiSwiObjC* object) { myWaypoints.push_back(object); }
     // Endpoints first, then waypoints; by port reference and channel.

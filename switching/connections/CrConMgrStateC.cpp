@@ -138,11 +138,17 @@ void CrConMgrStateC::deleteAllWaypoints(Ctx* context) const
 bool CrConMgrStateC::startTwoWayAgain(CrConErrorC& result, Mgr* mgr, Ctx* context, char const* text) const
 {
     if (!hasTwoEndpoints(result, context, text)) return false;
-    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
-    if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
-    CrSwiSwiObjC* e1 = context->getFirstEndpoint();
-    CrSwiSwiObjC* e2 = context->getNextEndpoint();
-    if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
+    if (context->getNumOfNodes() == 1) {
+        if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
+        CrSwiSwiObjC* e1 = context->getFirstEndpoint();
+        CrSwiSwiObjC* e2 = context->getNextEndpoint();
+        if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
+    } else {
+        // One part on each node, over the waypoints already there.
+        for (int side = 0; side < 2; ++side)
+            if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
+        if (!twoWayAcrossNodes(result, context)) return false;
+    }
     changeState(mgr, CrConMgrStateTwoWayC::getInstance());
     return true;
 }
@@ -156,13 +162,8 @@ CrSwiSwiObjC* CrConMgrStateC::lastEndpoint(Ctx* context) const
     return last;
 }
 
-bool CrConMgrStateC::joinPart(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* party, unsigned short routeId) const
+bool CrConMgrStateC::joinPart(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* party) const
 {
-    bool routeKnown = false;
-    for (CrConMgrRouteC* route = context->getFirstRoute(); route != nullptr; route = context->getNextRoute())
-        routeKnown = routeKnown || route->getRouteId() == routeId;
-    // A party on another node comes over a route, which is not built here.
-    if (routeId != 0 && !routeKnown) return crcon__noRouteBetweenNodes(result, context);
     if (party == nullptr || addSwiObjToIntra(result, context, party)) return party != nullptr;
     // A party that joined no part leaves the connection again, or it would
     // be counted as one of its endpoints from now on.
@@ -171,8 +172,15 @@ bool CrConMgrStateC::joinPart(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* p
     return false;
 }
 
+CrConMgrRouteC* CrConMgrStateC::findRoute(Ctx* context, unsigned short routeId) const
+{
+    for (CrConMgrRouteC* route = context->getFirstRoute(); route != nullptr; route = context->getNextRoute())
+        if (route->getRouteId() == routeId) return route;
+    return nullptr;
+}
+
 bool CrConMgrStateC::removeFromParts(CrConErrorC& result, Ctx* context, CrSwiSwiObjC& object,
-                                     char const* endpointText) const
+                                     char const* failed) const
 {
     const unsigned short port = object.getPortRef();
     const unsigned channel = object.getChannel();
@@ -190,12 +198,43 @@ bool CrConMgrStateC::removeFromParts(CrConErrorC& result, Ctx* context, CrSwiSwi
         if (other == nullptr)
             crcon__traceError("Failed to remove Obj from connection, unexpected amount of swiObj, nbr:%03u",
                               part->getNumOfSwiObj());
+        else if (!context->isWaypointSwiObj(other->getPortRef(), other->getChannel()))
+            crcon__traceError("%sunexpected remove endpoint command", failed);
         else
-            crcon__traceError("%s", endpointText);
+            done = leaveOverRoute(result, context, part, other, failed);
     }
     if (done) return true;
     result.setError(CrConErrorC::InternalError);
     result.setConnId(context->getConnId());
     result.setNodeId(object.getNodeId());
     return false;
+}
+
+bool CrConMgrStateC::leaveOverRoute(CrConErrorC& result, Ctx* context, CrConMgrIntranodeConC* part,
+                                    CrSwiSwiObjC* waypoint, char const* failed) const
+{
+    deleteIntraConnection(context, part);
+    CrConMgrRouteC* route = context->getRouteFromWaypoint(waypoint);
+    if (route == nullptr) {
+        crcon__traceError("%sno route found from waypoint switchObj", failed);
+        return false;
+    }
+    CrSwiSwiObjC* other = route->get1stWaypoint() == waypoint ? route->get2ndWaypoint() : route->get1stWaypoint();
+    CrConMgrIntranodeConC* otherPart = other != nullptr ? context->getIntranodeConFromSwiObj(other) : nullptr;
+    if (otherPart == nullptr) {
+        crcon__traceError("Failed to remove Obj from connection, could not find intra conection from waypoint, "
+                          "pRef:%03u,%03u",
+                          other != nullptr ? unsigned(other->getPortRef()) : 0u, other != nullptr ? other->getChannel() : 0u);
+        return false;
+    }
+    if (otherPart->getNumOfSwiObj() <= 2) {
+        crcon__traceError("%sdelete connection cmd is expected, pRef:%03u,%03u", failed, unsigned(other->getPortRef()),
+                          other->getChannel());
+        return false;
+    }
+    if (!removeSwiObjFromIntra(result, context, otherPart, other)) return false;
+    deleteWaypoint(context, other);
+    deleteWaypoint(context, waypoint);
+    context->deleteRoute(route->getRouteId());
+    return true;
 }

@@ -13,8 +13,10 @@ class ArNodeIdC;
 class CrConMgrContextC;
 class CrConMgrIntranodeConC;
 class CrConMgrNodeC;
+class CrConMgrRouteC;
 class CrConMgrStateMachineC;
 class CrSwiSwiObjC;
+struct GetRouteRespRec;
 struct SigRec;
 
 class CrConMgrStateC {
@@ -53,7 +55,19 @@ public:
     // To the switching process of the node; the signal is gone afterwards.
     // True only when the record still holds no error.
     bool sendSignalToNode(CrConErrorC& result, SigRec** sig, ArNodeIdC const& node) const;
+    // The route manager's answer, or null with the result set; the caller
+    // frees it.
+    GetRouteRespRec* getRouteInfo(CrConErrorC& result, unsigned short routeId, unsigned connId) const;
+    // The route noted in the context with its two waypoints, both built. A
+    // failure undoes nothing.
+    bool connectWemRoute(CrConErrorC& result, Ctx* context, unsigned short routeId) const;
+    bool buildWaypointOnNode(CrConErrorC& result, CrSwiSwiObjC* waypoint) const;
+    // Leaves the switch object, its endpoint and its registry entry for a
+    // later route over the same port.
     void deleteWaypoint(Ctx* context, CrSwiSwiObjC const* waypoint) const;
+    // A half-built connection undone on one node: its parts go, and the
+    // waypoint when given; the route and the other node's waypoint stay.
+    void rollBack(Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC const* waypoint) const;
 
     bool connectIntraTwoWay(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC* a,
                             CrSwiSwiObjC* b) const;
@@ -89,17 +103,39 @@ protected:
     // between the two endpoints is built (text: the endpoint count follows).
     bool startTwoWayAgain(CrConErrorC& result, Mgr* mgr, Ctx* context, char const* text) const;
     CrSwiSwiObjC* lastEndpoint(Ctx* context) const;
-    // A party joins the part on its node, given no route or a known one.
-    bool joinPart(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* party, unsigned short routeId) const;
-    // The object leaves its part; the context still lists it.
-    bool removeFromParts(CrConErrorC& result, Ctx* context, CrSwiSwiObjC& object, char const* endpointText) const;
+    // A party joins the part on its node.
+    bool joinPart(CrConErrorC& result, Ctx* context, CrSwiSwiObjC* party) const;
+    CrConMgrRouteC* findRoute(Ctx* context, unsigned short routeId) const;
+    // The object leaves its part; the context still lists it. A part left
+    // with a waypoint only goes, and with it the route and the waypoint's
+    // partner in the part on the other node. The failure texts begin with
+    // failed.
+    bool removeFromParts(CrConErrorC& result, Ctx* context, CrSwiSwiObjC& object, char const* failed) const;
     void deleteAllWaypoints(Ctx* context) const;
+    // Of the context's two waypoints, the one on the object's node (else the
+    // second) and the other one.
+    CrSwiSwiObjC* nearWaypoint(Ctx* context, CrSwiSwiObjC const* object) const;
+    CrSwiSwiObjC* farWaypoint(Ctx* context, CrSwiSwiObjC const* object) const;
+    // The first endpoint with the waypoint near it on its node, the second
+    // with the far one on its node; the first part goes again when the
+    // second cannot be made.
+    bool twoWayAcrossNodes(CrConErrorC& result, Ctx* context) const;
+    // Error 44 for the connection on this node.
+    bool routeFailure(CrConErrorC& result, Ctx const* context) const;
 
 private:
     struct IntraKindS;
     bool connectIntra(CrConErrorC& result, Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC* a,
                       CrSwiSwiObjC* b, IntraKindS const& kind) const;
     bool intraSwitch(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC const* part, bool on) const;
+    bool leaveOverRoute(CrConErrorC& result, Ctx* context, CrConMgrIntranodeConC* part, CrSwiSwiObjC* waypoint,
+                        char const* failed) const;
+    // The silent intruder leaves the part and the context; one from another
+    // node takes its own part there, the route and both waypoints along.
+    void dropSilentIntruder(Ctx* context, CrConMgrIntranodeConC* part, CrSwiSwiObjC* last) const;
+    bool buildRoute(CrConErrorC& result, Ctx* context, GetRouteRespRec const& answer) const;
+    // An IP media endpoint for a waypoint on this node.
+    bool makeWaypointEndpoint(CrConErrorC& result, CrSwiSwiObjC* waypoint) const;
 };
 
 // A connection command of 56 bytes for the part's node: part id at 16, the

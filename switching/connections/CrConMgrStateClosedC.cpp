@@ -15,44 +15,73 @@ CrConMgrStateClosedC const* CrConMgrStateClosedC::getInstance()
     return &instance;
 }
 
-bool crcon__noRouteBetweenNodes(CrConErrorC& result, CrConMgrContextC* context)
+namespace {
+
+void setBothPorts(CrConErrorC& result, CrSwiSwiObjC const* e1, CrSwiSwiObjC const* e2)
 {
-    result.setError(CrConErrorC::NoRoute);
-    result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
-    result.setConnId(context->getConnId());
-    CrSwiSwiObjC* e1 = context->getFirstEndpoint();
-    CrSwiSwiObjC* e2 = context->getNextEndpoint();
-    if (e1 != nullptr) result.setPortRefChannel1(e1->getPortRef(), e1->getChannel());
-    if (e2 != nullptr) result.setPortRefChannel2(e2->getPortRef(), e2->getChannel());
-    return false;
+    result.setPortRefChannel1(e1->getPortRef(), e1->getChannel());
+    result.setPortRefChannel2(e2->getPortRef(), e2->getChannel());
 }
 
-bool CrConMgrStateClosedC::twoWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short) const
+}  // namespace
+
+bool CrConMgrStateClosedC::twoWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const
 {
-    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
     CrSwiSwiObjC* e1 = context->getFirstEndpoint();
     CrSwiSwiObjC* e2 = context->getNextEndpoint();
-    if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
+    if (context->getNumOfNodes() == 1) {
+        if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
+    } else {
+        if (!connectWemRoute(result, context, routeId)) {
+            setBothPorts(result, e1, e2);
+            return false;
+        }
+        if (context->getNumOfNodes() != 2) {
+            crcon__report(MaSysSevEnuC::Warning, 20293, routeId, context->getNumOfNodes(), context->getConnId());
+            routeFailure(result, context);
+            setBothPorts(result, e1, e2);
+            return false;
+        }
+        if (!twoWayAcrossNodes(result, context)) return false;
+    }
     changeState(mgr, CrConMgrStateTwoWayC::getInstance());
     return true;
 }
 
-bool CrConMgrStateClosedC::oneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short) const
+bool CrConMgrStateClosedC::oneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const
 {
-    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
     CrSwiSwiObjC* talker = context->getFirstEndpoint();
     CrSwiSwiObjC* listener = context->getNextEndpoint();
-    if (!connectIntraOneWay(result, context, context->getFirstNode(), talker, listener)) return false;
+    if (context->getNumOfNodes() == 1) {
+        if (!connectIntraOneWay(result, context, context->getFirstNode(), talker, listener)) return false;
+    } else {
+        if (!connectWemRoute(result, context, routeId)) {
+            setBothPorts(result, talker, listener);
+            return false;
+        }
+        if (!connectIntraOneWay(result, context, context->getNode(talker->getNodeId()), talker,
+                                nearWaypoint(context, talker)) ||
+            !connectIntraOneWay(result, context, context->getNode(listener->getNodeId()),
+                                farWaypoint(context, talker), listener))
+            return false;
+    }
     changeState(mgr, CrConMgrStateOneWayC::getInstance());
     return true;
 }
 
-bool CrConMgrStateClosedC::announcement(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short) const
+bool CrConMgrStateClosedC::announcement(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const
 {
-    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
     CrSwiSwiObjC* source = context->getFirstEndpoint();
     CrSwiSwiObjC* listener = context->getNextEndpoint();
-    if (!connectIntraAnnouncement(result, context, context->getFirstNode(), source, listener)) return false;
+    if (context->getNumOfNodes() == 1) {
+        if (!connectIntraAnnouncement(result, context, context->getFirstNode(), source, listener)) return false;
+    } else if (!connectWemRoute(result, context, routeId) ||
+               !connectIntraAnnouncement(result, context, context->getNode(source->getNodeId()), source,
+                                         nearWaypoint(context, source)) ||
+               !connectIntraAnnouncement(result, context, context->getNode(listener->getNodeId()),
+                                         farWaypoint(context, source), listener)) {
+        return false;
+    }
     changeState(mgr, CrConMgrStateAnnouncementC::getInstance());
     return true;
 }

@@ -15,6 +15,3 @@ public:
     char const* getStateName() const override { return "Closed        "; }
 };
 
-// Between the endpoints of a connection that spans nodes: no route is built
-// yet, so such a connection is refused with error 37 and both ports.
-bool crcon__noRouteBetweenNodes(CrConErrorC& result, CrConMgrContextC* context);

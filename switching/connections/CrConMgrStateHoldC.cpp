@@ -31,23 +31,23 @@ CrConMgrStateHoldC const* CrConMgrStateHoldC::getInstance()
     return &instance;
 }
 
-bool CrConMgrStateHoldC::retrieve(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short, bool flag) const
+bool CrConMgrStateHoldC::retrieve(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId,
+                                  bool flag) const
 {
     if (!flag) {
         endHold(context->getFirstEndpoint(), true);
         endHold(context->getNextEndpoint(), true);
     }
-    return rebuild(result, mgr, context);
+    return rebuild(result, mgr, context, routeId);
 }
 
-bool CrConMgrStateHoldC::externalRetrieve(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short) const
+bool CrConMgrStateHoldC::externalRetrieve(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const
 {
-    return rebuild(result, mgr, context);
+    return rebuild(result, mgr, context, routeId);
 }
 
-bool CrConMgrStateHoldC::rebuild(CrConErrorC& result, Mgr* mgr, Ctx* context) const
+bool CrConMgrStateHoldC::rebuild(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const
 {
-    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
     CrSwiSwiObjC* e1 = context->getFirstEndpoint();
     CrSwiSwiObjC* e2 = context->getNextEndpoint();
     // An external hold leaves one endpoint until the external retrieve.
@@ -57,7 +57,17 @@ bool CrConMgrStateHoldC::rebuild(CrConErrorC& result, Mgr* mgr, Ctx* context) co
         result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
         return false;
     }
-    if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
+    if (context->getNumOfNodes() == 1) {
+        if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
+    } else {
+        // The hold took the route down; a new one carries the call again.
+        if (!connectWemRoute(result, context, routeId)) {
+            result.setPortRefChannel1(e1->getPortRef(), e1->getChannel());
+            result.setPortRefChannel2(e2->getPortRef(), e2->getChannel());
+            return false;
+        }
+        if (!twoWayAcrossNodes(result, context)) return false;
+    }
     changeState(mgr, CrConMgrStateTwoWayC::getInstance());
     return true;
 }

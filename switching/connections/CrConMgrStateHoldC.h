@@ -13,5 +13,5 @@ public:
     char const* getStateName() const override { return "TwoWayHold    "; }
 
 private:
-    bool rebuild(CrConErrorC& result, Mgr* mgr, Ctx* context) const;
+    bool rebuild(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const;
 };

@@ -224,12 +224,51 @@ bool CrConMgrStateC::stopIntraSilentIntrusion(CrConErrorC& result, Ctx* context,
             return sendFailure(result, context,
                                "Failed to stop silent intrusion, signal to remote Switching failed");
     }
-    if (intruder != nullptr) {
-        part->removeSwiObj(intruder);
-        context->deleteSwitchObject(intruder->getPortRef(), intruder->getChannel(), false);
-    }
+    if (intruder != nullptr) dropSilentIntruder(context, part, intruder);
     part->setConnType(ConnectionTwoWay);
     return true;
+}
+
+void CrConMgrStateC::dropSilentIntruder(Ctx* context, CrConMgrIntranodeConC* part, CrSwiSwiObjC* last) const
+{
+    part->removeSwiObj(last);
+    CrConMgrRouteC* route = context->isWaypointSwiObj(last->getPortRef(), last->getChannel())
+                                ? context->getRouteFromWaypoint(last)
+                                : nullptr;
+    if (route == nullptr) {
+        context->deleteSwitchObject(last->getPortRef(), last->getChannel(), false);
+        return;
+    }
+    CrSwiSwiObjC* first = route->get1stWaypoint();
+    CrSwiSwiObjC* second = route->get2ndWaypoint();
+    const bool firstLocal = first != nullptr && first->getLocal();
+    CrSwiSwiObjC* near = firstLocal ? first : second;
+    CrSwiSwiObjC* far = firstLocal ? second : first;
+    // The intruder's own part is the two way with the route's other end.
+    CrSwiSwiObjC* other = part->getLocal() ? far : near;
+    CrConMgrIntranodeConC* intruderPart = nullptr;
+    for (CrConMgrIntranodeConC* candidate = context->getFirstIntranodeCon(); candidate != nullptr;
+         candidate = context->getNextIntranodeCon()) {
+        if (candidate == part || (part->getLocal() && candidate->getLocal())) continue;
+        if (other != nullptr && candidate->listsSwiObj(other) && candidate->getFirstSwiObj() != other) {
+            intruderPart = candidate;
+            break;
+        }
+    }
+    if (intruderPart != nullptr) {
+        CrSwiSwiObjC* intruder = intruderPart->getFirstSwiObj();
+        const ArNodeIdC intruderNode = intruder->getNodeId();
+        context->deleteSwitchObject(intruder->getPortRef(), intruder->getChannel(), false);
+        if (part->getLocal()) {
+            context->deleteSwitchObject(other->getPortRef(), other->getChannel(), true);
+            CrConMgrNodeC const* node = context->getNode(intruderNode);
+            if (node != nullptr && node->getNumOfSwiObjs() == 0) context->removeNode(intruderNode);
+        }
+        deleteIntraConnection(context, intruderPart);
+        deleteWaypoint(context, last);
+        deleteWaypoint(context, other);
+    }
+    context->deleteRoute(route->getRouteId());
 }
 
 bool CrConMgrStateC::startIntraCallWaiting(CrConErrorC& result, Ctx const* context, CrConMgrIntranodeConC* part,

@@ -44,11 +44,20 @@ bool CrConMgrStateTwoWayC::startOneWay(CrConErrorC& result, Mgr* mgr, Ctx* conte
 {
     if (!hasTwoEndpoints(result, context, "Failed to startOneWay from two way, need to have 2 endpoints,  nbrEP:"))
         return false;
-    if (context->getNumOfNodes() != 1) return crcon__noRouteBetweenNodes(result, context);
     CrSwiSwiObjC* other = context->getFirstEndpoint();
     if (samePort(other, &source)) other = context->getNextEndpoint();
-    if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
-    if (!connectIntraOneWay(result, context, context->getFirstNode(), &source, other)) return false;
+    if (context->getNumOfNodes() == 1) {
+        if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
+        if (!connectIntraOneWay(result, context, context->getFirstNode(), &source, other)) return false;
+    } else {
+        for (int side = 0; side < 2; ++side)
+            if (CrConMgrIntranodeConC* part = context->getFirstIntranodeCon()) deleteIntraConnection(context, part);
+        if (!connectIntraOneWay(result, context, context->getNode(source.getNodeId()), &source,
+                                nearWaypoint(context, &source)) ||
+            !connectIntraOneWay(result, context, context->getNode(other->getNodeId()),
+                                farWaypoint(context, &source), other))
+            return false;
+    }
     changeState(mgr, CrConMgrStateOneWayC::getInstance());
     return true;
 }
@@ -135,16 +144,48 @@ bool CrConMgrStateTwoWayC::addObject(CrConErrorC& result, Mgr* mgr, Ctx* context
 bool CrConMgrStateTwoWayC::startIntrusion(CrConErrorC& result, Mgr* mgr, Ctx* context, CrSwiSwiObjC& intruder,
                                           CrSwiSwiObjC& target, unsigned short routeId, bool silent) const
 {
+    CrSwiSwiObjC* partner = context->getFirstEndpoint();
+    if (partner == &target) partner = context->getNextEndpoint();
     CrConMgrRouteC* oldRoute = context->getFirstRoute();
-    // An intruder from another node comes over a new route, not built here.
-    if (routeId != 0 && (oldRoute == nullptr || oldRoute->getRouteId() != routeId))
-        return crcon__noRouteBetweenNodes(result, context);
-    CrConMgrIntranodeConC* part = context->getIntranodeConFromSwiObj(&target);
-    if (part == nullptr) {
-        OsLibDeviceSynchFacadeC::ramlogPrintf("%5i:CrConMgrStateTwoWayC::startIntrusion() \n", 3186);
+    CrConMgrRouteC* newRoute = nullptr;
+    CrSwiSwiObjC* intruderSide = nullptr;
+    CrSwiSwiObjC* far = nullptr;
+    if (routeId != 0 && (oldRoute == nullptr || oldRoute->getRouteId() != routeId)) {
+        if (!connectWemRoute(result, context, routeId)) return false;
+        newRoute = context->getFirstRoute();
+        if (newRoute == oldRoute) newRoute = context->getNextRoute();
+        const bool firstNear = newRoute->get1stWaypoint()->getNodeId() == intruder.getNodeId();
+        intruderSide = firstNear ? newRoute->get1stWaypoint() : newRoute->get2ndWaypoint();
+        far = firstNear ? newRoute->get2ndWaypoint() : newRoute->get1stWaypoint();
+    }
+    const ArNodeIdC meetingNode = newRoute != nullptr ? far->getNodeId() : intruder.getNodeId();
+    CrConMgrIntranodeConC* part = nullptr;
+    CrSwiSwiObjC* represented = &target;
+    int location = newRoute != nullptr ? 3167 : 3186;
+    if (oldRoute == nullptr) {
+        part = context->getIntranodeConFromSwiObj(&target);
+    } else if (target.getNodeId() == meetingNode) {
+        location = newRoute != nullptr ? 3078 : 3122;
+        part = context->getIntranodeConFromSwiObj(&target);
+    } else {
+        // The target is reached over the old route: through the waypoint in
+        // its partner's part.
+        location = newRoute != nullptr ? 3091 : 3135;
+        part = partner != nullptr ? context->getIntranodeConFromSwiObj(partner) : nullptr;
+        if (part != nullptr) {
+            represented = part->getFirstSwiObj();
+            if (represented == partner) represented = part->getNextSwiObj();
+        }
+    }
+    if (part == nullptr || represented == nullptr) {
+        OsLibDeviceSynchFacadeC::ramlogPrintf("%5i:CrConMgrStateTwoWayC::startIntrusion() \n", location);
         return false;
     }
-    if (!startIntraIntrusion(result, context, part, &intruder, &target, silent)) return false;
+    CrSwiSwiObjC* intruding = newRoute != nullptr ? far : &intruder;
+    if (!startIntraIntrusion(result, context, part, intruding, represented, silent)) return false;
+    if (newRoute != nullptr &&
+        !connectIntraTwoWay(result, context, context->getNode(intruder.getNodeId()), &intruder, intruderSide))
+        return false;
     changeState(mgr, CrConMgrStateIntrusionC::getInstance());
     return true;
 }
