@@ -1,8 +1,5 @@
-// Connection managers in the test's own thread against a private kernel
-// server. This thread plays node 1; the link handler's own node stays 0,
-// so parts "on node 0" go by command to a peer named "crSwiContProc" that
-// plays node 0's switching process. Node 5 is never reachable. The system
-// manager, the error process and the switch monitor are peers too.
+// Connection managers in one node and their commands to another (the
+// fixture's comment tells who plays what).
 
 #include "CrConMgrContextC.h"
 #include "CrConMgrStateClosedC.h"
@@ -12,180 +9,18 @@
 #include "CrConMgrStateOneWayC.h"
 #include "CrConMgrStateTwoWayC.h"
 
-#include "CrSwiProxyData.h"
 #include "CrSwiSwiObjC.h"
 #include "HeapStr.h"
-#include "OsLnhDeviceSynchFacadeC.h"
 
-#include "support/oselLayerProcess.h"
-#include "support/smServiceReply.h"
-
-#include <arpa/inet.h>
+#include "support/conMgrFixture.h"
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-const uint32_t serviceRequest = 0x9E03;
-const uint32_t errorReport = 0x1101;
-const uint32_t textRecord = 0x6E05;
-const uint32_t swiMgrRecord = 0x6E01;
-const uint32_t createTwoWaySig = 0x6C09;
-const uint32_t createOneWaySig = 0x6C06;
-const uint32_t deleteSig = 0x6C0F;
-const uint32_t activateSig = 0x6C1C;
-const uint32_t deactivateSig = 0x6C1D;
-const uint32_t startToneSig = 0x6C1A;
-// The feature commands, 0x6C0B to 0x6C13 but 0x6C0F.
-const std::vector<uint32_t> featureSigs = {0x6C0B, 0x6C0C, 0x6C0D, 0x6C0E, 0x6C10, 0x6C11, 0x6C12, 0x6C13};
-
-const uint16_t localNode = 1;
-const uint16_t otherNode = 0;
-const uint16_t unreachableNode = 5;
-
-struct PortS {
-  uint8_t type;
-  uint16_t node;
-};
-// The system manager's port table.
-const std::map<uint16_t, PortS> ports = {
-    {10, {3, otherNode}}, {11, {1, otherNode}}, {12, {17, otherNode}}, {20, {1, localNode}},
-    {21, {3, localNode}}, {30, {3, unreachableNode}}, {31, {1, unreachableNode}},
-};
-
-OselBytes systemManager(const OselBytes& request)
-{
-  const uint32_t type = ntohl(oseltest__field<uint32_t>(request, 8));
-  const uint16_t portRef = ntohs(oseltest__field<uint16_t>(request, 14));
-  auto port = ports.find(portRef);
-  if (port == ports.end()) return smtest__serviceReply(request);
-  if (type == 6) return smtest__serviceReply(request, {{19, {port->second.type}}});
-  if (type == 7) return smtest__serviceReply(request, {{12, {0, uint8_t(port->second.node)}}});
-  return smtest__serviceReply(request);
-}
-
-struct ReportS {
-  char severity;
-  uint16_t code;
-  uint32_t p1, p2, p3;
-  bool operator==(const ReportS& other) const
-  {
-    return severity == other.severity && code == other.code && p1 == other.p1 && p2 == other.p2 && p3 == other.p3;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const ReportS& r)
-{
-  return out << r.severity << ' ' << r.code << " (" << r.p1 << ", " << r.p2 << ", " << r.p3 << ")";
-}
-
-class ConMgrTest : public OselLayerProcessTest {
- protected:
-  void SetUp() override
-  {
-    OselLayerProcessTest::SetUp();
-    if (HasFatalFailure()) return;
-    crswi__proxyData().localNodeId = localNode;
-    OsLnhDeviceSynchFacadeC::ourNodeId = 0;
-    systemManager_ = std::make_unique<OselRecordingPeerC>(
-        "smSysServerProc", std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{serviceRequest, systemManager}});
-    errors_ = std::make_unique<OselRecordingPeerC>(
-        "maErrProc", std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{errorReport, nullptr}});
-    monitor_ = std::make_unique<OselRecordingPeerC>(
-        "crMonSwitchProc",
-        std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{textRecord, nullptr}, {swiMgrRecord, nullptr}});
-    std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>> commands;
-    for (uint32_t sigNo : {createTwoWaySig, createOneWaySig, deleteSig, activateSig, deactivateSig, startToneSig})
-      commands.push_back({sigNo, nullptr});
-    for (uint32_t sigNo : featureSigs) commands.push_back({sigNo, nullptr});
-    node0_ = std::make_unique<OselRecordingPeerC>("crSwiContProc", commands);
-    for (OselRecordingPeerC* peer : {systemManager_.get(), errors_.get(), monitor_.get(), node0_.get()})
-      ASSERT_TRUE(peer->start());
-  }
-
-  void TearDown() override
-  {
-    CrConMgrC::setTracing(false);
-    objects_.clear();
-    node0_.reset();
-    monitor_.reset();
-    errors_.reset();
-    systemManager_.reset();
-    OselLayerProcessTest::TearDown();
-  }
-
-  CrSwiSwiObjC& object(uint16_t portRef, unsigned channel)
-  {
-    objects_.push_back(std::make_unique<CrSwiSwiObjC>(SmPortReferenceC(portRef), channel, SmPortInterfaceTypeC()));
-    return *objects_.back();
-  }
-
-  std::vector<ReportS> reports() const
-  {
-    std::vector<ReportS> out;
-    for (const OselBytes& report : errors_->received())
-      out.push_back({static_cast<char>(oseltest__field<uint32_t>(report, 8)), oseltest__field<uint16_t>(report, 12),
-                     oseltest__field<uint32_t>(report, 16), oseltest__field<uint32_t>(report, 20),
-                     oseltest__field<uint32_t>(report, 24)});
-    return out;
-  }
-  // The reports after the first from, once count came and a short quiet.
-  std::vector<ReportS> reportsFrom(size_t from, size_t count) const
-  {
-    errors_->waitFor(from + count, 2000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::vector<ReportS> all = reports();
-    return from < all.size() ? std::vector<ReportS>(all.begin() + from, all.end()) : std::vector<ReportS>{};
-  }
-  // The commands node 0 got, once count came and a short quiet.
-  std::vector<OselBytes> commandsFrom(size_t from, size_t count) const
-  {
-    node0_->waitFor(from + count, 2000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::vector<OselBytes> all = node0_->received();
-    return from < all.size() ? std::vector<OselBytes>(all.begin() + from, all.end()) : std::vector<OselBytes>{};
-  }
-  std::vector<std::string> texts() const
-  {
-    std::vector<std::string> out;
-    for (const OselBytes& text : monitor_->received())
-      if (oseltest__field<uint32_t>(text, 0) == textRecord) out.emplace_back(reinterpret_cast<const char*>(text.data()) + 40);
-    return out;
-  }
-
-  std::unique_ptr<OselRecordingPeerC> systemManager_;
-  std::unique_ptr<OselRecordingPeerC> errors_;
-  std::unique_ptr<OselRecordingPeerC> monitor_;
-  std::unique_ptr<OselRecordingPeerC> node0_;
-  std::vector<std::unique_ptr<CrSwiSwiObjC>> objects_;
-};
-
-uint32_t net32(const OselBytes& bytes, size_t offset) { return ntohl(oseltest__field<uint32_t>(bytes, offset)); }
-uint16_t net16(const OselBytes& bytes, size_t offset) { return ntohs(oseltest__field<uint16_t>(bytes, offset)); }
-uint32_t sigNoOf(const OselBytes& bytes) { return oseltest__field<uint32_t>(bytes, 0); }
-
-bool eventually(const std::function<bool()>& check)
-{
-  for (int waited = 0; waited < 5000; waited += 20) {
-    if (check()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return check();
-}
-
-std::string dumpOf(const CrConMgrStateMachineC& manager, bool detailed)
-{
-  HeapStr text;
-  manager.dumpConnection(text, detailed);
-  return text.cstr();
-}
+using namespace conMgrTest;
 
 TEST_F(ConMgrTest, PartIdsTakeTheFirstFreeOfTheConnectionsRange)
 {

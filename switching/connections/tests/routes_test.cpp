@@ -1,0 +1,312 @@
+// Connections whose endpoints lie on two nodes, carried by a route that the
+// route manager (a peer playing it from a table) gives: the waypoints are
+// made here or on node 0 by command, each node gets its part, and the route
+// query keeps only the answer it asked for. Endpoints of this node are fake
+// endpoints; the local waypoints get fake IP media endpoints.
+
+#include "CrConMgrContextC.h"
+#include "CrConMgrStateMachineC.h"
+
+#include "CrAceAnalogC.h"
+#include "CrAceC.h"
+#include "CrConH8mTimeSlotAdminC.h"
+#include "CrIPInformationC.h"
+#include "CrSwiSwiObjContainerC.h"
+#include "fakeace.h"
+#include "routemanagerpeer.h"
+
+#include "support/conMgrFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace conMgrTest;
+using Clock = std::chrono::steady_clock;
+
+const uint32_t srcIp = 0x0A000001;
+const uint32_t destIp = 0x0A000002;
+const uint16_t srcUdp = 5000;
+const uint16_t destUdp = 6000;
+
+RouteAnswerS route(uint16_t id, uint16_t srcPort, uint32_t srcChannel, uint16_t destPort, uint32_t destChannel)
+{
+  RouteAnswerS answer;
+  answer.routeId = id;
+  answer.codec = 4;
+  answer.frameLength = 2;
+  answer.auxiliaryFill = 0x11;
+  answer.t38Fill = 0x22;
+  answer.fopToneDetection = true;
+  answer.source = {srcPort, srcChannel, srcIp, srcUdp, 7, "SRC-KEY"};
+  answer.destination = {destPort, destChannel, destIp, destUdp, 8, "DST-KEY"};
+  return answer;
+}
+
+RouteBytes bytesOf(const RouteAnswerS& answer) { return routemanager__answer(answer); }
+
+std::string textAt(const OselBytes& bytes, size_t at)
+{
+  const char* start = reinterpret_cast<const char*>(bytes.data() + at);
+  return std::string(start, strnlen(start, bytes.size() - at));
+}
+
+class RoutesTest : public ConMgrTest {
+ protected:
+  void SetUp() override
+  {
+    // The program's ramlog lines, copied from the system log.
+    setenv("OSEL_SYSLOG_FILE", syslogPath().c_str(), 1);
+    ConMgrTest::SetUp();
+    if (HasFatalFailure()) return;
+    crConH8mTimeSlotAdminInit();
+    CrAceFactoryC::install(&factory_);
+  }
+
+  void TearDown() override
+  {
+    managers_.clear();
+    for (CrAceC* ace : aces_) {
+      CrConErrorC result;
+      ace->unlink(result);
+    }
+    CrAceFactoryC::install(nullptr);
+    routes_.reset();
+    ConMgrTest::TearDown();
+    std::remove(syslogPath().c_str());
+  }
+
+  static std::string syslogPath() { return "/tmp/routes_test.syslog." + std::to_string(getpid()); }
+  static std::string syslog()
+  {
+    std::ifstream file(syslogPath());
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  void routeTable(std::map<uint16_t, std::vector<RouteReplyS>> table)
+  {
+    routes_ = std::make_unique<RouteManagerPeerC>(std::move(table));
+    ASSERT_TRUE(routes_->start());
+  }
+
+  // A switch object of this node with an endpoint.
+  CrSwiSwiObjC& party(uint16_t portRef, unsigned channel)
+  {
+    CrSwiSwiObjC& object = ConMgrTest::object(portRef, channel);
+    CrAceC* ace = factory_.createAnalog(SmPortReferenceC(portRef));
+    CrConErrorC result;
+    EXPECT_TRUE(ace->link(result));
+    object.setAcePtr(ace);
+    aces_.push_back(ace);
+    return object;
+  }
+
+  CrConMgrStateMachineC& manager(unsigned connId)
+  {
+    managers_.push_back(std::make_unique<CrConMgrStateMachineC>(connId));
+    return *managers_.back();
+  }
+
+  static CrSwiSwiObjC* waypoint(uint16_t portRef, unsigned channel)
+  {
+    return CrSwiSwiObjContainerC::getInstance().findSwitchObject(SmPortReferenceC(portRef), channel);
+  }
+
+  FakeAceFactoryC factory_;
+  std::unique_ptr<RouteManagerPeerC> routes_;
+  std::vector<CrAceC*> aces_;
+  std::vector<std::unique_ptr<CrConMgrStateMachineC>> managers_;
+};
+
+TEST_F(RoutesTest, ATwoWayOverARouteMakesAWaypointOnEachNodeAndAPartOnEach)
+{
+  routeTable({{5, {{bytesOf(route(5, 40, 3, 41, 4))}}}});
+  CrConMgrStateMachineC& call = manager(0x100);
+  CrConErrorC result;
+  ASSERT_TRUE(call.createTwoWay(result, party(20, 1), object(10, 2), 5)) << result.getError();
+  EXPECT_EQ(result.getError(), CrConErrorC::NoError);
+
+  const std::vector<RouteBytes> queries = routes_->queries();
+  ASSERT_EQ(queries.size(), 1u);
+  EXPECT_EQ(queries[0].size(), 16u);
+  EXPECT_EQ(net16(queries[0], 8), 5u);
+  EXPECT_EQ(net32(queries[0], 12), 0x100u);
+
+  const std::vector<OselBytes> got = commandsFrom(0, 3);
+  ASSERT_EQ(got.size(), 3u);
+  const OselBytes& alloc = got[0];
+  ASSERT_EQ(sigNoOf(alloc), allocSig);
+  EXPECT_EQ(alloc.size(), 48u);
+  EXPECT_EQ(alloc[8], 0);
+  EXPECT_EQ(net16(alloc, 10), 41u);
+  EXPECT_EQ(alloc[12], 22) << "the port's interface type";
+  EXPECT_EQ(net32(alloc, 16), 4u);
+  EXPECT_EQ(net32(alloc, 24), 55u);
+  EXPECT_EQ(alloc[44], 0) << "no name";
+
+  // Node 0's waypoint is the destination side: the sides swapped, T.38
+  // direction 1 and the fax tone detection of the answer.
+  const OselBytes& ip = got[1];
+  ASSERT_EQ(sigNoOf(ip), configureIpSig);
+  EXPECT_EQ(ip.size(), 380u);
+  EXPECT_EQ(ip[8], 0);
+  EXPECT_EQ(net16(ip, 10), 41u);
+  EXPECT_EQ(net32(ip, 12), 4u);
+  EXPECT_EQ(net16(ip, 16), destUdp);
+  EXPECT_EQ(net32(ip, 20), srcIp);
+  EXPECT_EQ(net16(ip, 24), srcUdp);
+  EXPECT_EQ(net32(ip, 28), 4u);
+  EXPECT_EQ(net32(ip, 32), 2u);
+  EXPECT_TRUE(std::all_of(ip.begin() + 36, ip.begin() + 68, [](uint8_t b) { return b == 0x11; }));
+  EXPECT_TRUE(std::all_of(ip.begin() + 68, ip.begin() + 92, [](uint8_t b) { return b == 0x22; }));
+  EXPECT_EQ(net32(ip, 92), 1u);
+  EXPECT_EQ(ip[96], 1) << "route status success";
+  EXPECT_EQ(ip[97], 1);
+  EXPECT_EQ(textAt(ip, 98), "DST-KEY");
+  EXPECT_EQ(textAt(ip, 238), "SRC-KEY");
+
+  const OselBytes& part = got[2];
+  ASSERT_EQ(sigNoOf(part), createTwoWaySig);
+  EXPECT_EQ(net32(part, 16), 0x102u) << "the second part's id";
+  EXPECT_EQ(net16(part, 20), 10u);
+  EXPECT_EQ(net32(part, 24), 2u);
+  EXPECT_EQ(net16(part, 28), 41u);
+  EXPECT_EQ(net32(part, 32), 4u);
+
+  // This node's waypoint is the source side with an IP media endpoint.
+  CrSwiSwiObjC* here = waypoint(40, 3);
+  ASSERT_NE(here, nullptr);
+  ASSERT_NE(here->getAcePtr(), nullptr);
+  EXPECT_EQ(here->getAcePtr()->getAcsType(), CrAcsTypeIPMediaSwitch);
+  CrIPInformationC info;
+  ASSERT_TRUE(here->getIPInfo(info));
+  EXPECT_EQ(info.localUdpPort, srcUdp);
+  EXPECT_EQ(info.peerIpAddress, destIp);
+  EXPECT_EQ(info.peerUdpPort, destUdp);
+  EXPECT_EQ(unsigned(info.t38Direction), 0u);
+  EXPECT_FALSE(info.fopToneDetection);
+  EXPECT_TRUE(info.routeStatusSuccess);
+  EXPECT_EQ(info.codecType, 4u);
+  EXPECT_EQ(info.txCrypto(), "SRC-KEY");
+  EXPECT_EQ(info.rxCrypto(), "DST-KEY");
+
+  const std::string dump = dumpOf(call, true);
+  EXPECT_EQ(dump.rfind("TwoWay         nodes:  2 endPoints:   2 wayPoints:   2", 0), 0u) << dump;
+  EXPECT_NE(dump.find("intra 00000101 node  1 TwoWay"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("intra 00000102 node  0 TwoWay"), std::string::npos) << dump;
+
+  // A hold takes down both parts, the waypoints and the route; the
+  // retrieve asks for the route again and reuses the waypoints' switch
+  // objects.
+  CrConErrorC held;
+  ASSERT_TRUE(call.hold(held, 0x100, nullptr));
+  std::vector<OselBytes> more = commandsFrom(3, 1);
+  ASSERT_EQ(more.size(), 1u);
+  EXPECT_EQ(sigNoOf(more[0]), deleteSig);
+  EXPECT_EQ(net32(more[0], 16), 0x102u);
+  EXPECT_EQ(dumpOf(call, false), "TwoWayHold     nodes:  2 endPoints:   2 wayPoints:   0");
+  ASSERT_TRUE(call.retrieve(held, 5, true)) << held.getError();
+  more = commandsFrom(4, 3);
+  ASSERT_EQ(more.size(), 3u);
+  EXPECT_EQ(sigNoOf(more[0]), allocSig);
+  EXPECT_EQ(sigNoOf(more[1]), configureIpSig);
+  EXPECT_EQ(sigNoOf(more[2]), createTwoWaySig);
+  EXPECT_EQ(net32(more[2], 16), 0x102u);
+  EXPECT_EQ(routes_->queries().size(), 2u);
+  EXPECT_EQ(waypoint(40, 3), here);
+  EXPECT_EQ(dumpOf(call, false), "TwoWay         nodes:  2 endPoints:   2 wayPoints:   2");
+  EXPECT_TRUE(eventually([&] {
+    const std::vector<std::string> got = notes();
+    return std::count(got.begin(), got.end(), "Reusing existing switch object") == 2;
+  }));
+}
+
+struct RouteFailureS {
+  const char* what;
+  uint16_t routeId;
+  uint16_t portA, portB;
+  CrConErrorC::SwitchingError error;
+  uint16_t node;
+  std::vector<ReportS> reports;
+  int atLeastMs;
+};
+
+TEST_F(RoutesTest, ARouteThatCannotBeHadLeavesTheConnectionClosed)
+{
+  RouteAnswerS failed = route(7, 40, 3, 41, 4);
+  failed.status = 2;
+  RouteAnswerS otherType = route(8, 40, 3, 41, 4);
+  otherType.routeType = 0;
+  routeTable({
+      {7, {{bytesOf(failed)}}},
+      {8, {{bytesOf(otherType)}}},
+      {9, {{bytesOf(route(9, 40, 3, 41, 4)), 1500}}},
+      {11, {{bytesOf(route(11, 42, 1, 41, 5))}}},
+      {12, {{bytesOf(route(12, 40, 6, 43, 1))}}},
+      {13, {{bytesOf(route(13, 40, 7, 41, 7))}}},
+  });
+  const std::vector<RouteFailureS> cases = {
+      {"silent route manager", 6, 20, 10, CrConErrorC::ResponseTimeout, localNode, {{'W', 20230, 6, 0, 0}}, 1000},
+      {"answer after the limit", 9, 20, 10, CrConErrorC::ResponseTimeout, localNode, {{'W', 20230, 9, 0, 0}}, 1000},
+      {"route status 2", 7, 20, 10, CrConErrorC::NoRouteInfo, localNode, {}, 0},
+      {"route type 0: the record untouched", 8, 20, 10, CrConErrorC::NoError, 0xFFFF, {}, 0},
+      {"this node's waypoint port of type 17", 11, 20, 10, CrConErrorC::NoError, localNode, {{'W', 20331, 42, 1, 17}}, 0},
+      {"node of the waypoint unreachable", 12, 20, 10, CrConErrorC::LinkHandlerFailure, unreachableNode, {}, 0},
+      {"a route over a third node", 13, 20, 30, CrConErrorC::InternalError, localNode,
+       {{'W', 20293, 13, 3, 0}}, 0},
+  };
+  unsigned connId = 0x100;
+  for (const RouteFailureS& c : cases) {
+    connId += 0x100;
+    std::vector<ReportS> expected = c.reports;
+    for (ReportS& report : expected)
+      if (report.code == 20293) report.p3 = connId;
+    const size_t before = reports().size();
+    CrConMgrStateMachineC& call = manager(connId);
+    CrConErrorC result;
+    const Clock::time_point start = Clock::now();
+    EXPECT_FALSE(call.createTwoWay(result, party(c.portA, 9), object(c.portB, 9), c.routeId)) << c.what;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    EXPECT_GE(took, c.atLeastMs) << c.what;
+    EXPECT_EQ(result.getError(), c.error) << c.what;
+    EXPECT_EQ(static_cast<unsigned short>(result.getNodeId()), c.node) << c.what;
+    EXPECT_EQ(static_cast<unsigned short>(result.getPortRef1()), c.portA) << c.what;
+    EXPECT_EQ(static_cast<unsigned short>(result.getPortRef2()), c.portB) << c.what;
+    EXPECT_EQ(reportsFrom(before, expected.size()), expected) << c.what;
+    EXPECT_EQ(call.getContext()->getNumOfConns(), 0u) << c.what;
+    EXPECT_EQ(dumpOf(call, false).rfind("Closed", 0), 0u) << c.what;
+  }
+  EXPECT_EQ(waypoint(42, 1)->getAcePtr(), nullptr) << "no endpoint for a port of another type";
+}
+
+// Answers that come too late for an earlier query, or are cut short, are
+// dropped while the query waits on for its own.
+TEST_F(RoutesTest, TheRouteQueryTakesOnlyAFullAnswerOfItsOwnRoute)
+{
+  RouteBytes cut = bytesOf(route(10, 40, 3, 41, 4));
+  cut.resize(403);
+  routeTable({{10,
+               {{cut},
+                {bytesOf(route(99, 40, 3, 41, 4))},
+                {bytesOf(route(10, 40, 3, 41, 4)), 300}}}});
+  CrConMgrStateMachineC& call = manager(0x100);
+  CrConErrorC result;
+  const Clock::time_point start = Clock::now();
+  ASSERT_TRUE(call.createTwoWay(result, party(20, 1), object(10, 2), 10)) << result.getError();
+  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 300);
+  EXPECT_EQ(routes_->queries().size(), 1u);
+  const std::string ramlog = syslog();
+  EXPECT_NE(ramlog.find("route query 10: answer of 403 bytes for route 10 dropped"), std::string::npos) << ramlog;
+  EXPECT_NE(ramlog.find("route query 10: answer of 404 bytes for route 99 dropped"), std::string::npos) << ramlog;
+}
+
+}  // namespace
