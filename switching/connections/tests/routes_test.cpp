@@ -4,6 +4,7 @@
 // query keeps only the answer it asked for. Endpoints of this node are fake
 // endpoints; the local waypoints get fake IP media endpoints.
 
+#include "CrConMgrC.h"
 #include "CrConMgrContextC.h"
 #include "CrConMgrStateMachineC.h"
 
@@ -307,6 +308,126 @@ TEST_F(RoutesTest, TheRouteQueryTakesOnlyAFullAnswerOfItsOwnRoute)
   const std::string ramlog = syslog();
   EXPECT_NE(ramlog.find("route query 10: answer of 403 bytes for route 10 dropped"), std::string::npos) << ramlog;
   EXPECT_NE(ramlog.find("route query 10: answer of 404 bytes for route 99 dropped"), std::string::npos) << ramlog;
+}
+
+TEST_F(RoutesTest, ASecondPartThatCannotBeMadeRollsBackTheFirstAndItsWaypoint)
+{
+  CrConMgrC::setTracing(true);
+  routeTable({{5, {{bytesOf(route(5, 40, 3, 41, 4))}}}});
+  CrConMgrStateMachineC& call = manager(0x100);
+  CrConErrorC result;
+  // The endpoint here has no endpoint object: its part cannot be made.
+  EXPECT_FALSE(call.createTwoWay(result, object(10, 2), object(20, 1), 5));
+  const std::vector<OselBytes> got = commandsFrom(0, 4);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(sigNoOf(got[2]), createTwoWaySig);
+  EXPECT_EQ(net32(got[2], 16), 0x101u);
+  EXPECT_EQ(net16(got[2], 28), 41u) << "node 0's part with node 0's waypoint";
+  EXPECT_EQ(sigNoOf(got[3]), deleteSig);
+  EXPECT_EQ(net32(got[3], 16), 0x101u);
+  EXPECT_EQ(dumpOf(call, false), "Closed         nodes:  2 endPoints:   2 wayPoints:   1");
+  EXPECT_NE(call.getContext()->getFirstRoute(), nullptr) << "the route stays";
+  EXPECT_EQ(call.getContext()->getFirstWaypoint(), waypoint(40, 3)) << "this node's waypoint stays";
+  EXPECT_TRUE(eventually([&] {
+    const std::vector<std::string> got = texts();
+    return std::count(got.begin(), got.end(), "Start roll back: delete connection and wp pRef:041,004 on node id:00") ==
+               1 &&
+           std::count(got.begin(), got.end(), "End roll back") == 1;
+  }));
+}
+
+// A conference whose parts are on node 0 takes a party of this node over a
+// route: the party gets a two way with the route's waypoint here, the other
+// waypoint joins the conference there, and the tone is started there.
+TEST_F(RoutesTest, APartyOverARouteJoinsByATwoWayOnItsNodeAndTheWaypointJoinsTheConference)
+{
+  routeTable({{14, {{bytesOf(route(14, 40, 8, 41, 8))}}}});
+  CrConMgrStateMachineC& call = manager(0x100);
+  CrConErrorC result;
+  ASSERT_TRUE(call.createTwoWay(result, object(10, 1), object(11, 2), 0));
+  CrSwiSwiObjC& joining = party(20, 3);
+  ASSERT_TRUE(call.addObject(result, joining, 14)) << result.getError();
+  const std::vector<OselBytes> got = commandsFrom(1, 4);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(sigNoOf(got[0]), allocSig);
+  EXPECT_EQ(sigNoOf(got[1]), configureIpSig);
+  EXPECT_EQ(sigNoOf(got[2]), featureSigs[2]) << "the waypoint joins node 0's part";
+  EXPECT_EQ(net32(got[2], 16), 0x101u);
+  EXPECT_EQ(net16(got[2], 20), 41u);
+  EXPECT_EQ(net32(got[2], 24), 8u);
+  EXPECT_EQ(sigNoOf(got[3]), featureSigs[0]) << "the conference tone";
+  EXPECT_EQ(net32(got[3], 16), 0x101u);
+  const std::string dump = dumpOf(call, true);
+  EXPECT_EQ(dump.rfind("Conference     nodes:  2 endPoints:   3 wayPoints:   2", 0), 0u) << dump;
+  EXPECT_NE(dump.find("intra 00000101 node  0 Conference      Objs   3"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("intra 00000102 node  1 TwoWay          Objs   2"), std::string::npos) << dump;
+
+  // Its leaving takes its part, the route and both waypoints along.
+  ASSERT_TRUE(call.removeObject(result, joining)) << result.getError();
+  const std::vector<OselBytes> left = commandsFrom(5, 1);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(sigNoOf(left[0]), featureSigs[3]);
+  EXPECT_EQ(net16(left[0], 20), 41u);
+  EXPECT_EQ(dumpOf(call, true), "TwoWay         nodes:  2 endPoints:   2 wayPoints:   0"
+                                "\r\n  intra 00000101 node  0 TwoWay          Objs   2 "
+                                "\r\n     endpoint node  0  pRef,chan:010,001 smType Undef IP:     0 ->   0.  0.  0.  0:     0"
+                                "\r\n     endpoint node  0  pRef,chan:011,002 smType Undef IP:     0 ->   0.  0.  0.  0:     0");
+  EXPECT_EQ(call.getContext()->getFirstRoute(), nullptr);
+}
+
+TEST_F(RoutesTest, ARouteThatDoesNotReachTheNewPartysNodeIsDroppedAgain)
+{
+  routeTable({{16, {{bytesOf(route(16, 41, 9, 41, 10))}}}});
+  CrConMgrStateMachineC& call = manager(0x100);
+  CrConErrorC result;
+  ASSERT_TRUE(call.createTwoWay(result, object(10, 1), object(11, 2), 0));
+  const size_t before = reports().size();
+  EXPECT_FALSE(call.addObject(result, party(20, 3), 16));
+  EXPECT_EQ(result.getError(), CrConErrorC::InternalError);
+  EXPECT_EQ(result.getConnId(), 0x100u);
+  EXPECT_EQ(static_cast<unsigned short>(result.getNodeId()), localNode);
+  EXPECT_EQ(reportsFrom(before, 1), (std::vector<ReportS>{{'W', 20296, localNode, otherNode, otherNode}}));
+  EXPECT_EQ(dumpOf(call, false), "Conference     nodes:  2 endPoints:   3 wayPoints:   0");
+  EXPECT_EQ(call.getContext()->getFirstRoute(), nullptr);
+}
+
+// The two way is on node 0 and the intruder here: the intrusion meets
+// there through the route's waypoint, the intruder gets a two way with the
+// other waypoint here; the end takes down that part, both waypoints and the
+// route.
+TEST_F(RoutesTest, ASilentIntrusionOverARouteEndsWithBothWaypointsAndTheRoute)
+{
+  routeTable({{15, {{bytesOf(route(15, 40, 11, 41, 11))}}}});
+  CrConMgrStateMachineC& call = manager(0x100);
+  CrConErrorC result;
+  CrSwiSwiObjC& target = object(10, 1);
+  ASSERT_TRUE(call.createTwoWay(result, target, object(11, 2), 0));
+  ASSERT_TRUE(call.startIntrusion(result, party(20, 3), target, true, 15)) << result.getError();
+  const std::vector<OselBytes> got = commandsFrom(1, 3);
+  ASSERT_EQ(got.size(), 3u);
+  const OselBytes& intrusion = got[2];
+  EXPECT_EQ(sigNoOf(intrusion), featureSigs[6]);
+  EXPECT_EQ(net32(intrusion, 16), 0x101u);
+  EXPECT_EQ(net16(intrusion, 20), 41u) << "the waypoint brings the intruder";
+  EXPECT_EQ(net32(intrusion, 24), 11u);
+  EXPECT_EQ(net16(intrusion, 28), 10u);
+  EXPECT_EQ(net32(intrusion, 32), 1u);
+  EXPECT_EQ(intrusion[42], 1) << "silent";
+  std::string dump = dumpOf(call, true);
+  EXPECT_EQ(dump.rfind("Intrusion      nodes:  2 endPoints:   3 wayPoints:   2", 0), 0u) << dump;
+  EXPECT_NE(dump.find("intra 00000101 node  0 SilentIntrusion Objs   3"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("intra 00000102 node  1 TwoWay          Objs   2"), std::string::npos) << dump;
+
+  ASSERT_TRUE(call.stopSilentIntrusion(result)) << result.getError();
+  const std::vector<OselBytes> end = commandsFrom(4, 1);
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_EQ(sigNoOf(end[0]), featureSigs[7]);
+  EXPECT_EQ(net32(end[0], 16), 0x101u);
+  dump = dumpOf(call, true);
+  EXPECT_EQ(dump.rfind("TwoWay         nodes:  2 endPoints:   2 wayPoints:   0", 0), 0u) << dump;
+  EXPECT_NE(dump.find("intra 00000101 node  0 TwoWay          Objs   2"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("intra 00000102"), std::string::npos) << dump;
+  EXPECT_EQ(call.getContext()->getFirstRoute(), nullptr);
 }
 
 }  // namespace
