@@ -220,7 +220,7 @@ bool ExchangeSimC::start()
        })});
   make("hdAnaProc", {keep("hdAnaProc", generalCall)});
   make("casaAllProc", {keep("casaAllProc", mfToneChanged)});
-  make("mrNwkManProc", {keep("mrNwkManProc", t38Event)});
+  if (config_.networkManager) make("mrNwkManProc", {keep("mrNwkManProc", t38Event)});
   make("xaNcpProc", {keep("xaNcpProc", digitDecoded), keep("xaNcpProc", digitFromEvent)});
   std::vector<TestPeerRuleS> ralo;
   for (uint32_t sigNo = 0xE201; sigNo <= 0xE217; ++sigNo) {

@@ -54,6 +54,9 @@ struct ExchangeSimConfigS {
   uint16_t peerNode = 0xFFFF;
   std::string peerNodeName;
   bool peerNodeActive = true;
+  // The network manager "mrNwkManProc" is played; off where a test plays
+  // the route manager under that name.
+  bool networkManager = true;
   // The DSP monitor "crDspMonProc" is played; off where the program runs its
   // own.
   bool dspMonitor = true;

@@ -430,4 +430,46 @@ TEST_F(RoutesTest, ASilentIntrusionOverARouteEndsWithBothWaypointsAndTheRoute)
   EXPECT_EQ(call.getContext()->getFirstRoute(), nullptr);
 }
 
+struct OneSidedS {
+  const char* what;
+  bool announcement;
+  uint32_t remoteSig;
+  const char* localPart;
+};
+
+// The talker or source here, the listener on node 0: each node's part runs
+// one way, from the talker to its waypoint and from the other waypoint to
+// the listener.
+TEST_F(RoutesTest, OneWayAndAnnouncementOverARouteRunFromTheTalkersNode)
+{
+  const std::vector<OneSidedS> cases = {
+      {"one way", false, createOneWaySig, "intra 00000101 node  1 OneWay"},
+      {"announcement", true, featureSigs[1], "intra 00000101 node  1 Announcement"},
+  };
+  routeTable({{17, {{bytesOf(route(17, 40, 12, 41, 12))}}}});
+  unsigned connId = 0x100;
+  size_t before = 0;
+  for (const OneSidedS& c : cases) {
+    CrConMgrStateMachineC& call = manager(connId);
+    CrConErrorC result;
+    CrSwiSwiObjC& talker = party(20, 1);
+    CrSwiSwiObjC& listener = object(10, 2);
+    ASSERT_TRUE(c.announcement ? call.createAnnouncement(result, talker, listener, 17)
+                               : call.createOneWay(result, talker, listener, 17))
+        << c.what << ": " << result.getError();
+    const std::vector<OselBytes> got = commandsFrom(before, 3);
+    ASSERT_EQ(got.size(), 3u) << c.what;
+    EXPECT_EQ(sigNoOf(got[2]), c.remoteSig) << c.what;
+    EXPECT_EQ(net32(got[2], 16), connId + 2) << c.what;
+    EXPECT_EQ(net16(got[2], 20), 41u) << c.what << ": the waypoint talks";
+    EXPECT_EQ(net16(got[2], 28), 10u) << c.what << ": to the listener";
+    const std::string dump = dumpOf(call, true);
+    EXPECT_NE(dump.find(c.localPart), std::string::npos) << c.what << ": " << dump;
+    EXPECT_NE(dump.find("endPoints:   2 wayPoints:   2"), std::string::npos) << c.what << ": " << dump;
+    managers_.clear();
+    before = node0_->received().size();
+    connId += 0x100;
+  }
+}
+
 }  // namespace
