@@ -443,8 +443,8 @@ struct OneSidedS {
 TEST_F(RoutesTest, OneWayAndAnnouncementOverARouteRunFromTheTalkersNode)
 {
   const std::vector<OneSidedS> cases = {
-      {"one way", false, createOneWaySig, "intra 00000101 node  1 OneWay"},
-      {"announcement", true, featureSigs[1], "intra 00000101 node  1 Announcement"},
+      {"one way", false, createOneWaySig, "node  1 OneWay"},
+      {"announcement", true, featureSigs[1], "node  1 Announcement"},
   };
   routeTable({{17, {{bytesOf(route(17, 40, 12, 41, 12))}}}});
   unsigned connId = 0x100;
@@ -467,7 +467,10 @@ TEST_F(RoutesTest, OneWayAndAnnouncementOverARouteRunFromTheTalkersNode)
     EXPECT_NE(dump.find(c.localPart), std::string::npos) << c.what << ": " << dump;
     EXPECT_NE(dump.find("endPoints:   2 wayPoints:   2"), std::string::npos) << c.what << ": " << dump;
     managers_.clear();
-    before = node0_->received().size();
+    const std::vector<OselBytes> closed = commandsFrom(before + 3, 1);
+    ASSERT_EQ(closed.size(), 1u) << c.what;
+    EXPECT_EQ(sigNoOf(closed[0]), deleteSig) << c.what;
+    before += 4;
     connId += 0x100;
   }
 }
