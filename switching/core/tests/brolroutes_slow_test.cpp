@@ -83,7 +83,8 @@ TEST_F(BrolRoutes, ATwoWayToAPortOfNode2IsCarriedByARouteWithAPartOnEachNode)
   ASSERT_TRUE(linkUp());
   send(swi_, brolCalls::allocRequest(brolCalls::isdnPort, 1, 3));
   send(swi_, brolCalls::allocRequest(remotePort, 1, 3));
-  send(swi_, brolCalls::command({createTwoWaySig, clientId, brolCalls::isdnPort, 1, remotePort, 1, 5, 0}));
+  // The switching process takes port B as the connection's first endpoint.
+  send(swi_, brolCalls::command({createTwoWaySig, clientId, remotePort, 1, brolCalls::isdnPort, 1, 5, 0}));
   const int status = node2Status();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(silent(brolCalls::failureSig, 500)) << "the connection was made";
