@@ -4,6 +4,8 @@
 #include "support/dspMonTest.h"
 
 #include <cstdio>
+#include <regex>
+#include <string>
 
 namespace {
 
@@ -139,6 +141,54 @@ TEST_F(DspMonViews, DectHomologationSwitchesAndReset)
   });
   EXPECT_TRUE(dsps().waitFor([&] { return dsps().eventsOf("reset").size() == 1; }));
   EXPECT_EQ(dsps().eventsOf("reset").at(0).dsp, 2);
+}
+
+// After a software load whose tone-detector function wants more than a
+// thousand dial and congestion tone detectors of the baseplate's DSP.
+class DspMonBigBoard : public DspMonTest {
+ protected:
+  std::vector<DspPeerDspS> board() const override
+  {
+    std::vector<DspPeerDspS> dsps = DspMonTest::board();
+    dsps[0].counts[60] = 600;  // dial tone detectors
+    dsps[0].counts[86] = 900;  // congestion tone detectors
+    return dsps;
+  }
+  void SetUp() override
+  {
+    DspMonTest::SetUp();
+    if (HasFatalFailure()) return;
+    DspPeerBytes load = dsppeer__signal(0x470A, 144);
+    load[57 + 9] = 255;  // the count of firmware function 9
+    const size_t registrations = dsps().eventsOf("register").size();
+    board_->send(board_->spid("crDspManProc"), load);
+    ASSERT_TRUE(dsps().waitFor([&] { return dsps().eventsOf("register").size() > registrations; }));
+  }
+};
+
+TEST_F(DspMonBigBoard, CountsOfFourDigitsShowTheirFirstThree)
+{
+  const RunS done = session(script({{"2", choice, {}},
+                                    {"1", press, {}},
+                                    {"", choice, {}},
+                                    {"2", press, {}},
+                                    {"", choice, {}},
+                                    {"3", press, {}},
+                                    {"", choice, {}}}));
+  ASSERT_EQ(done.status, 0) << done.out;
+  const std::string out = dspmontest__plain(done.out);
+  // The by-type view counts in full.
+  unsigned total = 0;
+  const std::regex byType("There are (\\d+) total ");
+  for (std::sregex_iterator it(out.begin(), out.end(), byType), end; it != end; ++it) total += std::stoul((*it)[1]);
+  ASSERT_GE(total, 1000u) << out;
+  std::smatch shown;
+  ASSERT_TRUE(std::regex_search(out, shown, std::regex("In the whole system there are (\\S+) total resources")));
+  EXPECT_EQ(shown[1].str(), std::to_string(total).substr(0, 3));
+  ASSERT_TRUE(std::regex_search(out, shown, std::regex("In DSP 0 there are (\\S+) total resources")));
+  // DSPs 1 and 2 have eight each.
+  EXPECT_EQ(shown[1].str(), std::to_string(total - 16).substr(0, 3));
+  EXPECT_NE(out.find("In DSP 1 there are 8   total resources"), std::string::npos);
 }
 
 }  // namespace

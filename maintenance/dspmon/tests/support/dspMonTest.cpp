@@ -8,13 +8,19 @@
 #include <thread>
 #include <sys/wait.h>
 
+std::vector<DspPeerDspS> DspMonTest::board() const
+{
+  DspPeerDspS baseplate = dsppeer__baseplateDsp(0x7000);
+  baseplate.counts[80] = 4;  // wave channels
+  return {baseplate, dsppeer__moduleDsp(0x7001, 1, 1), dsppeer__moduleDsp(0x7002, 2, 2)};
+}
+
 void DspMonTest::SetUp()
 {
   ExchangeSimConfigS config;
   config.dspMonitor = false;
-  DspPeerDspS baseplate = dsppeer__baseplateDsp(0x7000);
-  baseplate.counts[80] = 4;  // wave channels
-  board_.reset(new DspBoardC({baseplate, dsppeer__moduleDsp(0x7001, 1, 1), dsppeer__moduleDsp(0x7002, 2, 2)}, config));
+  const std::vector<DspPeerDspS> peers = board();
+  board_.reset(new DspBoardC(peers, config));
   ASSERT_TRUE(board_->start("../../brol/brol")) << board_->out();
   ASSERT_TRUE(bridge_.start());
   ASSERT_TRUE(acm_.start());
@@ -22,7 +28,7 @@ void DspMonTest::SetUp()
     const ExsimBytes confirmed = board_->startUp(process);
     ASSERT_FALSE(confirmed.empty()) << process << board_->out();
   }
-  ASSERT_TRUE(dsps().waitFor([&] { return dsps().eventsOf("register").size() == 3; }, 10000)) << board_->out();
+  ASSERT_TRUE(dsps().waitFor([&] { return dsps().eventsOf("register").size() == peers.size(); }, 10000)) << board_->out();
   ASSERT_NE(port(), 0) << "the monitor listens on 1078";
   char pattern[] = "/tmp/dspmon.XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

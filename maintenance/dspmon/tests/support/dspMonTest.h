@@ -17,6 +17,8 @@ class DspMonTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The board's DSPs as the driver peer plays them.
+  virtual std::vector<DspPeerDspS> board() const;
 
   // Runs an expect script after a logged-in session's main menu (the
   // script's lines follow "spawn telnet" and the login); its output and
