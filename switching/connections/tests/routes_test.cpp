@@ -475,4 +475,30 @@ TEST_F(RoutesTest, OneWayAndAnnouncementOverARouteRunFromTheTalkersNode)
   }
 }
 
+// Crypto texts that fill their whole field without a NUL are cut to 139
+// characters wherever they are copied.
+TEST_F(RoutesTest, UnterminatedCryptoTextsOfTheRouteAreCutInTheirFields)
+{
+  RouteAnswerS answer = route(19, 40, 13, 41, 13);
+  answer.source.crypto = std::string(140, 'S');
+  answer.destination.crypto = std::string(140, 'D');
+  routeTable({{19, {{bytesOf(answer)}}}});
+  CrConMgrStateMachineC& call = manager(0x100);
+  CrConErrorC result;
+  ASSERT_TRUE(call.createTwoWay(result, party(20, 1), object(10, 2), 19)) << result.getError();
+  const std::vector<OselBytes> got = commandsFrom(0, 3);
+  ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(sigNoOf(got[1]), configureIpSig);
+  EXPECT_EQ(textAt(got[1], 98), std::string(139, 'D'));
+  EXPECT_EQ(got[1][237], 0);
+  EXPECT_EQ(textAt(got[1], 238), std::string(139, 'S'));
+  EXPECT_EQ(got[1][377], 0);
+  CrIPInformationC info;
+  ASSERT_TRUE(waypoint(40, 13)->getIPInfo(info));
+  EXPECT_EQ(info.txCryptoText[139], '\0');
+  EXPECT_EQ(info.rxCryptoText[139], '\0');
+  EXPECT_EQ(info.txCrypto(), std::string(139, 'S'));
+  EXPECT_EQ(info.rxCrypto(), std::string(139, 'D'));
+}
+
 }  // namespace
