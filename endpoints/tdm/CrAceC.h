@@ -102,6 +102,8 @@ public:
     virtual void treatDecodedDtmfSign(DspToneDecodedRec* event);
     virtual void treatDetectedRFC4733Event(DspRFC4733EventRec* event);
     virtual void treatYagDetectedRFC4733Event(SwitchYagRFC4733DetectionRec const* event);
+    // The process that gets the digits of a receiver for reply process 1.
+    void setDtmfReplyProcessId(unsigned processId) { myDtmfReceiverRequest.replyProcessId = processId; }
 
     virtual bool allocFskDemodulator(CrConErrorC& result, SwitchFskDemodulatorRec* request);
     virtual bool allocFskModulator(CrConErrorC& result, SwitchFskModulatorRec* request);

@@ -503,3 +503,15 @@ void CrSwiMgrC::delayStartAnalogModemTmoExpired(SwitchDelayStartAnalogModemTmoRe
     portText("Delay start analog modem tmo aborted, ace not found, pRef:%03u,", unsigned(port.portRef),
                     port.channel);
 }
+
+void CrSwiMgrC::ifAnalogModemConnectionCheckDirection(CrSwiSwiObjC const* first, CrSwiSwiObjC const* second) const
+{
+    auto modemOf = [](CrSwiSwiObjC const* object) -> CrAceAnalogModemC* {
+        if (object->getPortType() != SmPortInterfaceTypeC::AnalogModem) return nullptr;
+        return dynamic_cast<CrAceAnalogModemC*>(object->getAcePtr());
+    };
+    if (auto* modem = modemOf(first))
+        modem->setCallDirection(CrAceAnalogModemC::Incoming);
+    else if (auto* other = modemOf(second))
+        other->setCallDirection(CrAceAnalogModemC::Outgoing);
+}

@@ -147,6 +147,8 @@ public:
     void congestionToneDecoded(SigRec* event) const;
     bool analogModemUpdateDisconnect(CrConErrorC& result, SwitchCmdAnalogModemRec* request) const;
     void delayStartAnalogModemTmoExpired(SwitchDelayStartAnalogModemTmoRec* timer) const;
+    // The modem of the first object answers, of the second calls.
+    void ifAnalogModemConnectionCheckDirection(CrSwiSwiObjC const* first, CrSwiSwiObjC const* second) const;
 
     // DTMF jobs on endpoints of this node; a job request that is sent on is
     // no longer held.

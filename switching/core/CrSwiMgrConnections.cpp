@@ -81,6 +81,8 @@ struct CrSwiMgrC::CreateKindS {
     char const* noObject;
     char const* noId;
     char const* managerFailed;
+    // A two-way connection tells an analog modem whether it calls or answers.
+    bool modemDirection = false;
 };
 
 struct CrSwiMgrC::StartKindS {
@@ -128,6 +130,7 @@ bool CrSwiMgrC::createConnection(CrConErrorC& result, std::uint32_t id, PortS co
     if (!mySatellite) storeConnId(nodeId, id);
     crswi__mgrRecord(kind.record, nodeId, a, b, route1, route2);
     if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
+    if (kind.modemDirection) ifAnalogModemConnectionCheckDirection(objectA, objectB);
     entry->second = CrConMgrC::create(nodeId);
     if (entry->second != nullptr &&
         (entry->second->*kind.operation)(result, *objectA, *objectB, crswi__routeOf(route1, route2)))
@@ -152,7 +155,7 @@ bool CrSwiMgrC::createTwoWayConnection(CrConErrorC& result, std::uint32_t id, Po
     static const CreateKindS kind{SwitchMonSwiMgrCreateTwoWay, &CrConMgrC::createTwoWay,
                                   "Create two way aborted, could not find switch object, pRef:%03u,",
                                   "Failed to create two Way Connection, could not allocate ConnId",
-                                  "Failed to create Two Way Connection, Two Way connection allocation failed"};
+                                  "Failed to create Two Way Connection, Two Way connection allocation failed", true};
     return createConnection(result, id, a, b, route1, route2, kind);
 }
 

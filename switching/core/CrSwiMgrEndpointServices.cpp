@@ -2,6 +2,7 @@
 // switch object of this node.
 
 #include "CrSwiMgrC.h"
+
 #include "CrSwiMgrRequests.h"
 
 #include "CrSwiSwiObjC.h"
@@ -10,6 +11,7 @@
 
 #include "CrAceC.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
+#include "OsLibDeviceSynchFacadeC.h"
 
 #include <cstdio>
 
@@ -111,8 +113,11 @@ bool CrSwiMgrC::startDtmfReceiver(CrConErrorC& result, SwitchStartDtmfReceiverRe
     }
     if (ace->startDtmfReceiver(result, port.portRef, port.channel, request->process,
                                SmPortReferenceC(request->reportPortRef), request->reportChannel, request->flag1,
-                               request->flag2, false))
+                               request->flag2, false)) {
+        // Reply process 1 means the requester; nothing else names it.
+        ace->setDtmfReplyProcessId(OsLibDeviceSynchFacadeC::sender(&request));
         return true;
+    }
     crswi__mgrText("Start dtmf receiver failed");
     return false;
 }

@@ -27,6 +27,44 @@ const uint32_t modemStartRecord = 66;
 const uint16_t setUpOpcode = 0x3F;
 const uint16_t toneGeneratorFunction = 6;
 
+// 0x6C20: the dial-tone detector, its two parameters.
+ExsimBytes dialToneDetector(uint16_t portRef, bool on)
+{
+  ExsimBytes bytes = broltest__signal(0x6C20, 20);
+  broltest__putNet16(bytes, 10, portRef);
+  bytes[12] = on ? 1 : 0;
+  broltest__putNet16(bytes, 14, 0x13C);
+  return bytes;
+}
+
+// 0x6C35: the dual-tone receiver.
+ExsimBytes dualToneReceiver(uint16_t portRef, bool on)
+{
+  ExsimBytes bytes = broltest__signal(0x6C35, 24);
+  broltest__putNet16(bytes, 10, portRef);
+  bytes[16] = on ? 1 : 0;
+  return bytes;
+}
+
+// 0x6C2F: the FSK demodulator, on the container's endpoint or the object's.
+ExsimBytes fskDemodulator(uint16_t portRef, bool on, bool container)
+{
+  ExsimBytes bytes = broltest__signal(0x6C2F, 28);
+  broltest__putNet16(bytes, 10, portRef);
+  bytes[16] = on ? 1 : 0;
+  bytes[17] = container ? 1 : 0;
+  broltest__putNet32(bytes, 24, 1);
+  return bytes;
+}
+
+// 0x6C45: the modem's V.42 update.
+ExsimBytes modemUpdate(uint16_t portRef)
+{
+  ExsimBytes bytes = broltest__signal(0x6C45, 12);
+  broltest__putNet16(bytes, 10, portRef);
+  return bytes;
+}
+
 class BrolAnalog : public BrolAnalogTest {
  protected:
   bool step(const ExsimBytes& request)
@@ -164,28 +202,43 @@ TEST_F(BrolAnalog, AnFskMessageNobodyAskedForIsAFailure)
   EXPECT_TRUE(waitForText("AceAnalog: Fsk modulator msg sent failed", from));
 }
 
-TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnection)
+TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnectionAsItsPlaceTells)
 {
   allocate(modemPort, 0, 26);
   allocate(isdnPort, 1, 3);
   struct {
     const char* what;
+    bool fromOneWay;  // a one way made two way: nobody tells the direction
+    bool modemFirst;  // port A of the request: the calling side
+    const char* direction;
     int disconnectAfterMs;  // below 0: stays connected
     bool started;
-  } const cases[] = {{"connected", -1, true}, {"disconnected within 1500 ms", 500, false}};
+  } const cases[] = {
+      {"a one way made two way", true, true, "Analog Modem outgoing call", -1, true},
+      {"called: answers", false, false, "Analog Modem incoming call", -1, true},
+      {"calling: calls", false, true, "Analog Modem outgoing call", -1, true},
+      {"disconnected within 1500 ms", false, false, "Analog Modem incoming call", 500, false},
+  };
   uint32_t id = 0x50;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t from = textCount();
     const size_t starts = aceRecords(modemStartRecord).size();
+    ++id;
+    if (c.fromOneWay) {
+      ASSERT_TRUE(step(brolCalls::command({0x6C06, id, modemPort, 0, isdnPort, 1, 0, 0})));
+    }
     const auto connected = std::chrono::steady_clock::now();
-    ASSERT_TRUE(step(brolCalls::command({0x6C09, ++id, modemPort, 0, isdnPort, 1, 0, 0})));
+    const uint32_t sigNo = c.fromOneWay ? 0x6C07 : 0x6C09;
+    const brolCalls::CommandS modemFirst{sigNo, id, modemPort, 0, isdnPort, 1, 0, 0};
+    const brolCalls::CommandS modemSecond{sigNo, id, isdnPort, 1, modemPort, 0, 0, 0};
+    ASSERT_TRUE(step(brolCalls::command(c.modemFirst ? modemFirst : modemSecond)));
     if (c.disconnectAfterMs >= 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(c.disconnectAfterMs));
       ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
     }
-    EXPECT_TRUE(waitForText("Analog Modem outgoing call", from));
-    // The start (as caller) is tried; this board's DSP makes no modems.
+    EXPECT_TRUE(waitForText(c.direction, from));
+    // The start is tried; this board's DSP makes no modems.
     const bool started =
         broltest__eventually([&] { return aceRecords(modemStartRecord).size() > starts; }, 2500);
     EXPECT_EQ(started, c.started);
@@ -196,7 +249,7 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnection)
       ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
     }
   }
-  EXPECT_EQ(occurrences("Analog Modem, direction missing", 0), 1u) << "taken as outgoing from then on";
+  EXPECT_EQ(occurrences("Analog Modem, direction missing", 0), 1u) << "only the one way made two way";
   auto tone = aceCall(modemPort, 0, "startTone");
   EXPECT_EQ(tone["ok"], "1");
   EXPECT_EQ(tone["tone"], "0") << "nothing played";
@@ -274,4 +327,144 @@ TEST_F(BrolAnalog, MusicSendsIntoAConnectionTwiceWithoutSwitching)
   EXPECT_EQ(again["state"], "3");
   EXPECT_TRUE(waitForText("AceMusic TX already connected", from));
   ASSERT_TRUE(step(brolCalls::command({0x6C0F, 0x81, 0, 0, 0, 0, 0, 0})));
+}
+
+TEST_F(BrolAnalog, ALineWithoutObjectIsServedByTheContainersEndpointUntilItsStop)
+{
+  const uint32_t ctl = ctlAsSeenByBrol();
+  ASSERT_NE(ctl, 0u);
+  struct {
+    const char* what;
+    ExsimBytes on, off;
+    const char* afterStop;
+  } const cases[] = {
+      {"DTMF receiver", requester::analog(0x6C1F, subscriberPort, 0, true, ctl),
+       requester::analog(0x6C1F, subscriberPort, 0, false), "0 analogue objects found"},
+      {"dual-tone receiver", dualToneReceiver(subscriberPort, true), dualToneReceiver(subscriberPort, false),
+       "0 analogue objects found"},
+      {"FSK demodulator", fskDemodulator(subscriberPort, true, true), fskDemodulator(subscriberPort, false, true),
+       "0 analogue objects found"},
+      // Its stop cleans nothing up.
+      {"dial-tone detector", dialToneDetector(subscriberPort, true), dialToneDetector(subscriberPort, false),
+       "1 analogue objects found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t commands = dsps_->commands().size();
+    ASSERT_TRUE(step(c.on));
+    EXPECT_EQ(containerDump(), "1 analogue objects found");
+    EXPECT_TRUE(dsps_->waitFor([&] {
+      const std::vector<DspPeerCommandS> all = dsps_->commands();
+      for (size_t i = commands; i < all.size(); ++i)
+        if (all[i].opcode() == setUpOpcode) return true;
+      return false;
+    })) << "a DSP function set up";
+    if (std::string(c.what) == "DTMF receiver") {
+      // Its digits go to the process the request names.
+      ExsimBytes digit = broltest__signal(0x4708, 24);
+      broltest__putNet32(digit, 12, subscriberPort);
+      digit[20] = 12;
+      send(swi_, digit);
+      const ExsimBytes report = receive(0x039B, 2000);
+      ASSERT_EQ(report.size(), 68u);
+      EXPECT_EQ(report[52], '#');
+      EXPECT_EQ(broltest__net16(report, 22), subscriberPort);
+    }
+    ASSERT_TRUE(step(c.off));
+    EXPECT_EQ(containerDump(), c.afterStop);
+  }
+}
+
+TEST_F(BrolAnalog, ObjectRequestsWithoutTheirEndpointAreAnswered)
+{
+  allocate(subscriberPort, 0, 1);
+  allocate(modemPort, 0, 26);
+  struct {
+    const char* what;
+    ExsimBytes request;
+    uint32_t requestCode;
+    uint32_t error;  // 0: any
+    const char* text;
+  } const cases[] = {
+      {"FSK demodulator of no object", fskDemodulator(trunkPort, true, false), 48, 0,
+       "Fsk demodulator aborted, switch object not found, pRef:040,000"},
+      {"V.42 update of no object", modemUpdate(brolCalls::unknownPort), 53, 0,
+       "Analog modem update disc, switch object not found, pRef:099,"},
+      {"V.42 update of a line", modemUpdate(subscriberPort), 53, 0, "Analog modem aborted, ACE not found, pRef:041,"},
+      {"V.42 update of a modem not running", modemUpdate(modemPort), 53, 54, "Analog modem update disc failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t from = textCount();
+    send(swi_, c.request);
+    const ExsimBytes failure = receive(brolCalls::failureSig, 2000);
+    ASSERT_FALSE(failure.empty());
+    EXPECT_EQ(broltest__net32(failure, brolCalls::requestAt), c.requestCode);
+    if (c.error != 0) {
+      EXPECT_EQ(broltest__net32(failure, brolCalls::errorAt), c.error);
+    }
+    EXPECT_TRUE(waitForText(c.text, from));
+  }
+}
+
+TEST_F(BrolAnalog, TheFskModulatorPlaysTowardThePortOrTheConnectionAndItsStopGivesTheSideBack)
+{
+  allocate(subscriberPort, 0, 1);
+  auto hears = [&] { return ports_->connected(switchingDevice, 2, 15, 0); };
+  auto sends = [&] { return ports_->connected(switchingDevice, 2, 15, 1); };
+  // A DSP function set up since index from into the slot "h/s".
+  auto setUpInto = [&](size_t from, const std::string& slot) {
+    return dsps_->waitFor([&] {
+      const std::vector<DspPeerCommandS> all = dsps_->commands();
+      for (size_t i = from; i < all.size(); ++i) {
+        if (all[i].opcode() != setUpOpcode || all[i].words.size() < 2 || all[i].words[1] < 0x2000) continue;
+        const unsigned word = all[i].words[1] - 0x2000;
+        if (std::to_string(word / 128) + "/" + std::to_string(word % 128) == slot) return true;
+      }
+      return false;
+    });
+  };
+  struct {
+    const char* call;
+    const char* ownWrite;  // "*": a slot, "-": none
+    const char* ownRead;
+    const char* rxTaken;
+    const char* txTaken;
+    bool portHearsOwnRead;
+    bool portSendsOwnWrite;
+  } const steps[] = {
+      // Toward the connection: into an own write slot, the port not switched.
+      {"fskModulatorTx", "*", "-", "0", "1", false, false},
+      {"fskModulatorStop", "*", "-", "0", "0", false, false},
+      // Toward the port: from an own read slot that the port hears.
+      {"fskModulatorRx", "*", "*", "1", "0", true, false},
+      {"fskModulatorStop", "*", "-", "0", "0", false, false},
+      // The DTMF transmitter's own read slot, already held, is the target.
+      {"dtmfTx", "*", "*", "0", "0", false, false},
+      {"fskModulatorRx", "*", "*", "1", "0", true, false},
+      {"fskModulatorStop", "*", "-", "0", "0", false, false},
+      {"dtmfTxRelease", "*", "-", "0", "0", false, false},
+      // The demodulator listens on the own write slot that the port says into.
+      {"fskDemodulator", "*", "-", "0", "0", false, true},
+      {"fskDemodulatorStop", "-", "-", "0", "0", false, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.call);
+    const size_t from = dsps_->commands().size();
+    auto got = aceCall(subscriberPort, 0, step.call);
+    EXPECT_EQ(got["ok"], "1");
+    EXPECT_EQ(got["ownWrite"] != "-", std::string(step.ownWrite) == "*") << got["ownWrite"];
+    EXPECT_EQ(got["ownRead"] != "-", std::string(step.ownRead) == "*") << got["ownRead"];
+    EXPECT_EQ(got["rxTaken"], step.rxTaken);
+    EXPECT_EQ(got["txTaken"], step.txTaken);
+    EXPECT_EQ(hears() == got["ownRead"], step.portHearsOwnRead) << hears();
+    EXPECT_EQ(sends() == got["ownWrite"], step.portSendsOwnWrite) << sends();
+    const std::string call = step.call;
+    if (call == "fskModulatorRx") {
+      EXPECT_TRUE(setUpInto(from, got["ownRead"]));
+    }
+    if (call == "fskModulatorTx" || call == "fskDemodulator") {
+      EXPECT_TRUE(setUpInto(from, got["ownWrite"]));
+    }
+  }
 }

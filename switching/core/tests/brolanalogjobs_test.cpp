@@ -33,17 +33,6 @@ class BrolAnalogJobs : public BrolAnalogTest {
     return std::string(message.bytes.begin() + fskBytesAt, message.bytes.begin() + fskBytesAt + length);
   }
 
-  // The number of analog endpoints the container holds, from its dump.
-  std::string containerDump()
-  {
-    const size_t before = exchange_->received("crMonSwitchProc", brolCalls::dumpSig).size();
-    ExsimBytes request = broltest__signal(0x6E09, 32);
-    broltest__put32(request, 28, 0xFFFF);
-    send(swi_, request);
-    const std::vector<std::string> lines = dumpsFrom(before, "analogue objects found");
-    return lines.empty() ? "" : lines.back();
-  }
-
   void expectComplete(const RequesterSignalS& done, uint16_t portRef, bool autonomous, bool sent) const
   {
     EXPECT_EQ(done.bytes.size(), 20u);
@@ -189,17 +178,33 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
 
 TEST_F(BrolAnalogJobs, TheModulatorsConfirmationEchoesTheRequest)
 {
-  dsps_->setFskSentAnswer(0);
   allocate(subscriberPort, 0, 1);
-  requester_.send(requester::fskModulator(subscriberPort, 0, true, false, 0x5501, 1, "CLIP"));
-  ASSERT_TRUE(requester_.waitFor(fskCompletedSig, 1));
-  const RequesterSignalS done = requester_.received(fskCompletedSig).back();
-  EXPECT_EQ(done.bytes.size(), 24u);
-  EXPECT_EQ(done.net16(8), subscriberPort);
-  EXPECT_EQ(done.net32(16), 0x5501u);
-  EXPECT_EQ(done.bytes[20], 1);
-  ASSERT_EQ(fskMessages().size(), 1u);
-  EXPECT_EQ(fskBytes(fskMessages().back()), "CLIP");
+  struct {
+    const char* what;
+    bool fromDsp;  // else a 0x1F1B names the port
+    uint32_t reference;
+  } const cases[] = {{"the DSP's report", true, 0x5501}, {"the FSK family's message", false, 0x5502}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dsps_->setFskSentAnswer(c.fromDsp ? 0 : -1);
+    const size_t before = requester_.received(fskCompletedSig).size();
+    const size_t messages = fskMessages().size();
+    requester_.send(requester::fskModulator(subscriberPort, 0, true, false, c.reference, 1, "CLIP"));
+    ASSERT_TRUE(dsps_->waitFor([&] { return fskMessages().size() == messages + 1; }));
+    EXPECT_EQ(fskBytes(fskMessages().back()), "CLIP");
+    if (!c.fromDsp) {
+      ExsimBytes sent = broltest__signal(0x1F1B, 14);
+      broltest__putNet16(sent, 10, subscriberPort);
+      broltest__putNet16(sent, 12, 0);
+      send(swi_, sent);
+    }
+    ASSERT_TRUE(requester_.waitFor(fskCompletedSig, before + 1));
+    const RequesterSignalS done = requester_.received(fskCompletedSig).back();
+    EXPECT_EQ(done.bytes.size(), 24u);
+    EXPECT_EQ(done.net16(8), subscriberPort);
+    EXPECT_EQ(done.net32(16), c.reference);
+    EXPECT_EQ(done.bytes[20], 1);
+  }
 }
 
 TEST_F(BrolAnalogJobs, TwoCompletionsOfTheFskSenderGiveTwoReportsOfOneReference)

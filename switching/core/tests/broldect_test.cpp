@@ -4,7 +4,9 @@
 // channels. A handset's call runs through a conversion channel and the
 // DSP's DECT conversion, is handed over to the second base station and is
 // torn down; the B-channel requests and their edge cases go through 0x6C01
-// and 0x6C04 as call control sends them.
+// and 0x6C04 as call control sends them. What only a path or a tone calls
+// (tone slots, DTMF signs, the partner's type) the test program calls on
+// the real endpoint.
 
 #include "support/brolCalls.h"
 
@@ -65,6 +67,14 @@ ExsimBytes bChannel(uint16_t handset, uint32_t info, uint16_t port = 0, uint32_t
   broltest__putNet32(bytes, 12, info);
   broltest__putNet16(bytes, 16, port);
   broltest__putNet32(bytes, 20, channel);
+  return bytes;
+}
+
+// 0x6C1A: the dial tone for a handset.
+ExsimBytes toneOf(uint16_t handset)
+{
+  ExsimBytes bytes = command({0x6C1A, 0, handsets, handset, 0, 0, 0, 0});
+  broltest__putNet32(bytes, 36, 2);
   return bytes;
 }
 
@@ -200,6 +210,26 @@ class BrolDect : public BrolCallsTest {
     for (const ExsimBytes& sig : exchange_->received("crMonSwitchProc", textSig))
       if (std::search(sig.begin(), sig.end(), text.begin(), text.end()) != sig.end()) return true;
     return false;
+  }
+
+  // The DSP's simple connects set up since since that feed the DECT
+  // conversion from the PCM slot.
+  size_t pcmInputsFrom(const SlotS& pcm, Clock::time_point since) const
+  {
+    size_t n = 0;
+    for (const DspPeerCommandS& c : dsps_->commands())
+      n += c.at >= since && c.opcode() == setUpOpcode && c.words.size() == 3 && c.words[2] == pcmWord(pcm) ? 1 : 0;
+    return n;
+  }
+
+  // The reports of a code that came since index from of all reports.
+  std::vector<ExchangeSimC::ReportS> reportsSince(size_t from, uint16_t code) const
+  {
+    std::vector<ExchangeSimC::ReportS> out;
+    const auto all = exchange_->reports();
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i].code == code) out.push_back(all[i]);
+    return out;
   }
 
   uint32_t h8mBefore_ = 0;
@@ -413,6 +443,147 @@ TEST_F(BrolDect, DtmfTowardsTheNetworkPlaysIntoTheHandsetsSlotWhileItsSendingIsC
   EXPECT_NE(setUps.front().words[3], pcmWord(analog)) << "the handset's speech cut";
   EXPECT_EQ(setUps.back().words[3], pcmWord(analog)) << "and given back";
   EXPECT_EQ(ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 1, highHalf), says);
+}
+
+TEST_F(BrolDect, ATonePlaysThroughTheConversionWithThePartnersEchoWord)
+{
+  allocateHandset(7, baseA, 0);
+  struct {
+    uint32_t partner;
+    uint16_t echo;
+  } const cases[] = {{8, 0xC700}, {5, 0}, {3, 0xA600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.partner);
+    const Clock::time_point before = Clock::now();
+    EXPECT_EQ(aceCall(handsets, 7, "partnerType", c.partner)["ok"], "1");
+    auto tone = aceCall(handsets, 7, "connectTone");
+    EXPECT_EQ(tone["ok"], "1");
+    EXPECT_EQ(tone["state"], "4");
+    ASSERT_TRUE(dsps_->waitFor([&] {
+      return !dect(updateOpcode, before).empty() && !dect(setUpOpcode, before).empty() &&
+             pcmInputsFrom({0, 9, 0}, before) > 0;
+    })) << "the conversion, its control word and the tone bank's slot as its PCM input";
+    settle();
+    EXPECT_EQ(dect(updateOpcode, before).front().words[0], c.echo | 0x9000u) << "soft mute at first";
+    EXPECT_EQ(dect(setUpOpcode, before).size(), 1u);
+    EXPECT_EQ(pcmInputsFrom({0, 9, 0}, before), 1u);
+    EXPECT_EQ(aceCall(handsets, 7, "disconnectTone")["ok"], "1");
+  }
+}
+
+TEST_F(BrolDect, AnotherToneSlotOnlyMovesTheConversionsPcmInput)
+{
+  allocateHandset(7, baseA, 0);
+  ASSERT_EQ(aceCall(handsets, 7, "connectTone")["state"], "4");
+  ASSERT_TRUE(dsps_->waitFor([&] { return !dect(setUpOpcode).empty(); }));
+  settle();
+  const Clock::time_point before = Clock::now();
+  auto change = aceCall(handsets, 7, "changeTone", 1);
+  EXPECT_EQ(change["ok"], "1");
+  EXPECT_EQ(change["state"], "4");
+  ASSERT_TRUE(dsps_->waitFor([&] { return pcmInputsFrom({0, 10, 0}, before) == 1; }));
+  settle();
+  EXPECT_TRUE(dect(setUpOpcode, before).empty()) << "the conversion itself stays";
+  EXPECT_TRUE(dect(releaseOpcode, before).empty());
+}
+
+TEST_F(BrolDect, TheToneStateGivesWayToAConnectionButNotToADisconnect)
+{
+  allocateHandset(7, baseA, 0);
+  request(toneOf(7));
+  ASSERT_EQ(aceCall(handsets, 7, "state")["state"], "4");
+  struct {
+    const char* call;
+    const char* ok;
+    const char* error;  // 70: none
+    uint32_t side;      // the 20327 report's third value
+  } const refusals[] = {
+      {"disconnectTxTs", "0", "70", 2},
+      {"disconnectRxTs", "0", "70", 3},
+      {"connectTxTs", "0", "44", 0},  // no write access outside a connection
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.call);
+    const size_t reports = exchange_->reports().size();
+    auto got = aceCall(handsets, 7, c.call);
+    EXPECT_EQ(got["ok"], c.ok);
+    EXPECT_EQ(got["error"], c.error);
+    EXPECT_EQ(got["state"], "4") << "the tone stays";
+    const bool wrongState = std::string(c.error) == "70";  // no switching error set
+    EXPECT_EQ(broltest__eventually([&] { return !reportsSince(reports, 20327).empty(); }, wrongState ? 5000 : 200),
+              wrongState);
+    if (!wrongState) {
+      EXPECT_EQ(got["termType"], "6");
+      continue;
+    }
+    const auto report = reportsSince(reports, 20327).front();
+    EXPECT_EQ(report.severity, 'E');
+    EXPECT_EQ(report.p1, 4u);
+    EXPECT_EQ(report.p3, c.side);
+  }
+  // The handset sending in a one-way connection leaves the tone state.
+  request(command({0x6C06, 0x33, handsets, 7, analogPort, 0, 0, 0}));
+  EXPECT_EQ(aceCall(handsets, 7, "state")["state"], "3");
+}
+
+TEST_F(BrolDect, NoToneWhileAConnectionOwnsTheReceiveSide)
+{
+  call();
+  for (const char* name : {"connectTone", "changeTone", "disconnectTone"}) {
+    SCOPED_TRACE(name);
+    auto got = aceCall(handsets, 7, name);
+    EXPECT_EQ(got["ok"], "0");
+    EXPECT_EQ(got["error"], "41");
+    EXPECT_EQ(got["termType"], "6");
+    EXPECT_EQ(got["state"], "1");
+  }
+}
+
+TEST_F(BrolDect, ASecondDtmfSignIsRefusedAndTheFirstStillGivesTheHandsetBack)
+{
+  call();
+  settle();
+  const SlotS analog = analogReads();
+  const uint32_t h8mInCall = h8mInUse();
+  struct {
+    const char* call;
+    uint32_t tone;
+    const char* ok;
+    const char* error;  // 70: none
+  } const steps[] = {
+      {"startDtmfSignToTx", 5, "1", "70"}, {"startDtmfSignToTx", 6, "0", "44"}, {"startDtmfSignToRx", 6, "0", "44"},
+      {"stopDtmfSignToTx", 0, "1", "70"},  {"startDtmfSignToRx", 7, "1", "70"}, {"startDtmfSignToRx", 8, "0", "44"},
+      {"startDtmfSignToTx", 8, "0", "44"}, {"stopDtmfSignToRx", 0, "1", "70"},
+  };
+  const Clock::time_point before = Clock::now();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.call) + " " + std::to_string(step.tone));
+    auto got = aceCall(handsets, 7, step.call, step.tone);
+    EXPECT_EQ(got["ok"], step.ok);
+    EXPECT_EQ(got["error"], step.error);
+    if (std::string(step.call) != "stopDtmfSignToTx") continue;
+    // What the handset says goes to the analog line again, not the slot a
+    // refused second sign would have saved.
+    ASSERT_TRUE(dsps_->waitFor([&] {
+      const auto setUps = dect(setUpOpcode, before);
+      return !setUps.empty() && setUps.back().words[3] == pcmWord(analog);
+    }));
+  }
+  // The tones of the signs set up, once the DSP's queue has drained.
+  auto signs = [&] {
+    std::vector<uint16_t> tones;
+    for (const DspPeerCommandS& c : dsps_->commands())
+      if (c.at >= before && c.opcode() == setUpOpcode && c.words.size() > 2 && (c.words[0] & 63) == 6)
+        tones.push_back(c.words[2]);
+    return tones;
+  };
+  EXPECT_TRUE(dsps_->waitFor([&] { return signs().size() >= 2; }));
+  settle();
+  EXPECT_EQ(signs(), (std::vector<uint16_t>{5, 7})) << "only the two signs that started";
+  EXPECT_EQ(h8mInUse(), h8mInCall) << "the sign's slot toward the handset is back";
+  auto after = aceCall(handsets, 7, "state");
+  EXPECT_EQ(after["rxTaken"], "0");
+  EXPECT_EQ(after["txTaken"], "0");
 }
 
 }  // namespace

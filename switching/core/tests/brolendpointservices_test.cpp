@@ -61,6 +61,18 @@ ExsimBytes decodedDigit(uint16_t port, uint8_t code)
   return bytes;
 }
 
+// 0x2B01: a digit job on the hardware channel, its done report wanted.
+ExsimBytes job(const std::string& digits, uint16_t tag)
+{
+  ExsimBytes bytes = broltest__signal(dtmfJobSig, 32 + digits.size() + 1);
+  broltest__putNet16(bytes, 10, tag);
+  broltest__putNet16(bytes, 12, isdnHwPort);
+  broltest__putNet32(bytes, 16, channel);
+  bytes[20] = 1;
+  std::copy(digits.begin(), digits.end(), bytes.begin() + 28);
+  return bytes;
+}
+
 std::string slotOf(unsigned word)
 {
   return std::to_string((word - 0x2000) / 128) + "/" + std::to_string((word - 0x2000) % 128);
@@ -302,9 +314,9 @@ TEST_F(BrolEndpointServices, DecodedDigitsReachCallControlAsQ931Information)
 
 TEST_F(BrolEndpointServices, EveryTenthUndeliveredDigitIsReported)
 {
-  // Reply process 1 names no process id: its digits are undelivered, as
-  // those of an endpoint without receiver request.
-  send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 1));
+  // Reply process 2 is nobody: its digits are undelivered, as those of an
+  // endpoint without receiver request.
+  send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 2));
   for (int i = 0; i < 9; ++i) send(swi_, decodedDigit(isdnHwPort, 1));
   barrier();
   EXPECT_TRUE(exchange_->reportsOf(20266).empty());
@@ -322,6 +334,24 @@ TEST_F(BrolEndpointServices, EveryTenthUndeliveredDigitIsReported)
   EXPECT_TRUE(exchange_->received("xaNcpProc", digitReportSig).empty());
 }
 
+TEST_F(BrolEndpointServices, AReceiverForReplyProcessOneReportsToItsRequester)
+{
+  send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 1));
+  send(swi_, decodedDigit(isdnHwPort, 7));
+  const ExsimBytes report = receive(digitReportSig, 2000);
+  ASSERT_EQ(report.size(), 68u);
+  EXPECT_EQ(report[52], '7');
+  EXPECT_EQ(broltest__net16(report, 16), channel);
+  EXPECT_EQ(broltest__net16(report, 22), isdnHwPort);
+  barrier();
+  EXPECT_TRUE(exchange_->received("xaNcpProc", digitReportSig).empty());
+  EXPECT_TRUE(exchange_->reportsOf(20266).empty());
+  send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort));
+  send(swi_, decodedDigit(isdnHwPort, 8));
+  barrier();
+  EXPECT_TRUE(silent(digitReportSig, 100)) << "a stopped receiver reports to nobody";
+}
+
 TEST_F(BrolEndpointServices, ADigitJobPausesTheReceiverUntilItsLastDigit)
 {
   send(swi_, command({0x6C09, 0x77, analogPort, 0, isdnHwPort, channel, 0, 0}));
@@ -337,15 +367,6 @@ TEST_F(BrolEndpointServices, ADigitJobPausesTheReceiverUntilItsLastDigit)
   const uint16_t detectorWord = dsps_->commands().back().words.at(0);
 
   from = dsps_->commands().size();
-  auto job = [](const std::string& digits, uint16_t tag) {
-    ExsimBytes bytes = broltest__signal(dtmfJobSig, 32 + digits.size() + 1);
-    broltest__putNet16(bytes, 10, tag);
-    broltest__putNet16(bytes, 12, isdnHwPort);
-    broltest__putNet32(bytes, 16, channel);
-    bytes[20] = 1;
-    std::copy(digits.begin(), digits.end(), bytes.begin() + 28);
-    return bytes;
-  };
   send(swi_, job("12", 1));
   send(swi_, job("3", 2));  // appends; the receiver stays paused
   ASSERT_EQ(receive(dtmfDoneSig, 2000).size(), 32u);
@@ -362,4 +383,59 @@ TEST_F(BrolEndpointServices, ADigitJobPausesTheReceiverUntilItsLastDigit)
     sequence.push_back(commands[i].words[0] == detectorWord ? "receiver" : "sign");
   }
   EXPECT_EQ(sequence, (std::vector<std::string>{"release", "sign", "sign", "sign", "receiver"}));
+}
+
+TEST_F(BrolEndpointServices, AnIntrusionPartnerIgnoresDigitJobs)
+{
+  send(swi_, command({0x6C09, 0x78, analogPort, 0, isdnHwPort, channel, 0, 0}));
+  barrier();
+  ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+  struct {
+    uint32_t partner;
+    bool played;
+  } const cases[] = {{12, false}, {3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.partner);
+    ASSERT_EQ(aceCall(isdnHwPort, channel, "partnerType", c.partner)["ok"], "1");
+    const size_t from = dsps_->commands().size();
+    send(swi_, job("1", 3));
+    EXPECT_EQ(receive(dtmfDoneSig, 1000).size() == 32u, c.played);
+    EXPECT_EQ(setUpsSince(from).empty(), !c.played) << "a sign played";
+  }
+}
+
+TEST_F(BrolEndpointServices, ASecondDtmfSignIsRefusedBeforeItTakesAnythingAway)
+{
+  send(swi_, command({0x6C09, 0x79, analogPort, 0, isdnHwPort, channel, 0, 0}));
+  barrier();
+  ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+  const std::string writeSlot = port(1);
+  const std::string readSlot = port(0);
+  ASSERT_NE(writeSlot, "");
+  ASSERT_NE(readSlot, "");
+  struct {
+    const char* call;
+    uint32_t tone;
+    const char* ok;
+    const char* error;  // 70: none
+    bool portSends;  // into the connection's write slot
+    bool portHears;  // the connection's read slot
+  } const steps[] = {
+      {"startDtmfSignToTx", 4, "1", "70", false, true},
+      {"startDtmfSignToTx", 5, "0", "41", false, true},
+      {"startDtmfSignToRx", 5, "0", "41", false, true},
+      {"stopDtmfSignToTx", 0, "1", "70", true, true},
+      {"startDtmfSignToRx", 6, "1", "70", true, false},
+      {"startDtmfSignToRx", 7, "0", "41", true, false},
+      {"startDtmfSignToTx", 7, "0", "41", true, false},
+      {"stopDtmfSignToRx", 0, "1", "70", true, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.call) + " " + std::to_string(step.tone));
+    auto got = aceCall(isdnHwPort, channel, step.call, step.tone);
+    EXPECT_EQ(got["ok"], step.ok);
+    EXPECT_EQ(got["error"], step.error);
+    EXPECT_EQ(port(1) == writeSlot, step.portSends) << port(1);
+    EXPECT_EQ(port(0) == readSlot, step.portHears) << port(0);
+  }
 }

@@ -3,7 +3,8 @@
 // sends, silence for a side without a slot, the wave player's start
 // (0x3C07, at its stand-in), the failure on a board without call recorder
 // that gives everything back, the origin of a start without one, a start
-// without codec.
+// without codec; on a board with recorders the recorder's start (0x4710),
+// a second start that changes nothing and the stop.
 
 #include "support/brolCalls.h"
 
@@ -64,7 +65,71 @@ class BrolRecording : public BrolRealIsdnTest {
   }
 };
 
+// A board whose DSP has wave-file recorders.
+class BrolRecorder : public BrolRecording {
+ protected:
+  DspPeerDspS baseplate() const override
+  {
+    DspPeerDspS dsp = BrolRecording::baseplate();
+    dsp.counts[80] = 2;
+    return dsp;
+  }
+};
+
+ExsimBytes stopRecording()
+{
+  ExsimBytes bytes = broltest__signal(0x6C47, 24);
+  bytes[8] = 1;
+  broltest__putNet16(bytes, 16, isdnPort);
+  broltest__putNet32(bytes, 20, BrolRealIsdnTest::channelB);
+  return bytes;
+}
+
 }  // namespace
+
+TEST_F(BrolRecorder, TheRecorderStartsOnTheMixAndTheStopGivesEverythingBack)
+{
+  send(swi_, command({0x6C09, 0x51, analogPort, channelA, isdnPort, channelB, 0, 0}));
+  barrier();
+  const uint32_t inUse = h8mInUse();
+  const size_t from = dsps_->commands().size();
+  send(swi_, startRecording(0x11, 1, "/rec/one"));
+  ASSERT_EQ(receive(wavePlayerStartSig).size(), 32u + 9u);
+  ASSERT_TRUE(dsps_->waitFor([&] { return recorderStarts().size() == 1; })) << "the recorder's start";
+  const DspPeerEventS recorder = recorderStarts().front();
+  ASSERT_EQ(recorder.bytes.size(), 40u);
+  EXPECT_EQ(dsppeer__get<uint16_t>(recorder.bytes, 24), isdnPort);
+  EXPECT_EQ(dsppeer__get<uint16_t>(recorder.bytes, 26), channelB);
+  EXPECT_TRUE(silent(failureSig, 50));
+  EXPECT_EQ(h8mInUse(), inUse + 1) << "the mix's slot";
+  const auto mixers = mixersFrom(from, setUpOpcode);
+  ASSERT_EQ(mixers.size(), 1u);
+
+  // A second start leaves the running recording as it is.
+  send(swi_, startRecording(0x12, 1, "/rec/two"));
+  barrier();
+  EXPECT_TRUE(silent(failureSig, 50));
+  EXPECT_TRUE(silent(wavePlayerStartSig, 50));
+  EXPECT_EQ(mixersFrom(from, setUpOpcode).size(), 1u);
+  EXPECT_EQ(recorderStarts().size(), 1u);
+
+  send(swi_, stopRecording());
+  barrier();
+  EXPECT_TRUE(silent(failureSig, 50));
+  EXPECT_TRUE(dsps_->waitFor([&] { return mixersFrom(from, releaseOpcode).size() == 1; })) << "the mixer released";
+  EXPECT_EQ(h8mInUse(), inUse) << "the mix's slot back";
+  // Nothing is left to stop: a second stop succeeds with no command.
+  const size_t afterStop = dsps_->commands().size();
+  send(swi_, stopRecording());
+  barrier();
+  EXPECT_TRUE(silent(failureSig, 50));
+  EXPECT_EQ(dsps_->commands().size(), afterStop);
+  // The recorder is free for the next recording.
+  send(swi_, startRecording(0x13, 1, "/rec/three"));
+  ASSERT_EQ(receive(wavePlayerStartSig).size(), 32u + 11u);
+  EXPECT_TRUE(dsps_->waitFor([&] { return recorderStarts().size() == 2; }));
+  EXPECT_TRUE(silent(failureSig, 50));
+}
 
 TEST_F(BrolRecording, TheEndpointsBothSidesAreMixedAndRecorded)
 {

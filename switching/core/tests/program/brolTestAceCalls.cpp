@@ -29,7 +29,8 @@ std::string slotText(CrConTimeSlotC const& slot)
     return std::to_string(slot.highway()) + "/" + std::to_string(slot.slot());
 }
 
-using CallT = std::function<bool(CrAceC&, CrConErrorC&, bool)>;
+// The last argument: the line's number (a flag to most calls).
+using CallT = std::function<bool(CrAceC&, CrConErrorC&, unsigned)>;
 
 // An FSK message of two bytes, sent as it is.
 SwitchFskModulatorRec* fskMessage()
@@ -45,6 +46,17 @@ CrConChannelEndC const& channelEnd()
 {
     static const CrConChannelEndC end(0x100, CrConTimeSlotC(1, 10), CrConTimeSlotC(1, 11));
     return end;
+}
+
+// A DTMF sign toward the port (rx) or the connection (tx), started or
+// stopped; done only with the outcome "done".
+bool signCall(CrAceC& ace, CrConErrorC& result, unsigned tone, bool start, bool rx)
+{
+    CrConDtmfEnum outcome = CrConDtmfEnum(0);
+    const bool ok = start ? (rx ? ace.startDtmfSignToRx(result, outcome, crDspToneEnum(tone))
+                                : ace.startDtmfSignToTx(result, outcome, crDspToneEnum(tone)))
+                          : (rx ? ace.stopDtmfSignToRx(result, outcome) : ace.stopDtmfSignToTx(result, outcome));
+    return ok && outcome == CrConDtmfDone;
 }
 
 std::map<std::string, CallT> const& calls()
@@ -84,7 +96,9 @@ std::map<std::string, CallT> const& calls()
         {"connectTone",
          [](CrAceC& a, CrConErrorC& r, bool) { return a.connectTone(r, CrConTimeSlotC(0, 9), crDspAttenuationEnum(0)); }},
         {"changeTone",
-         [](CrAceC& a, CrConErrorC& r, bool) { return a.changeTone(r, CrConTimeSlotC(0, 9), crDspAttenuationEnum(0)); }},
+         [](CrAceC& a, CrConErrorC& r, unsigned later) {
+             return a.changeTone(r, CrConTimeSlotC(0, static_cast<unsigned char>(9 + later)), crDspAttenuationEnum(0));
+         }},
         {"disconnectTone", [](CrAceC& a, CrConErrorC& r, bool) { return a.disconnectTone(r); }},
         {"startTone", [](CrAceC& a, CrConErrorC& r, bool) { return a.startTone(r, CrToneDial); }},
         {"stopTone", [](CrAceC& a, CrConErrorC& r, bool) { return a.stopTone(r); }},
@@ -98,6 +112,13 @@ std::map<std::string, CallT> const& calls()
              CrConDtmfEnum outcome = CrConDtmfDone;
              return a.stopDtmfSign(r, outcome);
          }},
+        {"startDtmfSignToRx", [](CrAceC& a, CrConErrorC& r, unsigned tone) { return signCall(a, r, tone, true, true); }},
+        {"startDtmfSignToTx", [](CrAceC& a, CrConErrorC& r, unsigned tone) { return signCall(a, r, tone, true, false); }},
+        {"stopDtmfSignToRx", [](CrAceC& a, CrConErrorC& r, unsigned) { return signCall(a, r, 0, false, true); }},
+        {"stopDtmfSignToTx", [](CrAceC& a, CrConErrorC& r, unsigned) { return signCall(a, r, 0, false, false); }},
+        {"partnerType",
+         [](CrAceC& a, CrConErrorC&, unsigned type) { return a.setPartnerType(CrAcsTypeEnum(type)), true; }},
+        {"state", [](CrAceC&, CrConErrorC&, unsigned) { return true; }},
         {"startMute", [](CrAceC& a, CrConErrorC& r, bool) { return a.startMute(r); }},
         {"stopMute", [](CrAceC& a, CrConErrorC& r, bool) { return a.stopMute(r); }},
         {"startDtmfReceiver",
@@ -142,7 +163,7 @@ void broltest__aceCall(SigRec* sig)
         return;
     }
     CrConErrorC result;
-    const bool ok = call->second(*ace, result, flag != 0);
+    const bool ok = call->second(*ace, result, flag);
     MyAceResourcesC const* resources = ace->getResourceP();
     unsigned char h2mHighway = 0, h2mSlot = 0, h8mHighway = 0, h8mSlot = 0;
     const int h2m = static_cast<CrAceC const*>(ace)->getH2MHighwayTimeslot(h2mHighway, h2mSlot);

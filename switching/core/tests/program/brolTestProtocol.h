@@ -31,7 +31,7 @@ const uint32_t h8mSig = 0x7F13;
 
 // To "brolTestCtlProc" of the program with brol's DSP manager, while the
 // switching process has nothing to do: one in-band function of a real
-// endpoint, the line "<port> <channel> <call> [flag]" from byte 4; the
+// endpoint, the line "<port> <channel> <call> [number]" from byte 4; the
 // program prints "acecall <call> ok=<0|1> error=<n> portType=<n>
 // write=<h/s> ownWrite=<h/s> ownRead=<h/s> rxTaken=<0|1> txTaken=<0|1>"
 // (a slot "-" when undefined).

@@ -130,6 +130,16 @@ std::vector<DspPeerEventS> BrolAnalogTest::fskMessages() const
   return out;
 }
 
+std::string BrolAnalogTest::containerDump()
+{
+  const size_t before = exchange_->received("crMonSwitchProc", brolCalls::dumpSig).size();
+  ExsimBytes request = broltest__signal(0x6E09, 32);
+  broltest__put32(request, 28, 0xFFFF);
+  send(swi_, request);
+  const std::vector<std::string> lines = dumpsFrom(before, "analogue objects found");
+  return lines.empty() ? "" : lines.back();
+}
+
 void BrolAnalogTest::dspEvent(uint32_t sigNo, uint32_t word8, uint32_t word12, uint32_t word16, uint8_t byte20)
 {
   ExsimBytes bytes = broltest__signal(sigNo, 24);

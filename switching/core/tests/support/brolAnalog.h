@@ -54,6 +54,8 @@ class BrolAnalogTest : public BrolCallsTest {
   std::vector<AceRecordS> aceRecords(uint32_t type) const;
   // The FSK messages (0x4735) the DSP driver got: their bytes and times.
   std::vector<DspPeerEventS> fskMessages() const;
+  // The number of analog endpoints the container holds, from its dump.
+  std::string containerDump();
   // A DSP event sent to the switching process as the DSP side would.
   // The three words at 8, 12 and 16 and the byte at 20, host order.
   void dspEvent(uint32_t sigNo, uint32_t word8, uint32_t word12, uint32_t word16, uint8_t byte20 = 0);

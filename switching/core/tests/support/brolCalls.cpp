@@ -152,10 +152,10 @@ std::vector<std::string> BrolCallsTest::aceCallLines(const std::string& name) co
 }
 
 std::map<std::string, std::string> BrolCallsTest::aceCall(uint16_t portRef, uint32_t channel, const std::string& name,
-                                                          bool flag)
+                                                          uint32_t value)
 {
-  const std::string line =
-      std::to_string(portRef) + " " + std::to_string(channel) + " " + name + " " + (flag ? "1" : "0");
+  const std::string line = std::to_string(portRef) + " " + std::to_string(channel) + " " + name + " " +
+                           std::to_string(value);
   ExsimBytes bytes = broltest__signal(brolTest::aceCallSig, 4 + line.size() + 1);
   std::copy(line.begin(), line.end(), bytes.begin() + 4);
   const size_t before = aceCallLines(name).size();

@@ -85,8 +85,9 @@ class BrolCallsTest : public BrolProgramTest {
   // One call of the test program on the real endpoint of port and channel
   // (aceCallSig): the fields of its outcome by name, none when it did not
   // come.
+  // value: the call's flag or number.
   std::map<std::string, std::string> aceCall(uint16_t portRef, uint32_t channel, const std::string& name,
-                                             bool flag = false);
+                                             uint32_t value = 0);
 
  private:
   std::vector<std::string> aceCallLines(const std::string& name) const;
