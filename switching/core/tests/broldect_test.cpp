@@ -30,7 +30,6 @@ const uint64_t deviceA = 0xA000, deviceB = 0xB000, switchingDevice = 0x9100;
 const uint8_t logicalHw = 2, pairA0 = 40, pairA1 = 41, pairB0 = 50;
 const uint32_t bChannelInfoSig = 0x6C04;
 const uint32_t deleteSig = 0x6C0F;
-const uint32_t dspLoadSig = 0x470A;
 const uint16_t setUpOpcode = 0x3F, releaseOpcode = 0x3A, updateOpcode = 0x33;
 // Port methods of the hardware: the port pair joined to and parted from
 // its H2M slot.
@@ -125,12 +124,8 @@ class BrolDect : public BrolCallsTest {
     if (HasFatalFailure()) return;
     startBoth();
     // A load with DSP function 0 makes the DECT channels.
-    const size_t registrations = dsps_->eventsOf("register").size();
-    ExsimBytes load = broltest__signal(dspLoadSig, 144);
-    load[57] = 2;
-    load[69] = 255;
-    send(dsp_, load);
-    ASSERT_TRUE(dsps_->waitFor([&] { return dsps_->eventsOf("register").size() > registrations; }));
+    loadDspFunctions({{0, 2}});
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(dsps_->waitFor([&] {
       size_t setUps = 0;
       for (const DspPeerCommandS& command : dsps_->commandsOf(0)) setUps += command.opcode() == setUpOpcode ? 1 : 0;

@@ -439,3 +439,59 @@ TEST_F(BrolEndpointServices, ASecondDtmfSignIsRefusedBeforeItTakesAnythingAway)
     EXPECT_EQ(port(0) == readSlot, step.portHears) << port(0);
   }
 }
+
+// A board whose DSP, loaded with the MF function, has MF tone generators
+// and detectors.
+class BrolMfEndpointServices : public BrolEndpointServices {
+ protected:
+  DspPeerDspS baseplate() const override
+  {
+    DspPeerDspS dsp = BrolEndpointServices::baseplate();
+    dsp.counts[92] = 9;  // MF tone detectors
+    dsp.counts[94] = 9;  // MF tone generators
+    return dsp;
+  }
+
+  void SetUp() override
+  {
+    BrolEndpointServices::SetUp();
+    if (HasFatalFailure()) return;
+    loadDspFunctions({{10, 1}});
+  }
+};
+
+TEST_F(BrolMfEndpointServices, AnMfToneAndReceiverUseOwnSlotsOutOfACallAndGiveThemBack)
+{
+  tracing(true);
+  const uint32_t inUse = h8mInUse();
+  struct {
+    const char* what;
+    ExsimBytes request;
+    bool setUp;       // a DSP function set up on the port's slot
+    bool hearsOwn;    // the port hears a slot of its own
+    bool sendsOwn;    // the port says into a slot of its own
+    uint32_t taken;   // H8M slots held beyond the start
+  } const steps[] = {
+      {"MF tone", mfRequest(startMfToneSig, isdnHwPort, 5), true, true, false, 1},
+      {"its stop", mfRequest(stopMfToneSig, isdnHwPort), false, false, false, 0},
+      {"MF receiver", mfRequest(startMfReceiverSig, isdnHwPort), true, false, true, 1},
+      {"the receiver again", mfRequest(startMfReceiverSig, isdnHwPort), false, false, true, 1},
+      {"its stop", mfRequest(stopMfReceiverSig, isdnHwPort), false, false, false, 0},
+      {"the receiver's stop again", mfRequest(stopMfReceiverSig, isdnHwPort), false, false, false, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const size_t from = dsps_->commands().size();
+    send(swi_, step.request);
+    barrier();
+    EXPECT_TRUE(silent(failureSig, 50)) << "MF requests are not answered";
+    EXPECT_EQ(h8mInUse(), inUse + step.taken);
+    EXPECT_EQ(port(0) != "", step.hearsOwn) << port(0);
+    EXPECT_EQ(port(1) != "", step.sendsOwn) << port(1);
+    const std::string own = step.hearsOwn ? port(0) : port(1);
+    EXPECT_EQ(dsps_->waitFor([&] { return !setUpsSince(from).empty(); }, step.setUp ? 5000 : 200), step.setUp);
+    if (step.setUp) {
+      EXPECT_EQ(setUpsSince(from), std::vector<std::string>{own}) << "on the port's own slot";
+    }
+  }
+}

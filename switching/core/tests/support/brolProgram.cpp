@@ -251,3 +251,24 @@ std::vector<std::string> BrolProgramTest::dspLines() const
     if (line.rfind("dsp action=", 0) == 0) lines.push_back(line);
   return lines;
 }
+
+void BrolProgramTest::loadDspFunctions(const std::vector<std::pair<unsigned, uint8_t>>& functions)
+{
+  const size_t functionCountsAt = 57, voipModeAt = 69;
+  const size_t registrations = dsps_->eventsOf("register").size();
+  ExsimBytes load = broltest__signal(0x470A, 144);
+  for (const auto& function : functions) load[functionCountsAt + function.first] = function.second;
+  load[voipModeAt] = 255;  // unchanged
+  send(dsp_, load);
+  ASSERT_TRUE(dsps_->waitFor([&] { return dsps_->eventsOf("register").size() > registrations; }));
+  // The DSP's functions (the tone bank's too) are set up anew: done once
+  // its commands have come and then stop.
+  const size_t atRegistration = dsps_->commands().size();
+  ASSERT_TRUE(broltest__eventually(
+      [&] {
+        const size_t before = dsps_->commands().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return before > atRegistration && dsps_->commands().size() == before;
+      },
+      10000));
+}

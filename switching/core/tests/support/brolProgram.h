@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BrolChildC {
@@ -85,6 +86,9 @@ class BrolProgramTest : public ::testing::Test {
   std::vector<ExchangeSimC::ReportS> reports() const;
   // The stand-in DSP manager's request lines so far.
   std::vector<std::string> dspLines() const;
+  // A software load of the baseplate's DSP with these counts of firmware
+  // functions (function, count), done once the DSP registered again.
+  void loadDspFunctions(const std::vector<std::pair<unsigned, uint8_t>>& functions);
 
   TestPeerServerC server_;
   std::unique_ptr<DspDriverPeerC> dsps_;
