@@ -150,6 +150,8 @@ TEST_F(BrolAnalog, DialToneOnATrunkIsTheTrunksDialTone)
   for (const auto& c : cases) {
     const size_t before = aceRecords(toneStartRecord).size();
     EXPECT_EQ(aceCall(c.port, 0, "startTone")["ok"], "1");
+    // The record reaches the monitor on its own way.
+    ASSERT_TRUE(broltest__eventually([&] { return aceRecords(toneStartRecord).size() > before; }));
     const auto records = aceRecords(toneStartRecord);
     ASSERT_EQ(records.size(), before + 1);
     EXPECT_EQ(records.back().value, c.tone) << c.port;

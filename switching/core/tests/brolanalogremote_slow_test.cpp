@@ -24,16 +24,6 @@ const uint32_t channel = 1;
 const uint32_t reference = 0x7711;
 const std::string text = "CLIP";
 
-ExsimBytes allocRequest()
-{
-  ExsimBytes bytes = broltest__signal(allocSig, 48);
-  broltest__putNet16(bytes, 10, remotePort);
-  bytes[12] = 1;
-  broltest__putNet32(bytes, 16, channel);
-  broltest__putNet32(bytes, 24, 55);
-  return bytes;
-}
-
 // The head of the analog services' records: the flag byte set as call
 // control sends it, the port and channel, start, container flag clear.
 ExsimBytes service(uint32_t sigNo, size_t size)
@@ -107,7 +97,7 @@ TEST_F(BrolAnalogRemote, ServicesOfAnotherNodesLineGoThereAndTheirCompletionCome
 {
   ASSERT_TRUE(linkUp());
   const uint32_t ctl = ctlAsSeenByBrol();
-  send(swi_, allocRequest());
+  send(swi_, brolTwoNodes__allocRequest(channel));
   send(swi_, service(demodulatorSig, 28));
   send(swi_, modulatorRequest());
   ExsimBytes alert = service(alertSig, 24);

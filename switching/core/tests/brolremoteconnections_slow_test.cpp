@@ -20,16 +20,6 @@ const uint32_t retrieveSig = 0x6C16;
 const uint32_t startMuteSig = 0x6C23;
 const uint32_t clientId = 0x77;
 
-ExsimBytes allocRequest(uint32_t channel)
-{
-  ExsimBytes bytes = broltest__signal(allocSig, 48);
-  broltest__putNet16(bytes, 10, remotePort);
-  bytes[12] = 3;
-  broltest__putNet32(bytes, 16, channel);
-  broltest__putNet32(bytes, 24, 55);
-  return bytes;
-}
-
 ExsimBytes command(uint32_t sigNo, uint16_t portA, uint32_t channelA, uint16_t portB, uint32_t channelB)
 {
   ExsimBytes bytes = broltest__signal(sigNo, 56);
@@ -82,8 +72,8 @@ class BrolRemoteConnections : public BrolTwoNodesTest {
 TEST_F(BrolRemoteConnections, PartsOnAnotherNodeAreBuiltThereByCommand)
 {
   ASSERT_TRUE(linkUp());
-  send(swi_, allocRequest(1));
-  send(swi_, allocRequest(2));
+  send(swi_, brolTwoNodes__allocRequest(1));
+  send(swi_, brolTwoNodes__allocRequest(2));
   send(swi_, command(createTwoWaySig, remotePort, 1, remotePort, 2));
   send(swi_, command(holdSig, 0, 0xFFFF, 0, 0));
   send(swi_, command(retrieveSig, 0, 0, 0, 0));

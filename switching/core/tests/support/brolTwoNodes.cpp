@@ -21,6 +21,16 @@ RuvoLibEndpoint* brolTwoNodes__openSwitching(const TestPeerConfigC& config, uint
   return swi;
 }
 
+ExsimBytes brolTwoNodes__allocRequest(uint32_t channel)
+{
+  ExsimBytes bytes = broltest__signal(0x6C01, 48);
+  broltest__putNet16(bytes, 10, remotePort);
+  bytes[12] = 3;
+  broltest__putNet32(bytes, 16, channel);
+  broltest__putNet32(bytes, 24, 55);
+  return bytes;
+}
+
 ExsimBytes brolTwoNodes__take(RuvoLibEndpoint* endpoint, uint32_t sigNo, uint32_t limitMs)
 {
   ExsimBytes bytes;

@@ -25,6 +25,8 @@ bool brolTwoNodes__createLink(const char* linkName, uint16_t port);
 // In node 2's child: its switching process opened on node 2's server and
 // the link back to ownLinkPort configured; null when either failed.
 RuvoLibEndpoint* brolTwoNodes__openSwitching(const TestPeerConfigC& config, uint16_t ownLinkPort);
+// 0x6C01 for a channel of node 2's port (an ISDN port).
+ExsimBytes brolTwoNodes__allocRequest(uint32_t channel);
 // The next signal sigNo of the endpoint within limitMs (empty when none).
 ExsimBytes brolTwoNodes__take(RuvoLibEndpoint* endpoint, uint32_t sigNo, uint32_t limitMs);
 
