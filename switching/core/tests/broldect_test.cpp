@@ -581,4 +581,42 @@ TEST_F(BrolDect, ASecondDtmfSignIsRefusedAndTheFirstStillGivesTheHandsetBack)
   EXPECT_EQ(after["txTaken"], "0");
 }
 
+TEST_F(BrolDect, ASignTowardTheHandsetWithoutASlotGivesBackWhatItTook)
+{
+  call();
+  settle();
+  // What the handset hears: the PCM input of its conversion.
+  auto hears = [&] {
+    uint16_t word = 0;
+    for (const DspPeerCommandS& c : dsps_->commands())
+      if (c.opcode() == setUpOpcode && c.words.size() == 3) word = c.words[2];
+    return word;
+  };
+  const uint16_t inCall = hears();
+  ASSERT_NE(inCall, 0u);
+  const uint32_t inUse = h8mInUse();
+  h8mInUse(1000);  // every free H8M slot held
+  const Clock::time_point before = Clock::now();
+  auto refused = aceCall(handsets, 7, "startDtmfSignToRx", 3);
+  EXPECT_EQ(refused["ok"], "0");
+  EXPECT_EQ(refused["rxTaken"], "0");
+  EXPECT_EQ(refused["termType"], "6");
+  settle();
+  EXPECT_EQ(hears(), inCall) << "the handset hears the call again";
+  size_t heardAgain = 0;
+  for (const DspPeerCommandS& c : dsps_->commands())
+    heardAgain += c.at >= before && c.opcode() == setUpOpcode && c.words.size() == 3 && c.words[2] == inCall;
+  EXPECT_EQ(heardAgain, 1u) << "taken away for the sign, then given back";
+  std::vector<DspPeerCommandS> releases;
+  for (const DspPeerCommandS& c : dsps_->commands())
+    if (c.at >= before && c.opcode() == releaseOpcode && !c.words.empty() && (c.words[0] & 63) == 6)
+      releases.push_back(c);
+  EXPECT_TRUE(releases.empty()) << "the generator was never connected";
+  EXPECT_EQ(h8mInUse(0), inUse);
+  // Nothing is left held: the next sign starts and stops as usual.
+  EXPECT_EQ(aceCall(handsets, 7, "startDtmfSignToRx", 3)["ok"], "1");
+  EXPECT_EQ(aceCall(handsets, 7, "stopDtmfSignToRx")["ok"], "1");
+  EXPECT_EQ(h8mInUse(), inUse);
+}
+
 }  // namespace
