@@ -470,3 +470,33 @@ TEST_F(BrolAnalog, TheFskModulatorPlaysTowardThePortOrTheConnectionAndItsStopGiv
     }
   }
 }
+
+TEST_F(BrolAnalog, TheEndOfAOneWayGivesATrunkItsSendingBackAndDropsItsDtmfTransmitter)
+{
+  allocate(basicRatePort, 1, 3);
+  struct {
+    const char* what;
+    uint16_t port;
+    uint8_t type;
+    uint8_t logicalSlot;
+    bool restored;  // only a trunk is
+  } const cases[] = {{"trunk", trunkPort, 2, 14, true}, {"subscriber line", subscriberPort, 1, 15, false}};
+  uint32_t id = 0x90;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    allocate(c.port, 0, c.type);
+    const uint32_t idle = h8mInUse();
+    ASSERT_TRUE(step(brolCalls::command({0x6C06, ++id, c.port, 0, basicRatePort, 1, 0, 0})));
+    ASSERT_TRUE(step(requester::analog(0x6C1E, c.port, 1, false)));  // its sending off
+    ASSERT_TRUE(step(requester::analog(0x6C21, c.port, 0, true)));   // a DTMF transmitter
+    const size_t from = textCount();
+    ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
+    EXPECT_EQ(waitForText(" AceAnalog: Stop and dealloc Dtmf Transmitter", from, c.restored ? 5000 : 200), c.restored);
+    EXPECT_EQ(waitForText(" AceAnalog: TX connected again", from, c.restored ? 5000 : 200), c.restored);
+    EXPECT_EQ(h8mInUse(), idle + (c.restored ? 0 : 1)) << "the transmitter's own slot";
+    // The next call hears the line only when its sending came back.
+    ASSERT_TRUE(step(brolCalls::command({0x6C09, ++id, c.port, 0, basicRatePort, 1, 0, 0})));
+    EXPECT_EQ(ports_->connected(switchingDevice, 2, c.logicalSlot, 1) != "", c.restored);
+    ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
+  }
+}
