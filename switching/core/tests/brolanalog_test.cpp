@@ -500,3 +500,27 @@ TEST_F(BrolAnalog, TheEndOfAOneWayGivesATrunkItsSendingBackAndDropsItsDtmfTransm
     ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
   }
 }
+
+TEST_F(BrolAnalog, JobsTowardALineInACallAreRefusedAndAnsweredWithoutLateReports)
+{
+  allocate(subscriberPort, 0, 1);
+  allocate(basicRatePort, 1, 3);
+  ASSERT_TRUE(step(brolCalls::command({0x6C09, 0xA1, subscriberPort, 0, basicRatePort, 1, 0, 0})));
+  struct {
+    const char* what;
+    RequesterBytes request;
+    uint32_t requestCode;
+    uint32_t report;  // sent only by a satellite
+  } const cases[] = {
+      {"FSK modulator", requester::fskModulator(subscriberPort, 0, true, false, 0xB1, 1, "CLIP"), 49, 0x6C31},
+      {"alert signal", requester::alert(subscriberPort, 0, 1, 0xB2), 50, 0x6C34},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t failures = requester_.received(brolCalls::failureSig).size();
+    requester_.send(c.request);
+    ASSERT_TRUE(requester_.waitFor(brolCalls::failureSig, failures + 1)) << "refused";
+    EXPECT_EQ(requester_.received(brolCalls::failureSig).back().net32(brolCalls::requestAt), c.requestCode);
+    EXPECT_FALSE(requester_.waitFor(c.report, 1, 300));
+  }
+}
