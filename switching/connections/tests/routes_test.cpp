@@ -501,4 +501,48 @@ TEST_F(RoutesTest, UnterminatedCryptoTextsOfTheRouteAreCutInTheirFields)
   EXPECT_EQ(info.rxCrypto(), std::string(139, 'D'));
 }
 
+struct IntruderS {
+  const char* what;
+  bool targetHere;
+  uint16_t representedPort;  // the object that stands for the target in node 0's part
+};
+
+// An intruder on node 0 into a two way over a route, with no route of its
+// own: the intrusion meets on node 0, in the target's part there, or, when
+// the target is here, in its partner's part through the route's waypoint.
+TEST_F(RoutesTest, AnIntruderOnTheOtherNodeMeetsThereTheTargetOrItsWaypoint)
+{
+  const std::vector<IntruderS> cases = {
+      {"target on node 0", false, 10},
+      {"target here", true, 41},
+  };
+  routeTable({{5, {{bytesOf(route(5, 40, 3, 41, 4))}}}});
+  unsigned connId = 0x100;
+  size_t before = 0;
+  for (const IntruderS& c : cases) {
+    CrConMgrStateMachineC& call = manager(connId);
+    CrConErrorC result;
+    CrSwiSwiObjC& here = party(20, 1);
+    CrSwiSwiObjC& there = object(10, 2);
+    ASSERT_TRUE(call.createTwoWay(result, here, there, 5)) << c.what << ": " << result.getError();
+    ASSERT_TRUE(call.startIntrusion(result, object(11, 5), c.targetHere ? here : there, false, 0))
+        << c.what << ": " << result.getError();
+    const std::vector<OselBytes> got = commandsFrom(before, 4);
+    ASSERT_EQ(got.size(), 4u) << c.what;
+    const OselBytes& intrusion = got[3];
+    EXPECT_EQ(sigNoOf(intrusion), featureSigs[6]) << c.what;
+    EXPECT_EQ(net32(intrusion, 16), connId + 2) << c.what << ": node 0's part";
+    EXPECT_EQ(net16(intrusion, 20), 11u) << c.what;
+    EXPECT_EQ(net16(intrusion, 28), c.representedPort) << c.what;
+    EXPECT_EQ(intrusion[42], 0) << c.what;
+    EXPECT_EQ(dumpOf(call, false).rfind("Intrusion      nodes:  2 endPoints:   3 wayPoints:   2", 0), 0u) << c.what;
+    managers_.clear();
+    const std::vector<OselBytes> closed = commandsFrom(before + 4, 1);
+    ASSERT_EQ(closed.size(), 1u) << c.what;
+    EXPECT_EQ(sigNoOf(closed[0]), deleteSig) << c.what;
+    before += 5;
+    connId += 0x100;
+  }
+}
+
 }  // namespace
