@@ -15,6 +15,7 @@ class CrConMgrIntranodeConC;
 class CrConMgrNodeC;
 class CrConMgrRouteC;
 class CrConMgrStateMachineC;
+class CrIPInformationC;
 class CrSwiSwiObjC;
 struct GetRouteRespRec;
 struct SigRec;
@@ -122,6 +123,10 @@ protected:
     bool twoWayAcrossNodes(CrConErrorC& result, Ctx* context) const;
     // Error 44 for the connection on this node.
     bool routeFailure(CrConErrorC& result, Ctx const* context) const;
+    // The first two endpoints as ports 1 and 2 of the result.
+    void nameEnds(CrConErrorC& result, Ctx* context) const;
+    // connectWemRoute, naming the ends when it fails.
+    bool connectRouteOrNameEnds(CrConErrorC& result, Ctx* context, unsigned short routeId) const;
 
 private:
     struct IntraKindS;
@@ -134,6 +139,12 @@ private:
     // node takes its own part there, the route and both waypoints along.
     void dropSilentIntruder(Ctx* context, CrConMgrIntranodeConC* part, CrSwiSwiObjC* last) const;
     bool buildRoute(CrConErrorC& result, Ctx* context, GetRouteRespRec const& answer) const;
+    struct RouteSideTextsS;
+    // The waypoint of one side of the route, given its IP details and built;
+    // null with the result set when it cannot be.
+    CrSwiSwiObjC* routeWaypoint(CrConErrorC& result, Ctx* context, unsigned short portRef, unsigned channel,
+                                unsigned short routeId, CrIPInformationC const& info,
+                                RouteSideTextsS const& texts) const;
     // An IP media endpoint for a waypoint on this node.
     bool makeWaypointEndpoint(CrConErrorC& result, CrSwiSwiObjC* waypoint) const;
 };

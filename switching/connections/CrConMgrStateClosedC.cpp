@@ -15,16 +15,6 @@ CrConMgrStateClosedC const* CrConMgrStateClosedC::getInstance()
     return &instance;
 }
 
-namespace {
-
-void setBothPorts(CrConErrorC& result, CrSwiSwiObjC const* e1, CrSwiSwiObjC const* e2)
-{
-    result.setPortRefChannel1(e1->getPortRef(), e1->getChannel());
-    result.setPortRefChannel2(e2->getPortRef(), e2->getChannel());
-}
-
-}  // namespace
-
 bool CrConMgrStateClosedC::twoWay(CrConErrorC& result, Mgr* mgr, Ctx* context, unsigned short routeId) const
 {
     CrSwiSwiObjC* e1 = context->getFirstEndpoint();
@@ -32,14 +22,11 @@ bool CrConMgrStateClosedC::twoWay(CrConErrorC& result, Mgr* mgr, Ctx* context, u
     if (context->getNumOfNodes() == 1) {
         if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
     } else {
-        if (!connectWemRoute(result, context, routeId)) {
-            setBothPorts(result, e1, e2);
-            return false;
-        }
+        if (!connectRouteOrNameEnds(result, context, routeId)) return false;
         if (context->getNumOfNodes() != 2) {
             crcon__report(MaSysSevEnuC::Warning, 20293, routeId, context->getNumOfNodes(), context->getConnId());
             routeFailure(result, context);
-            setBothPorts(result, e1, e2);
+            nameEnds(result, context);
             return false;
         }
         if (!twoWayAcrossNodes(result, context)) return false;
@@ -55,10 +42,7 @@ bool CrConMgrStateClosedC::oneWay(CrConErrorC& result, Mgr* mgr, Ctx* context, u
     if (context->getNumOfNodes() == 1) {
         if (!connectIntraOneWay(result, context, context->getFirstNode(), talker, listener)) return false;
     } else {
-        if (!connectWemRoute(result, context, routeId)) {
-            setBothPorts(result, talker, listener);
-            return false;
-        }
+        if (!connectRouteOrNameEnds(result, context, routeId)) return false;
         if (!connectIntraOneWay(result, context, context->getNode(talker->getNodeId()), talker,
                                 nearWaypoint(context, talker)) ||
             !connectIntraOneWay(result, context, context->getNode(listener->getNodeId()),

@@ -61,12 +61,7 @@ bool CrConMgrStateHoldC::rebuild(CrConErrorC& result, Mgr* mgr, Ctx* context, un
         if (!connectIntraTwoWay(result, context, context->getFirstNode(), e1, e2)) return false;
     } else {
         // The hold took the route down; a new one carries the call again.
-        if (!connectWemRoute(result, context, routeId)) {
-            result.setPortRefChannel1(e1->getPortRef(), e1->getChannel());
-            result.setPortRefChannel2(e2->getPortRef(), e2->getChannel());
-            return false;
-        }
-        if (!twoWayAcrossNodes(result, context)) return false;
+        if (!connectRouteOrNameEnds(result, context, routeId) || !twoWayAcrossNodes(result, context)) return false;
     }
     changeState(mgr, CrConMgrStateTwoWayC::getInstance());
     return true;

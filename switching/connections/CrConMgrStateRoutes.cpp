@@ -55,6 +55,11 @@ CrSwiSwiObjC* makeWaypoint(CrConErrorC& result, CrConMgrContextC* context, unsig
 
 }  // namespace
 
+struct CrConMgrStateC::RouteSideTextsS {
+    char const* notMade;
+    char const* notBuilt;
+};
+
 GetRouteRespRec* CrConMgrStateC::getRouteInfo(CrConErrorC& result, unsigned short routeId, unsigned connId) const
 {
     GetRouteRespRec* answer = crswi__askRoute(routeId, connId, routeLimitMs);
@@ -95,11 +100,6 @@ bool CrConMgrStateC::buildRoute(CrConErrorC& result, Ctx* context, GetRouteRespR
         crcon__traceError("Failed to create TwoWay route");
         return routeFailure(result, context);
     }
-    CrSwiSwiObjC* first = makeWaypoint(result, context, answer.srcPortRef, answer.src.channel, answer.routeId);
-    if (first == nullptr) {
-        crcon__traceError("Failed to create TwoWay, could not create WEM swi obj");
-        return routeFailure(result, context);
-    }
     CrIPInformationC info;
     info.routeStatusSuccess = answer.status == 0;
     info.codecType = answer.codec;
@@ -109,29 +109,39 @@ bool CrConMgrStateC::buildRoute(CrConErrorC& result, Ctx* context, GetRouteRespR
     info.fopToneDetection = false;
     info.t38Direction = static_cast<CrT38DirectionEnu>(0);
     takeSides(info, answer.src, answer.dest);
-    first->configureIP(info);
-    if (!buildWaypointOnNode(result, first)) {
-        crcon__traceError("Failed to create TwoWay route, could not buildWaypointOnNode");
-        result.setConnId(context->getConnId());
-        return false;
-    }
+    static const RouteSideTextsS sourceTexts{"Failed to create TwoWay, could not create WEM swi obj",
+                                             "Failed to create TwoWay route, could not buildWaypointOnNode"};
+    CrSwiSwiObjC* first =
+        routeWaypoint(result, context, answer.srcPortRef, answer.src.channel, answer.routeId, info, sourceTexts);
+    if (first == nullptr) return false;
     route->set1stWaypoint(first);
-    CrSwiSwiObjC* second = makeWaypoint(result, context, answer.destPortRef, answer.dest.channel, answer.routeId);
-    if (second == nullptr) {
-        crcon__traceError("Failed to create TwoWay route, could not create WEM swi obj");
-        return routeFailure(result, context);
-    }
     info.fopToneDetection = answer.fopToneDetection;
     info.t38Direction = static_cast<CrT38DirectionEnu>(1);
     takeSides(info, answer.dest, answer.src);
-    second->configureIP(info);
-    if (!buildWaypointOnNode(result, second)) {
-        crcon__traceError("Failed to create TwoWay, could not buildWaypointOnNode");
-        result.setConnId(context->getConnId());
-        return false;
-    }
+    static const RouteSideTextsS destinationTexts{"Failed to create TwoWay route, could not create WEM swi obj",
+                                                  "Failed to create TwoWay, could not buildWaypointOnNode"};
+    CrSwiSwiObjC* second =
+        routeWaypoint(result, context, answer.destPortRef, answer.dest.channel, answer.routeId, info, destinationTexts);
+    if (second == nullptr) return false;
     route->set2ndWaypoint(second);
     return true;
+}
+
+CrSwiSwiObjC* CrConMgrStateC::routeWaypoint(CrConErrorC& result, Ctx* context, unsigned short portRef,
+                                            unsigned channel, unsigned short routeId, CrIPInformationC const& info,
+                                            RouteSideTextsS const& texts) const
+{
+    CrSwiSwiObjC* waypoint = makeWaypoint(result, context, portRef, channel, routeId);
+    if (waypoint == nullptr) {
+        crcon__traceError("%s", texts.notMade);
+        routeFailure(result, context);
+        return nullptr;
+    }
+    waypoint->configureIP(info);
+    if (buildWaypointOnNode(result, waypoint)) return waypoint;
+    crcon__traceError("%s", texts.notBuilt);
+    result.setConnId(context->getConnId());
+    return nullptr;
 }
 
 bool CrConMgrStateC::buildWaypointOnNode(CrConErrorC& result, CrSwiSwiObjC* waypoint) const
@@ -228,6 +238,19 @@ bool CrConMgrStateC::routeFailure(CrConErrorC& result, Ctx const* context) const
     result.setError(CrConErrorC::InternalError);
     result.setConnId(context->getConnId());
     result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
+    return false;
+}
+
+void CrConMgrStateC::nameEnds(CrConErrorC& result, Ctx* context) const
+{
+    if (CrSwiSwiObjC* e1 = context->getFirstEndpoint()) result.setPortRefChannel1(e1->getPortRef(), e1->getChannel());
+    if (CrSwiSwiObjC* e2 = context->getNextEndpoint()) result.setPortRefChannel2(e2->getPortRef(), e2->getChannel());
+}
+
+bool CrConMgrStateC::connectRouteOrNameEnds(CrConErrorC& result, Ctx* context, unsigned short routeId) const
+{
+    if (connectWemRoute(result, context, routeId)) return true;
+    nameEnds(result, context);
     return false;
 }
 

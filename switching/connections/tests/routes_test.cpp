@@ -117,6 +117,16 @@ class RoutesTest : public ConMgrTest {
     return *managers_.back();
   }
 
+  // The calls end; node 0's part of them is deleted there.
+  void closeCalls(size_t& before, const char* what)
+  {
+    managers_.clear();
+    const std::vector<OselBytes> closed = commandsFrom(before, 1);
+    ASSERT_EQ(closed.size(), 1u) << what;
+    EXPECT_EQ(sigNoOf(closed[0]), deleteSig) << what;
+    ++before;
+  }
+
   static CrSwiSwiObjC* waypoint(uint16_t portRef, unsigned channel)
   {
     return CrSwiSwiObjContainerC::getInstance().findSwitchObject(SmPortReferenceC(portRef), channel);
@@ -466,11 +476,8 @@ TEST_F(RoutesTest, OneWayAndAnnouncementOverARouteRunFromTheTalkersNode)
     const std::string dump = dumpOf(call, true);
     EXPECT_NE(dump.find(c.localPart), std::string::npos) << c.what << ": " << dump;
     EXPECT_NE(dump.find("endPoints:   2 wayPoints:   2"), std::string::npos) << c.what << ": " << dump;
-    managers_.clear();
-    const std::vector<OselBytes> closed = commandsFrom(before + 3, 1);
-    ASSERT_EQ(closed.size(), 1u) << c.what;
-    EXPECT_EQ(sigNoOf(closed[0]), deleteSig) << c.what;
-    before += 4;
+    before += 3;
+    closeCalls(before, c.what);
     connId += 0x100;
   }
 }
@@ -536,11 +543,8 @@ TEST_F(RoutesTest, AnIntruderOnTheOtherNodeMeetsThereTheTargetOrItsWaypoint)
     EXPECT_EQ(net16(intrusion, 28), c.representedPort) << c.what;
     EXPECT_EQ(intrusion[42], 0) << c.what;
     EXPECT_EQ(dumpOf(call, false).rfind("Intrusion      nodes:  2 endPoints:   3 wayPoints:   2", 0), 0u) << c.what;
-    managers_.clear();
-    const std::vector<OselBytes> closed = commandsFrom(before + 4, 1);
-    ASSERT_EQ(closed.size(), 1u) << c.what;
-    EXPECT_EQ(sigNoOf(closed[0]), deleteSig) << c.what;
-    before += 5;
+    before += 4;
+    closeCalls(before, c.what);
     connId += 0x100;
   }
 }
