@@ -82,7 +82,7 @@ TEST_F(BrolRoutes, ATwoWayToAPortOfNode2IsCarriedByARouteWithAPartOnEachNode)
   ASSERT_TRUE(routes.start());
   ASSERT_TRUE(linkUp());
   send(swi_, brolCalls::allocRequest(brolCalls::isdnPort, 1, 3));
-  send(swi_, brolCalls::allocRequest(remotePort, 1, 3));
+  send(swi_, brolTwoNodes__allocRequest(1));
   // The switching process takes port B as the connection's first endpoint.
   send(swi_, brolCalls::command({createTwoWaySig, clientId, remotePort, 1, brolCalls::isdnPort, 1, 5, 0}));
   const int status = node2Status();
