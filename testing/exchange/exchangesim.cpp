@@ -116,6 +116,18 @@ ExsimBytes ExchangeSimC::smAnswer(const ExsimBytes& request) const
     case 4:  // port reference of an interface type
       putNet16(reply, 14, reply[19] == 13 ? config_.audioPlayerPortRef : 0);
       break;
+    case 1: {  // port in service
+      auto port = config_.ports.find(ntohs(field<uint16_t>(request, 14)));
+      reply[44] = port != config_.ports.end() && port->second.inService ? 1 : 0;
+      break;
+    }
+    case 3: {  // port reference of an absolute port number
+      const uint16_t absolute = ntohs(field<uint16_t>(request, 16));
+      putNet16(reply, 14, 0xFFFF);
+      for (const auto& port : config_.ports)
+        if (port.second.absolute == absolute) putNet16(reply, 14, port.first);
+      break;
+    }
     case 2: {  // absolute port number
       auto port = config_.ports.find(ntohs(field<uint16_t>(request, 14)));
       putNet16(reply, 16, port == config_.ports.end() ? 0xFFFF : port->second.absolute);
@@ -243,7 +255,10 @@ bool ExchangeSimC::start()
   }
   if (config_.monitorPeers) {
     make("maLstProc", {keep("maLstProc", 0x2700), keep("maLstProc", 0x2701), keep("maLstProc", 0x2705)});
-    make("hdCmpSwitchingProc", {keep("hdCmpSwitchingProc", 0x6E0B), keep("hdCmpSwitchingProc", hwioRequest)});
+    std::vector<TestPeerRuleS> switching = {keep("hdCmpSwitchingProc", 0x6E0B)};
+    // A port table that plays the device answers its hardware calls instead.
+    if (extraRules_.count("hdCmpSwitchingProc") == 0) switching.push_back(keep("hdCmpSwitchingProc", hwioRequest));
+    make("hdCmpSwitchingProc", switching);
     make("hdCmpQuovaProc", {keep("hdCmpQuovaProc", 0x6E0E), keep("hdCmpQuovaProc", 0x6E10)});
   }
   for (auto& peer : peers_)

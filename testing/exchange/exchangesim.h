@@ -44,6 +44,7 @@ struct ExchangeSimConfigS {
     uint8_t type;
     uint16_t node;
     uint16_t absolute = 0xFFFF;  // the port driver's number; none
+    bool inService = false;
   };
   std::map<uint16_t, PortS> ports;
   // The VX3 process "d3Vx3Proc" answers 0x6404: Fladix ports are on a

@@ -49,11 +49,12 @@ std::vector<TestPeerRuleS> PortTablePeerC::portRules() {
 }
 
 bool PortTablePeerC::startSwitching() {
-  switching_ = std::make_unique<TestPeerScriptC>(
-      "hdCmpSwitchingProc",
-      std::vector<TestPeerRuleS>{
-          {hwRequest, [this](const uint8_t* signal, uint32_t size) { return switchingCall(signal, size); }}});
+  switching_ = std::make_unique<TestPeerScriptC>("hdCmpSwitchingProc", switchingRules());
   return switching_->start();
+}
+
+std::vector<TestPeerRuleS> PortTablePeerC::switchingRules() {
+  return {{hwRequest, [this](const uint8_t* signal, uint32_t size) { return switchingCall(signal, size); }}};
 }
 
 PortTablePortS const* PortTablePeerC::byDevice(uint64_t device) const {
@@ -72,7 +73,17 @@ std::vector<uint8_t> PortTablePeerC::portCall(const uint8_t* signal, uint32_t si
   if (wantsNoAnswer(request)) return {};
   PortTablePortS const* port = byDevice(call.a1);
   int64_t result = 0;
+  // The ISDN ports, numbered in table order, are those of an ISDN
+  // hardware port type.
+  std::vector<PortTablePortS const*> isdn;
+  for (const PortTablePortS& p : ports_)
+    if (p.hwPortType == 16 || p.hwPortType == 17 || p.hwPortType == 19 || p.hwPortType == 20 || p.hwPortType == 21)
+      isdn.push_back(&p);
+  PortTablePortS const* isdnPort = call.a1 < isdn.size() ? isdn[call.a1] : nullptr;
   switch (call.method) {
+    case 5: result = isdnPort != nullptr ? isdnPort->absolute : 0xFFFF; break;
+    case 10: result = static_cast<int64_t>(isdn.size()); break;
+    case 11: result = isdnPort != nullptr ? static_cast<int64_t>(isdnPort->device) : 0; break;
     case 9:
       for (const PortTablePortS& p : ports_)
         if (p.absolute == call.a1) result = static_cast<int64_t>(p.device);

@@ -27,7 +27,7 @@ struct PortTablePortS {
   uint16_t portRef = 0;
   uint16_t absolute = 0xFFFF;  // no port hardware
   uint8_t interfaceType = 32;
-  uint8_t hwPortType = 0;
+  uint8_t hwPortType = 0;  // 16, 17, 19, 20, 21: an ISDN port, numbered in table order
   uint64_t device = 0;  // 0: findUnique finds nothing
   uint64_t switchingDevice = 0;
   unsigned subscriberPortMode = 0;
@@ -41,7 +41,10 @@ class PortTablePeerC {
 
   // Rules for "hdCmpMainProc" (add them to the exchange's peer).
   std::vector<TestPeerRuleS> portRules();
+  // The switching device's own process, or its rules for a peer of that
+  // name played elsewhere.
   bool startSwitching();
+  std::vector<TestPeerRuleS> switchingRules();
 
   // A port call: method and its first four arguments.
   struct CallS {

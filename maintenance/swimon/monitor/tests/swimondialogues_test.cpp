@@ -166,4 +166,31 @@ TEST_F(SwiMonRecorder, TwoSlotsOfAHighwayBecomeWaveFilesThatSoxiReads)
   close(client);
 }
 
+// One in-service ISDN basic-rate port on the board's switching device.
+class SwiMonIsdnLoops : public SwiMonDialogues {
+ protected:
+  static constexpr uint16_t isdnPort = 12;
+  std::vector<PortTablePortS> portTable() const override
+  {
+    PortTablePortS isdn{isdnPort, 5, 3, 20, 0x5100, 0x9000, 0, {}};
+    isdn.channels[0] = {1, 4, 2, 40};
+    isdn.channels[1] = {1, 5, 2, 41};
+    return {isdn};
+  }
+  void board(ExchangeSimConfigS& config, DspPeerDspS&) const override { config.ports[isdnPort] = {3, 0, 5, true}; }
+};
+
+TEST_F(SwiMonIsdnLoops, IlTwiceSetsAndRemovesTheLoopsOfEveryBChannel)
+{
+  const int client = session();
+  ASSERT_GE(client, 0);
+  run(client, {{"il", "\r\n isdn LOOP's connected\r\n\r\n"}});
+  EXPECT_EQ(ports_->crossConnects(), 4u) << "each B channel's send side joined to its receive side, both ways";
+  run(client, {{"il", "\r\n LOOP's disconnected\r\n\r\n"}});
+  EXPECT_EQ(ports_->crossConnects(), 0u);
+  run(client, {{"il", "\r\n isdn LOOP's connected\r\n\r\n"}});
+  EXPECT_EQ(ports_->crossConnects(), 4u) << "set again";
+  close(client);
+}
+
 }  // namespace

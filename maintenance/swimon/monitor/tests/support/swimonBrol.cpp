@@ -87,8 +87,14 @@ void SwiMonBrolTest::SetUp()
   DspPeerDspS baseplate = dsppeer__baseplateDsp(0x7000);
   board(config, baseplate);
   exchange_.reset(new ExchangeSimC(config));
+  const std::vector<PortTablePortS> ports = portTable();
+  if (!ports.empty()) {
+    ports_.reset(new PortTablePeerC(ports));
+    exchange_->addRules("hdCmpMainProc", ports_->portRules());
+    exchange_->addRules("hdCmpSwitchingProc", ports_->switchingRules());
+  }
   dsps_.reset(new DspDriverPeerC({baseplate}));
-  exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules());
+  exchange_->addRules("hdCmpMainProc", dsps_->hardwareRules(!ports_));
   ASSERT_TRUE(exchange_->start());
   ASSERT_TRUE(dsps_->start());
   ASSERT_TRUE(bridge_.start());
@@ -112,6 +118,7 @@ void SwiMonBrolTest::TearDown()
   if (me_ != nullptr) ruvo__close(me_);
   if (dsps_) dsps_->stop();
   exchange_.reset();
+  ports_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
 }

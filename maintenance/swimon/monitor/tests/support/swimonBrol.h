@@ -8,6 +8,7 @@
 #include "acmpeer.h"
 #include "dspdriverpeer.h"
 #include "exchangesim.h"
+#include "porttablepeer.h"
 #include "sktbridge.h"
 #include "testpeersserver.h"
 
@@ -24,6 +25,8 @@ class SwiMonBrolTest : public ::testing::Test {
   void TearDown() override;
   // The exchange and the baseplate's DSP the test wants, before they start.
   virtual void board(ExchangeSimConfigS&, DspPeerDspS&) const {}
+  // The board's port hardware (none: the DSP side answers the port calls).
+  virtual std::vector<PortTablePortS> portTable() const { return {}; }
 
   // 897 to the process, its 898 taken; false when none came.
   bool startUp(const char* process);
@@ -48,6 +51,7 @@ class SwiMonBrolTest : public ::testing::Test {
 
   TestPeerServerC server_;
   std::unique_ptr<DspDriverPeerC> dsps_;
+  std::unique_ptr<PortTablePeerC> ports_;
   std::unique_ptr<ExchangeSimC> exchange_;
   SktBridgeC bridge_;
   AcmPeerC acm_;
