@@ -6,6 +6,8 @@
 #include "CrAcmIntrusionC.h"
 #include "CrConChannelC.h"
 #include "CrConConnPathAcmIntrusionH8M8Bit.h"
+#include "CrConConnPathH2MH8M8Bit.h"
+#include "CrConConnPathH8MH2M8Bit.h"
 #include "CrConConnPathH8MH8M8Bit.h"
 
 #include <typeinfo>
@@ -27,6 +29,23 @@ const unsigned char intrudeeParty = 0;
 const unsigned char peerParty = 1;
 const unsigned char intruderParty = 2;
 
+// The two way's channel and whether its peer listens on the left end, by
+// the exact class of its path. Only paths whose channel carries both
+// parties' slots can be shared; the 4-bit, IP and proxy paths cannot.
+CrConChannelC const* sharedChannelOf(CrConConnPathC const& path, bool& peerLeft)
+{
+    peerLeft = true;
+    if (typeid(path) == typeid(CrConConnPathH8MH8M8Bit))
+        return static_cast<CrConConnPathH8MH8M8Bit const&>(path).getConnChannel();
+    if (typeid(path) == typeid(CrConConnPathH8MH2M8Bit))
+        return static_cast<CrConConnPathH8MH2M8Bit const&>(path).getConnChannel();
+    // With the H2M party first, the ends are the other way round.
+    peerLeft = false;
+    if (typeid(path) == typeid(CrConConnPathH2MH8M8Bit))
+        return static_cast<CrConConnPathH2MH8M8Bit const&>(path).getConnChannel();
+    return nullptr;
+}
+
 }  // namespace
 
 CrConConnSilentIntrusionC::CrConConnSilentIntrusionC(CrConConnTwoWayC const* twoWay)
@@ -46,12 +65,11 @@ bool CrConConnSilentIntrusionC::shareChannel(CrConConnTwoWayC const* twoWay, uns
                                              CrConChannelC*& channel)
 {
     CrConConnPathC const* path = twoWay->getConnPath();
-    // Only the plain 8-bit path between two H8M ends keeps slots that a
-    // listener can share; its 4-bit kind, IP and proxy paths do not.
-    if (path == nullptr || typeid(*path) != typeid(CrConConnPathH8MH8M8Bit)) return false;
-    CrConChannelC const* shared = static_cast<CrConConnPathH8MH8M8Bit const*>(path)->getConnChannel();
+    bool peerLeft = true;
+    CrConChannelC const* shared = path != nullptr ? sharedChannelOf(*path, peerLeft) : nullptr;
     if (shared == nullptr) return false;
-    const CrConChannelEndC end = party == peerParty ? shared->leftChannelEnd() : shared->rightChannelEnd();
+    const bool left = (party == peerParty) == peerLeft;
+    const CrConChannelEndC end = left ? shared->leftChannelEnd() : shared->rightChannelEnd();
     channel = new CrConChannelC;
     channel->set(myConnId, end.readTimeSlot(), end.writeTimeSlot());
     static_cast<CrConConnPathAcmIntrusionH8M8Bit*>(myAcePaths[party]->pathP)->setConChannel(channel);

@@ -13,43 +13,18 @@ bool CrConConnPathAcmAnnouncementH2M8Bit::joinDirection(CrConErrorC& result, CrC
                                                         unsigned connId, bool send)
 {
     char const* const operation = send ? "connectSend" : "connectReceive";
-    bool& connected = send ? myTxConnected : myRxConnected;
-    bool& active = send ? myTxActive : myRxActive;
-    if (connected) return true;
+    if (send ? myTxConnected : myRxConnected) return true;
     myConnectionP = connection;
     myConnectionId = connId;
-    active = true;
+    (send ? myTxActive : myRxActive) = true;
     if (myAcmP == nullptr) {
         noMixer(operation, send ? 12310 : 12320);
         return false;
     }
-    auto drop = [this, operation, &active](char const* step) {
-        noteFailed(operation, step);
-        active = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    };
-    CrAceC* endpoint = ace();
-    if (!myAcmP->setAccess(result, myParty, connId, h2mEnd(), endpoint)) return drop("acm setAccess failed");
-    if (!myAcmP->connect(result, myParty)) return drop("acm connect failed");
+    if (!joinMixer(result, operation, connId, h2mEnd(), ace())) return dropSide(send, false, nullptr, nullptr);
     bool toConnect = false;
-    if (send) {
-        if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toConnect))
-            return drop("ace setReadAccess failed");
-    } else if (endpoint == nullptr || !endpoint->setWriteAccess(result, connId, this, toConnect)) {
-        return drop("ace setWriteAccess failed");
-    }
-    if (!toConnect) return true;
-    if (!(send ? endpoint->connectRxTs(result, undefinedEnd()) : endpoint->connectTxTs(result, undefinedEnd()))) {
-        CrConErrorC scratch;
-        if (send)
-            endpoint->resetReadAccess(scratch, connId);
-        else
-            endpoint->resetWriteAccess(scratch, connId);
-        return drop(send ? "ace connectRxTs failed" : "ace connectTxTs failed");
-    }
-    connected = true;
-    return true;
+    if (!takeAccess(result, send, connId, toConnect, operation)) return false;
+    return !toConnect || connectSide(result, send, undefinedEnd(), operation);
 }
 
 bool CrConConnPathAcmAnnouncementH2M8Bit::connectSend(CrConErrorC& result, CrConConnectionC* connection,

@@ -56,6 +56,8 @@ bool CrConConnPathAcmAnnouncementH8M8Bit::connectSend(CrConErrorC& result, CrCon
         noMixer(operation, 0);
         return false;
     }
+    // The announcer's slot reaches a listener through setRxTs, not through
+    // a connect of the endpoint.
     CrAceC* endpoint = ace();
     if (!myAcmP->setAccess(result, myParty, connId, CrConChannelEndC(connId, CrConTimeSlotC(), CrConTimeSlotC()),
                            endpoint)) {
@@ -63,19 +65,9 @@ bool CrConConnPathAcmAnnouncementH8M8Bit::connectSend(CrConErrorC& result, CrCon
         return false;
     }
     bool toReceive = false;
-    if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive)) {
-        noteFailed(operation, "ace setReadAccess failed");
-        myTxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    }
+    if (!takeAccess(result, true, connId, toReceive, operation)) return false;
     if (!toReceive) return true;
-    if (!myAcmP->connect(result, myParty)) {
-        noteFailed(operation, "acm connect failed");
-        myTxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    }
+    if (!myAcmP->connect(result, myParty)) return dropSide(true, false, operation, "acm connect failed");
     myTxConnected = true;
     return true;
 }
@@ -93,35 +85,12 @@ bool CrConConnPathAcmAnnouncementH8M8Bit::connectReceive(CrConErrorC& result, Cr
         noMixer(operation, 0);
         return false;
     }
-    if (!myAcmP->setAccess(result, myParty, connId, rightEnd(), nullptr)) {
-        noteFailed(operation, "set access failed");
-        return false;
-    }
-    if (!myAcmP->connect(result, myParty)) {
-        noteFailed(operation, "connectfailed");
-        return false;
-    }
-    CrAceC* endpoint = ace();
+    if (!joinMixer(result, operation, connId, rightEnd(), nullptr, "set access failed", "connectfailed")) return false;
     bool toTransmit = false;
-    if (endpoint == nullptr || !endpoint->setWriteAccess(result, connId, this, toTransmit)) {
-        noteFailed(operation, "ace setWriteAccess failed");
-        myRxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    }
+    if (!takeAccess(result, false, connId, toTransmit, operation)) return false;
     if (!toTransmit) return true;
     handOverH8mTxTimeslotFromRightEndToPath();
-    if (!endpoint->connectTxTs(result, rightEnd())) {
-        noteFailed(operation, "ace connectTxTs failed");
-        handOverH8mTxTimeslotFromPathToRightEnd();
-        CrConErrorC scratch;
-        endpoint->resetWriteAccess(scratch, connId);
-        myRxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    }
-    myRxConnected = true;
-    return true;
+    return connectSide(result, false, rightEnd(), operation, [this] { handOverH8mTxTimeslotFromPathToRightEnd(); });
 }
 
 void CrConConnPathAcmAnnouncementH8M8Bit::disconnectReceive(CrConErrorC& result)

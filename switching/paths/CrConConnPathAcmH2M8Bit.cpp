@@ -60,24 +60,12 @@ bool CrConConnPathAcmH2M8Bit::connectSend(CrConErrorC& result, CrConConnectionC*
         noteFailed(operation, "acm setAccess failed");
         return false;
     }
-    auto drop = [this](char const* step) {
-        if (step != nullptr) noteFailed("connectSend", step);
-        myTxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    };
-    CrAceC* endpoint = ace();
     bool toReceive = false;
-    if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive))
-        return drop("ace setReadAccess failed");
-    if (endpoint->isMuteActive())
+    if (!takeAccess(result, true, connId, toReceive, operation)) return false;
+    if (ace()->isMuteActive())
         if (auto* conference = dynamic_cast<CrAcmConferenceC*>(myAcmP)) conference->setChannelMuted(myParty);
-    if (!myAcmP->connect(result, myParty)) return drop("acm connect failed");
-    if (toReceive && !endpoint->connectRxTs(result, undefinedEnd())) {
-        CrConErrorC scratch;
-        endpoint->resetReadAccess(scratch, connId);
-        return drop(nullptr);
-    }
+    if (!myAcmP->connect(result, myParty)) return dropSide(true, false, operation, "acm connect failed");
+    if (toReceive) return connectSide(result, true, undefinedEnd(), nullptr);
     myTxConnected = true;
     return true;
 }
@@ -91,23 +79,10 @@ bool CrConConnPathAcmH2M8Bit::connectReceive(CrConErrorC& result, CrConConnectio
     myRxActive = true;
     // The mixer reached the endpoint's slot at connectSend already.
     if (myAcmP == nullptr) noMixer("connectReceive", 12030);
-    auto drop = [this]() {
-        myRxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    };
-    CrAceC* endpoint = ace();
     bool toTransmit = false;
-    if (endpoint == nullptr || !endpoint->setWriteAccess(result, connId, this, toTransmit)) return drop();
-    if (toTransmit) {
-        if (!endpoint->connectTxTs(result, undefinedEnd())) {
-            CrConErrorC scratch;
-            endpoint->resetWriteAccess(scratch, connId);
-            return drop();
-        }
-        myRxConnected = true;
-    }
-    if (endpoint->isMuteActive()) removeAceWriteAccess(endpoint);
+    if (!takeAccess(result, false, connId, toTransmit, nullptr)) return false;
+    if (toTransmit && !connectSide(result, false, undefinedEnd(), nullptr)) return false;
+    if (ace()->isMuteActive()) removeAceWriteAccess(ace());
     return true;
 }
 
@@ -209,11 +184,11 @@ bool CrConConnPathAcmH2M8Bit::connectEndpointFirst(CrConErrorC& result, CrConCon
     CrAceC* endpoint = ace();
     bool toReceive = false;
     bool toTransmit = false;
-    auto drop = [this, operation, connId, endpoint](char const* step, bool read, bool write) {
-        noteFailed(operation, step);
-        CrConErrorC scratch;
-        if (read && endpoint != nullptr) endpoint->resetReadAccess(scratch, connId);
-        if (write && endpoint != nullptr) endpoint->resetWriteAccess(scratch, connId);
+    // A failure gives up both sides.
+    auto drop = [this, operation, connId](char const* step, bool read, bool write) {
+        if (step != nullptr) noteFailed(operation, step);
+        if (read) giveBackAccess(true, connId);
+        if (write) giveBackAccess(false, connId);
         myTxActive = false;
         myRxActive = false;
         setPartnerType(CrAcsTypeNone);
@@ -225,9 +200,7 @@ bool CrConConnPathAcmH2M8Bit::connectEndpointFirst(CrConErrorC& result, CrConCon
         if (!endpoint->setWriteAccess(result, connId, this, toTransmit))
             return drop("ace setWriteAccess failed", true, false);
     }
-    if (!myAcmP->setAccess(result, myParty, connId, h2mEnd(), endpoint))
-        return drop("acm setAccess failed", takesAccess, takesAccess);
-    if (!myAcmP->connect(result, myParty)) return drop("acm connect failed", takesAccess, takesAccess);
+    if (!joinMixer(result, operation, connId, h2mEnd(), endpoint)) return drop(nullptr, takesAccess, takesAccess);
     if (!toReceive || !toTransmit) return true;
     if (myParty == 0 && !endpoint->connectRxTs(result, undefinedEnd()))
         return drop("ace connectRxTs failed", true, true);

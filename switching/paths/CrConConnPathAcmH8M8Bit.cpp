@@ -43,40 +43,6 @@ bool CrConConnPathAcmH8M8Bit::deallocate(CrConErrorC&)
     return true;
 }
 
-bool CrConConnPathAcmH8M8Bit::joinMixer(CrConErrorC& result, char const* operation, unsigned connId,
-                                        CrAceC* endpoint)
-{
-    if (!myAcmP->setAccess(result, myParty, connId, rightEnd(), endpoint)) {
-        noteFailed(operation, "acm setAccess failed");
-        return false;
-    }
-    if (!myAcmP->connect(result, myParty)) {
-        noteFailed(operation, "acm connect failed");
-        return false;
-    }
-    return true;
-}
-
-bool CrConConnPathAcmH8M8Bit::dropRead(char const* operation, char const* step)
-{
-    noteFailed(operation, step);
-    CrConErrorC scratch;
-    if (CrAceC* endpoint = ace()) endpoint->resetReadAccess(scratch, myConnectionId);
-    myTxActive = false;
-    setPartnerType(CrAcsTypeNone);
-    return false;
-}
-
-bool CrConConnPathAcmH8M8Bit::dropWrite(char const* operation, char const* step)
-{
-    noteFailed(operation, step);
-    CrConErrorC scratch;
-    if (CrAceC* endpoint = ace()) endpoint->resetWriteAccess(scratch, myConnectionId);
-    myRxActive = false;
-    setPartnerType(CrAcsTypeNone);
-    return false;
-}
-
 bool CrConConnPathAcmH8M8Bit::connectTwoWay(CrConErrorC& result, CrConConnectionC* connection, unsigned connId)
 {
     char const* const operation = "connectTwoWay";
@@ -92,31 +58,19 @@ bool CrConConnPathAcmH8M8Bit::connectTwoWay(CrConErrorC& result, CrConConnection
         return false;
     }
     CrAceC* endpoint = ace();
-    if (!joinMixer(result, operation, connId, endpoint)) return false;
+    if (!joinMixer(result, operation, connId, rightEnd(), endpoint)) return false;
     bool toReceive = false;
     bool toTransmit = false;
-    if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive)) {
-        noteFailed(operation, "ace setReadAccess failed");
-        myTxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    }
-    if (!endpoint->setWriteAccess(result, connId, this, toTransmit)) {
-        noteFailed(operation, "ace setWriteAccess failed");
-        myRxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    }
+    if (!takeAccess(result, true, connId, toReceive, operation)) return false;
+    if (!takeAccess(result, false, connId, toTransmit, operation)) return false;
     if (toReceive) {
-        if (!endpoint->connectRxTs(result, rightEnd())) return dropRead(operation, "ace connectRxTs failed");
-        myTxConnected = true;
+        if (!connectSide(result, true, rightEnd(), operation)) return false;
     } else if (endpoint->isTxDirectionInUse()) {
         myRxConnected = true;
     }
     if (toTransmit) {
         handOverH8mTxTimeslotFromRightEndToPath();
-        if (!endpoint->connectTxTs(result, rightEnd())) return dropWrite(operation, "ace connectTxTs failed");
-        myRxConnected = true;
+        if (!connectSide(result, false, rightEnd(), operation)) return false;
     }
     return true;
 }
@@ -134,20 +88,12 @@ bool CrConConnPathAcmH8M8Bit::connectSend(CrConErrorC& result, CrConConnectionC*
         noMixer(operation, 8721);
         return false;
     }
-    if (!joinMixer(result, operation, connId, nullptr)) return false;
-    CrAceC* endpoint = ace();
+    if (!joinMixer(result, operation, connId, rightEnd(), nullptr)) return false;
     bool toReceive = false;
-    if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive)) {
-        noteFailed(operation, "ace setReadAccess failed");
-        myTxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    }
+    if (!takeAccess(result, true, connId, toReceive, operation)) return false;
     if (!toReceive) return true;
     if (!myRxConnected) handOverH8mTxTimeslotFromPathToRightEnd();
-    if (!endpoint->connectRxTs(result, rightEnd())) return dropRead(operation, "ace connectRxTs failed");
-    myTxConnected = true;
-    return true;
+    return connectSide(result, true, rightEnd(), operation);
 }
 
 bool CrConConnPathAcmH8M8Bit::connectReceive(CrConErrorC& result, CrConConnectionC* connection, unsigned connId)
@@ -163,25 +109,14 @@ bool CrConConnPathAcmH8M8Bit::connectReceive(CrConErrorC& result, CrConConnectio
         noMixer(operation, 8797);
         return false;
     }
-    if (!joinMixer(result, operation, connId, nullptr)) return false;
-    CrAceC* endpoint = ace();
+    if (!joinMixer(result, operation, connId, rightEnd(), nullptr)) return false;
     bool toTransmit = false;
-    if (endpoint == nullptr || !endpoint->setWriteAccess(result, connId, this, toTransmit)) {
-        noteFailed(operation, "ace setWriteAccess failed");
-        myRxActive = false;
-        setPartnerType(CrAcsTypeNone);
-        return false;
-    }
+    if (!takeAccess(result, false, connId, toTransmit, operation)) return false;
     if (toTransmit) {
         handOverH8mTxTimeslotFromRightEndToPath();
-        if (!endpoint->connectTxTs(result, rightEnd())) {
-            handOverH8mTxTimeslotFromPathToRightEnd();
-            return dropWrite(operation, "ace connectTxTs failed");
-        }
-        myRxConnected = true;
-        return true;
+        return connectSide(result, false, rightEnd(), operation, [this] { handOverH8mTxTimeslotFromPathToRightEnd(); });
     }
-    if (endpoint->isTxDirectionInUse()) myRxConnected = true;
+    if (ace()->isTxDirectionInUse()) myRxConnected = true;
     return true;
 }
 

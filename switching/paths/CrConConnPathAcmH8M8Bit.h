@@ -24,10 +24,4 @@ protected:
 
     // A silent intruder's endpoint is left alone.
     bool silentIntruder() const;
-    // A failed endpoint connect gives back that side's access and the
-    // partner type; always false.
-    bool dropRead(char const* operation, char const* step);
-    bool dropWrite(char const* operation, char const* step);
-    // The mixer's setAccess and connect; false with their notes.
-    bool joinMixer(CrConErrorC& result, char const* operation, unsigned connId, CrAceC* endpoint);
 };

@@ -70,3 +70,60 @@ void CrConConnPathAcmLinkC::endpointStep(CrConErrorC& result, bool (CrAceC::*cal
     noteFailed(operation, step);
     result = own;
 }
+
+bool CrConConnPathAcmLinkC::joinMixer(CrConErrorC& result, char const* operation, unsigned connId,
+                                      CrConChannelEndC const& end, CrAceC* endpoint, char const* setAccessStep,
+                                      char const* connectStep)
+{
+    if (!myAcmP->setAccess(result, myParty, connId, end, endpoint)) {
+        noteFailed(operation, setAccessStep);
+        return false;
+    }
+    if (!myAcmP->connect(result, myParty)) {
+        noteFailed(operation, connectStep);
+        return false;
+    }
+    return true;
+}
+
+bool CrConConnPathAcmLinkC::takeAccess(CrConErrorC& result, bool send, unsigned connId, bool& toConnect,
+                                       char const* operation)
+{
+    CrAceC* endpoint = ace();
+    if (endpoint != nullptr && (send ? endpoint->setReadAccess(result, connId, this, toConnect)
+                                     : endpoint->setWriteAccess(result, connId, this, toConnect)))
+        return true;
+    return dropSide(send, false, operation, send ? "ace setReadAccess failed" : "ace setWriteAccess failed");
+}
+
+bool CrConConnPathAcmLinkC::connectSide(CrConErrorC& result, bool send, CrConChannelEndC const& end,
+                                        char const* operation, std::function<void()> const& undo)
+{
+    CrAceC* endpoint = ace();
+    if (endpoint != nullptr && (send ? endpoint->connectRxTs(result, end) : endpoint->connectTxTs(result, end))) {
+        (send ? myTxConnected : myRxConnected) = true;
+        return true;
+    }
+    if (undo) undo();
+    return dropSide(send, true, operation, send ? "ace connectRxTs failed" : "ace connectTxTs failed");
+}
+
+bool CrConConnPathAcmLinkC::dropSide(bool send, bool giveBack, char const* operation, char const* step)
+{
+    if (operation != nullptr) noteFailed(operation, step);
+    if (giveBack) giveBackAccess(send, myConnectionId);
+    (send ? myTxActive : myRxActive) = false;
+    setPartnerType(CrAcsTypeNone);
+    return false;
+}
+
+void CrConConnPathAcmLinkC::giveBackAccess(bool send, unsigned connId) const
+{
+    CrAceC* endpoint = ace();
+    if (endpoint == nullptr) return;
+    CrConErrorC scratch;
+    if (send)
+        endpoint->resetReadAccess(scratch, connId);
+    else
+        endpoint->resetWriteAccess(scratch, connId);
+}

@@ -8,6 +8,7 @@
 #include "CrAceRefC.h"
 #include "CrConConnPathC.h"
 
+#include <functional>
 #include <string>
 
 class CrConConnPathAcmLinkC : public CrConConnPathC {
@@ -40,6 +41,24 @@ protected:
     // line of caller and place.
     void endpointStep(CrConErrorC& result, bool (CrAceC::*call)(CrConErrorC&), char const* caller, int place,
                       char const* operation, char const* step) const;
+
+    // The party's position in the mixer: setAccess with end and endpoint,
+    // then connect; a refusal is noted with its step.
+    bool joinMixer(CrConErrorC& result, char const* operation, unsigned connId, CrConChannelEndC const& end,
+                   CrAceC* endpoint, char const* setAccessStep = "acm setAccess failed",
+                   char const* connectStep = "acm connect failed");
+    // One side of the endpoint, the mirror steps of every mixer path's
+    // connects: send is its receive side (read access, connectRxTs, the
+    // path's transmit flags), else its transmit side (write access,
+    // connectTxTs, the receive flags). A refusal is noted when operation
+    // is given, clears the side's active flag and resets the partner type;
+    // a refused connect gives the access back after undo. False on refusal.
+    bool takeAccess(CrConErrorC& result, bool send, unsigned connId, bool& toConnect, char const* operation);
+    bool connectSide(CrConErrorC& result, bool send, CrConChannelEndC const& end, char const* operation,
+                     std::function<void()> const& undo = {});
+    // Always false.
+    bool dropSide(bool send, bool giveBack, char const* operation, char const* step);
+    void giveBackAccess(bool send, unsigned connId) const;
 
     CrAcmC* myAcmP;
     CrAceRefC myAceP;

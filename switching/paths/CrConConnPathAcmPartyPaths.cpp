@@ -40,36 +40,25 @@ bool CrConConnPathAcmCallWaitingH8M8Bit::connectEndpointFirst(CrConErrorC& resul
     CrAceC* endpoint = ace();
     const bool takesAccess = myAcmP != nullptr ? !silentIntruder() : kind.noMixerStopPlace == 0;
     if (myAcmP == nullptr) noMixer(operation, kind.noMixerPlace);
+    char const* const noted = kind.accessNotes ? operation : nullptr;
     if (takesAccess) {
-        if (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive)) {
-            if (kind.accessNotes) noteFailed(operation, "ace setReadAccess failed");
-            myTxActive = false;
-            setPartnerType(CrAcsTypeNone);
-            return false;
-        }
-        if (!endpoint->setWriteAccess(result, connId, this, toTransmit)) {
-            if (kind.accessNotes) noteFailed(operation, "ace setWriteAccess failed");
-            myRxActive = false;
-            setPartnerType(CrAcsTypeNone);
-            return false;
-        }
+        if (!takeAccess(result, true, connId, toReceive, noted)) return false;
+        if (!takeAccess(result, false, connId, toTransmit, noted)) return false;
     }
     if (myAcmP != nullptr) {
         // The endpoint's accesses stay taken when the mixer refuses.
-        if (!joinMixer(result, operation, connId, endpoint)) return false;
+        if (!joinMixer(result, operation, connId, rightEnd(), endpoint)) return false;
     } else if (kind.noMixerStopPlace != 0) {
         noMixer(operation, kind.noMixerStopPlace, 2);
         return false;
     }
     if (toReceive) {
-        if (myParty != kind.directParty && !endpoint->connectRxTs(result, rightEnd()))
-            return dropRead(operation, "ace connectRxTs failed");
-        myTxConnected = true;
+        if (myParty == kind.directParty)
+            myTxConnected = true;
+        else if (!connectSide(result, true, rightEnd(), operation))
+            return false;
     }
-    if (toTransmit) {
-        if (!endpoint->connectTxTs(result, rightEnd())) return dropWrite(operation, "ace connectTxTs failed");
-        myRxConnected = true;
-    }
+    if (toTransmit && !connectSide(result, false, rightEnd(), operation)) return false;
     return true;
 }
 
@@ -96,21 +85,17 @@ bool CrConConnPathAcmIntrusionH8M8Bit::connectSend(CrConErrorC& result, CrConCon
     myConnectionId = connId;
     myTxActive = true;
     bool toReceive = false;
-    CrAceC* endpoint = ace();
     if (myAcmP != nullptr) {
-        if (!silentIntruder() && (endpoint == nullptr || !endpoint->setReadAccess(result, connId, this, toReceive))) {
-            myTxActive = false;
-            setPartnerType(CrAcsTypeNone);
-            return false;
-        }
-        if (!joinMixer(result, operation, connId, endpoint)) return false;
+        if (!silentIntruder() && !takeAccess(result, true, connId, toReceive, nullptr)) return false;
+        if (!joinMixer(result, operation, connId, rightEnd(), ace())) return false;
     } else {
         noMixer(operation, 10578);
     }
     if (toReceive) {
-        if (myParty != 1 && !endpoint->connectRxTs(result, rightEnd()))
-            return dropRead(operation, "ace connectRxTs failed");
-        myTxConnected = true;
+        if (myParty == 1)
+            myTxConnected = true;
+        else if (!connectSide(result, true, rightEnd(), operation))
+            return false;
     }
     return true;
 }
