@@ -2,13 +2,15 @@
 // fake endpoints and brol's DSP manager among the board's DSP side: a
 // conference grown to six parties and shrunk back to a two way, analog
 // trunks told who takes part, a conversion that cannot take its third
-// party, intrusion audible and silent, call waiting and announcements.
+// party, intrusion audible and silent, call waiting and announcements;
+// the commands the conference's mixer gives the DSP.
 // Every step ends with the 0x6C52 round trip; slot counts come from the
 // H8M administrator.
 
 #include "support/brolCalls.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,6 +91,21 @@ std::vector<std::string> linesOf(const std::vector<std::string>& lines, const st
     if (line.find(" " + call) != std::string::npos) out.push_back(line);
   return out;
 }
+
+// The DSP words of the end an endpoint's side was connected to, as its
+// fake logged it: the slot it listens on, then the one it says into.
+std::pair<uint16_t, uint16_t> endWords(const std::string& line)
+{
+  unsigned rh = 0, rs = 0, rn = 0, wh = 0, ws = 0, wn = 0;
+  const size_t at = line.find(" rd=");
+  if (at == std::string::npos ||
+      sscanf(line.c_str() + at, " rd=%u/%u/%u wr=%u/%u/%u", &rh, &rs, &rn, &wh, &ws, &wn) != 6)
+    return {0, 0};
+  return {static_cast<uint16_t>(0x2000 | (rh * 128 + rs)), static_cast<uint16_t>(0x2000 | (wh * 128 + ws))};
+}
+
+const uint16_t setUpOpcode = 0x3F, releaseOpcode = 0x3A, partyFunction = 4, tonePathFunction = 0;
+const uint16_t silenceWord = 0x2003;
 
 }  // namespace
 
@@ -307,4 +324,88 @@ TEST_F(BrolFeatures, AnAnnouncementReachesItsListenersUntilTheAnnouncerLeaves)
   EXPECT_EQ(stateOf(), "Announcement");
   ASSERT_TRUE(step(command({deleteSig, id, 0, 0, 0, 0, 0, 0})));
   EXPECT_EQ(dumpConnection(), (std::vector<std::string>{"no active connections"}));
+}
+
+TEST_F(BrolFeatures, TheConferenceGivesTheDspEachPartysSlots)
+{
+  const uint32_t id = 0xC0;
+  ASSERT_TRUE(step(command({createTwoWaySig, id, isdnPort, 1, isdnPort, 2, 0, 0})));
+  size_t mark = dsps_->commandsOf(0).size();
+  size_t from = aceLineCount();
+  ASSERT_TRUE(step(onIsdn(addSig, id, 3)));
+  ASSERT_TRUE(broltest__eventually([&] {
+    size_t parties = 0;
+    const auto all = dsps_->commandsOf(0);
+    for (size_t i = mark; i < all.size(); ++i)
+      parties += all[i].opcode() == setUpOpcode && all[i].words.size() == 4 && all[i].words[0] == partyFunction;
+    return parties == 4;
+  }));
+  std::map<std::string, std::pair<uint16_t, uint16_t>> ends;
+  for (const std::string& line : linesOf(aceLinesFrom(from), "connectRxTs"))
+    ends[line.substr(0, line.find(" connectRxTs"))] = endWords(line);
+  ASSERT_EQ(ends.size(), 3u) << "each party's mixer path";
+
+  // The connect of the second party: the tone path on silence, the tone
+  // party and both parties; then the third party added on its own.
+  std::vector<DspPeerCommandS> sent = dsps_->commandsOf(0);
+  sent.erase(sent.begin(), sent.begin() + static_cast<long>(mark));
+  std::vector<std::vector<uint16_t>> parties;
+  std::vector<std::vector<uint16_t>> tonePath;
+  std::set<uint16_t> channels;
+  for (const DspPeerCommandS& c : sent) {
+    if (c.opcode() != setUpOpcode || c.words.empty()) continue;
+    if (c.words[0] == partyFunction) {
+      parties.push_back(c.words);
+      channels.insert(c.channel());
+    }
+    if (c.words[0] == tonePathFunction) tonePath.push_back(c.words);
+  }
+  EXPECT_EQ(channels.size(), 1u) << "one conference";
+  ASSERT_EQ(parties.size(), 4u);
+  ASSERT_FALSE(tonePath.empty());
+  EXPECT_EQ(tonePath.front()[2], silenceWord);
+  const uint16_t virtualWord = tonePath.front()[1];
+  EXPECT_EQ(parties[0], (std::vector<uint16_t>{partyFunction, 0, 0x0280, virtualWord})) << "the tone party";
+  const std::set<std::pair<uint16_t, uint16_t>> firstTwo = {{parties[1][2], parties[1][3]},
+                                                            {parties[2][2], parties[2][3]}};
+  EXPECT_EQ(firstTwo, (std::set<std::pair<uint16_t, uint16_t>>{ends["ace 1"], ends["ace 2"]}));
+  EXPECT_EQ(parties[1][1], 1u);
+  EXPECT_EQ(parties[2][1], 2u);
+  EXPECT_EQ(parties[3], (std::vector<uint16_t>{partyFunction, 3, ends["ace 3"].first, ends["ace 3"].second}));
+  EXPECT_EQ(tonePath.size(), 1u) << "the exchange's warning-tone setting keeps the tone off";
+
+  // A later tone request changes nothing.
+  mark = dsps_->commandsOf(0).size();
+  ASSERT_TRUE(step(command({startToneSig, id, 0, 0, 0, 0, 0, 0})));
+  EXPECT_FALSE(broltest__eventually([&] { return dsps_->commandsOf(0).size() > mark; }, 300));
+
+  // The third party leaves: a conference of three becomes a two way of the
+  // other two.
+  mark = dsps_->commandsOf(0).size();
+  ASSERT_TRUE(step(onIsdn(removeSig, id, 3)));
+  EXPECT_EQ(stateOf(), "TwoWay");
+  ASSERT_TRUE(broltest__eventually([&] {
+    size_t released = 0;
+    const auto all = dsps_->commandsOf(0);
+    for (size_t i = mark; i < all.size(); ++i)
+      released += all[i].opcode() == releaseOpcode && !all[i].words.empty() && all[i].words[0] == partyFunction;
+    return released == 4;
+  }));
+  sent = dsps_->commandsOf(0);
+  sent.erase(sent.begin(), sent.begin() + static_cast<long>(mark));
+  std::vector<uint16_t> releasedParties;
+  for (const DspPeerCommandS& c : sent) {
+    if (c.opcode() == releaseOpcode && c.words.size() >= 2 && c.words[0] == partyFunction)
+      releasedParties.push_back(c.words[1]);
+    EXPECT_FALSE(c.opcode() == setUpOpcode && !c.words.empty() && c.words[0] == partyFunction)
+        << "no party set up again";
+  }
+  // The conference goes whole: the first party's path leaves it (its
+  // release), then the disconnect releases the others and the tone path.
+  EXPECT_EQ(releasedParties, (std::vector<uint16_t>{1, 0, 2, 3}));
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().opcode(), releaseOpcode);
+  EXPECT_EQ(sent.back().words, (std::vector<uint16_t>{tonePathFunction}));
+  ASSERT_TRUE(step(command({deleteSig, id, 0, 0, 0, 0, 0, 0})));
+  EXPECT_EQ(h8mInUse(), h8mReserved);
 }
