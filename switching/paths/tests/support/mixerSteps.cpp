@@ -60,3 +60,11 @@ void mixersteps__trace(bool on)
     CrAcsC::setTracing(on);
     crConConnectionTracingEnabled = on;
 }
+
+CrConTimeSlotC mixersteps__toneSlot(CrToneEnum tone)
+{
+    ArVntCountryEnu country = ArVntCountryUndef;
+    cracs__hooks().country(country);
+    CrToneC::CrAllToneRhythmsS const* table = CrToneC::findToneRhythms(country);
+    return table != nullptr ? table->rows[CrToneC::rowOf(tone)].phases[0].slot : CrConTimeSlotC();
+}

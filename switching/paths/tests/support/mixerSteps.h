@@ -19,5 +19,7 @@ bool mixersteps__leave(CrAcmC& acm, unsigned connId, unsigned char party);
 std::unique_ptr<CrConConnPathC> mixersteps__path(unsigned connId, CrAcmC& acm, unsigned char party, CrAceC* ace);
 // "smSysServerProc" answering the warn-tone setting with the full cadence.
 std::unique_ptr<OselRecordingPeerC> mixersteps__warnToneDatabase();
+// The slot the tone bank plays as the tone's first phase.
+CrConTimeSlotC mixersteps__toneSlot(CrToneEnum tone);
 // The country's built-in cadences, switch-object and connection tracing.
 void mixersteps__trace(bool on);

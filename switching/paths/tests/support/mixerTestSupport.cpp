@@ -2,10 +2,8 @@
 
 #include "support/mixerSteps.h"
 
-#include "CrAcsHooks.h"
 #include "CrDspInterfaceC.h"
 #include "CrDspWaitingCallers.h"
-#include "CrToneC.h"
 #include "DspInterfaceRecords.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
@@ -102,10 +100,4 @@ std::string MixerTest::text(CrConTimeSlotC const& slot)
     return std::to_string(unsigned(slot.highway())) + "/" + std::to_string(unsigned(slot.slot())) + half;
 }
 
-CrConTimeSlotC MixerTest::toneSlot(CrToneEnum tone)
-{
-    ArVntCountryEnu country = ArVntCountryUndef;
-    cracs__hooks().country(country);
-    CrToneC::CrAllToneRhythmsS const* table = CrToneC::findToneRhythms(country);
-    return table != nullptr ? table->rows[CrToneC::rowOf(tone)].phases[0].slot : CrConTimeSlotC();
-}
+CrConTimeSlotC MixerTest::toneSlot(CrToneEnum tone) { return mixersteps__toneSlot(tone); }
