@@ -68,6 +68,8 @@ enum SwitchMonSwiMgrEnu : unsigned {
     SwitchMonSwiMgrDecodedDtmf = 44,
     SwitchMonSwiMgrTelephoneEvent = 45,
     SwitchMonSwiMgrDectBChannelInfo = 46,
+    SwitchMonSwiMgrConfigureIp = 47,
+    SwitchMonSwiMgrConfigureIpForward = 48,
     SwitchMonSwiMgrRecording = 50,
     SwitchMonSwiMgrStartMfTone = 86,
     SwitchMonSwiMgrStopMfTone = 87,

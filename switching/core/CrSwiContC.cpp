@@ -91,6 +91,8 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchObjectShareSig:
     case SwitchObjectFreeSig: switchObjectCommand(sig); break;
     case SwitchObjectSetBChannelInfoSig: switchObjectBChannelInfo(sig); break;
+    case SwitchObjectConfigureIPSig: switchObjectConfigureIP(sig); break;
+    case SwitchUpdatePeerIPDetailsSig: handleUpdatePeerIPDetailsNotif(sig); break;
     case SwitchErrorSig: handleErrorReportedBySatellite(sig); break;
     case SwitchCompletedFskModulatorSig:
         forward(sig, fskCompletionOriginOffset, "Fwd SwitchCompletedFskModulator to originProcId");

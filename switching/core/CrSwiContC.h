@@ -38,6 +38,9 @@ private:
     void switchObjectAlloc(SigRec*& sig);
     void switchObjectCommand(SigRec*& sig);
     void switchObjectBChannelInfo(SigRec*& sig);
+    // IP details (CrSwiContIpConfiguration.cpp); the peer's are never answered.
+    void switchObjectConfigureIP(SigRec*& sig);
+    void handleUpdatePeerIPDetailsNotif(SigRec*& sig);
     void executeSwitchCommand(SigRec*& sig);
     // The "Command not implemented" answer of an operation no handler serves.
     void executeUnknownCommand(SigRec*& sig);

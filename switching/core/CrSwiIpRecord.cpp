@@ -23,3 +23,21 @@ void crswi__fillIpRecord(SwitchObjectIPRec& record, CrIPInformationC const& info
     crswi__copyRouteText(record.localCryptoText, info.txCryptoText);
     crswi__copyRouteText(record.peerCryptoText, info.rxCryptoText);
 }
+
+CrIPInformationC crswi__readIpRecord(SwitchObjectIPRec const& record)
+{
+    CrIPInformationC info;
+    info.localUdpPort = record.localUdpPort;
+    info.peerIpAddress = record.peerIpAddress;
+    info.peerUdpPort = record.peerUdpPort;
+    info.codecType = record.codecType;
+    info.frameLength = record.frameLength;
+    std::memcpy(&info.auxiliary, record.auxiliary, sizeof record.auxiliary);
+    std::memcpy(&info.t38Parameters, record.t38Parameters, sizeof record.t38Parameters);
+    info.t38Direction = record.t38Direction;
+    info.routeStatusSuccess = record.routeStatusSuccess;
+    info.fopToneDetection = record.fopToneDetection;
+    crswi__copyRouteText(info.txCryptoText, record.localCryptoText);
+    crswi__copyRouteText(info.rxCryptoText, record.peerCryptoText);
+    return info;
+}

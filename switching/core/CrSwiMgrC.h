@@ -4,6 +4,7 @@
 
 #include "CrAceEnums.h"
 #include "CrConErrorC.h"
+#include "CrT38DirectionEnu.h"
 #include "CrToneEnum.h"
 #include "SmCountryEnum.h"
 #include "SmPortInterfaceTypeC.h"
@@ -17,6 +18,10 @@ class CrAceC;
 class CrAceAnalogC;
 class CrConMgrC;
 class CrSwiSwiObjC;
+class CrIPInformationC;
+struct GetRouteRespRec;
+struct SwitchObjectIPRec;
+struct UpdatePeerIPDetailsNotifRec;
 struct SigRec;
 struct AudioPlayerPlayFileReqRec;
 struct AudioPlayerRecordFileReqRec;
@@ -196,6 +201,29 @@ public:
     bool setBChannelInfoRemote(CrConErrorC& result, unsigned short objNumber, CrBChanInfoEnum info,
                                SmPortReferenceC const& portRef, unsigned short channel, ArNodeIdC const& node);
 
+    // IP phones and trunks (CrSwiMgrIpPhones.cpp): none on a satellite.
+    bool isIpPhone(SmPortReferenceC const& portRef) const;
+    bool isIpTrunk(SmPortReferenceC const& portRef) const;
+    // The route manager's answer (the caller frees it), null after the error
+    // and the trace.
+    GetRouteRespRec* getRouteInfo(CrConErrorC& result, unsigned short routeId, std::uint32_t connId) const;
+    // True when the route concerned the object, whatever its set-up did.
+    bool connectIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, unsigned short routeId, std::uint32_t connId,
+                        CrT38DirectionEnu direction);
+    void setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRouteRespRec* route, CrT38DirectionEnu direction);
+    bool bindIpEndpointToNode(CrConErrorC& result, unsigned short routeId, std::uint32_t connId);
+    bool allocateRemoteSwitchObject(CrConErrorC& result, SmPortReferenceC const& portRef, unsigned channel,
+                                    ArNodeIdC const& node);
+    bool configureIpRemote(CrConErrorC& result, SmPortReferenceC const& portRef, unsigned channel,
+                           CrIPInformationC const& info, ArNodeIdC const& node);
+    // The IP details of an object here or on its node
+    // (CrSwiMgrIpConfiguration.cpp); the peer details answer nobody.
+    bool configureIP(CrConErrorC& result, SwitchObjectIPRec* request);
+    bool updatePeerIPDetails(UpdatePeerIPDetailsNotifRec* request);
+    // The object's remembered DTMF receiver started again where its media
+    // now are.
+    void restartDtmfReceiver(CrConErrorC& result, CrSwiSwiObjC const& object);
+
     void dumpConnection(std::uint32_t id) const;
     void dumpConnectionId() const;
     void dumpAnalogObject() const;
@@ -225,6 +253,12 @@ private:
     // with the text when there is none.
     bool resolveConnId(CrConErrorC& result, std::uint32_t clientId, std::uint32_t& id, char const* notFound) const;
     bool mute(CrConErrorC& result, PortS const& port, bool start);
+    bool isIpEnd(SmPortReferenceC const& portRef) const;
+    // Offers the request's routes to the ports (CrSwiMgrRouteOffers.cpp); a
+    // port that takes one clears it.
+    void offerRoutes(CrConErrorC& result, std::uint32_t nodeId, CrSwiSwiObjC* a, CrSwiSwiObjC* b,
+                     unsigned short& route1, unsigned short& route2);
+    void bindRoutes(CrConErrorC& result, std::uint32_t nodeId, unsigned short& route1, unsigned short& route2);
     bool aceRecording(CrConErrorC& result, SigRec* request, bool start);
     // The manager of the node's id; null after the texts and the requester's
     // id and ports into the result when there is no entry or no manager.

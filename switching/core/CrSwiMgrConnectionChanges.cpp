@@ -58,6 +58,7 @@ bool CrSwiMgrC::addToConnection(CrConErrorC& result, std::uint32_t id, PortS con
         findManager(result, nodeId, id, texts, &port);
         return false;
     }
+    offerRoutes(result, nodeId, object, nullptr, route1, route2);
     if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
     CrConMgrC* manager = findManager(result, nodeId, id, texts, &port);
     if (manager == nullptr) return false;
@@ -130,8 +131,11 @@ bool CrSwiMgrC::startIntrusion(CrConErrorC& result, std::uint32_t id, PortS cons
                      route);
     CrSwiSwiObjC* intruder = nullptr;
     CrSwiSwiObjC* target = nullptr;
-    if (!crswi__findObject(result, a, intruder, noObject) || !crswi__findObject(result, b, target, noObject))
-        return false;
+    if (!crswi__findObject(result, a, intruder, noObject)) return false;
+    // Only the intruder is offered the route.
+    unsigned short none = 0;
+    offerRoutes(result, nodeId, intruder, nullptr, route, none);
+    if (!crswi__findObject(result, b, target, noObject)) return false;
     CrConMgrC* manager = findManager(result, nodeId, id, texts, &a, &b);
     if (manager == nullptr) return false;
     return manager->startIntrusion(result, *intruder, *target, silent, route) || crswi__failed(result, id, &a, &b);

@@ -1,6 +1,6 @@
 // Connection requests: each finds its switch objects, resolves the
-// connection id and hands the work to the connection's manager. Routes are
-// offered to no port yet, so a request that names two of them fails.
+// connection id, offers the routes to IP phones and hands the work to the
+// connection's manager.
 
 #include "CrSwiMgrC.h"
 #include "CrSwiMgrRequests.h"
@@ -129,6 +129,7 @@ bool CrSwiMgrC::createConnection(CrConErrorC& result, std::uint32_t id, PortS co
     }
     if (!mySatellite) storeConnId(nodeId, id);
     crswi__mgrRecord(kind.record, nodeId, a, b, route1, route2);
+    offerRoutes(result, nodeId, objectA, objectB, route1, route2);
     if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
     if (kind.modemDirection) ifAnalogModemConnectionCheckDirection(objectA, objectB);
     entry->second = CrConMgrC::create(nodeId);
@@ -200,6 +201,7 @@ bool CrSwiMgrC::restartConnection(CrConErrorC& result, std::uint32_t id, PortS c
     delete entry->second;
     entry->second = nullptr;
     crswi__mgrRecord(kind.createRecord, nodeId, a, b, route1, route2);
+    offerRoutes(result, nodeId, objectA, objectB, route1, route2);
     if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
     entry->second = CrConMgrC::create(nodeId);
     if (entry->second != nullptr &&

@@ -65,6 +65,9 @@ bool CrSwiMgrC::startTone(CrConErrorC& result, PortS const& port, CrToneEnum ton
     record(SwitchMonSwiMgrStartTone, unsigned(tone), unsigned(port.portRef), port.channel, routeId);
     CrSwiSwiObjC* object = objectOf(result, port, "Start tone aborted, could not find switch object, pRef:%03u,", true);
     if (object == nullptr) return false;
+    const bool toneOn = object->getLocal() && object->getAcePtr() != nullptr && object->getAcePtr()->getToneConnected();
+    if (!toneOn && !mySatellite && routeId != 0 && connectIpPhone(result, *object, routeId, 0, CrT38DirectionUndef))
+        routeId = 0;
     CrAceC* ace = localAceOf(*object);
     if (ace == nullptr) {
         portText("Start tone aborted, switch object not found, pRef:%03u,", port);

@@ -71,6 +71,7 @@ bool CrSwiMgrC::retrieve(CrConErrorC& result, std::uint32_t id, unsigned short r
         crswi__mgrText("Retrieve aborted, Connection not found, connectionId = %p", crswi__asPointer(nodeId));
         return false;
     }
+    bindRoutes(result, nodeId, route1, route2);
     if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
     if (entry->second == nullptr) {
         crswi__mgrText("Retrieve from connection aborted, connection manager does not exist for brolConnId %08x ",
@@ -97,6 +98,7 @@ bool CrSwiMgrC::externalRetrieve(CrConErrorC& result, std::uint32_t id, PortS co
         crswi__mgrText("External Retrieve aborted, Connection not found, connectionId = %p", crswi__asPointer(nodeId));
         return false;
     }
+    bindRoutes(result, nodeId, route1, route2);
     if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
     if (entry->second == nullptr) {
         crswi__mgrText("External retrieve aborted, connection manager does not exist for brolConnId %08x ", nodeId);

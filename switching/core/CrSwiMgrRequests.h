@@ -31,7 +31,7 @@ bool crswi__findObject(CrConErrorC& result, CrSwiMgrC::PortS const& port, CrSwiS
 // after the text of a missing object or endpoint (port reference, then the
 // channel).
 CrAceC* crswi__localAce(CrConErrorC& result, CrSwiMgrC::PortS const& port, char const* noObject, char const* noAce);
-// No port takes a route yet: a request that names two keeps both, error 37.
+// Both routes still there after the offers: error 37.
 bool crswi__twoRoutesLeft(CrConErrorC& result, unsigned short route1, unsigned short route2, std::uint32_t id);
 inline unsigned short crswi__routeOf(unsigned short route1, unsigned short route2)
 {

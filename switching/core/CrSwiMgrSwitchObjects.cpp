@@ -281,7 +281,8 @@ bool CrSwiMgrC::shareSwitchObject(CrConErrorC& result, SmPortReferenceC const& p
         swiMgrError("Share switch object aborted, could not find switch object, ", portRef, channel);
         return false;
     }
-    if (object->getLocal()) {
+    // An IP phone keeps its endpoint here while its media are on another node.
+    if (object->getLocal() || isIpEnd(portRef)) {
         CrAceC* ace = object->getAcePtr();
         if (ace == nullptr || !ace->link(result)) {
             swiMgrError("Share Switch Object aborted, Could not link ObjId to switch object");

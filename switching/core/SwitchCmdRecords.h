@@ -36,6 +36,7 @@ enum SwitchCmdSigEnu : unsigned {
     SwitchStopMuteSig = 0x6C24,
     SwitchStartDtmfReceiverSig = 0x6C28,
     SwitchStopDtmfReceiverSig = 0x6C29,
+    SwitchUpdatePeerIPDetailsSig = 0x6C2A,
     SwitchMusicSettingsSig = 0x6C2B,
     SwitchMusicOnHoldFileNameSig = 0x6C2C,
     SwitchMusicOnHoldForIPPhonesSig = 0x6C2D,

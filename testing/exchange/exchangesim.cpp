@@ -143,6 +143,9 @@ ExsimBytes ExchangeSimC::smAnswer(const ExsimBytes& request) const
       putNet16(reply, 12, port == config_.ports.end() ? config_.localNode : port->second.node);
       break;
     }
+    case 5:  // port reference of a virtual port number
+      putNet16(reply, 14, 100 + reply[18]);
+      break;
     case 8: putNet16(reply, 12, config_.localNode); break;
     case 10: reply[44] = config_.satellite ? 1 : 0; break;
     case 11: reply[44] = config_.satellite ? 0 : 1; break;

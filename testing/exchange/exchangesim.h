@@ -40,6 +40,8 @@ struct ExchangeSimConfigS {
   bool mediaProxy = true;
   // The system manager's port table: interface type and node of each port
   // reference. A port not listed has type 32 (undefined) and the local node.
+  // Virtual port number n (7 IP phones, 8 SIP subscribers) is port
+  // reference 100 + n.
   struct PortS {
     uint8_t type;
     uint16_t node;

@@ -37,7 +37,8 @@ FakeAcePortSettingsS settingsOf(unsigned short portRef)
 void logLine(unsigned short id, char const* format, ...) __attribute__((format(printf, 2, 3)));
 void logLine(unsigned short id, char const* format, ...)
 {
-    char text[256];
+    // Room for IP details with two whole crypto texts.
+    char text[640];
     va_list values;
     va_start(values, format);
     vsnprintf(text, sizeof text, format, values);
@@ -60,6 +61,19 @@ std::string endText(CrConChannelEndC const& end)
 }
 
 const unsigned maxStored = 3;
+
+// The IP details a fake is given, on one line.
+std::string ipDetails(CrIPInformationC const& info)
+{
+    char line[480];
+    snprintf(line, sizeof line,
+             "ok=%d localIp=%x local=%u peer=%x:%u value=%u codec=%u frame=%u update=%u,%u t38dir=%u fop=%d tx=%s rx=%s",
+             int(info.routeStatusSuccess), info.localIpAddress, unsigned(info.localUdpPort), info.peerIpAddress,
+             unsigned(info.peerUdpPort), info.updateValue, info.codecType, info.frameLength,
+             unsigned(info.updatePortRefNr), info.updateChannel, unsigned(info.t38Direction),
+             int(info.fopToneDetection), info.txCrypto().c_str(), info.rxCrypto().c_str());
+    return line;
+}
 
 class FakeAceControlI {
 public:
@@ -320,10 +334,13 @@ public:
     }
     bool startRecording(CrConErrorC& result, SigRec*) override { return call(result, "startRecording"); }
     bool stopRecording(CrConErrorC& result) override { return call(result, "stopRecording"); }
-    bool configureIP(CrConErrorC& result, CrIPInformationC const&) override { return call(result, "configureIP"); }
-    bool updateIP(CrConErrorC& result, CrIPInformationC const&, ArMedDirectionEnu direction) override
+    bool configureIP(CrConErrorC& result, CrIPInformationC const& info) override
     {
-        return call(result, "updateIP", "direction=%u", unsigned(direction));
+        return call(result, "configureIP", "%s", ipDetails(info).c_str());
+    }
+    bool updateIP(CrConErrorC& result, CrIPInformationC const& info, ArMedDirectionEnu direction) override
+    {
+        return call(result, "updateIP", "direction=%u %s", unsigned(direction), ipDetails(info).c_str());
     }
 
     bool setConnectionType(CrConErrorC& result, ConnectionEnum type) override
@@ -364,7 +381,7 @@ protected:
     bool call(CrConErrorC& result, char const* name, char const* format = nullptr, ...)
         __attribute__((format(printf, 4, 5)))
     {
-        char details[160] = "";
+        char details[560] = "";
         if (format != nullptr) {
             va_list values;
             va_start(values, format);
@@ -448,7 +465,10 @@ public:
         if (rtpAce != nullptr) rtpAce->setPeerAceP(this);
         logLine(id_, "setRtpAce pRef=%u ch=%u", unsigned(static_cast<unsigned short>(portRef)), channel);
     }
-    void setIpPhoneIpInfo(CrIPInformationC const&) override { logged("setIpPhoneIpInfo"); }
+    void setIpPhoneIpInfo(CrIPInformationC const& info) override
+    {
+        logLine(id_, "setIpPhoneIpInfo %s", ipDetails(info).c_str());
+    }
     bool rfc2833Supported() const override { return false; }
 
 private:

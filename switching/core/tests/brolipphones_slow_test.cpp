@@ -1,0 +1,99 @@
+// An IP phone whose route ends at an RTP port of node 2: node 2's switching
+// process, played by a peer on a second kernel server linked over
+// loopback, is told to make the RTP object and to configure its IP. A link
+// comes up only after the server's random connect delay of 5 to 38 seconds.
+
+#include "support/brolCalls.h"
+#include "support/brolTwoNodes.h"
+
+#include "routemanagerpeer.h"
+
+#include <sys/wait.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace brolTwoNodes;
+
+const uint32_t allocSig = 0x6C01, configureIpSig = 0x6C05, createTwoWaySig = 0x6C09, statisticsSig = 0x6C52;
+const uint16_t phonePort = 107, isdnPort = 10;
+const uint16_t routeId = 5;
+const uint32_t rtpChannel = 3;
+
+std::string text(const ExsimBytes& bytes, size_t at) { return std::string(reinterpret_cast<const char*>(&bytes[at])); }
+
+// Node 2 checks the two commands in their order; the exit status names the
+// first check that failed.
+int nodeTwo(const TestPeerConfigC& config, uint16_t ownLinkPort)
+{
+  config.useInThisProcess();
+  RuvoLibEndpoint* swi = testpeers__open("crSwiContProc");
+  if (swi == nullptr || !brolTwoNodes__createLink("nodeA", ownLinkPort)) return 2;
+  const ExsimBytes alloc = brolTwoNodes__take(swi, allocSig, linkUpMs);
+  if (alloc.size() != 48 || alloc[8] != 0 || broltest__net16(alloc, 10) != remotePort || alloc[12] != 22 ||
+      broltest__net32(alloc, 16) != rtpChannel || broltest__net32(alloc, 24) != 55 || alloc[44] != 0)
+    return 3;
+  const ExsimBytes ip = brolTwoNodes__take(swi, configureIpSig, 5000);
+  if (ip.size() != 380 || ip[8] != 0 || broltest__net16(ip, 10) != remotePort ||
+      broltest__net32(ip, 12) != rtpChannel)
+    return 4;
+  if (broltest__net16(ip, 16) != 5000 || broltest__net32(ip, 20) != 0x0A000001 || broltest__net16(ip, 24) != 4000)
+    return 5;
+  if (broltest__net32(ip, 92) != 2 || ip[96] != 1 || text(ip, 98) != "rtpKey" || text(ip, 238) != "phoneKey")
+    return 6;
+  return 0;
+}
+
+class BrolIpPhoneOnTwoNodes : public BrolTwoNodesTest {
+ protected:
+  int playNode2(const TestPeerConfigC& config, uint16_t ownLinkPort) const override
+  {
+    return nodeTwo(config, ownLinkPort);
+  }
+  ExchangeSimConfigS exchange() const override
+  {
+    ExchangeSimConfigS config = BrolTwoNodesTest::exchange();
+    config.ports[remotePort] = {22, peerNode};
+    config.ports[phonePort] = {17, 0};
+    config.ports[isdnPort] = {3, 0};
+    config.networkManager = false;
+    return config;
+  }
+  void SetUp() override
+  {
+    BrolTwoNodesTest::SetUp();
+    if (HasFatalFailure()) return;
+    RouteAnswerS route;
+    route.routeId = routeId;
+    route.source = RouteSideS{phonePort, 1, 0x0A000001, 4000, 0, "phoneKey"};
+    route.destination = RouteSideS{remotePort, rtpChannel, 0x0A000002, 5000, 0, "rtpKey"};
+    routes_ = std::make_unique<RouteManagerPeerC>(
+        std::map<uint16_t, std::vector<RouteReplyS>>{{routeId, {{routemanager__answer(route)}}}});
+    ASSERT_TRUE(routes_->start());
+  }
+  void TearDown() override
+  {
+    routes_.reset();
+    BrolTwoNodesTest::TearDown();
+  }
+
+  std::unique_ptr<RouteManagerPeerC> routes_;
+};
+
+TEST_F(BrolIpPhoneOnTwoNodes, ThePeerNodeMakesTheRtpObjectAndConfiguresIt)
+{
+  ASSERT_TRUE(linkUp());
+  send(swi_, brolCalls::allocRequest(phonePort, 0, 17));
+  send(swi_, brolCalls::allocRequest(isdnPort, 1, 3));
+  send(swi_, brolCalls::command({createTwoWaySig, 0x10, phonePort, 0, isdnPort, 1, routeId, 0}));
+  const int status = node2Status();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  send(swi_, broltest__signal(statisticsSig, 8));
+  EXPECT_EQ(receive(statisticsSig).size(), 24u);
+  EXPECT_EQ(routes_->queries().size(), 1u);
+}
+
+}  // namespace
