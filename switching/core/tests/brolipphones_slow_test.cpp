@@ -93,7 +93,11 @@ TEST_F(BrolIpPhoneOnTwoNodes, ThePeerNodeMakesTheRtpObjectAndConfiguresIt)
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   send(swi_, broltest__signal(statisticsSig, 8));
   EXPECT_EQ(receive(statisticsSig).size(), 24u);
-  EXPECT_EQ(routes_->queries().size(), 1u);
+  // The phone's route was asked first; the connection across the nodes
+  // asks its own after it.
+  const std::vector<RouteBytes> queries = routes_->queries();
+  ASSERT_FALSE(queries.empty());
+  EXPECT_EQ(broltest__net16(queries[0], 8), routeId);
 }
 
 }  // namespace
