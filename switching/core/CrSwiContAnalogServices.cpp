@@ -168,6 +168,8 @@ void CrSwiContC::executeTerminalFskPacket(SigRec*& sig)
         mySwiMgr.terminalFskPacketStop(request);
         return;
     }
+    // A packet that runs beyond the signal is not started.
+    if (!crswi__holds(sig, unsigned(offsetof(SwitchAnalogTerminalFskPacketRec, packet)) + request->length)) return;
     CrConErrorC result;
     if (mySwiMgr.terminalFskPacketStart(result, request)) return;
     crswi__traceError("Could not send analogue terminal FSK packet for portRef %d", unsigned(request->portRef));

@@ -20,14 +20,13 @@ namespace {
 const unsigned audioPlayerErrorAt = 12;
 
 // The names of a play or record request lie inside the signal.
-bool holdsNames(SigRec* sig)
+bool namesFit(SigRec* sig)
 {
     const bool play = sig->sigNo == AudioPlayerPlayFileSig;
     const unsigned head = play ? audioPlayerPlayHeadSize : audioPlayerRecordHeadSize;
-    if (!crswi__holds(sig, head)) return false;
     const unsigned length = play ? unsigned(reinterpret_cast<AudioPlayerPlayFileReqRec*>(sig)->nameLength)
                                  : unsigned(reinterpret_cast<AudioPlayerRecordFileReqRec*>(sig)->nameLength);
-    if (!crswi__holds(sig, head + length)) return false;
+    if (OsLibDeviceSynchFacadeC::bufSize(&sig) < head + length) return false;
     if (play) return true;
     return length > 0 && reinterpret_cast<AudioPlayerRecordFileReqRec*>(sig)->name[length - 1] == '\0';
 }
@@ -36,11 +35,13 @@ bool holdsNames(SigRec* sig)
 
 void CrSwiContC::executeAudioPlayerRequest(SigRec*& sig)
 {
-    if (!holdsNames(sig)) return;
     const bool play = sig->sigNo == AudioPlayerPlayFileSig;
+    if (!crswi__holds(sig, play ? audioPlayerPlayHeadSize : audioPlayerRecordHeadSize)) return;
     CrConErrorC result;
-    const bool done = play ? mySwiMgr.audioPlayerPlay(result, reinterpret_cast<AudioPlayerPlayFileReqRec*>(sig))
-                           : mySwiMgr.audioPlayerRecord(result, reinterpret_cast<AudioPlayerRecordFileReqRec*>(sig));
+    // Names beyond the signal are not read: the request fails with 44.
+    const bool done = namesFit(sig) &&
+                      (play ? mySwiMgr.audioPlayerPlay(result, reinterpret_cast<AudioPlayerPlayFileReqRec*>(sig))
+                            : mySwiMgr.audioPlayerRecord(result, reinterpret_cast<AudioPlayerRecordFileReqRec*>(sig)));
     if (done) return;
     auto const* head = reinterpret_cast<AudioPlayerStopPlayRec const*>(sig);
     result.setPortRefChannel1(SmPortReferenceC(head->portRef), head->channel);

@@ -8,6 +8,7 @@
 
 #include "CrConH8mTimeSlotAdminC.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
+#include "DspIpMediaEventRecords.h"
 #include "MaAllAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 #include "RaloSignals.h"
@@ -116,6 +117,8 @@ void CrSwiContC::dispatchSwitching(SigRec*& sig)
     case SwitchDualToneAlertSigTmoSig:
     case SwitchTerminalFskPacketTmoSig:
     case SwitchDelayStartAnalogModemTmoSig: handleAnalogTimer(sig); break;
+    case SwitchT38ForcedDisconnectSig: handleT38ForcedDisconnect(sig); break;
+    case SwitchYagRFC4733DetectionSig: handleYagTelephoneEvent(sig); break;
     case SwitchT38RegisterSig: myT38Observers.insert(OsLibDeviceSynchFacadeC::sender(&sig)); break;
     case SwitchT38DeregisterSig: myT38Observers.erase(OsLibDeviceSynchFacadeC::sender(&sig)); break;
     case SwitchConnectAnalogPortSig:

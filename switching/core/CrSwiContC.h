@@ -7,6 +7,7 @@
 #include "CrDspResourceIdC.h"
 #include "CrSwiMgrC.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -29,6 +30,13 @@ public:
     bool handleSig(SigRec*& sig);
 
     void provideStatistics(unsigned process);
+    void sendT38ForcedDisconnectToObservers(std::uint32_t connectionId);
+    // The wave player's call-recording reports (CrSwiContNotifications.cpp).
+    void handleCallRecordingStateNotification(unsigned state, SmPortReferenceC const& portRef, unsigned short channel,
+                                              ArNodeIdC const& node, unsigned short fileIndex, unsigned origin,
+                                              char const* fileName);
+    void handleCallRecordingErrorNotification(unsigned error, SmPortReferenceC const& portRef,
+                                              unsigned short channel, unsigned origin);
     void reportError(CrConErrorC const& result) const;
     void reportUnknownSignalMinor(unsigned short family, unsigned short operation) const;
 
@@ -55,7 +63,7 @@ private:
     void answerCommandFailure(SigRec* request, CrConErrorC& result, CrConErrorC::SwitchingRequest code,
                               bool answered, unsigned sigNo = failureAnswerSig, unsigned at = 8);
     void executeAudioPlayerCommand(SigRec*& sig);
-    // Play and record: a request too short for its names is dropped.
+    // Play and record: names beyond the signal fail the request with 44.
     void executeAudioPlayerRequest(SigRec*& sig);
     void executeMusicOnHoldCommand(SigRec*& sig);
     void handleSatelliteRegistration(SigRec*& sig);
@@ -73,6 +81,11 @@ private:
     void handleFskFamily(SigRec*& sig);
     void answerAnalogFailure(SigRec* request, CrConErrorC& result, unsigned code, bool answered, bool withNode);
     void handleErrorReportedBySatellite(SigRec*& sig);
+    // A satellite's report goes to the master and is no longer held.
+    void handleT38ForcedDisconnect(SigRec*& sig);
+    void handleYagTelephoneEvent(SigRec*& sig);
+    void changeReceivingTS(SigRec*& sig);
+    void reportNotificationFailure(CrConErrorC& result) const;
     void handleLateSmAnswer(SigRec*& sig);
     void handleMediaProxyState(SigRec*& sig);
     // A job request that the manager sends on is no longer held.

@@ -61,6 +61,7 @@ void CrSwiContProcC::loadH2mConfig()
 
 void CrSwiContProcC::handleSig(SigRec*& sig)
 {
+    if (CrWplAsynchObserverC::update(sig)) return;
     if (CrSwiAsynchObserverC::update(sig)) return;
     if (CrMonSwiMonAsynchObserverC::update(sig)) return;
     if (mySwiContP != nullptr && mySwiContP->handleSig(sig)) return;
@@ -70,6 +71,23 @@ void CrSwiContProcC::handleSig(SigRec*& sig)
 }
 
 void CrSwiContProcC::hdlTraceAck() { CrMonSwiMonAsynchFacadeC::ackTraceSig(); }
+
+void CrSwiContProcC::handleCallRecordingErrorNotification(CrWplWavePlayerErrorEnu error,
+                                                          SmPortReferenceC const& portRef, unsigned short channel,
+                                                          unsigned int reference) const
+{
+    if (mySwiContP != nullptr) mySwiContP->handleCallRecordingErrorNotification(error, portRef, channel, reference);
+}
+
+void CrSwiContProcC::handleCallRecordingStateNotification(CrWplWavePlayerStateEnu state,
+                                                          SmPortReferenceC const& portRef, unsigned short channel,
+                                                          ArNodeIdC const& node, unsigned short fileNumber,
+                                                          unsigned int reference, char const* fileName) const
+{
+    if (mySwiContP != nullptr)
+        mySwiContP->handleCallRecordingStateNotification(state, portRef, channel, node, fileNumber, reference,
+                                                         fileName);
+}
 
 void CrSwiContProcC::handleCallRecorderState(CallRecorderStateEnu state, SmPortReferenceC const& port,
                                              unsigned short channel, ArNodeIdC const& node, unsigned destination,

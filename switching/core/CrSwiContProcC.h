@@ -8,11 +8,13 @@
 
 #include "ArPrcWatchDogC.h"
 #include "CrMonSwiMonAsynchObserverC.h"
+#include "CrWplAsynchObserverC.h"
 #include "MaMonAsynchObserverC.h"
 #include "OsLnhAsynchObserverC.h"
 
 class CrSwiContProcC : public ArPrcWatchDogC,
                        public CrMonSwiMonAsynchObserverC,
+                       public CrWplAsynchObserverC,
                        public CrSwiAsynchObserverC,
                        public OsLnhAsynchObserverC,
                        public MaMonAsynchObserverC {
@@ -27,6 +29,12 @@ public:
     void prelude() override;
 
     void hdlTraceAck() override;
+    void handleCallRecordingErrorNotification(CrWplWavePlayerErrorEnu error, SmPortReferenceC const& portRef,
+                                              unsigned short channel, unsigned int reference) const override;
+    void handleCallRecordingStateNotification(CrWplWavePlayerStateEnu state, SmPortReferenceC const& portRef,
+                                              unsigned short channel, ArNodeIdC const& node,
+                                              unsigned short fileNumber, unsigned int reference,
+                                              char const* fileName) const override;
     void handleCallRecorderState(CallRecorderStateEnu state, SmPortReferenceC const& port, unsigned short channel,
                                  ArNodeIdC const& node, unsigned destination, unsigned short fileIndex,
                                  char const* fileName) const override;

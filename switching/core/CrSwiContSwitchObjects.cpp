@@ -118,6 +118,7 @@ void CrSwiContC::handleSwitchMonRequest(SigRec*& sig)
         CrSwiSwiObjContainerC::getInstance().dumpObject(hostField<unsigned short>(sig, offsetof(SwitchMonDumpRequestS, id)));
         mySwiMgr.dumpAnalogObject();
         break;
+    case SwitchMonChangeReceiveTsSig: changeReceivingTS(sig); break;
     default:
         reportUnknownSignalMinor(SwitchMonFamily, static_cast<unsigned short>(switchOperationOf(sig->sigNo)));
         break;

@@ -51,6 +51,9 @@ struct SwitchAnalogTerminalFskPacketRec;
 struct SwitchTerminalFskPacketTmoRec;
 struct SwitchCmdAnalogModemRec;
 struct SwitchDelayStartAnalogModemTmoRec;
+struct SwitchYagRFC4733DetectionRec;
+struct SwitchMonChangeReceiveTsRec;
+struct SwitchT38ForcedDisconnetS;
 
 class CrSwiMgrC {
 public:
@@ -162,12 +165,16 @@ public:
     void dtmfTmoExpired(SwitchDtmfTmoRec* timer) const;
     void treatDecodedDtmfSign(DspToneDecodedRec* event);
     void treatDetectedRFC4733Event(DspRFC4733EventRec* event);
+    virtual void treatYagDetectedRFC4733Event(SwitchYagRFC4733DetectionRec const* event);
+    bool changeReceivingTS(CrConErrorC& result, SwitchMonChangeReceiveTsRec const* request) const;
     // Tones, DTMF receivers and MF tones and receivers on an endpoint of
     // this node.
     bool startTone(CrConErrorC& result, PortS const& port, CrToneEnum tone, unsigned short routeId);
     bool stopTone(CrConErrorC& result, PortS const& port);
     bool startDtmfReceiver(CrConErrorC& result, SwitchStartDtmfReceiverRec* request);
     bool stopDtmfReceiver(CrConErrorC& result, PortS const& port);
+    // The receiver an IP phone's object remembers, started again.
+    void restartDtmfReceiver(CrConErrorC& result, CrSwiSwiObjC const& object);
     bool startMfTone(CrConErrorC& result, SigRec* request);
     bool stopMfTone(CrConErrorC& result, SigRec* request);
     bool startMfToneReceiver(CrConErrorC& result, SigRec* request);
@@ -176,6 +183,16 @@ public:
     // takes the sender as origin.
     bool aceStartRecording(CrConErrorC& result, SigRec* request);
     bool aceStopRecording(CrConErrorC& result, SigRec* request);
+    // The wave player's reports of a call recording, for the process that
+    // asked for it (on a satellite through the master).
+    bool handleAceCallRecordingStateNotification(CrConErrorC& result, unsigned state, SmPortReferenceC const& portRef,
+                                                 unsigned short channel, ArNodeIdC const& node,
+                                                 unsigned short fileIndex, unsigned origin, char const* fileName);
+    bool handleAceCallRecordingErrorNotification(CrConErrorC& result, unsigned error, SmPortReferenceC const& portRef,
+                                                 unsigned short channel, unsigned origin);
+    // The requester's connection id of the port's connection, 0 when none;
+    // a satellite sends the record to the master (then no longer held).
+    std::uint32_t handleT38ForcedDisconnect(SwitchT38ForcedDisconnetS*& request);
 
     // The audio player of a port and channel (CrSwiMgrAudioPlayer.cpp):
     // requests for another node's object are passed on to it.
@@ -260,6 +277,9 @@ private:
                      unsigned short& route1, unsigned short& route2);
     void bindRoutes(CrConErrorC& result, std::uint32_t nodeId, unsigned short& route1, unsigned short& route2);
     bool aceRecording(CrConErrorC& result, SigRec* request, bool start);
+    // A notification to its origin, or from a satellite to the master.
+    bool sendRecordingNotification(CrConErrorC& result, SigRec*& sig, unsigned origin,
+                                   SmPortReferenceC const& portRef, unsigned short channel) const;
     // The manager of the node's id; null after the texts and the requester's
     // id and ports into the result when there is no entry or no manager.
     CrConMgrC* findManager(CrConErrorC& result, std::uint32_t nodeId, std::uint32_t clientId,

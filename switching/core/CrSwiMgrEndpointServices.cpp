@@ -1,5 +1,6 @@
 // Tones, DTMF receivers and MF tones and receivers on the endpoint of a
-// switch object of this node.
+// switch object; an object of another node gets the request there, with
+// its physical port and channel.
 
 #include "CrSwiMgrC.h"
 
@@ -9,11 +10,15 @@
 #include "CrSwiSwiObjContainerC.h"
 #include "SwitchServiceRecords.h"
 
+#include "CrSwiAsynchProxyC.h"
+#include "SwitchCmdRecords.h"
+
 #include "CrAceC.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -43,32 +48,89 @@ CrSwiSwiObjC* objectOf(CrConErrorC& result, CrSwiMgrC::PortS const& port, char c
 
 CrAceC* localAceOf(CrSwiSwiObjC const& object) { return object.getLocal() ? object.getAcePtr() : nullptr; }
 
+// The "passed on" record of a request: its node and the physical port.
+void passedOnRecord(unsigned type, CrSwiSwiObjC const& object, unsigned extra = 0)
+{
+    record(SwitchMonSwiMgrEnu(type), static_cast<unsigned short>(object.getNodeId()),
+           static_cast<unsigned short>(object.getPhysPortRef()), object.getPhysChannel(), extra);
+}
+
+// A cleared record of size bytes, byte 8 = 0, for the object's node.
+template <typename RecordT>
+RecordT* newRemote(unsigned sigNo, unsigned size = sizeof(RecordT))
+{
+    return static_cast<RecordT*>(OsLibDeviceSynchFacadeC::allocSigClear(size, sigNo));
+}
+
+bool isIpPort(CrSwiMgrC const& manager, SmPortReferenceC const& portRef)
+{
+    return manager.isIpPhone(portRef) || manager.isIpTrunk(portRef);
+}
+
+const unsigned toneToNode = 37, stopToneToNode = 39, receiverToNode = 42, stopReceiverToNode = 43;
+const unsigned char virtualIpPhonePort = 7;
+
+// The virtual IP-phone port's tone plays here, whatever node its object
+// names.
+bool toneIsLocal(CrSwiSwiObjC const& object, CrSwiMgrC::PortS const& port)
+{
+    return object.getLocal() ||
+           (!CrSwiAsynchProxyC::localNodeIsSatellite() &&
+            port.portRef == CrSwiAsynchProxyC::getVirtualPortRef(SmVirtualPortNrC(virtualIpPhonePort)));
+}
+
+// A tone's start (with tone and route) or stop for the object's node.
+bool toneToObjectsNode(CrSwiMgrC const& manager, CrConErrorC& result, CrSwiSwiObjC const& object,
+                       CrSwiMgrC::PortS const& port, bool start, CrToneEnum tone, unsigned short routeId)
+{
+    auto* remote = newRemote<SwitchCmdRec>(start ? SwitchStartToneSig : SwitchStopToneSig);
+    if (remote == nullptr) return false;
+    remote->portRefA = static_cast<unsigned short>(object.getPhysPortRef());
+    remote->channelA = object.getPhysChannel();
+    if (start) {
+        remote->tone = tone;
+        remote->routeId1 = routeId;
+        passedOnRecord(toneToNode, object, unsigned(tone));
+    } else {
+        passedOnRecord(stopToneToNode, object);
+    }
+    auto* sig = reinterpret_cast<SigRec*>(remote);
+    if (manager.sendSigToRemoteNode(result, sig, object.getNodeId())) return true;
+    crswi__mgrText(start ? "Start tone aborted, Link Handler failed" : "Stop tone aborted, Link Handler failed");
+    result.setPortRefChannel1(port.portRef, port.channel);
+    return false;
+}
+
+// A receiver's request for the port of an object without endpoint.
+bool noReceiverAce(CrConErrorC& result, CrSwiMgrC::PortS const& port, char const* text)
+{
+    portText(text, port, false);
+    result.setError(CrConErrorC::InternalError);
+    result.setPortRefChannel1(port.portRef, port.channel);
+    return false;
+}
+
 struct MfTextsS {
     char const* noObject;
     char const* noAce;
     char const* failed;
+    char const* sendFailed;
 };
 
 }  // namespace
-
-CrAceC* crswi__localAce(CrConErrorC& result, CrSwiMgrC::PortS const& port, char const* noObject, char const* noAce)
-{
-    CrSwiSwiObjC* object = objectOf(result, port, noObject, true);
-    if (object == nullptr) return nullptr;
-    CrAceC* ace = localAceOf(*object);
-    if (ace == nullptr) portText(noAce, port);
-    return ace;
-}
 
 bool CrSwiMgrC::startTone(CrConErrorC& result, PortS const& port, CrToneEnum tone, unsigned short routeId)
 {
     record(SwitchMonSwiMgrStartTone, unsigned(tone), unsigned(port.portRef), port.channel, routeId);
     CrSwiSwiObjC* object = objectOf(result, port, "Start tone aborted, could not find switch object, pRef:%03u,", true);
     if (object == nullptr) return false;
-    const bool toneOn = object->getLocal() && object->getAcePtr() != nullptr && object->getAcePtr()->getToneConnected();
+    CrAceC* connected = localAceOf(*object);
+    const bool toneOn = connected != nullptr && connected->getToneConnected();
+    if (toneOn) routeId = 0;
     if (!toneOn && !mySatellite && routeId != 0 && connectIpPhone(result, *object, routeId, 0, CrT38DirectionUndef))
         routeId = 0;
-    CrAceC* ace = localAceOf(*object);
+    if (!toneIsLocal(*object, port)) return toneToObjectsNode(*this, result, *object, port, true, tone, routeId);
+    CrAceC* ace = object->getAcePtr();
     if (ace == nullptr) {
         portText("Start tone aborted, switch object not found, pRef:%03u,", port);
         result.setTone(tone);
@@ -85,7 +147,8 @@ bool CrSwiMgrC::stopTone(CrConErrorC& result, PortS const& port)
     char const* missing = "Stop tone aborted, switch object not found, pRef:%03u,";
     CrSwiSwiObjC* object = objectOf(result, port, missing, true);
     if (object == nullptr) return false;
-    CrAceC* ace = localAceOf(*object);
+    if (!toneIsLocal(*object, port)) return toneToObjectsNode(*this, result, *object, port, false, CrToneEnum(), 0);
+    CrAceC* ace = object->getAcePtr();
     if (ace == nullptr) {
         portText(missing, port);
         return false;
@@ -102,27 +165,44 @@ bool CrSwiMgrC::startDtmfReceiver(CrConErrorC& result, SwitchStartDtmfReceiverRe
     CrSwiSwiObjC* object =
         objectOf(result, port, "Start DTMF receiver aborted, could not find switch object, pRef:%03u,", false);
     if (object == nullptr) return false;
-    CrAceC* ace = localAceOf(*object);
-    if (ace == nullptr) {
-        portText("Start dtmf receiver aborted, switch object not found, pRef:%03u,", port, false);
-        result.setError(CrConErrorC::InternalError);
-        result.setPortRefChannel1(port.portRef, port.channel);
+    if (!object->getLocal()) {
+        auto* remote = newRemote<SwitchStartDtmfReceiverRec>(SwitchStartDtmfReceiverSig);
+        if (remote == nullptr) return false;
+        remote->portRef = static_cast<unsigned short>(object->getPhysPortRef());
+        remote->channel = object->getPhysChannel();
+        remote->process = request->process;
+        remote->flag1 = request->flag1;
+        remote->flag2 = request->flag2;
+        // The digits are reported with the port this node knows.
+        remote->reportPortRef = request->portRef;
+        remote->reportChannel = request->channel;
+        passedOnRecord(receiverToNode, *object);
+        auto* sig = reinterpret_cast<SigRec*>(remote);
+        if (sendSigToRemoteNode(result, sig, object->getNodeId())) return true;
+        crswi__mgrText("StartDtmfReceiverRemote failed");
         return false;
     }
+    CrAceC* ace = object->getAcePtr();
+    if (ace == nullptr) return noReceiverAce(result, port, "Start dtmf receiver aborted, switch object not found, pRef:%03u,");
     // A satellite reports with the port its master named.
     if (!mySatellite) {
         request->reportPortRef = request->portRef;
         request->reportChannel = request->channel;
     }
-    if (ace->startDtmfReceiver(result, port.portRef, port.channel, request->process,
-                               SmPortReferenceC(request->reportPortRef), request->reportChannel, request->flag1,
-                               request->flag2, false)) {
-        // Reply process 1 means the requester; nothing else names it.
-        ace->setDtmfReplyProcessId(OsLibDeviceSynchFacadeC::sender(&request));
-        return true;
+    if (!ace->startDtmfReceiver(result, port.portRef, port.channel, request->process,
+                                SmPortReferenceC(request->reportPortRef), request->reportChannel, request->flag1,
+                                request->flag2, false)) {
+        crswi__mgrText("Start dtmf receiver failed");
+        return false;
     }
-    crswi__mgrText("Start dtmf receiver failed");
-    return false;
+    // Reply process 1 means the requester; nothing else names it.
+    ace->setDtmfReplyProcessId(OsLibDeviceSynchFacadeC::sender(&request));
+    // A later media set-up of the phone starts it again.
+    if (isIpPort(*this, port.portRef))
+        object->setDtmfReceiver(port.portRef, port.channel, request->process,
+                                SmPortReferenceC(request->reportPortRef), request->reportChannel, request->flag1,
+                                request->flag2);
+    return true;
 }
 
 bool CrSwiMgrC::stopDtmfReceiver(CrConErrorC& result, PortS const& port)
@@ -131,19 +211,52 @@ bool CrSwiMgrC::stopDtmfReceiver(CrConErrorC& result, PortS const& port)
     CrSwiSwiObjC* object =
         objectOf(result, port, "Stop dtmf receiver aborted, could not find switch object, pRef:%03u,", false);
     if (object == nullptr) return false;
-    CrAceC* ace = localAceOf(*object);
-    if (ace == nullptr) {
-        portText("Stop dtmf receiver aborted, switch object not found, pRef:%03u,", port, false);
-        result.setError(CrConErrorC::InternalError);
-        result.setPortRefChannel1(port.portRef, port.channel);
+    if (!object->getLocal()) {
+        auto* remote = newRemote<SwitchStopDtmfReceiverRec>(SwitchStopDtmfReceiverSig);
+        if (remote == nullptr) return false;
+        remote->portRef = static_cast<unsigned short>(object->getPhysPortRef());
+        remote->channel = object->getPhysChannel();
+        passedOnRecord(stopReceiverToNode, *object);
+        auto* sig = reinterpret_cast<SigRec*>(remote);
+        if (sendSigToRemoteNode(result, sig, object->getNodeId())) return true;
+        crswi__mgrText("StopDtmfReceiverRemote failed");
         return false;
     }
-    if (ace->stopDtmfReceiver(result)) return true;
-    portText("Stop dtmf receiver failed, pRef:%03u,", port, false);
-    return false;
+    CrAceC* ace = object->getAcePtr();
+    if (ace == nullptr) return noReceiverAce(result, port, "Stop dtmf receiver aborted, switch object not found, pRef:%03u,");
+    if (!ace->stopDtmfReceiver(result)) {
+        portText("Stop dtmf receiver failed, pRef:%03u,", port, false);
+        return false;
+    }
+    if (isIpPort(*this, port.portRef)) object->clearDtmfReceiver();
+    return true;
+}
+
+void CrSwiMgrC::restartDtmfReceiver(CrConErrorC& result, CrSwiSwiObjC const& object)
+{
+    auto* request = newRemote<SwitchStartDtmfReceiverRec>(SwitchStartDtmfReceiverSig);
+    if (request == nullptr) return;
+    unsigned short portRef = 0, reportPortRef = 0;
+    unsigned channel = 0, reportChannel = 0;
+    ArSigSwitchProcessIdEnu process{};
+    bool flag1 = false, flag2 = false;
+    object.getDtmfRecData(portRef, channel, process, reportPortRef, reportChannel, flag1, flag2);
+    request->portRef = portRef;
+    request->channel = channel;
+    request->process = process;
+    request->reportPortRef = reportPortRef;
+    request->reportChannel = reportChannel;
+    request->flag1 = flag1;
+    request->flag2 = flag2;
+    if (!startDtmfReceiver(result, request))
+        portText("Could not start a DTMF receiver for pRef:%03u,", PortS{SmPortReferenceC(portRef), channel}, false);
+    OsLibDeviceSynchFacadeC::freeBuf(&request);
 }
 
 namespace {
+
+// Each MF record's passed-on record is four further.
+const unsigned mfPassedOnStep = 4;
 
 struct MfKindS {
     SwitchMonSwiMgrEnu record;
@@ -151,28 +264,48 @@ struct MfKindS {
 };
 const MfKindS mfToneStart{SwitchMonSwiMgrStartMfTone,
                           {"Start MF Tone aborted, switch object not found, pRef:%03u,",
-                           "Start MF Tone aborted, ACE not found, pRef:%03u,", "Start MF Tone failed"}};
+                           "Start MF Tone aborted, ACE not found, pRef:%03u,", "Start MF Tone failed",
+                           "StartMfToneRemote failed"}};
 const MfKindS mfToneStop{SwitchMonSwiMgrStopMfTone,
                          {"Stop MF Tone aborted, switch object not found, pRef:%03u,",
-                          "Stop MF Tone aborted, ACE not found, pRef:%03u,", "Stop MF Tone failed"}};
+                          "Stop MF Tone aborted, ACE not found, pRef:%03u,", "Stop MF Tone failed",
+                          "StopMfToneRemote failed"}};
 const MfKindS mfReceiverStart{SwitchMonSwiMgrStartMfReceiver,
                               {"Start MF Tone Receiver aborted, switch object not found, pRef:%03u,",
                                "Start MF Tone Receiver aborted, ACE not found, pRef:%03u,",
-                               "Start MF Tone Receiver failed"}};
+                               "Start MF Tone Receiver failed", "StartMfReceiverRemote failed"}};
 const MfKindS mfReceiverStop{SwitchMonSwiMgrStopMfReceiver,
                              {"Stop MF Tone Receiver aborted, switch object not found, pRef:%03u,",
-                              "Stop MF Tone Receiver aborted, ACE not found, pRef:%03u,", "Stop MF Tone Receiver failed"}};
+                              "Stop MF Tone Receiver aborted, ACE not found, pRef:%03u,", "Stop MF Tone Receiver failed",
+                              "StopMfReceiverRemote failed"}};
 
 // The MF request (port reference and 16-bit channel at 8 and 10) on the
-// endpoint of its object.
+// endpoint of its object, or a copy to the object's node.
 template <typename OperationT>
-bool mfRequest(CrConErrorC& result, SigRec const* request, MfKindS const& kind, OperationT operation)
+bool mfRequest(CrSwiMgrC const& manager, CrConErrorC& result, SigRec* request, MfKindS const& kind,
+               OperationT operation)
 {
     auto const* mf = reinterpret_cast<SwitchStartMfToneRec const*>(request);
     const CrSwiMgrC::PortS port{SmPortReferenceC(mf->portRef), mf->channel};
     record(kind.record, unsigned(port.portRef), port.channel);
-    CrAceC* ace = crswi__localAce(result, port, kind.texts.noObject, kind.texts.noAce);
-    if (ace == nullptr) return false;
+    CrSwiSwiObjC* object = objectOf(result, port, kind.texts.noObject, true);
+    if (object == nullptr) return false;
+    if (!object->getLocal()) {
+        auto* copy = static_cast<SwitchStartMfToneRec*>(OsLibDeviceSynchFacadeC::allocCopy(reinterpret_cast<void**>(&request)));
+        if (copy == nullptr) return false;
+        copy->portRef = static_cast<unsigned short>(object->getPhysPortRef());
+        copy->channel = static_cast<unsigned short>(object->getPhysChannel());
+        passedOnRecord(unsigned(kind.record) + mfPassedOnStep, *object);
+        auto* sig = reinterpret_cast<SigRec*>(copy);
+        if (manager.sendSigToRemoteNode(result, sig, object->getNodeId())) return true;
+        crswi__mgrText("%s", kind.texts.sendFailed);
+        return false;
+    }
+    CrAceC* ace = object->getAcePtr();
+    if (ace == nullptr) {
+        portText(kind.texts.noAce, port);
+        return false;
+    }
     if (operation(*ace)) return true;
     crswi__mgrText("%s", kind.texts.failed);
     return false;
@@ -183,21 +316,41 @@ bool mfRequest(CrConErrorC& result, SigRec const* request, MfKindS const& kind, 
 bool CrSwiMgrC::startMfTone(CrConErrorC& result, SigRec* request)
 {
     auto* record = reinterpret_cast<SwitchStartMfToneRec*>(request);
-    return mfRequest(result, request, mfToneStart, [&](CrAceC& ace) { return ace.startMfTone(result, record); });
+    return mfRequest(*this, result, request, mfToneStart, [&](CrAceC& ace) { return ace.startMfTone(result, record); });
 }
 
 bool CrSwiMgrC::stopMfTone(CrConErrorC& result, SigRec* request)
 {
-    return mfRequest(result, request, mfToneStop, [&](CrAceC& ace) { return ace.stopMfTone(result); });
+    return mfRequest(*this, result, request, mfToneStop, [&](CrAceC& ace) { return ace.stopMfTone(result); });
 }
 
 bool CrSwiMgrC::startMfToneReceiver(CrConErrorC& result, SigRec* request)
 {
     auto* record = reinterpret_cast<SwitchStartMfToneReceiverRec*>(request);
-    return mfRequest(result, request, mfReceiverStart, [&](CrAceC& ace) { return ace.startMfReceiver(result, record); });
+    return mfRequest(*this, result, request, mfReceiverStart, [&](CrAceC& ace) { return ace.startMfReceiver(result, record); });
 }
 
 bool CrSwiMgrC::stopMfToneReceiver(CrConErrorC& result, SigRec* request)
 {
-    return mfRequest(result, request, mfReceiverStop, [&](CrAceC& ace) { return ace.stopMfReceiver(result); });
+    return mfRequest(*this, result, request, mfReceiverStop, [&](CrAceC& ace) { return ace.stopMfReceiver(result); });
+}
+
+bool CrSwiMgrC::changeReceivingTS(CrConErrorC& result, SwitchMonChangeReceiveTsRec const* request) const
+{
+    const PortS port{SmPortReferenceC(request->portRef), request->channel};
+    // The monitor writes the slot in its in-memory form.
+    CrConTimeSlotC slot;
+    static_assert(sizeof slot == sizeof request->slot, "the monitor's slot");
+    memcpy(static_cast<void*>(&slot), request->slot, sizeof slot);
+    CrAceC* ace = nullptr;
+    CrConErrorC lookup;
+    findAce(lookup, ace, port.portRef, port.channel);
+    if (ace == nullptr) {
+        portText("Change Receiving TS aborted, switch object not found, pRef:%03u,", port);
+        result.setTimeslot(slot);
+        return false;
+    }
+    if (ace->changeReceivingTS(result, slot)) return true;
+    portText("Change Receiving TS failed, pRef:%03u,", port);
+    return false;
 }

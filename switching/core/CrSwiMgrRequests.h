@@ -27,10 +27,6 @@ void crswi__mgrRecord(SwitchMonSwiMgrEnu kind, std::uint32_t id, CrSwiMgrC::Port
 // Missing: error 5 and the text with the port reference, then the channel.
 bool crswi__findObject(CrConErrorC& result, CrSwiMgrC::PortS const& port, CrSwiSwiObjC*& object,
                        char const* missing);
-// The endpoint of the port's object when the object is of this node; null
-// after the text of a missing object or endpoint (port reference, then the
-// channel).
-CrAceC* crswi__localAce(CrConErrorC& result, CrSwiMgrC::PortS const& port, char const* noObject, char const* noAce);
 // Both routes still there after the offers: error 37.
 bool crswi__twoRoutesLeft(CrConErrorC& result, unsigned short route1, unsigned short route2, std::uint32_t id);
 inline unsigned short crswi__routeOf(unsigned short route1, unsigned short route2)

@@ -88,19 +88,6 @@ using SwitchHandsfreeRec = SwitchPortCmdRec;
 using SwitchMuteRec = SwitchPortCmdRec;
 using SwitchStopDtmfReceiverRec = SwitchPortCmdRec;
 
-// 0x6C3D T.38 forced disconnect, from the DSP manager.
-struct SwitchT38ForcedDisconnetS {
-    unsigned sigNo;
-    unsigned unused4;
-    SignalT<bool> flag;
-    unsigned char unused9;
-    SignalT<unsigned short> portRef;
-    SignalT<unsigned> channel;
-    SignalT<bool> checkFaxTone;
-    unsigned char unused17[3];
-};
-static_assert(sizeof(SwitchT38ForcedDisconnetS) == 20, "T.38 forced disconnect");
-
 enum SatRegistrationEnu : unsigned { SatRegistrationCreate = 0, SatRegistrationInit = 1, SatRegistrationDestroy = 2 };
 
 // 0x6C40 satellite registration.

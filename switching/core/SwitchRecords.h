@@ -39,6 +39,7 @@ enum SwitchSigEnu : unsigned {
     SwitchRemoveToneRhythmsSig = 0x6C4E,
     SwitchCallRecordingErrorSig = 0x6C4F,
     SwitchStatisticsSig = 0x6C52,
+    SwitchYagRFC4733DetectionSig = 0x6C53,
     DspCodeReloadedSig = 0x470B,
     AudioPlayerPortQuerySig = 0xA80B,
     SwitchAcsTimeoutSig = 0x6F01,

@@ -1,0 +1,113 @@
+// A T.38 fax call forced a disconnect: the master finds the requester's
+// connection of the port, a satellite hands the report to the master.
+
+#include "CrSwiMgrC.h"
+#include "CrSwiMgrRequests.h"
+
+#include "CrSwiSwiObjC.h"
+#include "CrSwiSwiObjContainerC.h"
+
+#include "CrAceC.h"
+#include "CrConMgrC.h"
+#include "CrMonSwiMonAsynchFacadeC.h"
+#include "DspIpMediaEventRecords.h"
+#include "HeapStr.h"
+
+#include <cstdio>
+
+namespace {
+
+const unsigned t38Record = 85;
+
+void note(char const* format, unsigned value, unsigned channel)
+{
+    if (!CrSwiMgrC::tracingEnabled()) return;
+    char head[120];
+    snprintf(head, sizeof head, format, value);
+    char line[160];
+    snprintf(line, sizeof line, "%s%03u", head, channel);
+    CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(line));
+}
+
+void note(char const* text)
+{
+    if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(text));
+}
+
+// The port the report stands for: the object of the physical port, or an
+// IP phone's port behind its RTP endpoint.
+CrSwiMgrC::PortS reportedPort(SwitchT38ForcedDisconnetS* request)
+{
+    CrSwiMgrC::PortS port{SmPortReferenceC(request->portReference), request->bChannel};
+    CrSwiSwiObjC* object = nullptr;
+    if (!CrSwiSwiObjContainerC::getInstance().findSwitchObjectWithPhysPref(port.portRef, port.channel, object))
+        return port;
+    if (object->getPortRef() != port.portRef || object->getChannel() != port.channel) {
+        port = {object->getPortRef(), object->getChannel()};
+        note("T38 Forced Disconnect: changed pRef:%03u,", unsigned(port.portRef), port.channel);
+    } else {
+        CrAceC* ace = object->getAcePtr();
+        CrAceC* peer = ace != nullptr && ace->getAcsType() == CrAcsTypeIPMediaSwitch ? ace->getPeerAceP() : nullptr;
+        if (peer == nullptr) return port;
+        port = {peer->getPortRef(), peer->getBChannel()};
+        note("T38 Forced Disconnect: changed tp peer pRef:%03u,", unsigned(port.portRef), port.channel);
+    }
+    request->portReference = static_cast<unsigned short>(port.portRef);
+    request->bChannel = port.channel;
+    return port;
+}
+
+}  // namespace
+
+std::uint32_t CrSwiMgrC::handleT38ForcedDisconnect(SwitchT38ForcedDisconnetS*& request)
+{
+    if (tracingEnabled())
+        CrMonSwiMonAsynchFacadeC::sendSwiMgrRecord(SwitchMonSwiMgrEnu(t38Record), unsigned(request->portReference),
+                                                   request->bChannel, 0, 0, 0, 0);
+    const PortS port = reportedPort(request);
+    CrSwiSwiObjContainerC& registry = CrSwiSwiObjContainerC::getInstance();
+    if (mySatellite) {
+        CrSwiSwiObjC* object = nullptr;
+        CrConErrorC lookup;
+        if (!registry.findSwitchObjectWithPhysPref(port.portRef, port.channel, object))
+            registry.findSwitchObject(lookup, port.portRef, port.channel, object);
+        CrAceC* ace = object != nullptr ? object->getAcePtr() : nullptr;
+        if (ace != nullptr && ace->t38FaxToneDetConnected()) {
+            note("T38 Forced Disconnect ignored because fax tone detector connected");
+            return 0;
+        }
+        request->first = false;
+        request->second = false;
+        auto* sig = reinterpret_cast<SigRec*>(request);
+        if (!sendSigToRemoteNode(lookup, sig, ArNodeIdC(0)))
+            crswi__mgrText("T38 Forced Disconnect: failed to send event to master");
+        // Sent or freed: the record is gone either way.
+        request = nullptr;
+        return 0;
+    }
+    for (auto const& entry : myConnections) {
+        CrSwiSwiObjC* object = nullptr;
+        if (entry.second == nullptr || !entry.second->containsSwiObj(port.portRef, port.channel, object)) continue;
+        CrAceC* ace = object != nullptr ? object->getAcePtr() : nullptr;
+        if (ace == nullptr) {
+            note("T38 Forced Disconnect ignored because switchobject not valid");
+            return 0;
+        }
+        if (request->second && ace->t38FaxToneDetConnected()) {
+            note("T38 Forced Disconnect ignored because fax tone detector is connected");
+            return 0;
+        }
+        if (tracingEnabled()) {
+            char head[64];
+            snprintf(head, sizeof head, "T38 Forced Disconnect: found connID %08x for pRef:", entry.first);
+            char line[120];
+            snprintf(line, sizeof line, "%s%03u,%03u", head, unsigned(port.portRef), port.channel);
+            note(line);
+        }
+        std::uint32_t clientId = 0;
+        getClientConnId(entry.first, clientId);
+        return clientId;
+    }
+    note("T38 Forced Disconnect: could not find connID for pRef: %03u,", unsigned(port.portRef), port.channel);
+    return 0;
+}
