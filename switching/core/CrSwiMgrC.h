@@ -173,8 +173,6 @@ public:
     bool stopTone(CrConErrorC& result, PortS const& port);
     bool startDtmfReceiver(CrConErrorC& result, SwitchStartDtmfReceiverRec* request);
     bool stopDtmfReceiver(CrConErrorC& result, PortS const& port);
-    // The receiver an IP phone's object remembers, started again.
-    void restartDtmfReceiver(CrConErrorC& result, CrSwiSwiObjC const& object);
     bool startMfTone(CrConErrorC& result, SigRec* request);
     bool stopMfTone(CrConErrorC& result, SigRec* request);
     bool startMfToneReceiver(CrConErrorC& result, SigRec* request);

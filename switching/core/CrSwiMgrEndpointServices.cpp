@@ -232,27 +232,6 @@ bool CrSwiMgrC::stopDtmfReceiver(CrConErrorC& result, PortS const& port)
     return true;
 }
 
-void CrSwiMgrC::restartDtmfReceiver(CrConErrorC& result, CrSwiSwiObjC const& object)
-{
-    auto* request = newRemote<SwitchStartDtmfReceiverRec>(SwitchStartDtmfReceiverSig);
-    if (request == nullptr) return;
-    unsigned short portRef = 0, reportPortRef = 0;
-    unsigned channel = 0, reportChannel = 0;
-    ArSigSwitchProcessIdEnu process{};
-    bool flag1 = false, flag2 = false;
-    object.getDtmfRecData(portRef, channel, process, reportPortRef, reportChannel, flag1, flag2);
-    request->portRef = portRef;
-    request->channel = channel;
-    request->process = process;
-    request->reportPortRef = reportPortRef;
-    request->reportChannel = reportChannel;
-    request->flag1 = flag1;
-    request->flag2 = flag2;
-    if (!startDtmfReceiver(result, request))
-        portText("Could not start a DTMF receiver for pRef:%03u,", PortS{SmPortReferenceC(portRef), channel}, false);
-    OsLibDeviceSynchFacadeC::freeBuf(&request);
-}
-
 namespace {
 
 // Each MF record's passed-on record is four further.
