@@ -128,6 +128,7 @@ TEST_P(BrolMusicStartUp, TheDatabaseEntriesFollowTheStartUpTypeAndTheRole)
 {
   startAs(role_);
   barrier();
+  broltest__eventually([&] { return nodesOf(createMoh) == GetParam().second; });
   EXPECT_EQ(nodesOf(createMoh), GetParam().second);
 }
 
@@ -159,6 +160,8 @@ TEST_F(BrolMusicOnHold, RegistrationOfASatelliteOnTheMaster)
     const size_t textsBefore = texts().size();
     send(swi_, registration(c.type, c.node));
     barrier();
+    // The system database's peer takes its signals on a thread of its own.
+    broltest__eventually([&] { return nodesOf(createMoh) == c.created && nodesOf(destroyMoh) == c.destroyed; });
     EXPECT_EQ(nodesOf(createMoh), c.created);
     EXPECT_EQ(nodesOf(destroyMoh), c.destroyed);
     // The monitor's peer may get the text after the barrier's answer came.

@@ -24,7 +24,9 @@ TEST_F(SilentManager, TheRequestFailsAfterTheAnswerLimit)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(acm.connect(result, 1));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(ms, long(CrDspInterfaceC::answerLimitMs));
+    // The kernel times the wait on its own clock: the test's may read a
+    // millisecond less.
+    EXPECT_GE(ms, long(CrDspInterfaceC::answerLimitMs) - 1);
     EXPECT_LT(ms, long(CrDspInterfaceC::answerLimitMs) + 1000);
     EXPECT_EQ(result.getError(), CrConErrorC::NoConferenceResources);
     EXPECT_EQ(acm.connState(), 0u);

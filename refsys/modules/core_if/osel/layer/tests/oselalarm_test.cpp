@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -187,16 +188,22 @@ TEST_F(OselKernelTiming, PeriodInMinutes) {
   osel_freeSig(&small);
 }
 
+std::atomic<bool> ownerRequested{false};
+
 TEST_F(OselKernelTiming, AlarmsOfAnEndedThreadAreRemoved) {
   osel_createDynamicThread("alarmOwner", [] {
     OselAlarmHandle handle{};
     const time_t when = time(nullptr) + 3600;
     osel_requestAlarmT(&handle, &when, 0, osel_allocSig(oselAlarmMinSigSize, alarmSig));
+    ownerRequested = true;
   }, 4096, 10, 0, 0, nullptr, oselTerminationShutdown);
+  // The creator goes on before the body runs: wait for the request first.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (oselalarmlist__anyRequested() && std::chrono::steady_clock::now() < deadline) {
+  while ((!ownerRequested || oselalarmlist__anyRequested() || !oselalarmlist__threads().empty()) &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  EXPECT_TRUE(ownerRequested);
   EXPECT_FALSE(oselalarmlist__anyRequested());
   EXPECT_TRUE(oselalarmlist__threads().empty());
 }
