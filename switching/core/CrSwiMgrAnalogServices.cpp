@@ -58,15 +58,6 @@ void record(unsigned type, unsigned v1, unsigned v2 = 0, unsigned v3 = 0)
         CrMonSwiMonAsynchFacadeC::sendSwiMgrRecord(SwitchMonSwiMgrEnu(type), v1, v2, v3, 0, 0, 0);
 }
 
-// A text ending in "pRef:%03u," followed by the channel.
-void portText(char const* format, unsigned portRef, unsigned channel)
-{
-    if (!CrSwiMgrC::tracingEnabled()) return;
-    char line[160];
-    snprintf(line, sizeof line, format, portRef);
-    crswi__mgrText("%s%03u", line, channel);
-}
-
 CrAceAnalogC* analogOf(CrSwiSwiObjC const* object)
 {
     return object != nullptr && object->getLocal() ? dynamic_cast<CrAceAnalogC*>(object->getAcePtr()) : nullptr;
@@ -142,7 +133,7 @@ CrAceC* objectAce(CrSwiMgrC const& manager, CrConErrorC& result, SigRec* request
         return nullptr;
     }
     CrAceC* ace = object->getAcePtr();
-    if (ace == nullptr) portText(texts.noAce, unsigned(port.portRef), port.channel);
+    if (ace == nullptr) crswi__portText(texts.noAce, unsigned(port.portRef), port.channel);
     return ace;
 }
 
@@ -314,7 +305,7 @@ void CrSwiMgrC::treatFskMsgSent(unsigned short portRef, unsigned short channel, 
         } else if (auto* sender = dynamic_cast<CrAceFskSenderC*>(ace)) {
             if (!sender->treatFskMsgSent(result, sent)) crswi__mgrText("AceFskSender: Fsk modulator msg sent failed");
         } else {
-            portText("treatFskMsgSentSig aborted, ace not found, pRef:%03u,", portRef, channel);
+            crswi__portText("treatFskMsgSentSig aborted, ace not found, pRef:%03u,", portRef, channel);
         }
         return;
     }
@@ -325,7 +316,7 @@ void CrSwiMgrC::treatFskMsgSent(unsigned short portRef, unsigned short channel, 
         removeFromAnalogContainer(SmPortReferenceC(portRef));
         return;
     }
-    portText("Treat FSK msg sent aborted, switch object not found, pRef:%03u,", portRef, channel);
+    crswi__portText("Treat FSK msg sent aborted, switch object not found, pRef:%03u,", portRef, channel);
 }
 
 void CrSwiMgrC::dualToneAlertSigTmoExpired(SwitchDualToneAlertSigTmoRec* timer) const
@@ -341,7 +332,7 @@ void CrSwiMgrC::dualToneAlertSigTmoExpired(SwitchDualToneAlertSigTmoRec* timer) 
         ace->dualToneAlertSigTmoExpired(timer);
         return;
     }
-    portText("dualToneAlertSigTmo aborted, ace not found, pRef:%03u,", unsigned(port.portRef), port.channel);
+    crswi__portText("dualToneAlertSigTmo aborted, ace not found, pRef:%03u,", unsigned(port.portRef), port.channel);
 }
 
 bool CrSwiMgrC::terminalFskPacketStart(CrConErrorC& result, SwitchAnalogTerminalFskPacketRec* request)
@@ -362,7 +353,7 @@ bool CrSwiMgrC::terminalFskPacketStart(CrConErrorC& result, SwitchAnalogTerminal
         }
         createInAnalogContainer(port.portRef, ace, SmCountryEnum());
         if (ace == nullptr || !ace->terminalFskPacketStart(result, request)) {
-            portText("FSK Packet start autonom aborted, ace function returns false, pRef:%03u,",
+            crswi__portText("FSK Packet start autonom aborted, ace function returns false, pRef:%03u,",
                             unsigned(port.portRef), port.channel);
             delete ace;
             removeFromAnalogContainer(port.portRef);
@@ -377,7 +368,7 @@ bool CrSwiMgrC::terminalFskPacketStart(CrConErrorC& result, SwitchAnalogTerminal
         }
         CrAceAnalogC* ace = analogOf(object);
         if (ace == nullptr || !ace->terminalFskPacketStart(result, request)) {
-            portText("FSK Packet start aborted, ace function returns false, pRef:%03u,", unsigned(port.portRef),
+            crswi__portText("FSK Packet start aborted, ace function returns false, pRef:%03u,", unsigned(port.portRef),
                             port.channel);
             return false;
         }
@@ -391,7 +382,7 @@ void CrSwiMgrC::terminalFskPacketStop(SwitchAnalogTerminalFskPacketRec const* re
     const PortS port{SmPortReferenceC(request->portRef), request->channel};
     if (request->autonomous) {
         if (objectOf(port.portRef, port.channel) != nullptr) {
-            portText("Treat FSK packet stop autonomous, switch object shouldn't exist, pRef:%03u,",
+            crswi__portText("Treat FSK packet stop autonomous, switch object shouldn't exist, pRef:%03u,",
                             unsigned(port.portRef), port.channel);
             return;
         }
@@ -402,7 +393,7 @@ void CrSwiMgrC::terminalFskPacketStop(SwitchAnalogTerminalFskPacketRec const* re
             removeFromAnalogContainer(port.portRef);
             return;
         }
-        portText("Treat FSK packet stop autonomous, ace not found or not auto mode, pRef:%03u,",
+        crswi__portText("Treat FSK packet stop autonomous, ace not found or not auto mode, pRef:%03u,",
                         unsigned(port.portRef), port.channel);
         return;
     }
@@ -413,7 +404,7 @@ void CrSwiMgrC::terminalFskPacketStop(SwitchAnalogTerminalFskPacketRec const* re
         ace->terminalFskPacketStop();
         return;
     }
-    portText("Treat FSK packet stop aborted, no analog ace, pRef:%03u,", unsigned(port.portRef), port.channel);
+    crswi__portText("Treat FSK packet stop aborted, no analog ace, pRef:%03u,", unsigned(port.portRef), port.channel);
 }
 
 void CrSwiMgrC::terminalFskPacketTmoExpired(SwitchTerminalFskPacketTmoRec* timer)
@@ -426,13 +417,13 @@ void CrSwiMgrC::terminalFskPacketTmoExpired(SwitchTerminalFskPacketTmoRec* timer
         if (CrAceAnalogC* ace = analogOf(object))
             ace->terminalFskPacketTmoExpired(timer, release);
         else
-            portText("terminalFskPacketTmoExpired aborted, ace not found, pRef:%03u,", unsigned(port.portRef),
+            crswi__portText("terminalFskPacketTmoExpired aborted, ace not found, pRef:%03u,", unsigned(port.portRef),
                             port.channel);
         return;
     }
     CrAceAnalogC* ace = nullptr;
     if (!findInAnalogContainer(port.portRef, ace) || !ace->isTerminalFskPacketRunningAutonomous()) {
-        portText("Treat FSK packet timemout autonomous, ace not found, pRef:%03u,", unsigned(port.portRef),
+        crswi__portText("Treat FSK packet timemout autonomous, ace not found, pRef:%03u,", unsigned(port.portRef),
                         port.channel);
         return;
     }
@@ -453,7 +444,7 @@ void CrSwiMgrC::congestionToneDecoded(SigRec* event) const
         return;
     CrAceAnalogC* ace = analogOf(object);
     if (ace == nullptr) {
-        portText("congestionToneDecoded aborted, ace not found, pRef:%03u,", unsigned(port.portRef),
+        crswi__portText("congestionToneDecoded aborted, ace not found, pRef:%03u,", unsigned(port.portRef),
                         port.channel);
         return;
     }
@@ -500,7 +491,7 @@ void CrSwiMgrC::delayStartAnalogModemTmoExpired(SwitchDelayStartAnalogModemTmoRe
         modem->delayStartModemTmoExpired();
         return;
     }
-    portText("Delay start analog modem tmo aborted, ace not found, pRef:%03u,", unsigned(port.portRef),
+    crswi__portText("Delay start analog modem tmo aborted, ace not found, pRef:%03u,", unsigned(port.portRef),
                     port.channel);
 }
 

@@ -48,15 +48,6 @@ void record(SwitchMonSwiMgrEnu kind, unsigned a, unsigned b, unsigned c = 0)
         CrMonSwiMonAsynchFacadeC::sendSwiMgrRecord(kind, a, b, c, 0, 0, 0);
 }
 
-// A text that ends in "pRef:%03u," followed by the channel.
-void portText(char const* format, PortS const& port)
-{
-    if (!CrSwiMgrC::tracingEnabled()) return;
-    char line[160];
-    snprintf(line, sizeof line, format, unsigned(static_cast<unsigned short>(port.portRef)));
-    crswi__mgrText("%s%03u", line, port.channel);
-}
-
 CrAceAudioPlayerC* audioPlayerOf(CrSwiSwiObjC const* object)
 {
     return dynamic_cast<CrAceAudioPlayerC*>(object->getAcePtr());
@@ -93,7 +84,7 @@ bool audioRequest(CrSwiMgrC const& manager, CrConErrorC& result, SigRec* request
     }
     CrAceAudioPlayerC* ace = audioPlayerOf(object);
     if (ace == nullptr) {
-        portText(texts.noAce, port);
+        crswi__portText(texts.noAce, port);
         return false;
     }
     if (!call(*ace, result)) {
@@ -115,7 +106,7 @@ bool waveReport(CrConErrorC& result, WavePlayerResultRec const* report, SwitchMo
     if (!crswi__findObject(result, port, object, texts[0])) return false;
     CrAceAudioPlayerC* ace = audioPlayerOf(object);
     if (ace == nullptr) {
-        portText(texts[1], port);
+        crswi__portText(texts[1], port);
         return false;
     }
     if (call(*ace, result)) return true;
@@ -203,7 +194,7 @@ bool CrSwiMgrC::audioPlayerStartMusicOnHold(CrConErrorC& result, AudioPlayerStar
     }
     CrAceAudioPlayerC* ace = audioPlayerOf(object);
     if (ace == nullptr) {
-        portText("AudioPlayerStartMusicOnHold aborted, ACE not found, pRef:%03u,", port);
+        crswi__portText("AudioPlayerStartMusicOnHold aborted, ACE not found, pRef:%03u,", port);
         return false;
     }
     if (!ace->audioPlayerStartMusicOnHold(result, request)) {
@@ -230,7 +221,7 @@ bool CrSwiMgrC::audioPlayerStopMusicOnHold(CrConErrorC& result, AudioPlayerStopP
     }
     CrAceAudioPlayerC* ace = audioPlayerOf(object);
     if (ace == nullptr) {
-        portText("AudioPlayerStopMusicOnHold aborted, ACE not found, pRef:%03u,", port);
+        crswi__portText("AudioPlayerStopMusicOnHold aborted, ACE not found, pRef:%03u,", port);
         return false;
     }
     if (!ace->audioPlayerStopMusicOnHold(result, request)) {

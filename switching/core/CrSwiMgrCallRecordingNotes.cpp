@@ -20,11 +20,6 @@
 
 namespace {
 
-void note(std::string const& text)
-{
-    if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(text.c_str()));
-}
-
 std::string formatted(char const* format, unsigned value)
 {
     char line[64];
@@ -78,19 +73,21 @@ bool CrSwiMgrC::handleAceCallRecordingStateNotification(CrConErrorC& result, uns
                                                         ArNodeIdC const& node, unsigned short fileIndex,
                                                         unsigned origin, char const* fileName)
 {
-    note("Handle Call Recording State Notfication from HdWplAsynchObserverC");
+    crswi__mgrNote("%s", "Handle Call Recording State Notfication from HdWplAsynchObserverC");
     if (tracingEnabled()) {
         char process[128] = "";
         OsLibDeviceSynchFacadeC::getProcessIdName(origin, process);
-        note(formatted("WavePlayerState: %03u\r\n", state) +
-             formatted("         pRef           : %03u\r\n", unsigned(static_cast<unsigned short>(portRef))) +
-             formatted("         channel        : %u\r\n", channel) +
-             formatted("         node           : %u\r\n", unsigned(static_cast<unsigned short>(node))) +
-             formatted("         file index     : %03u\r\n", fileIndex) + "         origin proc    : " + process +
-             "\r\n" + "         file name      : " + (fileName[0] != '\0' ? fileName : "not available\r"));
+        const std::string lines =
+            formatted("WavePlayerState: %03u\r\n", state) +
+            formatted("         pRef           : %03u\r\n", unsigned(static_cast<unsigned short>(portRef))) +
+            formatted("         channel        : %u\r\n", channel) +
+            formatted("         node           : %u\r\n", unsigned(static_cast<unsigned short>(node))) +
+            formatted("         file index     : %03u\r\n", fileIndex) + "         origin proc    : " + process +
+            "\r\n" + "         file name      : " + (fileName[0] != '\0' ? fileName : "not available\r");
+        crswi__mgrNote("%s", lines.c_str());
     }
     RecorderStateS const& mapped = recorderStates[state < unknownState ? state : unknownState];
-    note(mapped.note);
+    crswi__mgrNote("%s", mapped.note);
     // Nobody to tell: the recording was not asked for by a process.
     if (origin == 0) return true;
     const size_t length = strlen(fileName);
@@ -112,7 +109,7 @@ bool CrSwiMgrC::handleAceCallRecordingErrorNotification(CrConErrorC& result, uns
                                                         SmPortReferenceC const& portRef, unsigned short channel,
                                                         unsigned origin)
 {
-    note("Handle Call Recording Error Notfication from HdWplAsynchObserverC");
+    crswi__mgrNote("%s", "Handle Call Recording Error Notfication from HdWplAsynchObserverC");
     const PortS port{portRef, channel};
     CrConErrorC lookup;
     CrSwiSwiObjC* object = nullptr;

@@ -15,6 +15,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 using PortS = CrSwiMgrC::PortS;
 
@@ -28,15 +29,54 @@ unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
 
 const PortS crswi__noPort{SmPortReferenceC(0), 0xFFFF};
 
+namespace {
+
+void sendFormatted(CrSwiTextSinkF send, char const* format, va_list values)
+{
+    // Sized to the text: a note may carry a whole file name.
+    va_list measure;
+    va_copy(measure, values);
+    const int length = vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) return;
+    std::vector<char> line(static_cast<size_t>(length) + 1);
+    vsnprintf(line.data(), line.size(), format, values);
+    send(HeapStr(line.data()));
+}
+
+}  // namespace
+
 void crswi__mgrText(char const* format, ...)
 {
     if (!CrSwiMgrC::tracingEnabled()) return;
-    char line[256];
     va_list values;
     va_start(values, format);
-    vsnprintf(line, sizeof line, format, values);
+    sendFormatted(CrMonSwiMonAsynchFacadeC::sendSwiMgrError, format, values);
     va_end(values);
-    CrMonSwiMonAsynchFacadeC::sendSwiMgrError(HeapStr(line));
+}
+
+void crswi__mgrNote(char const* format, ...)
+{
+    if (!CrSwiMgrC::tracingEnabled()) return;
+    va_list values;
+    va_start(values, format);
+    sendFormatted(CrMonSwiMonAsynchFacadeC::sendSwitchingNote, format, values);
+    va_end(values);
+}
+
+void crswi__portText(char const* format, unsigned portRef, unsigned channel, bool threeDigits, CrSwiTextSinkF send)
+{
+    if (!CrSwiMgrC::tracingEnabled()) return;
+    char line[200];
+    snprintf(line, sizeof line, format, portRef);
+    char whole[240];
+    snprintf(whole, sizeof whole, threeDigits ? "%s%03u" : "%s%u", line, channel);
+    (send != nullptr ? send : CrMonSwiMonAsynchFacadeC::sendSwiMgrError)(HeapStr(whole));
+}
+
+void crswi__portText(char const* format, PortS const& port, bool threeDigits, CrSwiTextSinkF send)
+{
+    crswi__portText(format, number(port.portRef), port.channel, threeDigits, send);
 }
 
 void crswi__mgrRecord(SwitchMonSwiMgrEnu kind, std::uint32_t id, PortS const& a, PortS const& b,
@@ -50,11 +90,7 @@ void crswi__mgrRecord(SwitchMonSwiMgrEnu kind, std::uint32_t id, PortS const& a,
 bool crswi__findObject(CrConErrorC& result, PortS const& port, CrSwiSwiObjC*& object, char const* missing)
 {
     if (CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, port.portRef, port.channel, object)) return true;
-    if (CrSwiMgrC::tracingEnabled()) {
-        char line[160];
-        snprintf(line, sizeof line, missing, unsigned(number(port.portRef)));
-        crswi__mgrText("%s%03u", line, port.channel);
-    }
+    crswi__portText(missing, number(port.portRef), port.channel);
     return false;
 }
 

@@ -27,22 +27,12 @@ void record(SwitchMonSwiMgrEnu type, unsigned v1, unsigned v2, unsigned v3 = 0, 
     if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwiMgrRecord(type, v1, v2, v3, v4, 0, 0);
 }
 
-// The text with the port reference, then the channel in three digits or as
-// it is.
-void portText(char const* format, CrSwiMgrC::PortS const& port, bool threeDigits = true)
-{
-    if (!CrSwiMgrC::tracingEnabled()) return;
-    char line[160];
-    snprintf(line, sizeof line, format, unsigned(port.portRef));
-    crswi__mgrText(threeDigits ? "%s%03u" : "%s%u", line, port.channel);
-}
-
 // The switch object of the port, null after the text when there is none.
 CrSwiSwiObjC* objectOf(CrConErrorC& result, CrSwiMgrC::PortS const& port, char const* missing, bool threeDigits)
 {
     CrSwiSwiObjC* object = nullptr;
     if (CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, port.portRef, port.channel, object)) return object;
-    portText(missing, port, threeDigits);
+    crswi__portText(missing, port, threeDigits);
     return nullptr;
 }
 
@@ -104,7 +94,7 @@ bool toneToObjectsNode(CrSwiMgrC const& manager, CrConErrorC& result, CrSwiSwiOb
 // A receiver's request for the port of an object without endpoint.
 bool noReceiverAce(CrConErrorC& result, CrSwiMgrC::PortS const& port, char const* text)
 {
-    portText(text, port, false);
+    crswi__portText(text, port, false);
     result.setError(CrConErrorC::InternalError);
     result.setPortRefChannel1(port.portRef, port.channel);
     return false;
@@ -132,12 +122,12 @@ bool CrSwiMgrC::startTone(CrConErrorC& result, PortS const& port, CrToneEnum ton
     if (!toneIsLocal(*object, port)) return toneToObjectsNode(*this, result, *object, port, true, tone, routeId);
     CrAceC* ace = object->getAcePtr();
     if (ace == nullptr) {
-        portText("Start tone aborted, switch object not found, pRef:%03u,", port);
+        crswi__portText("Start tone aborted, switch object not found, pRef:%03u,", port);
         result.setTone(tone);
         return false;
     }
     if (ace->startTone(result, tone)) return true;
-    portText("Start tone aborted, could not start tone, pRef:%03u,", port);
+    crswi__portText("Start tone aborted, could not start tone, pRef:%03u,", port);
     return false;
 }
 
@@ -150,11 +140,11 @@ bool CrSwiMgrC::stopTone(CrConErrorC& result, PortS const& port)
     if (!toneIsLocal(*object, port)) return toneToObjectsNode(*this, result, *object, port, false, CrToneEnum(), 0);
     CrAceC* ace = object->getAcePtr();
     if (ace == nullptr) {
-        portText(missing, port);
+        crswi__portText(missing, port);
         return false;
     }
     if (ace->stopTone(result)) return true;
-    portText("Stop tone aborted, could not stop tone, pRef:%03u,", port);
+    crswi__portText("Stop tone aborted, could not stop tone, pRef:%03u,", port);
     return false;
 }
 
@@ -225,7 +215,7 @@ bool CrSwiMgrC::stopDtmfReceiver(CrConErrorC& result, PortS const& port)
     CrAceC* ace = object->getAcePtr();
     if (ace == nullptr) return noReceiverAce(result, port, "Stop dtmf receiver aborted, switch object not found, pRef:%03u,");
     if (!ace->stopDtmfReceiver(result)) {
-        portText("Stop dtmf receiver failed, pRef:%03u,", port, false);
+        crswi__portText("Stop dtmf receiver failed, pRef:%03u,", port, false);
         return false;
     }
     if (isIpPort(*this, port.portRef)) object->clearDtmfReceiver();
@@ -282,7 +272,7 @@ bool mfRequest(CrSwiMgrC const& manager, CrConErrorC& result, SigRec* request, M
     }
     CrAceC* ace = object->getAcePtr();
     if (ace == nullptr) {
-        portText(kind.texts.noAce, port);
+        crswi__portText(kind.texts.noAce, port);
         return false;
     }
     if (operation(*ace)) return true;
@@ -325,11 +315,11 @@ bool CrSwiMgrC::changeReceivingTS(CrConErrorC& result, SwitchMonChangeReceiveTsR
     CrConErrorC lookup;
     findAce(lookup, ace, port.portRef, port.channel);
     if (ace == nullptr) {
-        portText("Change Receiving TS aborted, switch object not found, pRef:%03u,", port);
+        crswi__portText("Change Receiving TS aborted, switch object not found, pRef:%03u,", port);
         result.setTimeslot(slot);
         return false;
     }
     if (ace->changeReceivingTS(result, slot)) return true;
-    portText("Change Receiving TS failed, pRef:%03u,", port);
+    crswi__portText("Change Receiving TS failed, pRef:%03u,", port);
     return false;
 }

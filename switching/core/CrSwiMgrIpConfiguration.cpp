@@ -2,6 +2,7 @@
 // on to the node that owns the object.
 
 #include "CrSwiMgrC.h"
+#include "CrSwiMgrRequests.h"
 
 #include "CrSwiAsynchProxyC.h"
 #include "CrSwiIpRecord.h"
@@ -22,21 +23,6 @@
 namespace {
 
 unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
-
-void errorText(char const* text)
-{
-    if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwiMgrError(HeapStr(text));
-}
-
-void portError(char const* text, unsigned portRef, unsigned channel)
-{
-    if (!CrSwiMgrC::tracingEnabled()) return;
-    char line[200];
-    snprintf(line, sizeof line, text, portRef);
-    char whole[240];
-    snprintf(whole, sizeof whole, "%s%03u", line, channel);
-    CrMonSwiMonAsynchFacadeC::sendSwiMgrError(HeapStr(whole));
-}
 
 void values(SwitchMonSwiMgrEnu kind, ArNodeIdC const& node, unsigned portRef, unsigned channel)
 {
@@ -63,7 +49,7 @@ bool CrSwiMgrC::configureIP(CrConErrorC& result, SwitchObjectIPRec* request)
     const unsigned channel = request->channel;
     CrSwiSwiObjC* object = nullptr;
     if (!CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, portRef, channel, object)) {
-        portError("ConfigureIP aborted, switch object not found, pRef:%03u,", number(portRef), channel);
+        crswi__portText("ConfigureIP aborted, switch object not found, pRef:%03u,", number(portRef), channel);
         return false;
     }
     values(SwitchMonSwiMgrConfigureIp, object->getNodeId(), number(portRef), channel);
@@ -77,13 +63,13 @@ bool CrSwiMgrC::configureIP(CrConErrorC& result, SwitchObjectIPRec* request)
         }
         auto* sig = reinterpret_cast<SigRec*>(copy);
         if (sendSigToRemoteNode(result, sig, object->getNodeId())) return true;
-        errorText("ConfigureIP aborted, Link Handler failed");
+        crswi__mgrText("%s", "ConfigureIP aborted, Link Handler failed");
         result.setPortRefChannel1(portRef, channel);
         return false;
     }
     CrAceC* ace = nullptr;
     if (!findAce(result, ace, portRef, channel) || ace == nullptr) {
-        portError("ConfigureIP aborted, ACE not found, pRef:%03u,", number(portRef), channel);
+        crswi__portText("ConfigureIP aborted, ACE not found, pRef:%03u,", number(portRef), channel);
         return false;
     }
     return ace->configureIP(result, crswi__readIpRecord(*request));
@@ -122,7 +108,7 @@ bool CrSwiMgrC::updatePeerIPDetails(UpdatePeerIPDetailsNotifRec* request)
         info.fopToneDetection = request->flag2;
         CrAceC* ace = object->getAcePtr();
         if (ace == nullptr) {
-            errorText("ConfigureIP aborted, embedded RTP ACE is not present");
+            crswi__mgrText("%s", "ConfigureIP aborted, embedded RTP ACE is not present");
             result.setError(CrConErrorC::InternalError);
             return false;
         }
@@ -135,6 +121,6 @@ bool CrSwiMgrC::updatePeerIPDetails(UpdatePeerIPDetailsNotifRec* request)
     values(SwitchMonSwiMgrConfigureIpForward, node, number(portRef), channel);
     auto* sig = reinterpret_cast<SigRec*>(copy);
     if (sendSigToRemoteNode(result, sig, node)) return true;
-    errorText("ConfigureIP aborted, Link Handler failed");
+    crswi__mgrText("%s", "ConfigureIP aborted, Link Handler failed");
     return false;
 }

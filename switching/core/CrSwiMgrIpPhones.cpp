@@ -51,26 +51,6 @@ RouteSideS destinationOf(GetRouteRespRec const& route)
 
 unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
 
-void withPort(void (*send)(String const&), char const* text, SmPortReferenceC const& portRef, unsigned channel)
-{
-    if (!CrSwiMgrC::tracingEnabled()) return;
-    char line[200];
-    snprintf(line, sizeof line, text, unsigned(number(portRef)));
-    char whole[240];
-    snprintf(whole, sizeof whole, "%s%03u", line, channel);
-    send(HeapStr(whole));
-}
-
-void errorText(char const* text)
-{
-    if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwiMgrError(HeapStr(text));
-}
-
-void noteText(char const* text)
-{
-    if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(text));
-}
-
 void values(SwitchMonSwiMgrEnu kind, unsigned v1, unsigned v2, unsigned v3, unsigned v4 = 0, unsigned v5 = 0,
             unsigned v6 = 0)
 {
@@ -122,14 +102,14 @@ GetRouteRespRec* CrSwiMgrC::getRouteInfo(CrConErrorC& result, unsigned short rou
 {
     GetRouteRespRec* route = crswi__askRoute(routeId, connId, routeLimitMs);
     if (route == nullptr) {
-        errorText("Failed to get route info, No response from MR, i.e. no route");
+        crswi__mgrText("%s", "Failed to get route info, No response from MR, i.e. no route");
         MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Warning, 20230, 0, routeId, 0, 0, ArNodeIdC());
         result.setError(CrConErrorC::ResponseTimeout);
         result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
         return nullptr;
     }
     if (route->status == 1) {
-        errorText("Failed to get route info, status check failed");
+        crswi__mgrText("%s", "Failed to get route info, status check failed");
         result.setError(CrConErrorC::ResponseTimeout);
         result.setNodeId(CrSwiAsynchProxyC::getLocalNodeId());
         OsLibDeviceSynchFacadeC::freeBuf(&route);
@@ -140,7 +120,7 @@ GetRouteRespRec* CrSwiMgrC::getRouteInfo(CrConErrorC& result, unsigned short rou
         snprintf(note, sizeof note, "Swimgr, Route %03u response: srcPref: %03u,%03u destPref: %03u,%03u",
                  unsigned(routeId), unsigned(route->srcPortRef), unsigned(route->src.channel),
                  unsigned(route->destPortRef), unsigned(route->dest.channel));
-        noteText(note);
+        crswi__mgrNote("%s", note);
     }
     return route;
 }
@@ -188,7 +168,7 @@ void CrSwiMgrC::setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRoute
     rtpInfo.fopToneDetection = route->fopToneDetection;
     rtpInfo.t38Direction = direction;
     if (number(peer.portRef) == 0) {
-        errorText("Failed to get route info, No ipPhone in route");
+        crswi__mgrText("%s", "Failed to get route info, No ipPhone in route");
         result.setError(CrConErrorC::NoRouteInfo);
         return;
     }
@@ -213,7 +193,7 @@ void CrSwiMgrC::setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRoute
                 else
                     snprintf(note, sizeof note, "Overwriting RTP ACE PTR pRef:%03u,%03u with pRef:%03u,%03u", oldPort,
                              phone->getRtpBChannel(), unsigned(number(peer.portRef)), peer.channel);
-                noteText(note);
+                crswi__mgrNote("%s", note);
             }
             phone->resetPeerAceP();
             rtp->resetPeerAceP();
@@ -248,8 +228,8 @@ void CrSwiMgrC::setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRoute
             char line[120];
             snprintf(line, sizeof line, "Swimgr, Failed to build IP media switch object, incorrect port type:%03u, ",
                      type);
-            withPort(CrMonSwiMonAsynchFacadeC::sendSwitchingError, (std::string(line) + "pRef:%03u,").c_str(),
-                     peer.portRef, peer.channel);
+            crswi__portText((std::string(line) + "pRef:%03u,").c_str(), number(peer.portRef), peer.channel, true,
+                            CrMonSwiMonAsynchFacadeC::sendSwitchingError);
         }
         return;
     }
@@ -260,8 +240,8 @@ void CrSwiMgrC::setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRoute
         if (tracingEnabled()) {
             char line[120];
             snprintf(line, sizeof line, "Swimgr, Failed to allocate IP media switch object, port type:%03u, ", type);
-            withPort(CrMonSwiMonAsynchFacadeC::sendSwitchingError, (std::string(line) + "pRef:%03u,").c_str(),
-                     peer.portRef, peer.channel);
+            crswi__portText((std::string(line) + "pRef:%03u,").c_str(), number(peer.portRef), peer.channel, true,
+                            CrMonSwiMonAsynchFacadeC::sendSwitchingError);
         }
         return;
     }
@@ -312,7 +292,7 @@ bool CrSwiMgrC::allocateRemoteSwitchObject(CrConErrorC& result, SmPortReferenceC
     request->name[0] = '\0';
     auto* sig = reinterpret_cast<SigRec*>(request);
     if (sendSigToRemoteNode(result, sig, node)) return true;
-    errorText("Allocate Switch Object aborted, Link Handler failed");
+    crswi__mgrText("%s", "Allocate Switch Object aborted, Link Handler failed");
     result.setPortRefChannel1(portRef, channel);
     return false;
 }

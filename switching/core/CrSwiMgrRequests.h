@@ -20,7 +20,19 @@ struct CrSwiMgrC::LookupTextsS {
     char const* noManager;
 };
 
+class String;
+// Where a text goes at the switch monitor: the switch manager's errors unless
+// another is named.
+using CrSwiTextSinkF = void (*)(String const&);
+
 void crswi__mgrText(char const* format, ...) __attribute__((format(printf, 1, 2)));
+void crswi__mgrNote(char const* format, ...) __attribute__((format(printf, 1, 2)));
+// A text whose format takes the port reference, followed by the channel in
+// three digits or as it is.
+void crswi__portText(char const* format, unsigned portRef, unsigned channel, bool threeDigits = true,
+                     CrSwiTextSinkF send = nullptr);
+void crswi__portText(char const* format, CrSwiMgrC::PortS const& port, bool threeDigits = true,
+                     CrSwiTextSinkF send = nullptr);
 void crswi__mgrRecord(SwitchMonSwiMgrEnu kind, std::uint32_t id, CrSwiMgrC::PortS const& a,
                       CrSwiMgrC::PortS const& b = crswi__noPort, unsigned short route1 = 0,
                       unsigned short route2 = 0, unsigned second = 0);

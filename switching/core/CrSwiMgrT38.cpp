@@ -19,21 +19,6 @@ namespace {
 
 const unsigned t38Record = 85;
 
-void note(char const* format, unsigned value, unsigned channel)
-{
-    if (!CrSwiMgrC::tracingEnabled()) return;
-    char head[120];
-    snprintf(head, sizeof head, format, value);
-    char line[160];
-    snprintf(line, sizeof line, "%s%03u", head, channel);
-    CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(line));
-}
-
-void note(char const* text)
-{
-    if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(text));
-}
-
 // The port the report stands for: the object of the physical port, or an
 // IP phone's port behind its RTP endpoint.
 CrSwiMgrC::PortS reportedPort(SwitchT38ForcedDisconnetS* request)
@@ -44,13 +29,13 @@ CrSwiMgrC::PortS reportedPort(SwitchT38ForcedDisconnetS* request)
         return port;
     if (object->getPortRef() != port.portRef || object->getChannel() != port.channel) {
         port = {object->getPortRef(), object->getChannel()};
-        note("T38 Forced Disconnect: changed pRef:%03u,", unsigned(port.portRef), port.channel);
+        crswi__portText("T38 Forced Disconnect: changed pRef:%03u,", unsigned(port.portRef), port.channel, true, CrMonSwiMonAsynchFacadeC::sendSwitchingNote);
     } else {
         CrAceC* ace = object->getAcePtr();
         CrAceC* peer = ace != nullptr && ace->getAcsType() == CrAcsTypeIPMediaSwitch ? ace->getPeerAceP() : nullptr;
         if (peer == nullptr) return port;
         port = {peer->getPortRef(), peer->getBChannel()};
-        note("T38 Forced Disconnect: changed tp peer pRef:%03u,", unsigned(port.portRef), port.channel);
+        crswi__portText("T38 Forced Disconnect: changed tp peer pRef:%03u,", unsigned(port.portRef), port.channel, true, CrMonSwiMonAsynchFacadeC::sendSwitchingNote);
     }
     request->portReference = static_cast<unsigned short>(port.portRef);
     request->bChannel = port.channel;
@@ -73,7 +58,7 @@ std::uint32_t CrSwiMgrC::handleT38ForcedDisconnect(SwitchT38ForcedDisconnetS*& r
             registry.findSwitchObject(lookup, port.portRef, port.channel, object);
         CrAceC* ace = object != nullptr ? object->getAcePtr() : nullptr;
         if (ace != nullptr && ace->t38FaxToneDetConnected()) {
-            note("T38 Forced Disconnect ignored because fax tone detector connected");
+            crswi__mgrNote("%s", "T38 Forced Disconnect ignored because fax tone detector connected");
             return 0;
         }
         request->first = false;
@@ -90,11 +75,11 @@ std::uint32_t CrSwiMgrC::handleT38ForcedDisconnect(SwitchT38ForcedDisconnetS*& r
         if (entry.second == nullptr || !entry.second->containsSwiObj(port.portRef, port.channel, object)) continue;
         CrAceC* ace = object != nullptr ? object->getAcePtr() : nullptr;
         if (ace == nullptr) {
-            note("T38 Forced Disconnect ignored because switchobject not valid");
+            crswi__mgrNote("%s", "T38 Forced Disconnect ignored because switchobject not valid");
             return 0;
         }
         if (request->second && ace->t38FaxToneDetConnected()) {
-            note("T38 Forced Disconnect ignored because fax tone detector is connected");
+            crswi__mgrNote("%s", "T38 Forced Disconnect ignored because fax tone detector is connected");
             return 0;
         }
         if (tracingEnabled()) {
@@ -102,12 +87,12 @@ std::uint32_t CrSwiMgrC::handleT38ForcedDisconnect(SwitchT38ForcedDisconnetS*& r
             snprintf(head, sizeof head, "T38 Forced Disconnect: found connID %08x for pRef:", entry.first);
             char line[120];
             snprintf(line, sizeof line, "%s%03u,%03u", head, unsigned(port.portRef), port.channel);
-            note(line);
+            crswi__mgrNote("%s", line);
         }
         std::uint32_t clientId = 0;
         getClientConnId(entry.first, clientId);
         return clientId;
     }
-    note("T38 Forced Disconnect: could not find connID for pRef: %03u,", unsigned(port.portRef), port.channel);
+    crswi__portText("T38 Forced Disconnect: could not find connID for pRef: %03u,", unsigned(port.portRef), port.channel, true, CrMonSwiMonAsynchFacadeC::sendSwitchingNote);
     return 0;
 }
