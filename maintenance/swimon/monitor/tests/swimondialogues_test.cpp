@@ -2,7 +2,7 @@
 // time slot, recording highway time slots, recording a call and ISDN loops,
 // each a script of typed lines and the session's answers.
 
-#include "support/swimonBrol.h"
+#include "support/swimonDialogues.h"
 #include "testpeersshell.h"
 
 #include <unistd.h>
@@ -12,30 +12,6 @@
 #include <fstream>
 
 namespace {
-
-const std::string menu = "Switching monitor main menu:";
-
-struct StepS {
-  const char* typed;
-  std::string answer;  // what follows the echo, up to the next input
-};
-
-class SwiMonDialogues : public SwiMonBrolTest {
- protected:
-  void run(int client, const std::vector<StepS>& steps)
-  {
-    for (const StepS& step : steps) {
-      SCOPED_TRACE(step.typed);
-      type(client, std::string(step.typed) + "\r");
-      const std::string expected = std::string(step.typed) + "\r\n" + step.answer;
-      const std::string got = readUntil(client, expected, 5000);
-      EXPECT_EQ(got.substr(0, expected.size()), expected);
-      // The rest of a menu shown, up to its prompt.
-      if (step.answer.find(menu) != std::string::npos && got.find("Your choice, please: ") == std::string::npos)
-        readUntil(client, "Your choice, please: ");
-    }
-  }
-};
 
 TEST_F(SwiMonDialogues, Scripts)
 {
@@ -50,17 +26,17 @@ TEST_F(SwiMonDialogues, Scripts)
        {{"cr", "Please enter the port reference : "},
         {"12", "Please enter the channel : "},
         {"1", "Please enter the HW : "},
-        {"3", menu}}},
+        {"3", swimonMenu}}},
       {"cr with an unknown nibble",
        {{"cr", "Please enter the port reference : "},
         {"12", "Please enter the channel : "},
         {"1", "Please enter the HW : "},
         {"2", "Please enter the TS : "},
         {"127", "Please enter the Nibble, B, L, H : "},
-        {"x", menu}}},
+        {"x", swimonMenu}}},
       {"sr with nothing running", {{"sr", "No recorder running!\r\n"}}},
       {"rt with five files", {{"rt", "Please enter the Number of Wave Files [1..4] : "},
-                              {"5", "The entery was out of range!" + menu}}},
+                              {"5", "The entery was out of range!" + swimonMenu}}},
       {"rt with two files",
        {{"rt", "Please enter the Number of Wave Files [1..4] : "},
         {"2", "No recorder running!\r\nPlease enter the Hw [0..2] of wave file 1: "},
@@ -69,23 +45,23 @@ TEST_F(SwiMonDialogues, Scripts)
         {"1", "Please enter the Ts [0..127] of wave file 2: "},
         {"6", "The HwTs recorder is running for 4 minutes\r\n"
               "File /home/orbalin/logs/swi/recordedFromHw1Ts5.wav was removed!\r\n"},
-        {"x", "The entery was out of range!" + menu},
+        {"x", "The entery was out of range!" + swimonMenu},
         {"sr", "Recording stopped!\r\n"},
         {"sr", "No recorder running!\r\n"}}},
-      {"rpc not a number", {{"rpc", "Please enter the PortReference: "}, {"abc", "The entry was not a number!" + menu}}},
+      {"rpc not a number", {{"rpc", "Please enter the PortReference: "}, {"abc", "The entry was not a number!" + swimonMenu}}},
       {"rpc out of range",
-       {{"rpc", "Please enter the PortReference: "}, {"4096", "The entery was out of range!" + menu}}},
+       {{"rpc", "Please enter the PortReference: "}, {"4096", "The entery was out of range!" + swimonMenu}}},
       {"rpc", {{"rpc", "Please enter the PortReference: "},
                {"7", "Please enter the Channel: "},
                {"2", "Please enter if files should be indexed [y/n]: "},
-               {"y", menu}}},
+               {"y", swimonMenu}}},
       {"spc", {{"spc", "Please enter the PortReference: "},
                {"7", "Please enter the Channel: "},
                {"2", ""},
                {"3", ""},
-               {"q", "The entry was not a number!" + menu}}},
-      {"spc not a number", {{"spc", "Please enter the PortReference: "}, {"q", "The entery was not a number!" + menu}}},
-      {"nf not a number", {{"nf", "Please enter the Number of Files [1..4] : "}, {"q", menu}}},
+               {"q", "The entry was not a number!" + swimonMenu}}},
+      {"spc not a number", {{"spc", "Please enter the PortReference: "}, {"q", "The entery was not a number!" + swimonMenu}}},
+      {"nf not a number", {{"nf", "Please enter the Number of Files [1..4] : "}, {"q", swimonMenu}}},
       {"il", {{"il", "\r\n isdn LOOP's connected\r\n\r\n"}}},
   };
   const int client = session();
@@ -98,40 +74,6 @@ TEST_F(SwiMonDialogues, Scripts)
   close(client);
 }
 
-// The exchange has an audio player port and the DSP wave channels: "rt"
-// records through brol's audio player and wave player.
-class SwiMonRecorder : public SwiMonDialogues {
- protected:
-  static constexpr uint16_t audioPort = 0x77;
-  void board(ExchangeSimConfigS& config, DspPeerDspS& baseplate) const override
-  {
-    config.ports[audioPort] = {13, 0};
-    baseplate.counts[80] = 4;
-  }
-  void SetUp() override
-  {
-    SwiMonDialogues::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(startUp("crWplWavePlayerProc"));
-  }
-  size_t recorderStarts() const
-  {
-    size_t count = 0;
-    for (const DspPeerEventS& event : dsps_->eventsOf("signal")) count += swimontest__word(event.bytes, 0) == 0x4710;
-    return count;
-  }
-  // The driver's last block of a recording: audio bytes of A-law silence.
-  ExsimBytes lastBlock(uint16_t channel, size_t audio) const
-  {
-    ExsimBytes block = swimontest__signal(0x4715, 40 + audio);
-    swimontest__put16(block, 24, audioPort);
-    swimontest__put16(block, 26, channel);
-    swimontest__put32(block, 32, static_cast<uint32_t>(audio));
-    std::fill(block.begin() + 36, block.begin() + 36 + long(audio), 0xD5);
-    return block;
-  }
-};
-
 TEST_F(SwiMonRecorder, TwoSlotsOfAHighwayBecomeWaveFilesThatSoxiReads)
 {
   const int client = session();
@@ -142,7 +84,7 @@ TEST_F(SwiMonRecorder, TwoSlotsOfAHighwayBecomeWaveFilesThatSoxiReads)
                {"5", "Please enter the Hw [0..2] of wave file 2: "},
                {"1", "Please enter the Ts [0..127] of wave file 2: "},
                {"6", "The HwTs recorder is running for 4 minutes\r\n"},
-               {"x", "The entery was out of range!" + menu}});
+               {"x", "The entery was out of range!" + swimonMenu}});
   EXPECT_TRUE(dsps_->waitFor([&] { return recorderStarts() == 2; })) << "a DSP recorder for each slot";
   run(client, {{"sr", "Recording stopped!\r\n"}});
   const uint32_t wavePlayer = spid("crWplWavePlayerProc");

@@ -1,0 +1,68 @@
+#pragma once
+// Scripted dialogues with brol's switch-monitor session, and an exchange
+// whose audio player port and DSP wave channels let "rt" record.
+
+#include "support/swimonBrol.h"
+
+#include <string>
+#include <vector>
+
+inline const std::string swimonMenu = "Switching monitor main menu:";
+
+struct StepS {
+  const char* typed;
+  std::string answer;  // what follows the echo, up to the next input
+};
+
+class SwiMonDialogues : public SwiMonBrolTest {
+ protected:
+  void run(int client, const std::vector<StepS>& steps)
+  {
+    for (const StepS& step : steps) {
+      SCOPED_TRACE(step.typed);
+      type(client, std::string(step.typed) + "\r");
+      const std::string expected = std::string(step.typed) + "\r\n" + step.answer;
+      const std::string got = readUntil(client, expected, 5000);
+      EXPECT_EQ(got.substr(0, expected.size()), expected);
+      // The rest of a menu shown, up to its prompt.
+      if (step.answer.find(swimonMenu) != std::string::npos && got.find("Your choice, please: ") == std::string::npos)
+        readUntil(client, "Your choice, please: ");
+    }
+  }
+};
+
+// The exchange has an audio player port and the DSP wave channels: "rt"
+// records through brol's audio player and wave player.
+class SwiMonRecorder : public SwiMonDialogues {
+ protected:
+  static constexpr uint16_t audioPort = 0x77;
+  void board(ExchangeSimConfigS& config, DspPeerDspS& baseplate) const override
+  {
+    config.ports[audioPort] = {13, 0};
+    baseplate.counts[80] = 4;
+  }
+  void SetUp() override
+  {
+    SwiMonDialogues::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(startUp("crWplWavePlayerProc"));
+  }
+  // The DSP recorders started (0x4710) or stopped (0x4711) so far.
+  size_t recorderSignals(uint32_t number) const
+  {
+    size_t count = 0;
+    for (const DspPeerEventS& event : dsps_->eventsOf("signal")) count += swimontest__word(event.bytes, 0) == number;
+    return count;
+  }
+  size_t recorderStarts() const { return recorderSignals(0x4710); }
+  // The driver's last block of a recording: audio bytes of A-law silence.
+  ExsimBytes lastBlock(uint16_t channel, size_t audio) const
+  {
+    ExsimBytes block = swimontest__signal(0x4715, 40 + audio);
+    swimontest__put16(block, 24, audioPort);
+    swimontest__put16(block, 26, channel);
+    swimontest__put32(block, 32, static_cast<uint32_t>(audio));
+    std::fill(block.begin() + 36, block.begin() + 36 + long(audio), 0xD5);
+    return block;
+  }
+};
