@@ -38,19 +38,49 @@ bool sendToSwitching(Rec* record)
 
 unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
 
-bool sendCmd(unsigned sigNo, unsigned connId, SmPortReferenceC const& portRefA, unsigned channelA,
-             SmPortReferenceC const& portRefB, unsigned channelB, unsigned short route1, unsigned short route2,
-             bool flag = false)
+// Most requests start with a flag byte and name a port; the record is
+// zeroed, so a flag of false leaves the byte as it is.
+template <typename Rec>
+Rec* allocForPort(unsigned sigNo, bool flag, SmPortReferenceC const& portRef, size_t size = sizeof(Rec))
+{
+    auto* record = alloc<Rec>(sigNo, size);
+    if (record == nullptr) return nullptr;
+    record->flag = flag;
+    record->portRef = number(portRef);
+    return record;
+}
+
+// The same with the port's channel.
+template <typename Rec>
+Rec* allocForChannel(unsigned sigNo, bool flag, SmPortReferenceC const& portRef, unsigned channel,
+                     size_t size = sizeof(Rec))
+{
+    auto* record = allocForPort<Rec>(sigNo, flag, portRef, size);
+    if (record != nullptr) record->channel = channel;
+    return record;
+}
+
+SwitchCmdRec* allocCmd(unsigned sigNo, unsigned connId, SmPortReferenceC const& portRefA, unsigned channelA,
+                       SmPortReferenceC const& portRefB, unsigned channelB)
 {
     auto* record = alloc<SwitchCmdRec>(sigNo);
-    if (record == nullptr) return false;
-    if (flag) record->flag = true;
+    if (record == nullptr) return nullptr;
     record->connIdCopy = connId;
     record->connId = connId;
     record->portRefA = number(portRefA);
     record->channelA = channelA;
     record->portRefB = number(portRefB);
     record->channelB = channelB;
+    return record;
+}
+
+bool sendCmd(unsigned sigNo, unsigned connId, SmPortReferenceC const& portRefA, unsigned channelA,
+             SmPortReferenceC const& portRefB, unsigned channelB, unsigned short route1, unsigned short route2,
+             bool flag = false)
+{
+    auto* record = allocCmd(sigNo, connId, portRefA, channelA, portRefB, channelB);
+    if (record == nullptr) return false;
+    if (flag) record->flag = true;
     record->routeId1 = route1;
     record->routeId2 = route2;
     return sendToSwitching(record);
@@ -58,11 +88,8 @@ bool sendCmd(unsigned sigNo, unsigned connId, SmPortReferenceC const& portRefA, 
 
 bool sendPortCmd(unsigned sigNo, SmPortReferenceC const& portRef, unsigned channel, bool flag)
 {
-    auto* record = alloc<SwitchPortCmdRec>(sigNo);
+    auto* record = allocForChannel<SwitchPortCmdRec>(sigNo, flag, portRef, channel);
     if (record == nullptr) return false;
-    record->flag = flag;
-    record->portRef = number(portRef);
-    record->channel = channel;
     return sendToSwitching(record);
 }
 
@@ -70,11 +97,10 @@ bool sendAlloc(SmPortReferenceC const& portRef, unsigned channel, unsigned char 
                char const* name, SwitchPortParamUnion const* param, bool allocFlag = false)
 {
     const size_t nameSize = name != nullptr ? strlen(name) + 1 : 0;
-    auto* record = alloc<SwitchObjectAllocRec>(SwitchObjectAllocSig, sizeof(SwitchObjectAllocRec) + nameSize);
+    const size_t size = sizeof(SwitchObjectAllocRec) + nameSize;
+    auto* record = allocForChannel<SwitchObjectAllocRec>(SwitchObjectAllocSig, false, portRef, channel, size);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
     record->portType = type;
-    record->channel = channel;
     record->allocFlag = allocFlag;
     record->country = country;
     if (param != nullptr) record->param = *param;
@@ -85,10 +111,8 @@ bool sendAlloc(SmPortReferenceC const& portRef, unsigned channel, unsigned char 
 bool sendAnalog(unsigned sigNo, SmPortReferenceC const& portRef, unsigned info, bool flagByte, bool allocate,
                 unsigned value = 0, unsigned char digit = 0)
 {
-    auto* record = alloc<SwitchObjectAnalogRec>(sigNo);
+    auto* record = allocForPort<SwitchObjectAnalogRec>(sigNo, flagByte, portRef);
     if (record == nullptr) return false;
-    record->flag = flagByte;
-    record->portRef = number(portRef);
     record->info = static_cast<CrAnalogInfoEnum>(info);
     record->allocate = allocate;
     record->value = value;
@@ -123,10 +147,8 @@ bool sendMfStop(unsigned sigNo, SmPortReferenceC const& portRef, unsigned short 
 
 bool sendStopAudio(unsigned sigNo, SmPortReferenceC const& portRef, unsigned channel)
 {
-    auto* record = alloc<AudioPlayerStopPlayRec>(sigNo);
+    auto* record = allocForChannel<AudioPlayerStopPlayRec>(sigNo, false, portRef, channel);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
-    record->channel = channel;
     return sendToSwitching(record);
 }
 
@@ -165,10 +187,8 @@ bool CrSwiAsynchFacadeC::sendAllocateDectSwitchObject(SmPortReferenceC const& po
 
 bool CrSwiAsynchFacadeC::sendShareSwitchObject(SmPortReferenceC const& portRef, unsigned channel)
 {
-    auto* record = alloc<SwitchObjectCmdRec>(SwitchObjectShareSig);
+    auto* record = allocForChannel<SwitchObjectCmdRec>(SwitchObjectShareSig, false, portRef, channel);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->portRef2 = number(portRef);
     record->channel2 = channel;
     return sendToSwitching(record);
@@ -176,10 +196,8 @@ bool CrSwiAsynchFacadeC::sendShareSwitchObject(SmPortReferenceC const& portRef, 
 
 bool CrSwiAsynchFacadeC::sendFreeSwitchObject(SmPortReferenceC const& portRef, unsigned channel)
 {
-    auto* record = alloc<SwitchObjectCmdRec>(SwitchObjectFreeSig);
+    auto* record = allocForChannel<SwitchObjectCmdRec>(SwitchObjectFreeSig, false, portRef, channel);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
-    record->channel = channel;
     return sendToSwitching(record);
 }
 
@@ -187,13 +205,10 @@ bool CrSwiAsynchFacadeC::sendSwiObjSetBChannelInfo(unsigned short handsetId, CrB
                                                    SmPortReferenceC const& portRef, unsigned channel,
                                                    SmPortReferenceC const& portRef2, unsigned channel2)
 {
-    auto* record = alloc<SwitchObjectDestRec>(SwitchObjectSetBChannelInfoSig);
+    auto* record = allocForChannel<SwitchObjectDestRec>(SwitchObjectSetBChannelInfoSig, true, portRef, channel);
     if (record == nullptr) return false;
-    record->flag = true;
     record->handsetId = handsetId;
     record->bChannelInfo = info;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->portRef2 = number(portRef2);
     record->channel2 = channel2;
     return sendToSwitching(record);
@@ -287,14 +302,8 @@ bool CrSwiAsynchFacadeC::sendStartIntrusion(unsigned connId, SmPortReferenceC co
                                             SmPortReferenceC const& portRefB, unsigned channelB, unsigned short route1,
                                             bool silent)
 {
-    auto* record = alloc<SwitchCmdRec>(0x6C12);
+    auto* record = allocCmd(0x6C12, connId, portRefA, channelA, portRefB, channelB);
     if (record == nullptr) return false;
-    record->connIdCopy = connId;
-    record->connId = connId;
-    record->portRefA = number(portRefA);
-    record->channelA = channelA;
-    record->portRefB = number(portRefB);
-    record->channelB = channelB;
     record->silent = silent;
     record->routeId1 = route1;
     return sendToSwitching(record);
@@ -395,10 +404,8 @@ bool CrSwiAsynchFacadeC::sendAllocDtmfRec(SmPortReferenceC const& portRef, bool 
 bool CrSwiAsynchFacadeC::sendAllocDialToneDet(SmPortReferenceC const& portRef, bool allocate, unsigned short value16,
                                               unsigned value)
 {
-    auto* record = alloc<SwitchDialToneDetS>(0x6C20);
+    auto* record = allocForPort<SwitchDialToneDetS>(0x6C20, true, portRef);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
     record->allocate = allocate;
     record->value16 = value16;
     record->value = value;
@@ -418,10 +425,8 @@ bool CrSwiAsynchFacadeC::sendAnalogTransmitDtmfDigit(SmPortReferenceC const& por
 bool CrSwiAsynchFacadeC::sendStartDtmfReceiver(SmPortReferenceC const& portRef, unsigned channel,
                                                ArSigSwitchProcessIdEnu process, bool flag1, bool flag2)
 {
-    auto* record = alloc<SwitchStartDtmfReceiverRec>(0x6C28);
+    auto* record = allocForChannel<SwitchStartDtmfReceiverRec>(0x6C28, false, portRef, channel);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->process = process;
     record->flag1 = flag1;
     record->flag2 = flag2;
@@ -435,11 +440,8 @@ bool CrSwiAsynchFacadeC::sendUpdatePeerIPDetails(
     ArMedT38ParameterS const& t38Parameters, char const* localCryptoText, char const* peerCryptoText,
     ArMedDirectionEnu direction, bool flag)
 {
-    auto* record = alloc<UpdatePeerIPDetailsNotifRec>(0x6C2A);
+    auto* record = allocForChannel<UpdatePeerIPDetailsNotifRec>(0x6C2A, false, portRef, channel);
     if (record == nullptr) return false;
-    record->flag = false;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->value = value;
     record->localUdpPort = localUdpPort;
     record->peerPortRef = number(peerPortRef);
@@ -494,11 +496,8 @@ bool CrSwiAsynchFacadeC::sendSetMusicOnHoldForIPPhones(ArNodeIdC const& node, bo
 bool CrSwiAsynchFacadeC::sendAllocFskDemodulator(SmPortReferenceC const& portRef, unsigned channel, bool allocate,
                                                  bool container, unsigned value, CrDspFskHookStateEnum hookState)
 {
-    auto* record = alloc<SwitchFskDemodulatorRec>(0x6C2F);
+    auto* record = allocForChannel<SwitchFskDemodulatorRec>(0x6C2F, true, portRef, channel);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->allocate = allocate;
     record->container = container;
     record->value = value;
@@ -511,11 +510,9 @@ bool CrSwiAsynchFacadeC::sendSendFSK(SmPortReferenceC const& portRef, unsigned c
 {
     const size_t length = text != nullptr ? strlen(text) : 0;
     if (length > maxFskText) return false;
-    auto* record = alloc<SwitchFskModulatorRec>(0x6C30, sizeof(SwitchFskModulatorRec) + length + 1);
+    const size_t size = sizeof(SwitchFskModulatorRec) + length + 1;
+    auto* record = allocForChannel<SwitchFskModulatorRec>(0x6C30, true, portRef, channel, size);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->allocate = allocate;
     record->container = container;
     record->origin = origin;
@@ -528,11 +525,8 @@ bool CrSwiAsynchFacadeC::sendSendFSK(SmPortReferenceC const& portRef, unsigned c
 
 bool CrSwiAsynchFacadeC::sendStartDTAS(SmPortReferenceC const& portRef, unsigned channel)
 {
-    auto* record = alloc<SwitchDualToneAlertSigRec>(0x6C32);
+    auto* record = allocForChannel<SwitchDualToneAlertSigRec>(0x6C32, true, portRef, channel);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->hookState = CrDspFskOffHook;
     return sendToSwitching(record);
 }
@@ -540,11 +534,8 @@ bool CrSwiAsynchFacadeC::sendStartDTAS(SmPortReferenceC const& portRef, unsigned
 bool CrSwiAsynchFacadeC::sendAllocDualToneReceiver(SmPortReferenceC const& portRef, unsigned channel, bool allocate,
                                                    unsigned value)
 {
-    auto* record = alloc<SwitchDualToneReceiverRec>(0x6C35);
+    auto* record = allocForChannel<SwitchDualToneReceiverRec>(0x6C35, true, portRef, channel);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->allocate = allocate;
     record->value = value;
     return sendToSwitching(record);
@@ -580,11 +571,8 @@ bool CrSwiAsynchFacadeC::sendAnalogTerminalFskPacketStop(SmPortReferenceC const&
 bool CrSwiAsynchFacadeC::sendAllocCongestionToneDet(SmPortReferenceC const& portRef, unsigned channel, bool allocate,
                                                     unsigned value, bool flag, unsigned congestionToneLevel)
 {
-    auto* record = alloc<SwitchCongestionToneDetRec>(0x6C3A);
+    auto* record = allocForChannel<SwitchCongestionToneDetRec>(0x6C3A, true, portRef, channel);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->allocate = allocate;
     record->value = value;
     record->flag2 = flag;
@@ -595,10 +583,8 @@ bool CrSwiAsynchFacadeC::sendAllocCongestionToneDet(SmPortReferenceC const& port
 bool CrSwiAsynchFacadeC::sendConnectQIRT7Port(SmPortReferenceC const& portRef, SmSlotIdC slotId,
                                               CrConTimeSlotC const& slotA, CrConTimeSlotC const& slotB)
 {
-    auto* record = alloc<SwitchCmdAnalogPortRec>(SwitchConnectAnalogPortSig);
+    auto* record = allocForPort<SwitchCmdAnalogPortRec>(SwitchConnectAnalogPortSig, false, portRef);
     if (record == nullptr) return false;
-    record->flag = false;
-    record->portRef = number(portRef);
     record->slotId = static_cast<unsigned char>(slotId);
     slotA.toBaseType(record->slotA);
     slotB.toBaseType(record->slotB);
@@ -607,10 +593,8 @@ bool CrSwiAsynchFacadeC::sendConnectQIRT7Port(SmPortReferenceC const& portRef, S
 
 bool CrSwiAsynchFacadeC::sendDisconnectQIRT7Port(SmPortReferenceC const& portRef)
 {
-    auto* record = alloc<SwitchCmdAnalogPortRec>(SwitchDisconnectAnalogPortSig);
+    auto* record = allocForPort<SwitchCmdAnalogPortRec>(SwitchDisconnectAnalogPortSig, false, portRef);
     if (record == nullptr) return false;
-    record->flag = false;
-    record->portRef = number(portRef);
     return sendToSwitching(record);
 }
 
@@ -626,10 +610,8 @@ bool CrSwiAsynchFacadeC::sendConnectMusicPort(CrConTimeSlotC const& slotA, CrCon
 
 bool CrSwiAsynchFacadeC::sendAnalogModemUpdateDisconnectV42(SmPortReferenceC const& portRef)
 {
-    auto* record = alloc<SwitchCmdAnalogModemRec>(0x6C45);
+    auto* record = allocForPort<SwitchCmdAnalogModemRec>(0x6C45, true, portRef);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
     return sendToSwitching(record);
 }
 
@@ -640,12 +622,10 @@ bool CrSwiAsynchFacadeC::sendStartCallRecording(SmPortReferenceC const& portRef,
 {
     if (baseName == nullptr) return false;
     const size_t length = strlen(baseName);
-    auto* record = alloc<SwitchCallRecordingRec>(0x6C46, sizeof(SwitchCallRecordingRec) + length + 1);
+    const size_t size = sizeof(SwitchCallRecordingRec) + length + 1;
+    auto* record = allocForChannel<SwitchCallRecordingRec>(0x6C46, false, portRef, channel, size);
     if (record == nullptr) return false;
-    record->flag = false;
     record->origin = 0;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->codec = static_cast<unsigned char>(codec);
     record->minutesPerFile = minutesPerFile;
     record->flag1 = flag1;
@@ -660,11 +640,9 @@ bool CrSwiAsynchFacadeC::sendStartCallRecording(SmPortReferenceC const& portRef,
 
 bool CrSwiAsynchFacadeC::sendStopCallRecording(SmPortReferenceC const& portRef, unsigned channel)
 {
-    auto* record = alloc<SwitchCallRecordingRec>(0x6C47, switchStopCallRecordingSize);
+    auto* record =
+        allocForChannel<SwitchCallRecordingRec>(0x6C47, false, portRef, channel, switchStopCallRecordingSize);
     if (record == nullptr) return false;
-    record->flag = false;
-    record->portRef = number(portRef);
-    record->channel = channel;
     return sendToSwitching(record);
 }
 
@@ -715,12 +693,9 @@ bool CrSwiAsynchFacadeC::sendDtmfDigits(SmPortReferenceC const& portRef, unsigne
 {
     const size_t length = digits.currLen();
     if (length == 0) return true;
-    auto* record = alloc<SwitchDtmfRec>(0x2B01, sizeof(SwitchDtmfRec) + length + 1);
+    auto* record = allocForChannel<SwitchDtmfRec>(0x2B01, false, portRef, channel, sizeof(SwitchDtmfRec) + length + 1);
     if (record == nullptr) return false;
-    record->flag = false;
     record->confirm = confirm;
-    record->portRef = number(portRef);
-    record->channel = channel;
     char const* text = digits.cstr();
     for (size_t i = 0; i < length; ++i)
         record->digits[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
@@ -729,11 +704,8 @@ bool CrSwiAsynchFacadeC::sendDtmfDigits(SmPortReferenceC const& portRef, unsigne
 
 bool CrSwiAsynchFacadeC::sendStopDtmfDigits(SmPortReferenceC const& portRef, unsigned channel)
 {
-    auto* record = alloc<SwitchDtmfRec>(0x2B02);
+    auto* record = allocForChannel<SwitchDtmfRec>(0x2B02, false, portRef, channel);
     if (record == nullptr) return false;
-    record->flag = false;
-    record->portRef = number(portRef);
-    record->channel = channel;
     return sendToSwitching(record);
 }
 
@@ -741,11 +713,9 @@ bool CrSwiAsynchFacadeC::sendAudioPlayerPlayFileReq(SmPortReferenceC const& port
                                                     ArPlayModeEnu mode, unsigned short value, unsigned short length,
                                                     char const* name, CrConCodecListEnum codecList)
 {
-    auto* record = alloc<AudioPlayerPlayFileReqRec>(AudioPlayerPlayFileSig, 36u + length);
+    auto* record =
+        allocForChannel<AudioPlayerPlayFileReqRec>(AudioPlayerPlayFileSig, true, portRef, channel, 36u + length);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->origin = 0;
     record->playMode = mode;
     record->numberOfFiles = value;
@@ -764,11 +734,9 @@ bool CrSwiAsynchFacadeC::sendAudioPlayerRecordFileReq(SmPortReferenceC const& po
                                                       ArMedCodecType codec, unsigned short length, char const* name,
                                                       CrConCodecListEnum codecList, ArRecordModeEnu mode)
 {
-    auto* record = alloc<AudioPlayerRecordFileReqRec>(AudioPlayerRecordFileSig, 48u + length);
+    auto* record =
+        allocForChannel<AudioPlayerRecordFileReqRec>(AudioPlayerRecordFileSig, true, portRef, channel, 48u + length);
     if (record == nullptr) return false;
-    record->flag = true;
-    record->portRef = number(portRef);
-    record->channel = channel;
     record->origin = 0;
     record->recordMode = mode;
     record->codec = static_cast<unsigned char>(codec);
