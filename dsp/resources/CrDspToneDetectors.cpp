@@ -46,6 +46,16 @@ void CrDspOwnedDetectorC::takeOwner(CrDspEventOwnerS const& owner)
 
 void CrDspOwnedDetectorC::resetFields() { takeOwner(CrDspEventOwnerS{0, 0, 0}); }
 
+template <typename Info>
+Info* CrDspOwnedDetectorC::takeSlotAndOwner(CrDspResourceConInfoC* conInfo)
+{
+    auto* info = dynamic_cast<Info*>(conInfo);
+    if (info == nullptr) return nullptr;
+    myTimeSlot = info->timeSlot;
+    takeOwner(info->owner);
+    return info;
+}
+
 CrDspToneDetectorC::CrDspToneDetectorC(CrDspDataC* owner)
     : CrDspOwnedDetectorC(CrDspResourceEnumC::ToneDetector, owner, 5, toneDetectorTexts, false)
 {
@@ -53,10 +63,8 @@ CrDspToneDetectorC::CrDspToneDetectorC(CrDspDataC* owner)
 
 bool CrDspToneDetectorC::connect(CrDspResourceConInfoC* conInfo)
 {
-    auto* record = dynamic_cast<CrDspToneDetConInfoC*>(conInfo);
+    auto* record = takeSlotAndOwner<CrDspToneDetConInfoC>(conInfo);
     if (record == nullptr) return false;
-    myTimeSlot = record->timeSlot;
-    takeOwner(record->owner);
     myDetectionFlag = record->detectionFlag;
     return CrDspResourceC::connect(conInfo);
 }
@@ -76,10 +84,7 @@ CrDspRobustToneDetectorC::CrDspRobustToneDetectorC(CrDspDataC* owner)
 
 bool CrDspRobustToneDetectorC::connect(CrDspResourceConInfoC* conInfo)
 {
-    auto* record = dynamic_cast<CrDspToneDetConInfoC*>(conInfo);
-    if (record == nullptr) return false;
-    myTimeSlot = record->timeSlot;
-    takeOwner(record->owner);
+    if (takeSlotAndOwner<CrDspToneDetConInfoC>(conInfo) == nullptr) return false;
     return CrDspResourceC::connect(conInfo);
 }
 
@@ -97,10 +102,8 @@ CrDspDialToneDetectorC::CrDspDialToneDetectorC(CrDspDataC* owner)
 
 bool CrDspDialToneDetectorC::connect(CrDspResourceConInfoC* conInfo)
 {
-    auto* record = dynamic_cast<CrDspDialToneDetConInfoC*>(conInfo);
+    auto* record = takeSlotAndOwner<CrDspDialToneDetConInfoC>(conInfo);
     if (record == nullptr) return false;
-    myTimeSlot = record->timeSlot;
-    takeOwner(record->owner);
     mySensitivity = record->sensitivity;
     myDetectionParameter = record->detectionParameter;
     return CrDspResourceC::connect(conInfo);
@@ -134,10 +137,8 @@ CrDspCongToneDetectorC::CrDspCongToneDetectorC(CrDspDataC* owner)
 
 bool CrDspCongToneDetectorC::connect(CrDspResourceConInfoC* conInfo)
 {
-    auto* record = dynamic_cast<CrDspCongToneDetConInfoC*>(conInfo);
+    auto* record = takeSlotAndOwner<CrDspCongToneDetConInfoC>(conInfo);
     if (record == nullptr) return false;
-    myTimeSlot = record->timeSlot;
-    takeOwner(record->owner);
     myBusyToneFlag = record->busyToneFlag;
     myAttenuation = record->attenuation;
     return CrDspResourceC::connect(conInfo);
@@ -158,10 +159,8 @@ CrDspDualToneDetectorC::CrDspDualToneDetectorC(CrDspDataC* owner)
 
 bool CrDspDualToneDetectorC::connect(CrDspResourceConInfoC* conInfo)
 {
-    auto* record = dynamic_cast<CrDspDualToneDetConInfoC*>(conInfo);
+    auto* record = takeSlotAndOwner<CrDspDualToneDetConInfoC>(conInfo);
     if (record == nullptr) return false;
-    myTimeSlot = record->timeSlot;
-    takeOwner(record->owner);
     myFirstFlag = record->firstFlag;
     mySecondFlag = record->secondFlag;
     return CrDspResourceC::connect(conInfo);

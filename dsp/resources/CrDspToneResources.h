@@ -102,6 +102,10 @@ public:
 protected:
     using CrDspToneResourceC::CrDspToneResourceC;
     void takeOwner(CrDspEventOwnerS const& owner);
+    // The slot and the owner of a connect; nullptr when the information is
+    // of another kind.
+    template <typename Info>
+    Info* takeSlotAndOwner(CrDspResourceConInfoC* conInfo);
     void resetFields() override;
 
 private:
