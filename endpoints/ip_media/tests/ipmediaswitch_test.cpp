@@ -106,6 +106,39 @@ TEST_F(IpMediaSwitch, G711BothWaysTakesOneSrtpChannelAndTellsTheRtpControlProces
     }
 }
 
+struct SrtpCaseS {
+    const char* what;
+    std::string details;
+    unsigned kind;  // of the channel allocated
+    long error;     // 70: none
+};
+
+TEST_F(IpMediaSwitch, TheSendEntryAloneDecidesOnAnSrtpChannel)
+{
+    const std::string tx = " tx=crypto:1~AES_CM_128_HMAC_SHA1_32~inline:" + sendKey;
+    const std::string rx = " rx=crypto:1~AES_CM_128_HMAC_SHA1_32~inline:" + receiveKey;
+    const unsigned plain = 7, secure = 8;
+    const std::vector<SrtpCaseS> cases = {
+        {"no entry", "", plain, 70},
+        {"a receive entry only", rx, plain, 70},
+        {"both entries", tx + rx, secure, 70},
+        // The DSP takes no send key without a receive key: the channel is
+        // given back and the connect refused.
+        {"a send entry only", tx, secure, 50},
+    };
+    for (const SrtpCaseS& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(c.details);
+        const uint32_t plainBefore = allocations(plain), secureBefore = allocations(secure);
+        const std::string answer = call("tx sw 1 20");
+        EXPECT_EQ(ok(answer), c.error == 70) << answer;
+        EXPECT_EQ(field(answer, "error"), c.error);
+        EXPECT_EQ(allocations(plain), plainBefore + (c.kind == plain ? 1 : 0));
+        EXPECT_EQ(allocations(secure), secureBefore + (c.kind == secure ? 1 : 0));
+        ASSERT_TRUE(ok(call("drop sw")));
+    }
+}
+
 TEST_F(IpMediaSwitch, EchoWordFollowsThePartnerType)
 {
     const uint16_t words[19] = {0x0000, 0x8F00, 0x8100, 0x8700, 0x8100, 0x8100, 0x0000, 0x0000, 0x8F00, 0x0000,
@@ -334,6 +367,48 @@ TEST_F(IpMediaSwitch, TimeSlotsAndTonesReconnectTheRtpChannel)
     EXPECT_EQ(refused[0].p3, 0u) << "connecting the send side";
 }
 
+struct ToneFailureCaseS {
+    const char* what;
+    std::vector<std::string> before;  // while the DSP still holds the channel
+    std::string line;
+    std::string error;
+};
+
+TEST_F(IpMediaSwitch, AToneOnAChannelTheDspNoLongerHoldsFailsWithTheIpMediaTerminal)
+{
+    // The DSP's new registration takes every channel back, the endpoint's
+    // RTP channel among them, so that its reconnect is refused.
+    const std::vector<ToneFailureCaseS> cases = {
+        {"connect", {}, "tone sw 0 9", "error  Connect tone: unable to reconnect IP Media switch"},
+        {"change", {"tone sw 0 9"}, "change sw 0 10", "error  Change tone: unable to reconnect IP Media switch"},
+        {"disconnect", {"tone sw 0 9"}, "untone sw", "error Disconnect tone: unable to reconnect IP Media switch"},
+    };
+    for (const ToneFailureCaseS& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ok(call("switch sw 40 1")));
+        ASSERT_TRUE(ok(call("configure sw")));
+        ASSERT_TRUE(ok(call("owner sw 12")));
+        ASSERT_TRUE(ok(call("access sw 7 0 1"))) << "the read side stays free for tones";
+        ASSERT_TRUE(ok(call("tx sw 1 20")));
+        for (const std::string& line : c.before) ASSERT_TRUE(ok(call(line)));
+        ASSERT_NO_FATAL_FAILURE(registerDspAgain());
+        const size_t before = settledCommands();
+        const size_t textsBefore = textCount();
+        const std::string answer = call(c.line);
+        EXPECT_FALSE(ok(answer)) << answer;
+        EXPECT_EQ(field(answer, "error"), 50);
+        EXPECT_EQ(field(answer, "conn"), 12) << "the endpoint's own connection";
+        EXPECT_EQ(field(answer, "term"), 14);
+        settledTraceCount();
+        const auto errors = texts(textsBefore);
+        EXPECT_NE(std::find(errors.begin(), errors.end(), c.error), errors.end());
+        settledCommands();
+        EXPECT_TRUE(commandsOf(0x3F, before).empty()) << "nothing set up on the DSP";
+        EXPECT_FALSE(ok(call(c.line))) << "the tone marks are kept: the next try fails alike";
+        ASSERT_TRUE(ok(call("drop sw")));
+    }
+}
+
 TEST_F(IpMediaSwitch, DtmfSignsGoIntoTheStreamBothWaysAndAFailureIsStatusOne)
 {
     // Without a stream there is no channel to update.
@@ -361,11 +436,9 @@ TEST_F(IpMediaSwitch, DtmfSignsGoIntoTheStreamBothWaysAndAFailureIsStatusOne)
         ASSERT_EQ(updates.size(), 1u);
         words.push_back(updates[0].words[1]);
     }
-    // Towards the IP party, then towards the switching side; each stop
-    // differs from its sign.
-    EXPECT_NE(words[0], words[2]);
-    EXPECT_NE(words[0], words[1]);
-    EXPECT_NE(words[2], words[3]);
+    // Towards the IP party (the high byte), then towards the switching side
+    // (the low byte); each stop (tone 62) clears its own byte.
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x8500, 0x0000, 0x0086, 0x0000}));
 }
 
 TEST_F(IpMediaSwitch, DtmfReceiverOnItsOwnSlotTakesItAndGivesItBack)
@@ -418,6 +491,62 @@ TEST_F(IpMediaSwitch, DisplayShowsTheDetailsWithKeyLengthsOnly)
                                                "   - MKI not required for TX",
                                                "   - MKI not required for TX"};
     EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
+}
+
+struct DisplayCaseS {
+    const char* what;
+    std::string details;
+    std::vector<std::string> lines;  // after the endpoint is prepared
+    std::string state;
+    std::vector<std::string> tail;  // after the telephone-event line
+};
+
+TEST_F(IpMediaSwitch, DisplayLinesFollowTheStatesAndTheDetails)
+{
+    const std::string mki = " tx=crypto:1~AES_CM_128_HMAC_SHA1_32~inline:" + sendKey +
+                            "|2^20|1:4 rx=crypto:1~AES_CM_128_HMAC_SHA1_32~inline:" + receiveKey;
+    const std::vector<DisplayCaseS> cases = {
+        {"configured only", "", {}, "IP: NoWay,  PCM: NoWay", {}},
+        {"the receive side", "", {"rx sw 1 21"}, "IP: RxOnlyPCM: RxOnly", {}},
+        {"both sides with VAD, comfort noise and RTCP to the peer port",
+         " vad=1 cng=1 rtcp=2",
+         {"tx sw 1 20", "rx sw 1 21"},
+         "IP: TwoWay, PCM: TwoWay",
+         {"   - VAD required. Not supported by GuRP!", "   - CNG required. Not supported by GuRP!",
+          "   - RTCP required. Not supported by GuRP!"}},
+        {"RTCP with extended reports", " rtcp=3", {}, "IP: NoWay,  PCM: NoWay",
+         {"   - RTCP required. Not supported by GuRP!"}},
+        {"RTCP refused", " rtcp=1", {}, "IP: NoWay,  PCM: NoWay", {}},
+        {"a time-slot state no side can have", "", {"state sw 9"}, "IP: NoWay,  PCM: ??", {}},
+        {"an MKI on the send entry", mki, {}, "IP: NoWay,  PCM: NoWay",
+         {"   SRTP encryption params :", "   - ArMedCryptoSuiteEnu  : 2", "   - srtp encr. key : 40",
+          "   - srtp decr. key : 40", "   - MKI required for TX. Not supported on GuRP!",
+          "   - MKI not required for TX"}},
+    };
+    for (const DisplayCaseS& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(c.details);
+        for (const std::string& line : c.lines) ASSERT_TRUE(ok(call(line))) << line;
+        settledTraceCount();
+        const size_t before = dumpCount();
+        ASSERT_TRUE(ok(call("display sw")));
+        settledTraceCount();
+        const auto lines = dumpLines(before);
+        const auto first = std::find(lines.begin(), lines.end(), "   IP connection params :");
+        ASSERT_NE(first, lines.end());
+        std::vector<std::string> expected = {"   IP connection params :",
+                                             "   - state          : " + c.state,
+                                             "   - local UDP port : 5004",
+                                             "   - local IP addr  : 10.0.0.1",
+                                             "   - peer  UDP port : 6004",
+                                             "   - peer  IP addr  : 10.0.0.2",
+                                             "   - codec          : 1",
+                                             "   - frame length   : 20",
+                                             "   - aux media attr : 101"};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
+        ASSERT_TRUE(ok(call("drop sw")));
+    }
 }
 
 TEST_F(IpMediaSwitch, BChannelRequestsAreRefused)

@@ -9,6 +9,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 uint16_t net16(const IpPeerBytes& bytes, size_t offset) { return ntohs(dsppeer__get<uint16_t>(bytes, offset)); }
@@ -72,19 +75,25 @@ TEST_F(IpPhone, OwnProtocolPhoneIsToldEachDirectionWithChannelPlusOne)
     answer = call("untx ph");
     EXPECT_EQ(field(answer, "ts"), 2);
     EXPECT_EQ(field(answer, "ip"), 2);
+    answer = call("untwoway ph");
+    EXPECT_EQ(field(answer, "ts"), 0);
+    EXPECT_EQ(field(answer, "ip"), 0);
     settledPhoneCommands();
     const auto all = phoneCommands();
-    ASSERT_EQ(all.size(), before + 3);
+    ASSERT_EQ(all.size(), before + 4);
     const IpPeerBytes& txOnly = all[before];
     const IpPeerBytes& twoWay = all[before + 1];
     const IpPeerBytes& rxOnly = all[before + 2];
-    for (const IpPeerBytes* c : {&txOnly, &twoWay, &rxOnly}) {
+    const IpPeerBytes& noWay = all[before + 3];
+    for (const IpPeerBytes* c : {&txOnly, &twoWay, &rxOnly, &noWay}) {
         EXPECT_EQ(dsppeer__get<uint32_t>(*c, 0), IpPhoneSwitchingCmdSig);
         EXPECT_EQ(c->size(), 68u);
         EXPECT_EQ(net16(*c, 8), 30);
         EXPECT_EQ(net16(*c, 10), 5) << "channel + 1";
-        EXPECT_EQ(net16(*c, 12), 5004);
-        EXPECT_EQ(net16(*c, 14), 6004);
+        if (c != &noWay) {
+            EXPECT_EQ(net16(*c, 12), 5004);
+            EXPECT_EQ(net16(*c, 14), 6004);
+        }
         EXPECT_EQ(net32(*c, 20), 1u);
         EXPECT_EQ(net32(*c, 24), 20u);
         EXPECT_EQ(net16(*c, 28 + 2), 101) << "the raw attributes: telephone-event payload type";
@@ -92,6 +101,9 @@ TEST_F(IpPhone, OwnProtocolPhoneIsToldEachDirectionWithChannelPlusOne)
     EXPECT_EQ(net32(txOnly, 16), peerAddress);
     EXPECT_EQ(net32(twoWay, 16), peerAddress);
     EXPECT_EQ(net32(rxOnly, 16), 0u) << "receive only";
+    EXPECT_EQ(net16(noWay, 12), 0) << "no way: no ports, no address";
+    EXPECT_EQ(net16(noWay, 14), 0);
+    EXPECT_EQ(net32(noWay, 16), 0u);
 }
 
 struct PhoneCaseS {
@@ -214,6 +226,12 @@ TEST_F(IpPhone, OperationsWithoutAnRtpEndpointCommandThePhoneItself)
         {"connection type 8 stops the tone", {"start ph 2"}, "conntype ph 8", true, -1, -1, {{IpPhoneStopToneCmdSig, 0}}},
         {"connection type 1 opens both ways", {}, "conntype ph 1", true, -1, 3, {switching}},
         {"connection type 5 does nothing", {}, "conntype ph 5", true, -1, -1, {}},
+        {"both ways taken down", {"tx ph 1 20", "rx ph 1 21"}, "untwoway ph", true, 0, 0, {switching}},
+        {"both ways taken down while a sign plays", {"tx ph 1 20", "dtmftx ph 3"}, "untwoway ph", true, 0, 0,
+         {switching}},
+        {"mute stops a tone", {"start ph 2"}, "mute ph", true, -1, -1, {{IpPhoneStopToneCmdSig, 0}}},
+        {"unmute stops a tone", {"start ph 2"}, "unmute ph", true, -1, -1, {{IpPhoneStopToneCmdSig, 0}}},
+        {"mute without a tone", {}, "mute ph", true, -1, -1, {}},
     };
     for (const OperationCaseS& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,6 +258,183 @@ TEST_F(IpPhone, OperationsWithoutAnRtpEndpointCommandThePhoneItself)
     EXPECT_FALSE(aceRecords(20).empty());
 }
 
+// The text after " key=" in an answer, up to the next blank.
+std::string word(const std::string& answer, const std::string& key)
+{
+    const size_t at = answer.find(" " + key + "=");
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size() + 2;
+    return answer.substr(from, answer.find(' ', from) - from);
+}
+
+TEST_F(IpPhone, MuteTakesThePhonesSendSideOutOfItsPathAndUnmuteGivesItBack)
+{
+    ASSERT_TRUE(ok(call("phone ph 30 4 1")));
+    ASSERT_TRUE(ok(call("ipinfo ph")));
+    ASSERT_TRUE(ok(call("switch sw 40 1")));
+    ASSERT_TRUE(ok(call("attach ph sw")));
+    ASSERT_TRUE(ok(call("configure ph")));
+    ASSERT_TRUE(ok(call("switch far 41 2")));
+    ASSERT_TRUE(ok(call("configure far lport=5006 pport=6006")));
+    const std::string joined = call("path ph far");
+    ASSERT_TRUE(ok(joined)) << joined;
+    const std::string connected = call("h2m sw");
+    EXPECT_EQ(field(connected, "ts"), 1);
+    const std::string writeSlot = word(connected, "wr");
+    ASSERT_NE(writeSlot, "-");
+    const uint16_t writeWord = ipmediatest__slotWord(std::stoul(writeSlot), std::stoul(writeSlot.substr(writeSlot.find('/') + 1)));
+
+    struct StepS {
+        const char* line;
+        long ts;           // of the phone's RTP endpoint afterwards
+        std::string wr;    // its write slot
+        uint16_t written;  // what its RTP channel writes now
+        uint32_t address;  // in the state the phone is told: receive only or both ways
+    } const steps[] = {{"mute ph", 2, "-", 0x0280, 0}, {"unmute ph", 1, writeSlot, writeWord, peerAddress}};
+    for (const StepS& step : steps) {
+        SCOPED_TRACE(step.line);
+        const size_t before = settledCommands();
+        const size_t commandsBefore = settledPhoneCommands();
+        const std::string answer = call(step.line);
+        ASSERT_TRUE(ok(answer)) << answer;
+        const std::string rtp = call("h2m sw");
+        EXPECT_EQ(field(rtp, "ts"), step.ts);
+        EXPECT_EQ(word(rtp, "wr"), step.wr);
+        settledCommands();
+        const auto setUps = commandsOf(0x3F, before);
+        ASSERT_FALSE(setUps.empty());
+        EXPECT_EQ(setUps.back().words[1], step.written);
+        settledPhoneCommands();
+        const auto commands = phoneCommands();
+        ASSERT_EQ(commands.size(), commandsBefore + 1);
+        EXPECT_EQ(dsppeer__get<uint32_t>(commands.back(), 0), IpPhoneSwitchingCmdSig);
+        EXPECT_EQ(net32(commands.back(), 16), step.address);
+    }
+    EXPECT_TRUE(ok(call("unpath ph")));
+}
+
+struct DefineToneCaseS {
+    const char* phone;  // "<port> <channel> <protocol>"
+    unsigned length;
+    size_t size;  // of the command; 0: none sent
+};
+
+TEST_F(IpPhone, ADefinedToneCarriesItsBytesBehindItsLength)
+{
+    const std::vector<DefineToneCaseS> cases = {{"30 4 1", 5, 121}, {"31 0 1", 0, 116}, {"32 2 2", 5, 0}};
+    for (const DefineToneCaseS& c : cases) {
+        SCOPED_TRACE(c.phone);
+        ASSERT_TRUE(ok(call(std::string("phone ph ") + c.phone)));
+        const size_t before = settledPhoneCommands();
+        EXPECT_TRUE(ok(call("definetone ph " + std::to_string(c.length))));
+        ASSERT_EQ(settledPhoneCommands(), before + (c.size != 0 ? 1 : 0));
+        if (c.size != 0) {
+            const IpPeerBytes command = phoneCommands().back();
+            EXPECT_EQ(dsppeer__get<uint32_t>(command, 0), IpPhoneDefineToneCmdSig);
+            ASSERT_EQ(command.size(), c.size);
+            EXPECT_EQ(net16(command, 8), std::stoul(c.phone));
+            EXPECT_EQ(net16(command, 10), std::stoul(std::string(c.phone).substr(3)) + 1) << "the channel + 1";
+            EXPECT_EQ(net16(command, 14), c.length);
+            for (unsigned i = 0; i < c.length; ++i) EXPECT_EQ(command[16 + i], i) << i;
+        }
+        ASSERT_TRUE(ok(call("drop ph")));
+    }
+}
+
+struct RecordingCaseS {
+    const char* what;
+    std::vector<std::string> lines;  // after the phone and the switch endpoint
+    bool found;
+    std::string slots;  // "<receive>,<send>"
+};
+
+TEST_F(IpPhone, RecordingTakesTheSlotsOfTheAttachedRtpEndpoint)
+{
+    const std::vector<RecordingCaseS> cases = {
+        {"no RTP endpoint", {"attach ph -", "tx ph 1 20", "rx ph 1 21"}, false, "-,-"},
+        {"only the send side", {"tx ph 1 20"}, false, "-,-"},
+        {"both sides", {"tx ph 1 20", "rx ph 1 21"}, true, "1/21,1/20"},
+    };
+    for (const RecordingCaseS& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ok(call("phone ph 30 4 1")));
+        ASSERT_TRUE(ok(call("ipinfo ph")));
+        ASSERT_TRUE(ok(call("switch sw 40 1")));
+        ASSERT_TRUE(ok(call("attach ph sw")));
+        ASSERT_TRUE(ok(call("configure ph")));
+        ASSERT_TRUE(ok(call("access ph 7 1 1")));
+        for (const std::string& line : c.lines) ASSERT_TRUE(ok(call(line))) << line;
+        const std::string answer = call("recslots ph");
+        EXPECT_EQ(ok(answer), c.found) << answer;
+        const size_t got = answer.find(" got=");
+        ASSERT_NE(got, std::string::npos);
+        EXPECT_EQ(answer.substr(got + 5), c.slots);
+        ASSERT_TRUE(ok(call("drop ph")));
+        ASSERT_TRUE(ok(call("drop sw")));
+    }
+}
+
+TEST_F(IpPhone, DisplayShowsThePhoneAndThenItsRtpEndpoint)
+{
+    const std::vector<std::string> phoneLines = {"   IP connection params :",
+                                                 "   - state          : TwoWay",
+                                                 "   - local UDP port : 5004",
+                                                 "   - peer  UDP port : 6004",
+                                                 "   - peer  IP addr  : 10.0.0.2",
+                                                 "   - codec          : 1",
+                                                 "   - frame length   : 20",
+                                                 "   - aux media attr : 101"};
+    struct {
+        const char* what;
+        bool attached;
+    } const cases[] = {{"alone", false}, {"with an IP media-switch endpoint", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ok(call("phone ph 30 4 1")));
+        ASSERT_TRUE(ok(call("ipinfo ph")));
+        const long switchId = field(call("switch sw 40 1"), "id");
+        if (c.attached) {
+            ASSERT_TRUE(ok(call("attach ph sw")));
+            ASSERT_TRUE(ok(call("configure ph pport=6008 paddr=0x0A000009")));
+            ASSERT_TRUE(ok(call("access ph 7 1 1")));
+        }
+        ASSERT_TRUE(ok(call("tx ph 1 20")));
+        ASSERT_TRUE(ok(call("rx ph 1 21")));
+        settledTraceCount();
+        const size_t before = dumpCount();
+        ASSERT_TRUE(ok(call("display ph")));
+        settledTraceCount();
+        const auto lines = dumpLines(before);
+        const auto first = std::find(lines.begin(), lines.end(), phoneLines.front());
+        ASSERT_NE(first, lines.end());
+        std::vector<std::string> expected = phoneLines;
+        if (!c.attached) {
+            expected.push_back("   no WEM ace attached");
+        } else {
+            char head[32];
+            snprintf(head, sizeof head, "    SO %05ld : ", switchId);
+            const std::vector<std::string> rtpLines = {"   attached WEM ace :",
+                                                       head,
+                                                       "    state : two way     , tone : Off",
+                                                       "    h2m hw,ts 255,255",
+                                                       "    channelEnd rd 1,21; wt 1,20",
+                                                       "   IP connection params :",
+                                                       "   - state          : IP: TwoWay, PCM: TwoWay",
+                                                       "   - local UDP port : 5004",
+                                                       "   - local IP addr  : 10.0.0.1",
+                                                       "   - peer  UDP port : 6008",
+                                                       "   - peer  IP addr  : 10.0.0.9",
+                                                       "   - codec          : 1",
+                                                       "   - frame length   : 20",
+                                                       "   - aux media attr : 101"};
+            expected.insert(expected.end(), rtpLines.begin(), rtpLines.end());
+        }
+        EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
+        ASSERT_TRUE(ok(call("drop ph")));
+        ASSERT_TRUE(ok(call("drop sw")));
+    }
+}
+
 class IpPhoneOnSatellite : public IpPhone {
 protected:
     void SetUp() override
@@ -258,5 +453,6 @@ TEST_F(IpPhoneOnSatellite, NothingIsSentAndAToneCannotStart)
     EXPECT_FALSE(ok(call("start ph 2")));
     EXPECT_TRUE(ok(call("dtmftx ph 3")));
     EXPECT_TRUE(ok(call("conntype ph 1")));
+    EXPECT_TRUE(ok(call("definetone ph 4")));
     EXPECT_EQ(settledPhoneCommands(), 0u);
 }

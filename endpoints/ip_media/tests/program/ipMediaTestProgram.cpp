@@ -9,13 +9,15 @@
 // <protocol>", "drop <name>", "attach <phone> <switch|->", "configure
 // <name> [key=value...]", "update <name> <direction> [key=value...]"
 // (keys: codec frame lport laddr pport paddr dir fop t38dir route te tx rx
-// updport), "partner <name> <type>", "access <name> <connId> <read 0|1>
+// updport vad cng rtcp), "partner <name> <type>", "owner <name> <connId>", "access <name> <connId> <read 0|1>
 // <write 0|1>", "tx|rx|twoway|setrx <name> <hw> <slot>", "untx|unrx|untwoway
 // <name>", "tone|change <name> <hw> <slot>", "untone <name>", "start <name>
 // <tone>", "stop <name>", "dtmfrx|dtmftx <name> <sign>", "undtmfrx|undtmftx
 // <name>", "receiver <name> <c 0|1>", "unreceiver <name>", "display
 // <name>", "ipinfo <phone> [key=value...]", "releaseb|setb <name>", "state <name> <n>", "conntype <name>
-// <n>", "moh <source> <ipphones 0|1>", "t38request".
+// <n>", "path <name> <other>" (the two joined both ways as a connection joins
+// them), "unpath <name>", "mute|unmute <name>", "recslots <name>" (the slots as "got=<rx>,<tx>"), "definetone <phone>
+// <length>" (bytes 0, 1, 2 ...), "moh <source> <ipphones 0|1>", "t38request".
 
 #include "program/dspCallLoop.h"
 
@@ -23,6 +25,7 @@
 #include "CrAceIpPhoneC.h"
 #include "CrAcsC.h"
 #include "CrConChannelEndC.h"
+#include "CrConConnPathC.h"
 #include "CrConH8mTimeSlotAdminC.h"
 #include "CrDspManProcC.h"
 #include "CrIsSignalBridgeC.h"
@@ -50,6 +53,9 @@ namespace {
 using Words = std::istringstream;
 
 std::map<std::string, CrAceC*> endpoints;
+// The paths by the name of their first endpoint.
+std::map<std::string, CrConConnPathC*> paths;
+const unsigned pathConnId = 0x2300;
 
 unsigned number(Words& in)
 {
@@ -110,6 +116,9 @@ CrIPInformationC detailsOf(Words& in)
         else if (key == "route") d.routeStatusSuccess = value != 0;
         else if (key == "te") d.auxiliary.telEventPayloadType = static_cast<unsigned short>(value);
         else if (key == "updport") d.updatePortRefNr = static_cast<unsigned short>(value);
+        else if (key == "vad") d.auxiliary.voiceActivityDetection = value != 0;
+        else if (key == "cng") d.auxiliary.comfortNoise = value != 0;
+        else if (key == "rtcp") d.auxiliary.rtcpHandling = ArMedAuxiliary::RtcpHandling(value);
         else if (key == "tx") snprintf(d.txCryptoText, sizeof d.txCryptoText, "%s", spaced(text).c_str());
         else if (key == "rx") snprintf(d.rxCryptoText, sizeof d.rxCryptoText, "%s", spaced(text).c_str());
     }
@@ -121,6 +130,7 @@ struct OutcomeS {
     CrConErrorC error;
     CrConDtmfEnum status = CrConDtmfEnum(0);
     long value = -1;
+    std::string got;
 };
 
 CrConChannelEndC endOf(Words& in)
@@ -139,6 +149,7 @@ bool endpointCall(std::string const& op, CrAceC& ace, Words& in, OutcomeS& out)
     }
     if (op == "ipinfo") return dynamic_cast<CrAceIpPhoneC&>(ace).setIpPhoneIpInfo(detailsOf(in)), true;
     if (op == "partner") return ace.setPartnerType(CrAcsTypeEnum(number(in))), true;
+    if (op == "owner") return ace.setOwnerConnId(number(in)), true;
     if (op == "access") {
         const unsigned connId = number(in);
         const bool read = number(in) != 0, write = number(in) != 0;
@@ -176,6 +187,20 @@ bool endpointCall(std::string const& op, CrAceC& ace, Words& in, OutcomeS& out)
     if (op == "setb") return ace.setBChannel(9), true;
     if (op == "state") return ace.setConnState(number(in)), true;
     if (op == "conntype") return ace.setConnectionType(e, ConnectionEnum(number(in)));
+    if (op == "mute") return ace.startMute(e);
+    if (op == "unmute") return ace.stopMute(e);
+    if (op == "recslots") {
+        CrConTimeSlotC rx, tx;
+        const bool found = ace.getRecordingTimeslots(rx, tx);
+        out.got = slotText(rx) + "," + slotText(tx);
+        return found;
+    }
+    if (op == "definetone") {
+        std::string bytes(number(in), '\0');
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+        return dynamic_cast<CrAceIpPhoneC&>(ace).sendDefineToneCmd(static_cast<unsigned short>(bytes.size()),
+                                                                   reinterpret_cast<unsigned char const*>(bytes.data()));
+    }
     if (op == "h2m") {
         unsigned char highway = 0, slot = 0;
         out.value = ace.getH2MHighwayTimeslot(highway, slot);
@@ -200,6 +225,7 @@ std::string describe(OutcomeS const& out, CrAceC const* ace)
              << " own=" << slotText(res->myOwnWriteTs);
     }
     text << " result=" << out.value;
+    if (!out.got.empty()) text << " got=" << out.got;
     return text.str();
 }
 
@@ -243,6 +269,24 @@ std::string call(std::string const& line)
         out.done = true;
         return describe(out, nullptr);
     }
+    if (op == "path") {
+        std::string other;
+        in >> other;
+        CrConConnPathC* path = nullptr;
+        CrConConnPathC::evaluatePath(pathConnId, ace, endpoints[other], path);
+        paths[name] = path;
+        out.done = path->allocate(out.error) && path->connectTwoWay(out.error, nullptr, pathConnId);
+        return describe(out, ace);
+    }
+    if (op == "unpath") {
+        CrConConnPathC* path = paths[name];
+        paths.erase(name);
+        if (path == nullptr) return "fail no path " + name;
+        path->disconnect(out.error);
+        out.done = path->deallocate(out.error);
+        delete path;
+        return describe(out, ace);
+    }
     if (op == "attach") {
         std::string other;
         in >> other;
@@ -262,6 +306,8 @@ void switchingProc()
     crConH8mTimeSlotAdminP = new CrConH8mTimeSlotAdminC(4, 128);
     CrAcsC::setTracing(true);
     dspCallLoop([](std::string const& line, unsigned) { return call(line); });
+    for (auto& entry : paths) delete entry.second;
+    paths.clear();
     for (auto& entry : endpoints) delete entry.second;
     endpoints.clear();
 }

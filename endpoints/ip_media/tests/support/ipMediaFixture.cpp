@@ -53,13 +53,25 @@ void IpMediaTest::SetUp()
     load[60] = 2;
     load[62] = 1;
     load[69] = 3;
-    const size_t registrations = dsps.eventsOf("register").size();
-    board_->send(board_->spid("crDspManProc"), load);
-    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() > registrations; }));
-    ASSERT_TRUE(dsps.waitFor([&] { return setUps(dsps.commandsOf(0)).size() >= 38; })) << "the tone bank again";
-    settledCommands();
+    awaitRegistration([&] { board_->send(board_->spid("crDspManProc"), load); });
     switching_ = board_->spid("crSwiContProc");
     ASSERT_NE(0u, switching_);
+}
+
+void IpMediaTest::awaitRegistration(const std::function<void()>& cause)
+{
+    DspDriverPeerC& dsps = board_->dsps();
+    const size_t registrations = dsps.eventsOf("register").size();
+    const size_t toneBank = setUps(dsps.commandsOf(0)).size() + 19;
+    cause();
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() > registrations; }));
+    ASSERT_TRUE(dsps.waitFor([&] { return setUps(dsps.commandsOf(0)).size() >= toneBank; })) << "the tone bank again";
+    settledCommands();
+}
+
+void IpMediaTest::registerDspAgain()
+{
+    awaitRegistration([this] { board_->dsps().registerDsp(0); });
 }
 
 std::string IpMediaTest::call(const std::string& line)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,11 +52,19 @@ protected:
     std::vector<DspPeerCommandS> commandsOf(uint16_t opcode, size_t from) const;
     uint32_t allocations(unsigned kind);
     std::vector<ExchangeSimC::ReportS> reports(uint16_t code) const;
+    // The DSP registers once more, as after a restart of its own: the
+    // manager builds its channels anew and every channel held before is
+    // gone. Returns once the tone bank stands again.
+    void registerDspAgain();
 
     ExchangeSimConfigS config_;
     std::unique_ptr<DspBoardC> board_;
     IpMediaPeersC peers_;
     uint32_t switching_ = 0;
+
+private:
+    // Does what makes the DSP register and waits for its tone bank.
+    void awaitRegistration(const std::function<void()>& cause);
 };
 
 // The external byte word of an H8M slot in a DSP command.
