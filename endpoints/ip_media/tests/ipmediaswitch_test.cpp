@@ -307,10 +307,7 @@ TEST_F(IpMediaSwitch, ConnectsFallBackToSilenceAndNowhereAndRefuseWhatTheyCannot
     prepare();
     ASSERT_TRUE(ok(call("tx sw 1 20")));
     ASSERT_TRUE(ok(call("configure sw dir=4 pport=7000")));
-    const size_t dumpsBefore = dumpCount();
-    ASSERT_TRUE(ok(call("display sw")));
-    settledTraceCount();
-    const auto lines = dumpLines(dumpsBefore);
+    const auto lines = displayFrom("sw", "   IP connection params :");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "   - peer  UDP port : 7000"), lines.end());
 }
 
@@ -464,35 +461,6 @@ TEST_F(IpMediaSwitch, DtmfReceiverOnItsOwnSlotTakesItAndGivesItBack)
     EXPECT_NE(stopped.find(" own=- "), std::string::npos) << stopped;
 }
 
-TEST_F(IpMediaSwitch, DisplayShowsTheDetailsWithKeyLengthsOnly)
-{
-    prepare(srtp);
-    ASSERT_TRUE(ok(call("tx sw 1 20")));
-    settledTraceCount();
-    const size_t before = dumpCount();
-    ASSERT_TRUE(ok(call("display sw")));
-    settledTraceCount();
-    auto lines = dumpLines(before);
-    const auto first = std::find(lines.begin(), lines.end(), "   IP connection params :");
-    ASSERT_NE(first, lines.end());
-    const std::vector<std::string> expected = {"   IP connection params :",
-                                               "   - state          : IP: TxOnly, PCM: TxOnly",
-                                               "   - local UDP port : 5004",
-                                               "   - local IP addr  : 10.0.0.1",
-                                               "   - peer  UDP port : 6004",
-                                               "   - peer  IP addr  : 10.0.0.2",
-                                               "   - codec          : 1",
-                                               "   - frame length   : 20",
-                                               "   - aux media attr : 101",
-                                               "   SRTP encryption params :",
-                                               "   - ArMedCryptoSuiteEnu  : 2",
-                                               "   - srtp encr. key : 40",
-                                               "   - srtp decr. key : 40",
-                                               "   - MKI not required for TX",
-                                               "   - MKI not required for TX"};
-    EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
-}
-
 struct DisplayCaseS {
     const char* what;
     std::string details;
@@ -518,6 +486,12 @@ TEST_F(IpMediaSwitch, DisplayLinesFollowTheStatesAndTheDetails)
          {"   - RTCP required. Not supported by GuRP!"}},
         {"RTCP refused", " rtcp=1", {}, "IP: NoWay,  PCM: NoWay", {}},
         {"a time-slot state no side can have", "", {"state sw 9"}, "IP: NoWay,  PCM: ??", {}},
+        {"the send side with SRTP: key lengths only",
+         srtp,
+         {"tx sw 1 20"},
+         "IP: TxOnly, PCM: TxOnly",
+         {"   SRTP encryption params :", "   - ArMedCryptoSuiteEnu  : 2", "   - srtp encr. key : 40",
+          "   - srtp decr. key : 40", "   - MKI not required for TX", "   - MKI not required for TX"}},
         {"an MKI on the send entry", mki, {}, "IP: NoWay,  PCM: NoWay",
          {"   SRTP encryption params :", "   - ArMedCryptoSuiteEnu  : 2", "   - srtp encr. key : 40",
           "   - srtp decr. key : 40", "   - MKI required for TX. Not supported on GuRP!",
@@ -527,13 +501,6 @@ TEST_F(IpMediaSwitch, DisplayLinesFollowTheStatesAndTheDetails)
         SCOPED_TRACE(c.what);
         prepare(c.details);
         for (const std::string& line : c.lines) ASSERT_TRUE(ok(call(line))) << line;
-        settledTraceCount();
-        const size_t before = dumpCount();
-        ASSERT_TRUE(ok(call("display sw")));
-        settledTraceCount();
-        const auto lines = dumpLines(before);
-        const auto first = std::find(lines.begin(), lines.end(), "   IP connection params :");
-        ASSERT_NE(first, lines.end());
         std::vector<std::string> expected = {"   IP connection params :",
                                              "   - state          : " + c.state,
                                              "   - local UDP port : 5004",
@@ -544,7 +511,7 @@ TEST_F(IpMediaSwitch, DisplayLinesFollowTheStatesAndTheDetails)
                                              "   - frame length   : 20",
                                              "   - aux media attr : 101"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
+        EXPECT_EQ(displayFrom("sw", expected.front()), expected);
         ASSERT_TRUE(ok(call("drop sw")));
     }
 }

@@ -9,7 +9,6 @@
 
 #include <arpa/inet.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -258,15 +257,6 @@ TEST_F(IpPhone, OperationsWithoutAnRtpEndpointCommandThePhoneItself)
     EXPECT_FALSE(aceRecords(20).empty());
 }
 
-// The text after " key=" in an answer, up to the next blank.
-std::string word(const std::string& answer, const std::string& key)
-{
-    const size_t at = answer.find(" " + key + "=");
-    if (at == std::string::npos) return "";
-    const size_t from = at + key.size() + 2;
-    return answer.substr(from, answer.find(' ', from) - from);
-}
-
 TEST_F(IpPhone, MuteTakesThePhonesSendSideOutOfItsPathAndUnmuteGivesItBack)
 {
     ASSERT_TRUE(ok(call("phone ph 30 4 1")));
@@ -280,7 +270,7 @@ TEST_F(IpPhone, MuteTakesThePhonesSendSideOutOfItsPathAndUnmuteGivesItBack)
     ASSERT_TRUE(ok(joined)) << joined;
     const std::string connected = call("h2m sw");
     EXPECT_EQ(field(connected, "ts"), 1);
-    const std::string writeSlot = word(connected, "wr");
+    const std::string writeSlot = fieldText(connected, "wr");
     ASSERT_NE(writeSlot, "-");
     const uint16_t writeWord = ipmediatest__slotWord(std::stoul(writeSlot), std::stoul(writeSlot.substr(writeSlot.find('/') + 1)));
 
@@ -299,7 +289,7 @@ TEST_F(IpPhone, MuteTakesThePhonesSendSideOutOfItsPathAndUnmuteGivesItBack)
         ASSERT_TRUE(ok(answer)) << answer;
         const std::string rtp = call("h2m sw");
         EXPECT_EQ(field(rtp, "ts"), step.ts);
-        EXPECT_EQ(word(rtp, "wr"), step.wr);
+        EXPECT_EQ(fieldText(rtp, "wr"), step.wr);
         settledCommands();
         const auto setUps = commandsOf(0x3F, before);
         ASSERT_FALSE(setUps.empty());
@@ -366,9 +356,7 @@ TEST_F(IpPhone, RecordingTakesTheSlotsOfTheAttachedRtpEndpoint)
         for (const std::string& line : c.lines) ASSERT_TRUE(ok(call(line))) << line;
         const std::string answer = call("recslots ph");
         EXPECT_EQ(ok(answer), c.found) << answer;
-        const size_t got = answer.find(" got=");
-        ASSERT_NE(got, std::string::npos);
-        EXPECT_EQ(answer.substr(got + 5), c.slots);
+        EXPECT_EQ(fieldText(answer, "got"), c.slots);
         ASSERT_TRUE(ok(call("drop ph")));
         ASSERT_TRUE(ok(call("drop sw")));
     }
@@ -400,13 +388,6 @@ TEST_F(IpPhone, DisplayShowsThePhoneAndThenItsRtpEndpoint)
         }
         ASSERT_TRUE(ok(call("tx ph 1 20")));
         ASSERT_TRUE(ok(call("rx ph 1 21")));
-        settledTraceCount();
-        const size_t before = dumpCount();
-        ASSERT_TRUE(ok(call("display ph")));
-        settledTraceCount();
-        const auto lines = dumpLines(before);
-        const auto first = std::find(lines.begin(), lines.end(), phoneLines.front());
-        ASSERT_NE(first, lines.end());
         std::vector<std::string> expected = phoneLines;
         if (!c.attached) {
             expected.push_back("   no WEM ace attached");
@@ -429,7 +410,7 @@ TEST_F(IpPhone, DisplayShowsThePhoneAndThenItsRtpEndpoint)
                                                        "   - aux media attr : 101"};
             expected.insert(expected.end(), rtpLines.begin(), rtpLines.end());
         }
-        EXPECT_EQ(std::vector<std::string>(first, lines.end()), expected);
+        EXPECT_EQ(displayFrom("ph", phoneLines.front()), expected);
         ASSERT_TRUE(ok(call("drop ph")));
         ASSERT_TRUE(ok(call("drop sw")));
     }

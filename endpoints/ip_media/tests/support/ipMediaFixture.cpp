@@ -2,6 +2,7 @@
 
 #include "program/dspClientProtocol.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -89,6 +90,24 @@ long IpMediaTest::field(const std::string& answer, const std::string& key)
 {
     const size_t at = answer.find(" " + key + "=");
     return at == std::string::npos ? -1 : strtol(answer.c_str() + at + key.size() + 2, nullptr, 0);
+}
+
+std::string IpMediaTest::fieldText(const std::string& answer, const std::string& key)
+{
+    const size_t at = answer.find(" " + key + "=");
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size() + 2;
+    return answer.substr(from, answer.find(' ', from) - from);
+}
+
+std::vector<std::string> IpMediaTest::displayFrom(const std::string& name, const std::string& first)
+{
+    settledTraceCount();
+    const size_t before = dumpCount();
+    if (!ok(call("display " + name))) return {};
+    settledTraceCount();
+    const std::vector<std::string> lines = dumpLines(before);
+    return std::vector<std::string>(std::find(lines.begin(), lines.end(), first), lines.end());
 }
 
 size_t IpMediaTest::settledRtpRequests() const

@@ -26,6 +26,8 @@ protected:
     static bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
     // The number after " key=" in an answer; -1 without one.
     static long field(const std::string& answer, const std::string& key);
+    // The text after " key=" up to the next blank; empty without one.
+    static std::string fieldText(const std::string& answer, const std::string& key);
 
     // What the RTP control process and the phone control process got.
     std::vector<IpPeerBytes> rtpRequests() const { return peers_.received("isRtpCtrlProc"); }
@@ -44,6 +46,9 @@ protected:
     size_t textCount() const;
     std::vector<std::string> dumpLines(size_t from = 0) const;
     size_t dumpCount() const;
+    // The lines of the endpoint's "display" from the first that reads
+    // first on; empty without such a line.
+    std::vector<std::string> displayFrom(const std::string& name, const std::string& first);
 
     // The DSP's commands; settled: once no command came for a while.
     std::vector<DspPeerCommandS> commands() const { return board_->dsps().commandsOf(0); }
