@@ -550,3 +550,183 @@ TEST_F(RoutesTest, AnIntruderOnTheOtherNodeMeetsThereTheTargetOrItsWaypoint)
 }
 
 }  // namespace
+
+// A two way over a route turned into a one way: each node's part is made
+// again one way, from the talker to its waypoint and from the other
+// waypoint to the listener. (The switch manager replaces the whole
+// connection for this request, so only the state machine reaches it.)
+TEST_F(RoutesTest, ATwoWayOverARouteTurnsOneWayOnBothNodes)
+{
+  struct CaseS {
+    const char* what;
+    bool talkerHere;
+    uint16_t node0Talker, node0Listener;
+    const char* localPart;
+  } const cases[] = {
+      {"the talker here", true, 41, 10, "node  1 OneWay          Objs   2"},
+      {"the talker on node 0", false, 10, 41, "node  1 OneWay          Objs   2"},
+  };
+  routeTable({{5, {{bytesOf(route(5, 40, 3, 41, 4))}}}});
+  unsigned connId = 0x100;
+  size_t before = 0;
+  for (const CaseS& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrConMgrStateMachineC& call = manager(connId);
+    CrConErrorC result;
+    CrSwiSwiObjC& here = party(20, 1);
+    CrSwiSwiObjC& there = object(10, 2);
+    ASSERT_TRUE(call.createTwoWay(result, here, there, 5)) << result.getError();
+    before += 3;
+    ASSERT_TRUE(call.startOneWay(result, c.talkerHere ? here : there)) << result.getError();
+    const std::vector<OselBytes> got = commandsFrom(before, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(sigNoOf(got[0]), deleteSig);
+    EXPECT_EQ(net32(got[0], 16), connId + 2) << "node 0's two way";
+    EXPECT_EQ(sigNoOf(got[1]), createOneWaySig);
+    EXPECT_EQ(net16(got[1], 20), c.node0Talker);
+    EXPECT_EQ(net16(got[1], 28), c.node0Listener);
+    const std::string dump = dumpOf(call, true);
+    EXPECT_EQ(dump.rfind("OneWay         nodes:  2 endPoints:   2 wayPoints:   2", 0), 0u) << dump;
+    EXPECT_NE(dump.find(c.localPart), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("TwoWay"), std::string::npos) << dump;
+    before += 2;
+    closeCalls(before, c.what);
+    connId += 0x100;
+  }
+}
+
+// An announcement played on node 0 takes a listener of this node over a
+// route: node 0's waypoint joins the announcement there, and the listener
+// hears this node's waypoint in an announcement part here. A listener
+// leaves over the route again only while the source's part keeps another
+// listener.
+TEST_F(RoutesTest, AnAnnouncementReachesAListenerOverARoute)
+{
+  struct CaseS {
+    const char* what;
+    bool node0ListenerLeavesFirst;
+    bool farListenerLeaves;
+    const char* text;
+  } const cases[] = {
+      {"the listener over the route leaves", false, true, nullptr},
+      {"after node 0's listener left, the source's part is the source and the waypoint", true, false,
+       "Failed to remove Obj from connection, delete connection cmd is expected, pRef:041,012"},
+  };
+  CrConMgrC::setTracing(true);
+  routeTable({{17, {{bytesOf(route(17, 40, 12, 41, 12))}}}});
+  unsigned connId = 0x100;
+  size_t before = 0;
+  for (const CaseS& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrConMgrStateMachineC& call = manager(connId);
+    CrConErrorC result;
+    CrSwiSwiObjC& node0Listener = object(11, 2);
+    ASSERT_TRUE(call.createAnnouncement(result, object(10, 1), node0Listener, 0)) << result.getError();
+    CrSwiSwiObjC& listener = party(20, 3);
+    ASSERT_TRUE(call.addObject(result, listener, 17)) << result.getError();
+    std::vector<OselBytes> got = commandsFrom(before, 4);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(sigNoOf(got[0]), featureSigs[1]) << "the announcement on node 0";
+    EXPECT_EQ(sigNoOf(got[1]), allocSig);
+    EXPECT_EQ(sigNoOf(got[2]), configureIpSig);
+    EXPECT_EQ(sigNoOf(got[3]), featureSigs[2]) << "node 0's waypoint joins the source's part";
+    EXPECT_EQ(net32(got[3], 16), connId + 1);
+    EXPECT_EQ(net16(got[3], 20), 41u);
+    EXPECT_EQ(net32(got[3], 24), 12u);
+    std::string dump = dumpOf(call, true);
+    EXPECT_EQ(dump.rfind("Announcement   nodes:  2 endPoints:   3 wayPoints:   2", 0), 0u) << dump;
+    EXPECT_NE(dump.find("intra " + std::string(connId == 0x100 ? "00000101" : "00000201") +
+                        " node  0 Announcement    Objs   3"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("node  1 Announcement    Objs   2"), std::string::npos) << dump;
+    before += 4;
+
+    if (c.node0ListenerLeavesFirst) {
+      ASSERT_TRUE(call.removeObject(result, node0Listener)) << result.getError();
+      got = commandsFrom(before, 1);
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(sigNoOf(got[0]), featureSigs[3]);
+      EXPECT_EQ(net16(got[0], 20), 11u);
+      ++before;
+    }
+    CrConErrorC leaving;
+    EXPECT_EQ(call.removeObject(leaving, listener), c.farListenerLeaves);
+    dump = dumpOf(call, true);
+    if (c.farListenerLeaves) {
+      got = commandsFrom(before, 1);
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(sigNoOf(got[0]), featureSigs[3]) << "node 0's waypoint leaves";
+      EXPECT_EQ(net16(got[0], 20), 41u);
+      ++before;
+      EXPECT_EQ(dump.rfind("Announcement   nodes:  2 endPoints:   3 wayPoints:   0", 0), 0u) << dump;
+      EXPECT_EQ(call.getContext()->getFirstRoute(), nullptr);
+    } else {
+      EXPECT_EQ(leaving.getError(), CrConErrorC::InternalError);
+      EXPECT_EQ(leaving.getConnId(), connId);
+      EXPECT_EQ(static_cast<unsigned short>(leaving.getNodeId()), localNode);
+      EXPECT_TRUE(eventually([&] {
+        const std::vector<std::string> got = texts();
+        return std::count(got.begin(), got.end(), c.text) == 1;
+      }));
+      EXPECT_NE(call.getContext()->getFirstRoute(), nullptr) << "the route stays";
+    }
+    EXPECT_EQ(dump.find("node  1"), std::string::npos) << "this node's part is gone: " << dump;
+    closeCalls(before, c.what);
+    connId += 0x100;
+  }
+}
+
+// A conference on node 0 with a party of this node over a route, whose
+// switch objects are freed one at a time while the connection runs: the
+// party's leaving fails with 44 and the text of what it found.
+TEST_F(RoutesTest, APartyLeavingOverARouteThatLostAnObjectFailsWithWhatItFound)
+{
+  struct CaseS {
+    const char* what;
+    uint16_t freedPort;  // 0: a port that was never in the connection leaves
+    uint16_t leavingPort;
+    const char* text;
+  } const cases[] = {
+      {"a port in no part", 0, 21, "Failed to remove Obj from connection, could not find intra conection, pRef:021,004"},
+      {"this node's waypoint freed", 40, 20, "Failed to remove Obj from connection, unexpected amount of swiObj, nbr:001"},
+      {"node 0's waypoint freed", 41, 20,
+       "Failed to remove Obj from connection, could not find intra conection from waypoint, pRef:000,000"},
+      {"node 0's waypoint freed, a party there leaves", 41, 10,
+       "Failed remove from connection, unexpected remove endpoint command"},
+      {"a party of node 0 freed", 11, 20, "Failed remove from connection, delete connection cmd is expected, pRef:041,008"},
+  };
+  CrConMgrC::setTracing(true);
+  routeTable({{14, {{bytesOf(route(14, 40, 8, 41, 8))}}}});
+  unsigned connId = 0x100;
+  for (const CaseS& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrConMgrStateMachineC& call = manager(connId);
+    CrConErrorC result;
+    CrSwiSwiObjC& node0Party = object(10, 1);
+    ASSERT_TRUE(call.createTwoWay(result, node0Party, object(11, 2), 0));
+    CrSwiSwiObjC& joining = party(20, 3);
+    ASSERT_TRUE(call.addObject(result, joining, 14)) << result.getError();
+    if (c.freedPort != 0) {
+      CrSwiSwiObjC* freed = nullptr;
+      for (CrSwiSwiObjC* o = call.getContext()->getFirstEndpoint(); o != nullptr; o = call.getContext()->getNextEndpoint())
+        if (unsigned(o->getPortRef()) == c.freedPort) freed = o;
+      if (freed == nullptr) freed = waypoint(c.freedPort, 8);
+      ASSERT_NE(freed, nullptr);
+      call.forgetSwiObj(freed);
+    }
+    CrSwiSwiObjC& leaving = c.leavingPort == 20 ? joining : c.leavingPort == 10 ? node0Party : party(c.leavingPort, 4);
+    CrConErrorC removal;
+    EXPECT_FALSE(call.removeObject(removal, leaving));
+    EXPECT_EQ(removal.getError(), CrConErrorC::InternalError);
+    EXPECT_EQ(removal.getConnId(), connId);
+    EXPECT_EQ(static_cast<unsigned short>(removal.getNodeId()), c.leavingPort == 10 ? otherNode : localNode);
+    EXPECT_TRUE(eventually([&] {
+      const std::vector<std::string> got = texts();
+      return std::count(got.begin(), got.end(), c.text) == 1;
+    })) << c.text;
+    EXPECT_EQ(dumpOf(call, false).rfind("Conference", 0), 0u);
+    managers_.clear();
+    connId += 0x100;
+  }
+}

@@ -10,6 +10,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ namespace {
 
 using namespace brolTwoNodes;
 
-const uint32_t allocSig = 0x6C01, configureIpSig = 0x6C05, createTwoWaySig = 0x6C09, statisticsSig = 0x6C52;
+const uint32_t allocSig = 0x6C01, configureIpSig = 0x6C05, createTwoWaySig = 0x6C09, statisticsSig = 0x6C52,
+               peerDetailsSig = 0x6C2A;
 const uint16_t phonePort = 107, isdnPort = 10;
 const uint16_t routeId = 5;
 const uint32_t rtpChannel = 3;
@@ -98,6 +100,72 @@ TEST_F(BrolIpPhoneOnTwoNodes, ThePeerNodeMakesTheRtpObjectAndConfiguresIt)
   const std::vector<RouteBytes> queries = routes_->queries();
   ASSERT_FALSE(queries.empty());
   EXPECT_EQ(broltest__net16(queries[0], 8), routeId);
+}
+
+// IP details for an object of node 2 and peer details for a port of node 2
+// with no object here: each request is passed on to node 2 whole, with the
+// sender's flag cleared and the object's own port and channel.
+const uint16_t peerPort = 81;
+const uint32_t objectChannel = 4;
+
+ExsimBytes ipDetails(uint32_t sigNo, size_t size, uint16_t portRef, uint32_t channel)
+{
+  ExsimBytes bytes = broltest__signal(sigNo, size);
+  bytes[8] = 1;
+  broltest__putNet16(bytes, 10, portRef);
+  broltest__putNet32(bytes, 12, channel);
+  for (size_t at = 16; at < size; ++at) bytes[at] = static_cast<uint8_t>(at);
+  // The crypto texts end within their fields.
+  const size_t texts = sigNo == configureIpSig ? 98 : 104;
+  bytes[texts + 139] = 0;
+  bytes[texts + 279] = 0;
+  return bytes;
+}
+
+// The bytes from 16 on as sent.
+bool sameDetails(const ExsimBytes& got, const ExsimBytes& sent)
+{
+  return got.size() == sent.size() && std::equal(sent.begin() + 16, sent.end(), got.begin() + 16);
+}
+
+int nodeTwoForIpDetails(const TestPeerConfigC& config, uint16_t ownLinkPort)
+{
+  RuvoLibEndpoint* swi = brolTwoNodes__openSwitching(config, ownLinkPort);
+  if (swi == nullptr) return 2;
+  const ExsimBytes alloc = brolTwoNodes__take(swi, allocSig, linkUpMs);
+  if (alloc.size() != 48 || broltest__net16(alloc, 10) != remotePort) return 3;
+  const ExsimBytes ip = brolTwoNodes__take(swi, configureIpSig, 5000);
+  if (ip.size() != 380 || ip[8] != 0 || broltest__net16(ip, 10) != remotePort ||
+      broltest__net32(ip, 12) != objectChannel)
+    return 4;
+  if (!sameDetails(ip, ipDetails(configureIpSig, 380, remotePort, objectChannel))) return 5;
+  const ExsimBytes details = brolTwoNodes__take(swi, peerDetailsSig, 5000);
+  if (details.size() != 392 || details[8] != 0 || broltest__net16(details, 10) != peerPort ||
+      broltest__net32(details, 12) != 9)
+    return 6;
+  if (!sameDetails(details, ipDetails(peerDetailsSig, 392, peerPort, 9))) return 7;
+  return 0;
+}
+
+class BrolIpDetailsOnTwoNodes : public BrolTwoNodesPlayingTest<nodeTwoForIpDetails> {
+ protected:
+  ExchangeSimConfigS exchange() const override
+  {
+    ExchangeSimConfigS config = BrolTwoNodesTest::exchange();
+    config.ports[peerPort] = {22, peerNode};
+    return config;
+  }
+};
+
+TEST_F(BrolIpDetailsOnTwoNodes, AreSentOnToTheNodeOfTheirPort)
+{
+  ASSERT_TRUE(linkUp());
+  send(swi_, brolTwoNodes__allocRequest(objectChannel));
+  send(swi_, ipDetails(configureIpSig, 380, remotePort, objectChannel));
+  send(swi_, ipDetails(peerDetailsSig, 392, peerPort, 9));
+  const int status = node2Status();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(silent(brolCalls::failureSig, 300)) << "nothing failed";
 }
 
 }  // namespace

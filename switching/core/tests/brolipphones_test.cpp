@@ -24,6 +24,9 @@ const uint32_t createTwoWaySig = 0x6C09, deleteSig = 0x6C0F, configureIpSig = 0x
 // The virtual IP-phone and SIP-subscriber ports (100 + their numbers), a SIP
 // trunk, RTP ports, a port of a kind no RTP endpoint has, a media-proxy port.
 const uint16_t phonePort = 107, sipPort = 108, trunkPort = 40, rtpPort = 50, isdnLikePort = 51, proxyPort = 52;
+// An RTP port of a node that has no link to this one.
+const uint16_t farRtpPort = 53;
+const uint16_t farNode = 5;
 const uint8_t sipTrunkType = 21, rtpType = 22, proxyType = 31;
 
 enum RouteIdE : uint16_t {
@@ -35,12 +38,19 @@ enum RouteIdE : uint16_t {
   nobodysRoute = 6,
   trunkToRtp = 7,
   unknownRoute = 9,
+  phoneToOtherRtp = 10,
+  phoneToSip = 11,
+  statusOne = 12,
+  statusTwo = 13,
+  phoneToFarNode = 14,
 };
 
-std::vector<RouteReplyS> route(uint16_t id, const RouteSideS& source, const RouteSideS& destination)
+std::vector<RouteReplyS> route(uint16_t id, const RouteSideS& source, const RouteSideS& destination,
+                               uint32_t status = 0)
 {
   RouteAnswerS r;
   r.routeId = id;
+  r.status = status;
   r.codec = 3;
   r.frameLength = 2;
   r.fopToneDetection = true;
@@ -65,6 +75,11 @@ std::map<uint16_t, std::vector<RouteReplyS>> routeTable()
                            RouteSideS{rtpPort, 4, 0x0A00000A, 5004, 0, ""})},
       {trunkToRtp, route(trunkToRtp, RouteSideS{rtpPort, 5, 0x0A00000B, 5006, 33, "r"},
                          RouteSideS{trunkPort, 1, 0x0A00000C, 4010, 44, "t"})},
+      {phoneToOtherRtp, route(phoneToOtherRtp, phone, RouteSideS{rtpPort, 4, 0x0A00000D, 5008, 0, ""})},
+      {phoneToSip, route(phoneToSip, phone, RouteSideS{sipPort, 1, 0x0A00000E, 4012, 0, ""})},
+      {statusOne, route(statusOne, phone, RouteSideS{rtpPort, 3, 0x0A000002, 5000, 0, ""}, 1)},
+      {statusTwo, route(statusTwo, phone, RouteSideS{rtpPort, 3, 0x0A000002, 5000, 0, ""}, 2)},
+      {phoneToFarNode, route(phoneToFarNode, phone, RouteSideS{farRtpPort, 1, 0x0A00000F, 5010, 0, ""})},
   };
 }
 
@@ -90,6 +105,7 @@ class BrolIpPhones : public BrolCallsTest {
     config.ports[rtpPort] = {rtpType, 0};
     config.ports[proxyPort] = {proxyType, 0};
     config.ports[isdnLikePort] = {3, 0};
+    config.ports[farRtpPort] = {rtpType, farNode};
     config.networkManager = false;
     return config;
   }
@@ -117,6 +133,15 @@ class BrolIpPhones : public BrolCallsTest {
   {
     routes_.stop();
     BrolCallsTest::TearDown();
+  }
+  // The switch monitor's records of a kind (texts 0x6E05, notes 0x6E06)
+  // from index from on.
+  std::vector<std::string> monitorLines(uint32_t sigNo, size_t from = 0) const
+  {
+    std::vector<std::string> lines;
+    const std::vector<ExsimBytes> got = exchange_->received("crMonSwitchProc", sigNo);
+    for (size_t i = from; i < got.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(got[i].data()) + 40);
+    return lines;
   }
   std::vector<uint16_t> routesAsked() const
   {
@@ -393,6 +418,192 @@ TEST_F(BrolIpPhones, PeerDetailsReachTheEndpointAndAShortOneIsDropped)
   EXPECT_TRUE(silent(failureSig, 100));
   EXPECT_TRUE(broltest__eventually(
       [&] { return program_.ramlog().find("signal 0x6c2a shorter than 392 bytes dropped") != std::string::npos; }));
+}
+
+const uint32_t noteSig = 0x6E06, holdSig = 0x6C14, retrieveSig = 0x6C16, addSig = 0x6C0D, intrusionSig = 0x6C12,
+               toneSig = 0x6C1A;
+
+// A phone whose media went to one RTP endpoint is routed elsewhere: the
+// old endpoint and the phone let go of each other, and a note names the
+// old port, and the new one unless the phone now talks to a phone.
+TEST_F(BrolIpPhones, ARouteElsewhereLetsGoOfTheOldRtpEndpoint)
+{
+  tracing(true);
+  send(swi_, allocRequest(phonePort, 0, 17));
+  barrier();
+  struct CaseS {
+    const char* what;
+    uint16_t route;
+    const char* note;  // none: no note
+    const char* rtpNew;
+  } const cases[] = {
+      {"a first RTP port", phoneToRtp, nullptr, "new IPMediaSwitch pRef=50 ch=3"},
+      {"another RTP port", phoneToOtherRtp, "Overwriting RTP ACE PTR pRef:050,003 with pRef:050,004",
+       "new IPMediaSwitch pRef=50 ch=4"},
+      {"a SIP subscriber", phoneToSip, "Reseting RTP ACE PTR with pRef:050,004", nullptr},
+  };
+  uint32_t id = 0x80;
+  for (const CaseS& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t from = aceLineCount();
+    const size_t notesFrom = monitorLines(noteSig).size();
+    EXPECT_TRUE(twoWay(++id, phonePort, 0, isdnPort, 1, c.route, 0).empty());
+    const std::vector<std::string> lines = aceLinesFrom(from);
+    EXPECT_EQ(containing(lines, "resetPeerAceP").size(), c.note != nullptr ? 2u : 0u);
+    EXPECT_EQ(containing(lines, "new IPMediaSwitch").size(), c.rtpNew != nullptr ? 1u : 0u);
+    if (c.rtpNew != nullptr) {
+      EXPECT_EQ(containing(lines, c.rtpNew).size(), 1u);
+    }
+    std::vector<std::string> notes;
+    broltest__eventually([&] {
+      notes = containing(monitorLines(noteSig, notesFrom), "RTP ACE PTR");
+      return !notes.empty();
+    }, c.note != nullptr ? 5000 : 300);
+    EXPECT_EQ(notes, c.note != nullptr ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    send(swi_, command({deleteSig, id, 0, 0, 0, 0, 0, 0}));
+    barrier();
+  }
+}
+
+// Route answers of a status other than 0, and a route to an RTP port of a
+// node this one cannot reach: status 1 leaves the phone alone; another
+// status sets up both ends with details marked as a route that did not
+// succeed; the unreachable port gives the phone its details but no RTP
+// endpoint. The call itself is made here in each case.
+TEST_F(BrolIpPhones, ARouteThatFailedOrCannotBeReachedSetsUpWhatItCan)
+{
+  tracing(true);
+  send(swi_, allocRequest(phonePort, 0, 17));
+  barrier();
+  struct CaseS {
+    const char* what;
+    uint16_t route;
+    const char* details;  // none: the phone is not given any
+    const char* rtpDetails;  // none: no RTP endpoint is tied to the phone
+    const char* text;
+  } const cases[] = {
+      {"status 1", statusOne, nullptr, nullptr, "Failed to get route info, status check failed"},
+      {"status 2", statusTwo, "setIpPhoneIpInfo ok=0 localIp=0 local=4000 peer=a000002:5000",
+       "configureIP ok=0 localIp=0 local=5000 peer=a000001:4000", nullptr},
+      {"an RTP port on an unreachable node", phoneToFarNode,
+       "setIpPhoneIpInfo ok=1 localIp=0 local=4000 peer=a00000f:5010", nullptr,
+       "Allocate Switch Object aborted, Link Handler failed"},
+  };
+  uint32_t id = 0x90;
+  for (const CaseS& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t from = aceLineCount();
+    const size_t textsFrom = monitorLines(textSig).size();
+    EXPECT_TRUE(twoWay(++id, phonePort, 0, isdnPort, 1, c.route, 0).empty());
+    const std::vector<std::string> lines = aceLinesFrom(from);
+    EXPECT_EQ(containing(lines, "setIpPhoneIpInfo").size(), c.details != nullptr ? 1u : 0u);
+    if (c.details != nullptr) {
+      EXPECT_EQ(containing(lines, c.details).size(), 1u);
+    }
+    EXPECT_EQ(containing(lines, "setRtpAce").size(), c.rtpDetails != nullptr ? 1u : 0u);
+    if (c.rtpDetails != nullptr) {
+      EXPECT_EQ(containing(lines, c.rtpDetails).size(), 1u);
+    }
+    EXPECT_EQ(containing(lines, "connectTwoWay").size(), 2u) << "the call between the phone and the ISDN channel";
+    if (c.text != nullptr) {
+      EXPECT_TRUE(broltest__eventually([&] { return !containing(monitorLines(textSig, textsFrom), c.text).empty(); }));
+    }
+    send(swi_, command({deleteSig, id, 0, 0, 0, 0, 0, 0}));
+    barrier();
+  }
+}
+
+// A tone, a party added, an intruder and a retrieve offer their route to
+// the phone they name: the phone's media are set up before the request
+// goes on without the route. (What the endpoints then make of the request
+// is theirs: the test's phone speaks no tone protocol and joins no
+// conference, so the tone and the party added are answered with 44; the
+// intrusion and the retrieve are done.)
+TEST_F(BrolIpPhones, EveryRequestWithARouteOffersItToItsPhone)
+{
+  send(swi_, allocRequest(phonePort, 0, 17));
+  send(swi_, allocRequest(isdnPort, 2, 3));
+  barrier();
+  struct CaseS {
+    const char* what;
+    bool phoneInCall;  // the call is the phone's (else the two ISDN channels')
+    ExsimBytes request;
+    size_t queries;
+    uint32_t error;  // 0: not answered
+  };
+  ExsimBytes tone = command({toneSig, 0, phonePort, 0, 0, 0, phoneToRtp, 0});
+  broltest__putNet32(tone, 36, 3);
+  const std::vector<CaseS> cases = {
+      {"start tone", false, tone, 1, 44},
+      {"add to connection", false, command({addSig, 0xA2, phonePort, 0, 0, 0, phoneToRtp, 0}), 1, 44},
+      {"intrusion", false, command({intrusionSig, 0xA3, phonePort, 0, isdnPort, 1, phoneToRtp, 0}), 1, 0},
+      {"retrieve: the route is bound, then the phone set up", true,
+       command({retrieveSig, 0xA4, 0, 0, 0, 0, phoneToRtp, 0}), 2, 0},
+  };
+  for (const CaseS& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t id = broltest__net32(c.request, 16);
+    if (id != 0) {
+      EXPECT_TRUE((c.phoneInCall ? twoWay(id, phonePort, 0, isdnPort, 1, 0, 0)
+                                 : twoWay(id, isdnPort, 2, isdnPort, 1, 0, 0))
+                      .empty());
+      if (c.phoneInCall) send(swi_, command({holdSig, id, 0, 0, 0, 0, 0, 0}));
+      barrier();
+    }
+    const size_t from = aceLineCount();
+    const size_t asked = routesAsked().size();
+    send(swi_, c.request);
+    barrier();
+    const ExsimBytes answer = receive(failureSig, 300);
+    if (c.error == 0) {
+      EXPECT_TRUE(answer.empty());
+    } else {
+      ASSERT_EQ(answer.size(), 88u);
+      EXPECT_EQ(broltest__net32(answer, errorAt), c.error);
+    }
+    const std::vector<std::string> lines = aceLinesFrom(from);
+    const std::vector<uint16_t> routes = routesAsked();
+    EXPECT_EQ(routes.size(), asked + c.queries);
+    EXPECT_EQ(std::count(routes.begin() + asked, routes.end(), phoneToRtp), std::ptrdiff_t(c.queries));
+    EXPECT_EQ(containing(lines, "setIpPhoneIpInfo ok=1 localIp=0 local=4000 peer=a000002:5000").size(), 1u);
+    EXPECT_EQ(containing(lines, "configureIP ok=1 localIp=0 local=5000 peer=a000001:4000").size(), 1u);
+    if (id != 0) send(swi_, command({deleteSig, id, 0, 0, 0, 0, 0, 0}));
+    barrier();
+  }
+}
+
+// Two routes of a party added or of a retrieve that no port takes: 37
+// with the local node, and the connection keeps running.
+TEST_F(BrolIpPhones, TwoRoutesLeftAfterTheOfferFailTheRequest)
+{
+  send(swi_, allocRequest(phonePort, 0, 17));
+  send(swi_, allocRequest(isdnPort, 2, 3));
+  barrier();
+  struct CaseS {
+    const char* what;
+    ExsimBytes request;
+    const char* running;  // the monitor's line of the connection afterwards
+  } const cases[] = {
+      {"add to connection", command({addSig, 0xB1, phonePort, 0, 0, 0, nobodysRoute, nobodysRoute}),
+       "00000100 : TwoWay         nodes:  1 endPoints:   2 wayPoints:   0"},
+      {"retrieve", command({retrieveSig, 0xB2, 0, 0, 0, 0, nobodysRoute, nobodysRoute}),
+       "00000200 : TwoWay         nodes:  1 endPoints:   2 wayPoints:   0"},
+  };
+  for (const CaseS& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t id = broltest__net32(c.request, 16);
+    EXPECT_TRUE(twoWay(id, isdnPort, 2, isdnPort, 1, 0, 0).empty());
+    const size_t asked = routesAsked().size();
+    send(swi_, c.request);
+    const ExsimBytes answer = receive(failureSig, 5000);
+    ASSERT_EQ(answer.size(), 88u);
+    EXPECT_EQ(broltest__net32(answer, errorAt), 37u);
+    EXPECT_EQ(broltest__net16(answer, nodeAt), 0u);
+    EXPECT_EQ(routesAsked().size(), asked + 2) << "each route is asked once";
+    EXPECT_EQ(dumpConnection(), std::vector<std::string>{c.running});
+    send(swi_, command({deleteSig, id, 0, 0, 0, 0, 0, 0}));
+    barrier();
+  }
 }
 
 }  // namespace
