@@ -20,7 +20,7 @@ namespace {
 using namespace brolTwoNodes;
 
 const uint32_t allocSig = 0x6C01, configureIpSig = 0x6C05, createTwoWaySig = 0x6C09, statisticsSig = 0x6C52,
-               peerDetailsSig = 0x6C2A;
+               peerDetailsSig = 0x6C2A, bChannelInfoSig = 0x6C04;
 const uint16_t phonePort = 107, isdnPort = 10;
 const uint16_t routeId = 5;
 const uint32_t rtpChannel = 3;
@@ -104,9 +104,33 @@ TEST_F(BrolIpPhoneOnTwoNodes, ThePeerNodeMakesTheRtpObjectAndConfiguresIt)
 
 // IP details for an object of node 2 and peer details for a port of node 2
 // with no object here: each request is passed on to node 2 whole, with the
-// sender's flag cleared and the object's own port and channel.
+// sender's flag cleared and the object's own port and channel. B-channel
+// information for a DECT handset of node 2 goes there too.
 const uint16_t peerPort = 81;
 const uint32_t objectChannel = 4;
+const uint16_t handsets = 4094, handset = 12, baseStation = 83;
+const uint32_t switchOver = 2, baseChannel = 3;
+
+// A handset on a base station of node 2 (its port at 36, channel at 40).
+ExsimBytes handsetAlloc()
+{
+  ExsimBytes bytes = brolCalls::allocRequest(handsets, handset, 6);
+  broltest__putNet16(bytes, 28, handset);
+  broltest__putNet16(bytes, 36, baseStation);
+  broltest__putNet32(bytes, 40, baseChannel);
+  return bytes;
+}
+
+ExsimBytes bChannelInfo()
+{
+  ExsimBytes bytes = broltest__signal(bChannelInfoSig, 32);
+  bytes[8] = 1;
+  broltest__putNet16(bytes, 10, handset);
+  broltest__putNet32(bytes, 12, switchOver);
+  broltest__putNet16(bytes, 16, baseStation);
+  broltest__putNet32(bytes, 20, baseChannel);
+  return bytes;
+}
 
 ExsimBytes ipDetails(uint32_t sigNo, size_t size, uint16_t portRef, uint32_t channel)
 {
@@ -134,6 +158,8 @@ int nodeTwoForIpDetails(const TestPeerConfigC& config, uint16_t ownLinkPort)
   if (swi == nullptr) return 2;
   const ExsimBytes alloc = brolTwoNodes__take(swi, allocSig, linkUpMs);
   if (alloc.size() != 48 || broltest__net16(alloc, 10) != remotePort) return 3;
+  const ExsimBytes handsetAlloc = brolTwoNodes__take(swi, allocSig, 5000);
+  if (handsetAlloc.size() != 48 || broltest__net16(handsetAlloc, 10) != handsets) return 8;
   const ExsimBytes ip = brolTwoNodes__take(swi, configureIpSig, 5000);
   if (ip.size() != 380 || ip[8] != 0 || broltest__net16(ip, 10) != remotePort ||
       broltest__net32(ip, 12) != objectChannel)
@@ -144,6 +170,11 @@ int nodeTwoForIpDetails(const TestPeerConfigC& config, uint16_t ownLinkPort)
       broltest__net32(details, 12) != 9)
     return 6;
   if (!sameDetails(details, ipDetails(peerDetailsSig, 392, peerPort, 9))) return 7;
+  const ExsimBytes info = brolTwoNodes__take(swi, bChannelInfoSig, 5000);
+  if (info.size() != 32 || info[8] != 0 || broltest__net16(info, 10) != handset ||
+      broltest__net32(info, 12) != switchOver || broltest__net16(info, 16) != baseStation ||
+      broltest__net32(info, 20) != baseChannel)
+    return 9;
   return 0;
 }
 
@@ -153,14 +184,17 @@ class BrolIpDetailsOnTwoNodes : public BrolTwoNodesPlayingTest<nodeTwoForIpDetai
   {
     ExchangeSimConfigS config = BrolTwoNodesTest::exchange();
     config.ports[peerPort] = {22, peerNode};
+    config.ports[baseStation] = {12, peerNode};
     return config;
   }
 };
 
-TEST_F(BrolIpDetailsOnTwoNodes, AreSentOnToTheNodeOfTheirPort)
+TEST_F(BrolIpDetailsOnTwoNodes, AreSentOnToTheNodeOfTheirObjectOrPort)
 {
   ASSERT_TRUE(linkUp());
   send(swi_, brolTwoNodes__allocRequest(objectChannel));
+  send(swi_, handsetAlloc());
+  send(swi_, bChannelInfo());
   send(swi_, ipDetails(configureIpSig, 380, remotePort, objectChannel));
   send(swi_, ipDetails(peerDetailsSig, 392, peerPort, 9));
   const int status = node2Status();
