@@ -127,6 +127,15 @@ class RoutesTest : public ConMgrTest {
     ++before;
   }
 
+  // The connection-manager text came, once.
+  bool saidOnce(const std::string& text) const
+  {
+    return eventually([&] {
+      const std::vector<std::string> got = texts();
+      return std::count(got.begin(), got.end(), text) == 1;
+    });
+  }
+
   static CrSwiSwiObjC* waypoint(uint16_t portRef, unsigned channel)
   {
     return CrSwiSwiObjContainerC::getInstance().findSwitchObject(SmPortReferenceC(portRef), channel);
@@ -665,10 +674,7 @@ TEST_F(RoutesTest, AnAnnouncementReachesAListenerOverARoute)
       EXPECT_EQ(leaving.getError(), CrConErrorC::InternalError);
       EXPECT_EQ(leaving.getConnId(), connId);
       EXPECT_EQ(static_cast<unsigned short>(leaving.getNodeId()), localNode);
-      EXPECT_TRUE(eventually([&] {
-        const std::vector<std::string> got = texts();
-        return std::count(got.begin(), got.end(), c.text) == 1;
-      }));
+      EXPECT_TRUE(saidOnce(c.text));
       EXPECT_NE(call.getContext()->getFirstRoute(), nullptr) << "the route stays";
     }
     EXPECT_EQ(dump.find("node  1"), std::string::npos) << "this node's part is gone: " << dump;
@@ -721,10 +727,7 @@ TEST_F(RoutesTest, APartyLeavingOverARouteThatLostAnObjectFailsWithWhatItFound)
     EXPECT_EQ(removal.getError(), CrConErrorC::InternalError);
     EXPECT_EQ(removal.getConnId(), connId);
     EXPECT_EQ(static_cast<unsigned short>(removal.getNodeId()), c.leavingPort == 10 ? otherNode : localNode);
-    EXPECT_TRUE(eventually([&] {
-      const std::vector<std::string> got = texts();
-      return std::count(got.begin(), got.end(), c.text) == 1;
-    })) << c.text;
+    EXPECT_TRUE(saidOnce(c.text)) << c.text;
     EXPECT_EQ(dumpOf(call, false).rfind("Conference", 0), 0u);
     managers_.clear();
     connId += 0x100;

@@ -143,6 +143,13 @@ class BrolIpPhones : public BrolCallsTest {
     for (size_t i = from; i < got.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(got[i].data()) + 40);
     return lines;
   }
+  // The phone and a second ISDN channel, for calls the phone joins.
+  void phoneAndSecondChannel()
+  {
+    send(swi_, allocRequest(phonePort, 0, 17));
+    send(swi_, allocRequest(isdnPort, 2, 3));
+    barrier();
+  }
   std::vector<uint16_t> routesAsked() const
   {
     std::vector<uint16_t> ids;
@@ -521,9 +528,7 @@ TEST_F(BrolIpPhones, ARouteThatFailedOrCannotBeReachedSetsUpWhatItCan)
 // intrusion and the retrieve are done.)
 TEST_F(BrolIpPhones, EveryRequestWithARouteOffersItToItsPhone)
 {
-  send(swi_, allocRequest(phonePort, 0, 17));
-  send(swi_, allocRequest(isdnPort, 2, 3));
-  barrier();
+  phoneAndSecondChannel();
   struct CaseS {
     const char* what;
     bool phoneInCall;  // the call is the phone's (else the two ISDN channels')
@@ -576,9 +581,7 @@ TEST_F(BrolIpPhones, EveryRequestWithARouteOffersItToItsPhone)
 // with the local node, and the connection keeps running.
 TEST_F(BrolIpPhones, TwoRoutesLeftAfterTheOfferFailTheRequest)
 {
-  send(swi_, allocRequest(phonePort, 0, 17));
-  send(swi_, allocRequest(isdnPort, 2, 3));
-  barrier();
+  phoneAndSecondChannel();
   struct CaseS {
     const char* what;
     ExsimBytes request;
