@@ -733,3 +733,30 @@ TEST_F(RoutesTest, APartyLeavingOverARouteThatLostAnObjectFailsWithWhatItFound)
     connId += 0x100;
   }
 }
+
+// The factory that makes no IP media endpoint.
+class NoMediaFactoryC : public FakeAceFactoryC {
+ public:
+  CrAceIPMediaSwitchC* createIPMediaSwitch(SmPortReferenceC const&, unsigned) override { return nullptr; }
+};
+
+// This node's waypoint whose IP media endpoint cannot be made fails as one
+// that cannot be linked: the text, this node in the result, no call.
+TEST_F(RoutesTest, AWaypointWithoutIpMediaEndpointFailsAsAFailedLink)
+{
+  CrConMgrC::setTracing(true);
+  routeTable({{21, {{bytesOf(route(21, 40, 21, 41, 21))}}}});
+  NoMediaFactoryC noMedia;
+  CrAceFactoryC::install(&noMedia);
+  CrConMgrStateMachineC& call = manager(0x100);
+  CrConErrorC result;
+  EXPECT_FALSE(call.createTwoWay(result, party(20, 1), object(10, 2), 21));
+  CrAceFactoryC::install(&factory_);
+  EXPECT_EQ(result.getConnId(), 0x100u);
+  EXPECT_EQ(static_cast<unsigned short>(result.getNodeId()), localNode);
+  EXPECT_TRUE(saidOnce("Failed to build waypoint, could not link ACE,  pRef:040,021"));
+  EXPECT_TRUE(saidOnce("Failed to create TwoWay route, could not buildWaypointOnNode"));
+  EXPECT_EQ(waypoint(40, 21)->getAcePtr(), nullptr);
+  EXPECT_EQ(dumpOf(call, false).rfind("Closed", 0), 0u);
+  EXPECT_TRUE(commandsFrom(0, 0).empty()) << "nothing for node 0";
+}
