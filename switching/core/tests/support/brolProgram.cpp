@@ -174,8 +174,10 @@ void BrolProgramTest::TearDown()
 {
   if (me_ != nullptr) ruvo__close(me_);
   if (dsps_) dsps_->stop();
-  ports_.reset();
+  // The exchange's port driver answers from the port table until it stops:
+  // a late hardware call of the program must not find the table gone.
   exchange_.reset();
+  ports_.reset();
 }
 
 ExsimBytes BrolProgramTest::startUp(uint32_t proc, uint32_t type, uint32_t limitMs)
