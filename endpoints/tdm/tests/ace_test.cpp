@@ -14,6 +14,7 @@
 #include "porttablepeer.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -324,6 +325,48 @@ TEST_F(Ace, ForbidsNestAndMuteWithholdsTheWriteSide)
     EXPECT_TRUE(ace.stopMute(result)) << "not muted: still true";
     EXPECT_EQ(pathLog.back(), "restore write");
     ace.resetWriteAccess(result, 9);
+}
+
+TEST_F(Ace, WithoutAConnectionPathTheSwitchingSideAnswersFalseAndTheEndpointGoesOn)
+{
+    crswi__installEndpointHooks();
+    CrAceIsdnC ace(SmPortReferenceC(isdnPort), 1, SmCountryEnum());
+    CrAceHooksS const& hooks = crace__hooks();
+    CrConErrorC result;
+    CrConDtmfEnum outcome{};
+    CrConTimeSlotC slot(1, 40);
+    unsigned char highway = 0, timeslot = 0;
+    const std::vector<std::pair<char const*, std::function<bool()>>> calls = {
+        {"remove write", [&] { return hooks.removeAceWriteAccess(nullptr, &ace); }},
+        {"remove read", [&] { return hooks.removeAceReadAccess(nullptr, &ace); }},
+        {"restore read", [&] { return hooks.restoreAceReadAccess(nullptr, &ace); }},
+        {"restore write", [&] { return hooks.restoreAceWriteAccess(nullptr, &ace); }},
+        {"receive slot", [&] { return hooks.setRxTs(nullptr, &ace, slot); }},
+        {"sign start", [&] { return hooks.startDtmfSign(nullptr, result, outcome, crDspToneEnum(1), &ace); }},
+        {"sign stop", [&] { return hooks.stopDtmfSign(nullptr, result, outcome, &ace); }},
+        {"peer's H2M slot", [&] { return hooks.getPeerH2MHwTs(nullptr, &ace, highway, timeslot); }},
+        {"endpoint's sign", [&] { return ace.startDtmfSign(result, outcome, crDspToneEnum(1)); }},
+        {"endpoint's sign stop", [&] { return ace.stopDtmfSign(result, outcome); }},
+        {"endpoint's receive slot", [&] { return ace.setRxTs(slot); }},
+    };
+    for (const auto& call : calls) EXPECT_FALSE(call.second()) << call.first;
+
+    // Both sides held by a connection that gave no path: what would have
+    // asked the path goes on without it.
+    bool connectNow = false;
+    ASSERT_TRUE(ace.setWriteAccess(result, 7, nullptr, connectNow));
+    ASSERT_TRUE(ace.setReadAccess(result, 7, nullptr, connectNow));
+    EXPECT_TRUE(ace.startMute(result));
+    EXPECT_TRUE(ace.isMuteActive());
+    EXPECT_TRUE(ace.stopMute(result));
+    EXPECT_FALSE(ace.isMuteActive());
+    ace.forbidTxConnectionAccess();
+    ace.forbidRxConnectionAccess();
+    ace.allowTxConnectionAccess();
+    ace.allowRxConnectionAccess();
+    EXPECT_EQ(result.getError(), CrConErrorC().getError());
+    ace.resetReadAccess(result, 7);
+    ace.resetWriteAccess(result, 7);
 }
 
 TEST_F(Ace, AToneOnTheReceiveSideIsSwitchedFromTheToneSlotAndTheOwnSlotIsHandedOver)
