@@ -579,6 +579,7 @@ CrAceIpPhoneC* FakeAceFactoryC::createIpPhone(SmPortReferenceC const& portRef, u
 }
 CrAceIPMediaSwitchC* FakeAceFactoryC::createIPMediaSwitch(SmPortReferenceC const& portRef, unsigned channel)
 {
+    if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createIPMediaSwitch(portRef, channel);
     return new FakePlain<CrAceIPMediaSwitchC>("IPMediaSwitch", CrAceIpMediaSwitch, CrAcsTypeIPMediaSwitch, portRef, channel);
 }
 CrAceC* FakeAceFactoryC::createIPMediaProxy(SmPortReferenceC const& portRef, unsigned channel)

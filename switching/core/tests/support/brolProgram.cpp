@@ -254,13 +254,13 @@ std::vector<std::string> BrolProgramTest::dspLines() const
   return lines;
 }
 
-void BrolProgramTest::loadDspFunctions(const std::vector<std::pair<unsigned, uint8_t>>& functions)
+void BrolProgramTest::loadDspFunctions(const std::vector<std::pair<unsigned, uint8_t>>& functions, uint8_t voipMode)
 {
   const size_t functionCountsAt = 57, voipModeAt = 69;
   const size_t registrations = dsps_->eventsOf("register").size();
   ExsimBytes load = broltest__signal(0x470A, 144);
   for (const auto& function : functions) load[functionCountsAt + function.first] = function.second;
-  load[voipModeAt] = 255;  // unchanged
+  load[voipModeAt] = voipMode;
   send(dsp_, load);
   ASSERT_TRUE(dsps_->waitFor([&] { return dsps_->eventsOf("register").size() > registrations; }));
   // The DSP's functions (the tone bank's too) are set up anew: done once

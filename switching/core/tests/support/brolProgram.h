@@ -87,8 +87,9 @@ class BrolProgramTest : public ::testing::Test {
   // The stand-in DSP manager's request lines so far.
   std::vector<std::string> dspLines() const;
   // A software load of the baseplate's DSP with these counts of firmware
-  // functions (function, count), done once the DSP registered again.
-  void loadDspFunctions(const std::vector<std::pair<unsigned, uint8_t>>& functions);
+  // functions (function, count), done once the DSP registered again;
+  // a VoIP mode other than 255 changes the manager's.
+  void loadDspFunctions(const std::vector<std::pair<unsigned, uint8_t>>& functions, uint8_t voipMode = 255);
 
   TestPeerServerC server_;
   std::unique_ptr<DspDriverPeerC> dsps_;
