@@ -31,6 +31,7 @@ enum PortE : uint16_t {
     plainPort = 16,
     movablePort = 17,
     fixedHighwayPort = 18,
+    modemInterfacePort = 19,
 };
 
 struct LogicalCaseS {
@@ -49,6 +50,8 @@ std::vector<PortTablePortS> boardPorts()
     PortTablePortS none{noHardwarePort, 0xFFFF, 3, 14, 0, 0, 0, {}};
     PortTablePortS player{playerPort, 7, 13, 14, 0x7100, switchingDevice, 0, {}};
     player.channels[1] = {1, 5, 2, 19};
+    PortTablePortS modemInterface{modemInterfacePort, 13, 26, 14, 0xD000, switchingDevice, 0, {}};
+    modemInterface.channels[1] = {1, 6, 2, 24};
     PortTablePortS noDevice{noDevicePort, 8, 3, 14, 0, 0, 0, {}};
     PortTablePortS highSlot{highSlotPort, 9, 3, 14, 0x9000, 0, 0, {}};
     highSlot.channels[1] = {3, 30, 2, 20};
@@ -61,7 +64,7 @@ std::vector<PortTablePortS> boardPorts()
     movable.channels[1] = {255, 255, 2, 22};
     PortTablePortS fixedHighway{fixedHighwayPort, 12, 12, 14, 0xC000, 0, 0, {}};
     fixedHighway.channels[0] = {2, 255, 2, 23};
-    return {isdn, vx3, none, player, noDevice, highSlot, plain, movable, fixedHighway};
+    return {isdn, vx3, none, player, noDevice, highSlot, plain, movable, fixedHighway, modemInterface};
 }
 
 // What the endpoint asked its path to do.
@@ -118,6 +121,7 @@ TEST_F(Ace, AnIsdnChannelTakesItsPortFromTheDriverAndGivesItBack)
         {"no absolute number", noHardwarePort, 1, {}, 255, 255, 255, 255, CrAcsTypeNone, {}},
         {"number without device", noDevicePort, 1, {9, 9}, 255, 255, 255, 255, CrAcsTypeNone, {}},
         {"audio player interface", playerPort, 1, {9, 17, 18, 9}, 255, 255, 255, 255, CrAcsTypeEnum(6), {18}},
+        {"analog modem interface", modemInterfacePort, 1, {9, 17, 18, 9}, 255, 255, 255, 255, CrAcsTypeEnum(6), {18}},
         {"H2M slot 30 keeps the type unread", highSlotPort, 1, {9, 17, 18, 21, 22, 23, 9}, 3, 30, 2, 20,
          CrAcsTypeEnum(6), {24}},
     };
@@ -143,7 +147,7 @@ TEST_F(Ace, AnIsdnChannelTakesItsPortFromTheDriverAndGivesItBack)
     EXPECT_EQ(calls.at(5).a2, 1u);
     EXPECT_EQ(calls.at(5).a3, 1u);
     EXPECT_EQ(calls.at(5).a4, 4u);
-    EXPECT_EQ(exchange_->reportsOf(20215).size(), 4u) << "every port without an ISDN port type is reported";
+    EXPECT_EQ(exchange_->reportsOf(20215).size(), 5u) << "every port without an ISDN port type is reported";
 }
 
 TEST_F(Ace, TheLogicalH2MSlotOfEachHighway)

@@ -85,6 +85,17 @@ class BrolAnalog : public BrolAnalogTest {
   std::string trunkSends() const { return ports_->connected(switchingDevice, 2, 14, 1); }
 };
 
+// The same exchange with this node a satellite.
+class BrolAnalogSatellite : public BrolAnalog {
+ protected:
+  ExchangeSimConfigS exchange() const override
+  {
+    ExchangeSimConfigS config = BrolAnalog::exchange();
+    config.satellite = true;
+    return config;
+  }
+};
+
 }  // namespace
 
 TEST_F(BrolAnalog, TwoOffRequestsForbidTheSendSideOnceAndOneOnAllowsItAgain)
@@ -501,26 +512,52 @@ TEST_F(BrolAnalog, TheEndOfAOneWayGivesATrunkItsSendingBackAndDropsItsDtmfTransm
   }
 }
 
-TEST_F(BrolAnalog, JobsTowardALineInACallAreRefusedAndAnsweredWithoutLateReports)
+namespace {
+
+// A modulator or alert signal that cannot start toward a line in a call is
+// refused; a satellite also reports it undone to the requester.
+void jobsTowardALineInACall(RequesterPeerC& requester, bool satellite)
 {
-  allocate(subscriberPort, 0, 1);
-  allocate(basicRatePort, 1, 3);
-  ASSERT_TRUE(step(brolCalls::command({0x6C09, 0xA1, subscriberPort, 0, basicRatePort, 1, 0, 0})));
   struct {
     const char* what;
     RequesterBytes request;
     uint32_t requestCode;
     uint32_t report;  // sent only by a satellite
+    uint32_t reference;
   } const cases[] = {
-      {"FSK modulator", requester::fskModulator(subscriberPort, 0, true, false, 0xB1, 1, "CLIP"), 49, 0x6C31},
-      {"alert signal", requester::alert(subscriberPort, 0, 1, 0xB2), 50, 0x6C34},
+      {"FSK modulator", requester::fskModulator(subscriberPort, 0, true, false, 0xB1, 1, "CLIP"), 49, 0x6C31, 0xB1},
+      {"alert signal", requester::alert(subscriberPort, 0, 1, 0xB2), 50, 0x6C34, 0xB2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t failures = requester_.received(brolCalls::failureSig).size();
-    requester_.send(c.request);
-    ASSERT_TRUE(requester_.waitFor(brolCalls::failureSig, failures + 1)) << "refused";
-    EXPECT_EQ(requester_.received(brolCalls::failureSig).back().net32(brolCalls::requestAt), c.requestCode);
-    EXPECT_FALSE(requester_.waitFor(c.report, 1, 300));
+    const size_t failures = requester.received(brolCalls::failureSig).size();
+    requester.send(c.request);
+    ASSERT_TRUE(requester.waitFor(brolCalls::failureSig, failures + 1)) << "refused";
+    EXPECT_EQ(requester.received(brolCalls::failureSig).back().net32(brolCalls::requestAt), c.requestCode);
+    ASSERT_EQ(requester.waitFor(c.report, 1, satellite ? 5000 : 300), satellite);
+    if (!satellite) continue;
+    const RequesterSignalS report = requester.received(c.report).back();
+    EXPECT_EQ(report.bytes.size(), 24u);
+    EXPECT_EQ(report.net16(8), subscriberPort);
+    EXPECT_EQ(report.net32(16), c.reference);
+    EXPECT_EQ(report.bytes[20], 0) << "result 0";
   }
+}
+
+}  // namespace
+
+TEST_F(BrolAnalog, JobsTowardALineInACallAreRefusedAndAnsweredWithoutLateReports)
+{
+  allocate(subscriberPort, 0, 1);
+  allocate(basicRatePort, 1, 3);
+  ASSERT_TRUE(step(brolCalls::command({0x6C09, 0xA1, subscriberPort, 0, basicRatePort, 1, 0, 0})));
+  jobsTowardALineInACall(requester_, false);
+}
+
+TEST_F(BrolAnalogSatellite, JobsTowardALineInACallAreRefusedAndReportedUndone)
+{
+  allocate(subscriberPort, 0, 1);
+  allocate(basicRatePort, 1, 3);
+  ASSERT_TRUE(step(brolCalls::command({0x6C09, 0xA1, subscriberPort, 0, basicRatePort, 1, 0, 0})));
+  jobsTowardALineInACall(requester_, true);
 }

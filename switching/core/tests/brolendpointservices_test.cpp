@@ -6,6 +6,9 @@
 #include "support/brolCalls.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -438,6 +441,38 @@ TEST_F(BrolEndpointServices, ASecondDtmfSignIsRefusedBeforeItTakesAnythingAway)
     EXPECT_EQ(port(1) == writeSlot, step.portSends) << port(1);
     EXPECT_EQ(port(0) == readSlot, step.portHears) << port(0);
   }
+}
+
+// The program's trace file switched on by its marker before the start.
+class BrolTracedEndpoints : public BrolEndpointServices {
+ protected:
+  void prepare(BrolChildC& child) override
+  {
+    std::filesystem::create_directories(child.root() + traceDir);
+    std::ofstream(child.root() + traceDir + "TraEna-brol").put('\n');
+  }
+
+  std::vector<std::string> traceLines() const
+  {
+    std::ifstream in(program_.root() + traceDir + "oseltrace-brol-new.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  const std::string traceDir = "/home/orbalin/testit/";
+};
+
+TEST_F(BrolTracedEndpoints, EachEndpointMadeIsTracedWithItsAddressAndKind)
+{
+  // The analog line and the ISDN channel of the set-up.
+  const std::regex made(R"(.*\[BROL\] construct CrAceC 0x[0-9A-F]{16}  (\S+)$)");
+  std::vector<std::string> kinds;
+  for (const std::string& line : traceLines()) {
+    std::smatch match;
+    if (std::regex_match(line, match, made)) kinds.push_back(match[1]);
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Analog", "ISDN"}));
 }
 
 // A board whose DSP, loaded with the MF function, has MF tone generators
