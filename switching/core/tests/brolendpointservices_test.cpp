@@ -290,15 +290,7 @@ TEST_F(BrolEndpointServices, DecodedDigitsReachCallControlAsQ931Information)
     send(swi_, decodedDigit(isdnHwPort, c.code));
     ASSERT_TRUE(exchange_->waitFor("xaNcpProc", digitReportSig, before + 1));
     const ExsimBytes report = exchange_->received("xaNcpProc", digitReportSig).at(before);
-    ExsimBytes expected = broltest__signal(digitReportSig, 68);
-    broltest__putNet16(expected, 16, channel);
-    broltest__putNet16(expected, 18, 0xFFFF);
-    broltest__putNet16(expected, 20, 11);
-    broltest__putNet16(expected, 22, isdnHwPort);
-    const uint8_t message[] = {0x00, 0x00, 0x7F, 0x00, 0x08, 0x00, 0x7B, 0x70, 0x02, 0x80};
-    std::copy(std::begin(message), std::end(message), expected.begin() + 42);
-    expected[52] = uint8_t(c.digit);
-    EXPECT_EQ(report, expected);
+    EXPECT_EQ(report, digitReport(digitReportSig, isdnHwPort, channel, c.digit));
   }
   // Without telephone events negotiated an event is not reported.
   ExsimBytes event = broltest__signal(telephoneEventSig, 24);

@@ -82,19 +82,6 @@ struct ReportCaseS {
   char digit;
 };
 
-void expectInformation(const ExsimBytes& report, uint32_t sigNo, char digit)
-{
-  ExsimBytes expected = broltest__signal(sigNo, 68);
-  broltest__putNet16(expected, 16, channel);
-  broltest__putNet16(expected, 18, 0xFFFF);
-  broltest__putNet16(expected, 20, 11);
-  broltest__putNet16(expected, 22, rtpPort);
-  const uint8_t message[] = {0x00, 0x00, 0x7F, 0x00, 0x08, 0x00, 0x7B, 0x70, 0x02, 0x80};
-  std::copy(std::begin(message), std::end(message), expected.begin() + 42);
-  expected[52] = uint8_t(digit);
-  EXPECT_EQ(report, expected);
-}
-
 class BrolTelephoneEvents : public BrolCallsTest {
  protected:
   ExchangeSimConfigS exchange() const override
@@ -146,7 +133,9 @@ class BrolTelephoneEvents : public BrolCallsTest {
       }
       EXPECT_EQ(reports(digitReportSig), digits + (c.sigNo == digitReportSig ? 1 : 0));
       EXPECT_EQ(reports(eventReportSig), events + (c.sigNo == eventReportSig ? 1 : 0));
-      if (c.sigNo != 0) expectInformation(exchange_->received("xaNcpProc", c.sigNo).back(), c.sigNo, c.digit);
+      if (c.sigNo != 0) {
+        EXPECT_EQ(exchange_->received("xaNcpProc", c.sigNo).back(), digitReport(c.sigNo, rtpPort, channel, c.digit));
+      }
     }
   }
 };

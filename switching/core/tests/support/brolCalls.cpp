@@ -1,5 +1,7 @@
 #include "support/brolCalls.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 using namespace brolCalls;
@@ -43,6 +45,19 @@ ExsimBytes brolCalls::freeRequest(uint16_t portRef, uint32_t channel)
   ExsimBytes bytes = broltest__signal(freeSig, 24);
   broltest__putNet16(bytes, 10, portRef);
   broltest__putNet32(bytes, 12, channel);
+  return bytes;
+}
+
+ExsimBytes brolCalls::digitReport(uint32_t sigNo, uint16_t portRef, uint32_t channel, char digit)
+{
+  ExsimBytes bytes = broltest__signal(sigNo, 68);
+  broltest__putNet16(bytes, 16, uint16_t(channel));
+  broltest__putNet16(bytes, 18, 0xFFFF);
+  broltest__putNet16(bytes, 20, 11);
+  broltest__putNet16(bytes, 22, portRef);
+  const uint8_t message[] = {0x00, 0x00, 0x7F, 0x00, 0x08, 0x00, 0x7B, 0x70, 0x02, 0x80};
+  std::copy(std::begin(message), std::end(message), bytes.begin() + 42);
+  bytes[52] = uint8_t(digit);
   return bytes;
 }
 

@@ -56,6 +56,9 @@ ExsimBytes command(const CommandS& c, size_t size = 56);
 // Mute and handsfree: 16 bytes, cut to size.
 ExsimBytes portCommand(uint32_t sigNo, uint16_t portRef, uint32_t channel, size_t size = 16);
 ExsimBytes allocRequest(uint16_t portRef, uint32_t channel, uint8_t type);
+// A digit report to call control (0x039B, 0x039C): one digit of the port
+// and channel as a Q.931 INFORMATION, 68 bytes.
+ExsimBytes digitReport(uint32_t sigNo, uint16_t portRef, uint32_t channel, char digit);
 ExsimBytes freeRequest(uint16_t portRef, uint32_t channel);
 
 }  // namespace brolCalls
