@@ -147,6 +147,7 @@ TEST_F(Ace, AnIsdnChannelTakesItsPortFromTheDriverAndGivesItBack)
     EXPECT_EQ(calls.at(5).a2, 1u);
     EXPECT_EQ(calls.at(5).a3, 1u);
     EXPECT_EQ(calls.at(5).a4, 4u);
+    EXPECT_TRUE(exchange_->waitForReport(20215, 5));
     EXPECT_EQ(exchange_->reportsOf(20215).size(), 5u) << "every port without an ISDN port type is reported";
 }
 
