@@ -1,7 +1,6 @@
 #include "ruvoProtocol.h"
 
 #include <cstring>
-#include <utility>
 
 // The wire layout is fixed; a record that drifts must not compile.
 static_assert(sizeof(ruvoProtocol__Header) == 48);
@@ -70,31 +69,22 @@ bool ruvoProtocol__readRecord(const void* msg, size_t length, void* rec, size_t 
 
 namespace {
 
-// A fixed record, then variable parts, then the zero tail; the total length
-// goes into word 0 when done.
-class MessageBuilder {
- public:
-  MessageBuilder(const void* rec, size_t fixedLength)
-      : bytes_(static_cast<const uint8_t*>(rec), static_cast<const uint8_t*>(rec) + fixedLength) {}
-
-  void add(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    bytes_.insert(bytes_.end(), b, b + n);
-  }
-  void addZeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
-
-  std::vector<uint8_t> finish() {
-    if (bytes_.size() > ruvoProtocol__maxLength) return {};
-    uint32_t word0;
-    std::memcpy(&word0, bytes_.data(), sizeof word0);
-    word0 = (word0 & 0xFF000000u) | static_cast<uint32_t>(bytes_.size());
-    std::memcpy(bytes_.data(), &word0, sizeof word0);
-    return std::move(bytes_);
-  }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
+// The first fixedLength bytes of the record, its variable part (none when
+// null) and its zero tail; the total length goes into word 0.
+std::vector<uint8_t> message(const void* rec, size_t fixedLength, const void* part, size_t partLength,
+                             size_t tailLength) {
+  const auto* fixed = static_cast<const uint8_t*>(rec);
+  std::vector<uint8_t> bytes(fixed, fixed + fixedLength);
+  const auto* variable = static_cast<const uint8_t*>(part);
+  if (variable != nullptr) bytes.insert(bytes.end(), variable, variable + partLength);
+  bytes.insert(bytes.end(), tailLength, 0);
+  if (bytes.size() > ruvoProtocol__maxLength) return {};
+  uint32_t word0;
+  std::memcpy(&word0, bytes.data(), sizeof word0);
+  word0 = (word0 & 0xFF000000u) | static_cast<uint32_t>(bytes.size());
+  std::memcpy(bytes.data(), &word0, sizeof word0);
+  return bytes;
+}
 
 size_t textLength(const char* s) { return s ? std::strlen(s) + 1 : 1; }
 const char* textOrEmpty(const char* s) { return s ? s : ""; }
@@ -182,10 +172,7 @@ std::vector<uint8_t> ruvoProtocol__csInit(int64_t pid, uint32_t ipv4, uint32_t n
   const size_t n = textLength(moduleName);
   if (n > UINT16_MAX) return {};
   rec.nameLength = static_cast<uint16_t>(n);
-  MessageBuilder b(&rec, ruvoCsInit__nameOffset);
-  b.add(textOrEmpty(moduleName), n);
-  b.addZeros(ruvoCsInit__tailLength);
-  return b.finish();
+  return message(&rec, ruvoCsInit__nameOffset, textOrEmpty(moduleName), n, ruvoCsInit__tailLength);
 }
 
 std::vector<uint8_t> ruvoProtocol__csOpen(uint64_t endpointHandle, int64_t owner, uint32_t option, const char* name) {
@@ -197,10 +184,7 @@ std::vector<uint8_t> ruvoProtocol__csOpen(uint64_t endpointHandle, int64_t owner
   if (n > UINT16_MAX) return {};
   rec.nameLength = static_cast<uint16_t>(n);
   rec.extraOffset = static_cast<uint16_t>(n);
-  MessageBuilder b(&rec, ruvoCsOpen__nameOffset);
-  b.add(textOrEmpty(name), n);
-  b.addZeros(ruvoCsOpen__tailLength);
-  return b.finish();
+  return message(&rec, ruvoCsOpen__nameOffset, textOrEmpty(name), n, ruvoCsOpen__tailLength);
 }
 
 std::vector<uint8_t> ruvoProtocol__csReceive(uint32_t spid, uint32_t mode, uint32_t sender, int32_t timeLimitMs,
@@ -213,10 +197,7 @@ std::vector<uint8_t> ruvoProtocol__csReceive(uint32_t spid, uint32_t mode, uint3
   rec.sender = sender;
   rec.timeLimitMs = timeLimitMs;
   rec.filterCount = filterCount;
-  MessageBuilder b(&rec, ruvoCsReceive__filterOffset);
-  b.add(filter, filterCount * sizeof(uint32_t));
-  b.addZeros(ruvoCsReceive__tailLength);
-  return b.finish();
+  return message(&rec, ruvoCsReceive__filterOffset, filter, filterCount * sizeof(uint32_t), ruvoCsReceive__tailLength);
 }
 
 std::vector<uint8_t> ruvoProtocol__csHunt(uint8_t type, uint32_t spid, uint32_t mode, uint32_t otherSpid,
@@ -229,10 +210,7 @@ std::vector<uint8_t> ruvoProtocol__csHunt(uint8_t type, uint32_t spid, uint32_t 
   rec.otherSpid = otherSpid;
   rec.sig = sig;
   rec.nameLength = static_cast<uint16_t>(n);
-  MessageBuilder b(&rec, ruvoCsHunt__nameOffset);
-  b.add(textOrEmpty(name), n);
-  b.addZeros(ruvoCsHunt__tailLength);
-  return b.finish();
+  return message(&rec, ruvoCsHunt__nameOffset, textOrEmpty(name), n, ruvoCsHunt__tailLength);
 }
 
 std::vector<uint8_t> ruvoProtocol__csCreateConnection(uint32_t spid, const char* const strings[4], uint32_t value1,
@@ -244,10 +222,8 @@ std::vector<uint8_t> ruvoProtocol__csCreateConnection(uint32_t spid, const char*
   StringArea area;
   for (size_t i = 0; i < 4; ++i) rec.strOffset[i] = area.addString(strings ? strings[i] : nullptr);
   rec.areaLength = area.size();
-  MessageBuilder b(&rec, ruvoCsCreateConnection__areaOffset);
-  b.add(area.data(), area.size());
-  b.addZeros(ruvoCsCreateConnection__tailLength);
-  return b.finish();
+  return message(&rec, ruvoCsCreateConnection__areaOffset, area.data(), area.size(),
+                 ruvoCsCreateConnection__tailLength);
 }
 
 std::vector<uint8_t> ruvoProtocol__csCreateLink(uint32_t spid, const char* const strings[3],
@@ -258,10 +234,7 @@ std::vector<uint8_t> ruvoProtocol__csCreateLink(uint32_t spid, const char* const
   for (size_t i = 0; i < 3; ++i) rec.strOffset[i] = area.addString(strings ? strings[i] : nullptr);
   rec.strOffset[3] = area.addList(connectionNames);
   rec.areaLength = area.size();
-  MessageBuilder b(&rec, ruvoCsCreateLink__areaOffset);
-  b.add(area.data(), area.size());
-  b.addZeros(ruvoCsCreateLink__tailLength);
-  return b.finish();
+  return message(&rec, ruvoCsCreateLink__areaOffset, area.data(), area.size(), ruvoCsCreateLink__tailLength);
 }
 
 std::vector<uint8_t> ruvoProtocol__csDbList(uint32_t spid) {
@@ -271,10 +244,7 @@ std::vector<uint8_t> ruvoProtocol__csDbList(uint32_t spid) {
   StringArea area;
   rec.pathOffset = area.addString("rlnh");
   rec.areaLength = area.size();
-  MessageBuilder b(&rec, ruvoCsDbList__areaOffset);
-  b.add(area.data(), area.size());
-  b.addZeros(ruvoCsDbList__tailLength);
-  return b.finish();
+  return message(&rec, ruvoCsDbList__areaOffset, area.data(), area.size(), ruvoCsDbList__tailLength);
 }
 
 std::vector<uint8_t> ruvoProtocol__csRemoveLink(uint32_t spid, const char* linkName) {
@@ -283,10 +253,7 @@ std::vector<uint8_t> ruvoProtocol__csRemoveLink(uint32_t spid, const char* linkN
   StringArea area;
   rec.nameOffset = area.addString(linkName);
   rec.areaLength = area.size();
-  MessageBuilder b(&rec, ruvoCsRemoveLink__areaOffset);
-  b.add(area.data(), area.size());
-  b.addZeros(ruvoCsRemoveLink__tailLength);
-  return b.finish();
+  return message(&rec, ruvoCsRemoveLink__areaOffset, area.data(), area.size(), ruvoCsRemoveLink__tailLength);
 }
 
 ruvoCsSendRec ruvoProtocol__csSend(uint8_t type, uint32_t spid, uint32_t mode, uint32_t destSpid,
@@ -313,10 +280,7 @@ std::vector<uint8_t> ruvoProtocol__scInfoOpen(uint32_t spid, uint32_t moduleRef,
   const size_t n = textLength(name);
   if (n > UINT16_MAX) return {};
   rec.nameLength = static_cast<uint16_t>(n);
-  MessageBuilder b(&rec, ruvoScInfoOpen__nameOffset);
-  b.add(textOrEmpty(name), n);
-  b.addZeros(ruvoScInfoOpen__tailLength);
-  return b.finish();
+  return message(&rec, ruvoScInfoOpen__nameOffset, textOrEmpty(name), n, ruvoScInfoOpen__tailLength);
 }
 
 std::vector<uint8_t> ruvoProtocol__scGetName(uint32_t spid, uint32_t result, uint32_t errNo, const char* name) {
@@ -327,10 +291,7 @@ std::vector<uint8_t> ruvoProtocol__scGetName(uint32_t spid, uint32_t result, uin
   const size_t n = name ? std::strlen(name) + 1 : 0;
   if (n > UINT16_MAX) return {};
   rec.nameLength = static_cast<uint16_t>(n);
-  MessageBuilder b(&rec, ruvoScGetName__nameOffset);
-  b.add(name, n);
-  b.addZeros(2);  // for n 0 the single zero name byte at 62 and one more
-  return b.finish();
+  return message(&rec, ruvoScGetName__nameOffset, name, n, 2);  // for n 0 the single zero name byte at 62 and one more
 }
 
 std::vector<uint8_t> ruvoProtocol__scStringList(uint32_t type, uint32_t spid, uint32_t result, uint32_t errNo,
@@ -341,10 +302,7 @@ std::vector<uint8_t> ruvoProtocol__scStringList(uint32_t type, uint32_t spid, ui
   rec.errNo = errNo;
   rec.areaLength = listLength;
   rec.areaLength2 = listLength;
-  MessageBuilder b(&rec, ruvoScStringList__areaOffset);
-  if (list != nullptr) b.add(list, listLength);
-  b.addZeros(ruvoScStringList__tailLength);
-  return b.finish();
+  return message(&rec, ruvoScStringList__areaOffset, list, listLength, ruvoScStringList__tailLength);
 }
 
 bool ruvoProtocol__readCsInit(const void* msg, size_t length, ruvoCsInitRec& rec, const char*& moduleName) {
