@@ -42,6 +42,24 @@ bool readNumbers(char const* text, char const* format, unsigned short (&out)[N])
     return true;
 }
 
+// A detector's parameters, taken only when all of them read; the report
+// names the detector by its place.
+template <size_t N>
+void readDetectorParams(int id, char const* key, char const* format, unsigned place, unsigned short (&target)[N],
+                        std::mutex& mutex)
+{
+    char value[valueSize] = {};
+    unsigned short numbers[N];
+    if (arLibGetAttributeByFileId(id, '=', "DspSettings", key, value, valueSize) != arLibKvpOk)
+        report(20359, place, 2, 0);
+    else if (!readNumbers(value, format, numbers))
+        report(20359, place, 3, 0);
+    else {
+        std::lock_guard<std::mutex> lock(mutex);
+        memcpy(target, numbers, sizeof numbers);
+    }
+}
+
 }  // namespace
 
 std::string crswi__localisationPath()
@@ -95,29 +113,9 @@ void CrSwiAsynchProxyC::readLocalisationAttributes()
     } else
         report(20358, crswi__textWord(value, 0), crswi__textWord(value, 1), 3);
 
-    memset(value, 0, sizeof value);
-    found = arLibGetAttributeByFileId(id, '=', "DspSettings", "DialToneDetParams", value, valueSize);
-    unsigned short dial[dialToneParamCount];
-    if (found != arLibKvpOk)
-        report(20359, 1, 2, 0);
-    else if (!readNumbers(value, "%u%u%u", dial))
-        report(20359, 1, 3, 0);
-    else {
-        std::lock_guard<std::mutex> lock(data.mutex);
-        memcpy(data.dialToneDetParams, dial, sizeof dial);
-    }
-
-    memset(value, 0, sizeof value);
-    found = arLibGetAttributeByFileId(id, '=', "DspSettings", "CongToneDetParams", value, valueSize);
-    unsigned short cong[congToneParamCount];
-    if (found != arLibKvpOk)
-        report(20359, 2, 2, 0);
-    else if (!readNumbers(value, "%u%u%u%u%u%u%u%u%u%u%u%u%u%u%u%u", cong))
-        report(20359, 2, 3, 0);
-    else {
-        std::lock_guard<std::mutex> lock(data.mutex);
-        memcpy(data.congToneDetParams, cong, sizeof cong);
-    }
+    readDetectorParams(id, "DialToneDetParams", "%u%u%u", 1, data.dialToneDetParams, data.mutex);
+    readDetectorParams(id, "CongToneDetParams", "%u%u%u%u%u%u%u%u%u%u%u%u%u%u%u%u", 2, data.congToneDetParams,
+                       data.mutex);
 
     arLibKeyValueFileClose(static_cast<short>(id));
 }
