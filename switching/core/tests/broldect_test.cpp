@@ -306,6 +306,45 @@ TEST_F(BrolDect, AHandoverHearsOnBothBaseStationsThenMovesTheSpeechAndReleasesTh
   EXPECT_EQ(parts[0].a1, deviceA) << "the first base station's pair parted";
 }
 
+TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMuteTimer)
+{
+  allocateHandset(7, baseA, 0);
+  request(allocRequest(analogPort, 1, 1));
+  // The handset says to the line on channel 0 and hears the one on channel 1.
+  request(command({0x6C06, 0x33, handsets, 7, analogPort, 0, 0, 0}));
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode).size() == 1; }));
+  const Clock::time_point hearing = Clock::now();
+  request(command({0x6C06, 0x34, analogPort, 1, handsets, 7, 0, 0}));
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, hearing).size() == 1; }));
+  const DspPeerCommandS both = dect(setUpOpcode, hearing).front();
+  // Well before the hearing connection's update would come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const Clock::time_point reset = Clock::now();
+  request(command({deleteSig, 0x34, 0, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, reset).size() == 1; }));
+  const DspPeerCommandS sending = dect(setUpOpcode, reset).front();
+  EXPECT_EQ(dect(releaseOpcode, reset).size(), 1u);
+  EXPECT_EQ(sending.words[1], 5u * 128 + 0 + 1 * 2048) << "nothing to hear: the idle ADPCM output";
+  EXPECT_EQ(sending.words[2], both.words[2]) << "what the handset says";
+  EXPECT_EQ(sending.words[3], both.words[3]) << "still goes to the line on channel 0";
+  // The timer's update: the control word without the soft mute of a
+  // connect's first word.
+  const uint16_t softMute = 0x9000;
+  auto muteUpdates = [&] {
+    std::vector<DspPeerCommandS> out;
+    for (const DspPeerCommandS& c : dect(updateOpcode, hearing))
+      if (c.words[0] != 0 && (c.words[0] & softMute) != softMute) out.push_back(c);
+    return out;
+  };
+  ASSERT_TRUE(dsps_->waitFor([&] { return !muteUpdates().empty(); }, 2000));
+  const DspPeerCommandS mute = muteUpdates().front();
+  const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - reset).count());
+  EXPECT_GE(ms, 512) << "timed from the reset, not from the connect before it";
+  EXPECT_LT(ms, 900);
+  EXPECT_EQ(mute.channel(), sending.channel());
+  EXPECT_FALSE(dsps_->waitFor([&] { return muteUpdates().size() > 1; }, 1000)) << "one update";
+}
+
 TEST_F(BrolDect, TeardownReleasesTheDspResourceTheChannelAndThePort)
 {
   call();
@@ -620,3 +659,126 @@ TEST_F(BrolDect, ASignTowardTheHandsetWithoutASlotGivesBackWhatItTook)
 }
 
 }  // namespace
+
+// The baseplate's tone generators all in the tone bank.
+class BrolDectNoToneGenerator : public BrolDect {
+ protected:
+  DspPeerDspS baseplate() const override
+  {
+    DspPeerDspS dsp = BrolDect::baseplate();
+    dsp.counts[62] = 19;
+    return dsp;
+  }
+};
+
+TEST_F(BrolDectNoToneGenerator, ASignWithoutAGeneratorGivesTheHandsetBackWhatItTook)
+{
+  call();
+  settle();
+  const SlotS analog = analogReads();
+  const uint32_t inUse = h8mInUse();
+  // What the handset hears and says: the PCM input and output of its
+  // conversion.
+  auto hears = [&] {
+    uint16_t word = 0;
+    for (const DspPeerCommandS& c : dsps_->commands())
+      if (c.opcode() == setUpOpcode && c.words.size() == 3) word = c.words[2];
+    return word;
+  };
+  auto says = [&] { return dect(setUpOpcode).back().words[3]; };
+  const uint16_t inCall = hears();
+  ASSERT_EQ(says(), pcmWord(analog));
+  struct {
+    const char* call;
+    size_t word;  // of the DECT connect: 3 PCM output (sending), 1 ADPCM output (hearing)
+  } const rows[] = {{"startDtmfSignToTx", 3}, {"startDtmfSignToRx", 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.call);
+    const DspPeerCommandS inCallConnect = dect(setUpOpcode).back();
+    const Clock::time_point before = Clock::now();
+    auto got = aceCall(handsets, 7, row.call, 5);
+    EXPECT_EQ(got["ok"], "0");
+    EXPECT_EQ(got["error"], "22") << "no tone generator";
+    EXPECT_EQ(got["termType"], "6");
+    EXPECT_EQ(got["rxTaken"], "0");
+    EXPECT_EQ(got["txTaken"], "0");
+    settle();
+    const auto connects = dect(setUpOpcode, before);
+    ASSERT_EQ(connects.size(), 2u) << "connected without the side, then with it again";
+    EXPECT_NE(connects.front().words[row.word], inCallConnect.words[row.word]) << "taken away first";
+    EXPECT_EQ(connects.back().words, inCallConnect.words) << "then given back as it was";
+    EXPECT_EQ(says(), pcmWord(analog));
+    EXPECT_EQ(hears(), inCall);
+    EXPECT_EQ(h8mInUse(), inUse);
+  }
+  // A DTMF job toward the network tries its digit again and again; each
+  // try cuts the handset's sending and gives it back.
+  ExsimBytes job = broltest__signal(0x2B01, 34);
+  job[8] = 1;
+  broltest__putNet16(job, 12, handsets);
+  broltest__putNet32(job, 16, 7);
+  job[20] = 1;
+  memcpy(job.data() + 28, "5", 2);
+  const Clock::time_point before = Clock::now();
+  send(swi_, job);
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, before).size() >= 4; }, 3000)) << "two tries";
+  request(command({deleteSig, 0x31, 0, 0, 0, 0, 0, 0}));
+  settle();
+  const auto tries = dect(setUpOpcode, before);
+  // The call's teardown connects once more, for the send side alone.
+  for (size_t i = 0; i + 2 < tries.size(); i += 2) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(tries[i].words[3], pcmWord(analog)) << "cut";
+    EXPECT_EQ(tries[i + 1].words[3], pcmWord(analog)) << "given back";
+  }
+  EXPECT_TRUE(receive(0x2B03, 500).empty()) << "no digit was sent";
+}
+
+// More DECT channels on the baseplate than it has virtual slots for their
+// conversions.
+class BrolDectManyChannels : public BrolDect {
+ protected:
+  DspPeerDspS baseplate() const override
+  {
+    DspPeerDspS dsp = BrolDect::baseplate();
+    dsp.counts[42] = 31;
+    return dsp;
+  }
+};
+
+TEST_F(BrolDectManyChannels, AConnectTheDspRefusesLeavesTheHandsetWithoutToneAndNothingHeld)
+{
+  // Handsets on the pair whose slot the hardware gives take tones until
+  // the DSP has no virtual slot left for one more conversion.
+  const uint16_t first = 100;
+  uint16_t refused = first;
+  ExsimBytes failure;
+  size_t reports = 0;
+  uint32_t inUse = 0;
+  Clock::time_point before;
+  for (; refused < first + 31 && failure.empty(); ++refused) {
+    allocateHandset(refused, baseA, 2);
+    settle();
+    reports = exchange_->reports().size();
+    inUse = h8mInUse();
+    before = Clock::now();
+    send(swi_, toneOf(refused));
+    barrier();
+    failure = receive(failureSig, 100);
+  }
+  --refused;
+  ASSERT_FALSE(failure.empty()) << "every tone connected";
+  ASSERT_GT(refused, first) << "the first tone connected";
+  EXPECT_EQ(broltest__net32(failure, errorAt), 44u);
+  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(reports, 20326).empty(); }, 2000))
+      << "the DSP had no virtual slot";
+  settle();
+  EXPECT_TRUE(dect(setUpOpcode, before).empty()) << "nothing connected";
+  EXPECT_NE(aceCall(handsets, refused, "state")["state"], "4") << "no tone state";
+  EXPECT_EQ(h8mInUse(), inUse) << "no conversion channel kept";
+  // A handset that goes makes room for the tone.
+  request(freeRequest(handsets, first));
+  request(toneOf(refused));
+  EXPECT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, before).size() == 1; }));
+  EXPECT_EQ(aceCall(handsets, refused, "state")["state"], "4");
+}
