@@ -86,6 +86,7 @@ bool CrAceDectDrvZ47C::setTimeslot(CrConErrorC& error, CrConTimeSlotC const& slo
     }
     if (!myDsp.allocateResource(error)) {
         cracs__aceError(objId, "DspAlloc failed, could not allocate DSP Dect resource");
+        releaseIfIdle();
         return false;
     }
     // The handset hears the channel's high half and says into its low half.
@@ -97,6 +98,7 @@ bool CrAceDectDrvZ47C::setTimeslot(CrConErrorC& error, CrConTimeSlotC const& slo
             resetAdpcmTx();
         else
             resetAdpcmRx();
+        releaseIfIdle();
         return false;
     }
     connected = true;
@@ -119,6 +121,15 @@ bool CrAceDectDrvZ47C::resetTxTimeslot(CrConErrorC& error)
     mySendConnected = false;
     if (!myReceiveConnected) releaseWhenIdle(error);
     return true;
+}
+
+// A failed first connect would otherwise keep the channel and the DSP
+// resource for a handset that uses neither.
+void CrAceDectDrvZ47C::releaseIfIdle()
+{
+    if (mySendConnected || myReceiveConnected) return;
+    CrConErrorC scratch;
+    releaseWhenIdle(scratch);
 }
 
 void CrAceDectDrvZ47C::releaseWhenIdle(CrConErrorC& error)

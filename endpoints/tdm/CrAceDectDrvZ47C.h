@@ -40,6 +40,7 @@ private:
     void resetAdpcmTx();
     bool handoverState() const { return myState == 2 || myState == 3; }
     void releaseWhenIdle(CrConErrorC& error);
+    void releaseIfIdle();
 
     bool mySendConnected = false;
     bool myReceiveConnected = false;

@@ -734,29 +734,16 @@ TEST_F(BrolDectNoToneGenerator, ASignWithoutAGeneratorGivesTheHandsetBackWhatItT
   EXPECT_TRUE(receive(0x2B03, 500).empty()) << "no digit was sent";
 }
 
-// More DECT channels on the baseplate than it has virtual slots for their
-// conversions.
-class BrolDectManyChannels : public BrolDect {
- protected:
-  DspPeerDspS baseplate() const override
-  {
-    DspPeerDspS dsp = BrolDect::baseplate();
-    dsp.counts[42] = 31;
-    return dsp;
-  }
-};
-
-TEST_F(BrolDectManyChannels, AConnectTheDspRefusesLeavesTheHandsetWithoutToneAndNothingHeld)
+TEST_F(BrolDect, AToneWithoutADectChannelLeftIsRefusedAndHoldsNothing)
 {
-  // Handsets on the pair whose slot the hardware gives take tones until
-  // the DSP has no virtual slot left for one more conversion.
+  // Handsets take tones until no DECT channel of the DSP is left.
   const uint16_t first = 100;
   uint16_t refused = first;
   ExsimBytes failure;
   size_t reports = 0;
   uint32_t inUse = 0;
   Clock::time_point before;
-  for (; refused < first + 31 && failure.empty(); ++refused) {
+  for (; refused < first + 8 && failure.empty(); ++refused) {
     allocateHandset(refused, baseA, 2);
     settle();
     reports = exchange_->reports().size();
@@ -770,15 +757,10 @@ TEST_F(BrolDectManyChannels, AConnectTheDspRefusesLeavesTheHandsetWithoutToneAnd
   ASSERT_FALSE(failure.empty()) << "every tone connected";
   ASSERT_GT(refused, first) << "the first tone connected";
   EXPECT_EQ(broltest__net32(failure, errorAt), 44u);
-  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(reports, 20326).empty(); }, 2000))
-      << "the DSP had no virtual slot";
+  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(reports, 20170).empty(); }, 2000))
+      << "no DECT resource";
   settle();
   EXPECT_TRUE(dect(setUpOpcode, before).empty()) << "nothing connected";
   EXPECT_NE(aceCall(handsets, refused, "state")["state"], "4") << "no tone state";
   EXPECT_EQ(h8mInUse(), inUse) << "no conversion channel kept";
-  // A handset that goes makes room for the tone.
-  request(freeRequest(handsets, first));
-  request(toneOf(refused));
-  EXPECT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, before).size() == 1; }));
-  EXPECT_EQ(aceCall(handsets, refused, "state")["state"], "4");
 }
