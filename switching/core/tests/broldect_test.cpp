@@ -118,13 +118,15 @@ class BrolDect : public BrolCallsTest {
     return dsp;
   }
 
+  virtual uint8_t dectChannels() const { return 2; }
+
   void SetUp() override
   {
     BrolCallsTest::SetUp();
     if (HasFatalFailure()) return;
     startBoth();
     // A load with DSP function 0 makes the DECT channels.
-    loadDspFunctions({{0, 2}});
+    loadDspFunctions({{0, dectChannels()}});
     if (HasFatalFailure()) return;
     ASSERT_TRUE(dsps_->waitFor([&] {
       size_t setUps = 0;
@@ -225,6 +227,41 @@ class BrolDect : public BrolCallsTest {
     for (size_t i = from; i < all.size(); ++i)
       if (all[i].code == code) out.push_back(all[i]);
     return out;
+  }
+
+  // Handsets from 100 on take tones until one is refused.
+  struct RefusalS {
+    uint16_t handset = 0;
+    ExsimBytes failure;
+    size_t reports = 0;   // before the refused request
+    uint32_t h8mInUse = 0;
+    Clock::time_point at;
+  };
+  RefusalS tonesUntilRefused(uint16_t limit)
+  {
+    RefusalS refusal;
+    for (uint16_t handset = 100; handset < 100 + limit && refusal.failure.empty(); ++handset) {
+      // The pair whose slot the hardware gives.
+      allocateHandset(handset, baseA, 2);
+      settle();
+      refusal.handset = handset;
+      refusal.reports = exchange_->reports().size();
+      refusal.h8mInUse = h8mInUse();
+      refusal.at = Clock::now();
+      send(swi_, toneOf(handset));
+      barrier();
+      refusal.failure = receive(failureSig, 100);
+    }
+    return refusal;
+  }
+
+  // The refused handset: no tone, nothing connected, nothing held.
+  void expectNothingHeld(const RefusalS& refusal)
+  {
+    settle();
+    EXPECT_TRUE(dect(setUpOpcode, refusal.at).empty()) << "nothing connected";
+    EXPECT_NE(aceCall(handsets, refusal.handset, "state")["state"], "4") << "no tone state";
+    EXPECT_EQ(h8mInUse(), refusal.h8mInUse) << "no conversion channel kept";
   }
 
   uint32_t h8mBefore_ = 0;
@@ -488,17 +525,22 @@ TEST_F(BrolDect, ATonePlaysThroughTheConversionWithThePartnersEchoWord)
   } const cases[] = {{8, 0xC700}, {5, 0}, {3, 0xA600}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.partner);
-    const Clock::time_point before = Clock::now();
     EXPECT_EQ(aceCall(handsets, 7, "partnerType", c.partner)["ok"], "1");
-    auto tone = aceCall(handsets, 7, "connectTone");
-    EXPECT_EQ(tone["ok"], "1");
-    EXPECT_EQ(tone["state"], "4");
+    // The dial tone by request: the switching process connects it and owns
+    // the mute timer.
+    const Clock::time_point before = Clock::now();
+    request(toneOf(7));
+    EXPECT_EQ(aceCall(handsets, 7, "state")["state"], "4");
     ASSERT_TRUE(dsps_->waitFor([&] {
-      return !dect(updateOpcode, before).empty() && !dect(setUpOpcode, before).empty() &&
+      return dect(updateOpcode, before).size() == 2 && !dect(setUpOpcode, before).empty() &&
              pcmInputsFrom({0, 9, 0}, before) > 0;
-    })) << "the conversion, its control word and the tone bank's slot as its PCM input";
+    }, 2000)) << "the conversion, its control word, the tone bank's slot as its PCM input and the timer's update";
     settle();
-    EXPECT_EQ(dect(updateOpcode, before).front().words[0], c.echo | 0x9000u) << "soft mute at first";
+    const auto updates = dect(updateOpcode, before);
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].words[0], c.echo | 0x9000u) << "soft mute at first";
+    EXPECT_EQ(updates[1].words[0], c.echo) << "then the echo word alone";
+    EXPECT_GE(updates[1].at - before, std::chrono::milliseconds(512));
     EXPECT_EQ(dect(setUpOpcode, before).size(), 1u);
     EXPECT_EQ(pcmInputsFrom({0, 9, 0}, before), 1u);
     EXPECT_EQ(aceCall(handsets, 7, "disconnectTone")["ok"], "1");
@@ -736,31 +778,35 @@ TEST_F(BrolDectNoToneGenerator, ASignWithoutAGeneratorGivesTheHandsetBackWhatItT
 
 TEST_F(BrolDect, AToneWithoutADectChannelLeftIsRefusedAndHoldsNothing)
 {
-  // Handsets take tones until no DECT channel of the DSP is left.
-  const uint16_t first = 100;
-  uint16_t refused = first;
-  ExsimBytes failure;
-  size_t reports = 0;
-  uint32_t inUse = 0;
-  Clock::time_point before;
-  for (; refused < first + 8 && failure.empty(); ++refused) {
-    allocateHandset(refused, baseA, 2);
-    settle();
-    reports = exchange_->reports().size();
-    inUse = h8mInUse();
-    before = Clock::now();
-    send(swi_, toneOf(refused));
-    barrier();
-    failure = receive(failureSig, 100);
-  }
-  --refused;
-  ASSERT_FALSE(failure.empty()) << "every tone connected";
-  ASSERT_GT(refused, first) << "the first tone connected";
-  EXPECT_EQ(broltest__net32(failure, errorAt), 44u);
-  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(reports, 20170).empty(); }, 2000))
+  const RefusalS refused = tonesUntilRefused(8);
+  ASSERT_FALSE(refused.failure.empty()) << "every tone connected";
+  EXPECT_EQ(refused.handset, 100u + dectChannels());
+  EXPECT_EQ(broltest__net32(refused.failure, errorAt), 44u);
+  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(refused.reports, 20170).empty(); }, 2000))
       << "no DECT resource";
-  settle();
-  EXPECT_TRUE(dect(setUpOpcode, before).empty()) << "nothing connected";
-  EXPECT_NE(aceCall(handsets, refused, "state")["state"], "4") << "no tone state";
-  EXPECT_EQ(h8mInUse(), inUse) << "no conversion channel kept";
+  expectNothingHeld(refused);
+}
+
+// More DECT channels than the DSP has virtual slots for their conversions.
+class BrolDectManyChannels : public BrolDect {
+ protected:
+  uint8_t dectChannels() const override { return 40; }
+  DspPeerDspS baseplate() const override
+  {
+    DspPeerDspS dsp = BrolDect::baseplate();
+    dsp.counts[42] = 40;
+    return dsp;
+  }
+};
+
+TEST_F(BrolDectManyChannels, AConnectRefusedForWantOfAVirtualSlotHoldsNothing)
+{
+  const RefusalS refused = tonesUntilRefused(40);
+  ASSERT_FALSE(refused.failure.empty()) << "every tone connected";
+  EXPECT_GT(refused.handset, 100u) << refused.handset;
+  EXPECT_EQ(broltest__net32(refused.failure, errorAt), 44u);
+  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(refused.reports, 20326).empty(); }, 2000))
+      << "no virtual slot for the conversion";
+  EXPECT_TRUE(reportsSince(refused.reports, 20170).empty()) << "the DECT channel was there";
+  expectNothingHeld(refused);
 }
