@@ -77,6 +77,18 @@ ExsimBytes toneOf(uint16_t handset)
   return bytes;
 }
 
+// 0x2B01: a DTMF job of the digit 5 from handset 7 toward the network.
+ExsimBytes digitFiveTowardTheNetwork()
+{
+  ExsimBytes job = broltest__signal(0x2B01, 34);
+  job[8] = 1;
+  broltest__putNet16(job, 12, handsets);
+  broltest__putNet32(job, 16, 7);
+  job[20] = 1;
+  memcpy(job.data() + 28, "5", 2);
+  return job;
+}
+
 struct SlotS {
   unsigned highway, slot, mode;
 };
@@ -218,6 +230,18 @@ class BrolDect : public BrolCallsTest {
       n += c.at >= since && c.opcode() == setUpOpcode && c.words.size() == 3 && c.words[2] == pcmWord(pcm) ? 1 : 0;
     return n;
   }
+
+  // What the handset hears: the PCM input of its conversion, last set up.
+  uint16_t heard() const
+  {
+    uint16_t word = 0;
+    for (const DspPeerCommandS& c : dsps_->commands())
+      if (c.opcode() == setUpOpcode && c.words.size() == 3) word = c.words[2];
+    return word;
+  }
+
+  // Where what the handset says goes: the PCM output of its conversion.
+  uint16_t said() const { return dect(setUpOpcode).back().words[3]; }
 
   // The reports of a code that came since index from of all reports.
   std::vector<ExchangeSimC::ReportS> reportsSince(size_t from, uint16_t code) const
@@ -493,12 +517,7 @@ TEST_F(BrolDect, DtmfTowardsTheNetworkPlaysIntoTheHandsetsSlotWhileItsSendingIsC
   const std::string says = ports_->connectedHalf(switchingDevice, logicalHw, pairA0, 1, highHalf);
   const SlotS analog = analogReads();
   const Clock::time_point before = Clock::now();
-  ExsimBytes job = broltest__signal(0x2B01, 34);
-  job[8] = 1;
-  broltest__putNet16(job, 12, handsets);
-  broltest__putNet32(job, 16, 7);
-  job[20] = 1;
-  memcpy(job.data() + 28, "5", 2);
+  const ExsimBytes job = digitFiveTowardTheNetwork();
   send(swi_, job);
   ASSERT_EQ(receive(0x2B03, 3000).size(), 32u) << "the job's done report";
   settle();
@@ -666,14 +685,7 @@ TEST_F(BrolDect, ASignTowardTheHandsetWithoutASlotGivesBackWhatItTook)
 {
   call();
   settle();
-  // What the handset hears: the PCM input of its conversion.
-  auto hears = [&] {
-    uint16_t word = 0;
-    for (const DspPeerCommandS& c : dsps_->commands())
-      if (c.opcode() == setUpOpcode && c.words.size() == 3) word = c.words[2];
-    return word;
-  };
-  const uint16_t inCall = hears();
+  const uint16_t inCall = heard();
   ASSERT_NE(inCall, 0u);
   const uint32_t inUse = h8mInUse();
   h8mInUse(1000);  // every free H8M slot held
@@ -683,7 +695,7 @@ TEST_F(BrolDect, ASignTowardTheHandsetWithoutASlotGivesBackWhatItTook)
   EXPECT_EQ(refused["rxTaken"], "0");
   EXPECT_EQ(refused["termType"], "6");
   settle();
-  EXPECT_EQ(hears(), inCall) << "the handset hears the call again";
+  EXPECT_EQ(heard(), inCall) << "the handset hears the call again";
   size_t heardAgain = 0;
   for (const DspPeerCommandS& c : dsps_->commands())
     heardAgain += c.at >= before && c.opcode() == setUpOpcode && c.words.size() == 3 && c.words[2] == inCall;
@@ -699,8 +711,6 @@ TEST_F(BrolDect, ASignTowardTheHandsetWithoutASlotGivesBackWhatItTook)
   EXPECT_EQ(aceCall(handsets, 7, "stopDtmfSignToRx")["ok"], "1");
   EXPECT_EQ(h8mInUse(), inUse);
 }
-
-}  // namespace
 
 // The baseplate's tone generators all in the tone bank.
 class BrolDectNoToneGenerator : public BrolDect {
@@ -719,17 +729,8 @@ TEST_F(BrolDectNoToneGenerator, ASignWithoutAGeneratorGivesTheHandsetBackWhatItT
   settle();
   const SlotS analog = analogReads();
   const uint32_t inUse = h8mInUse();
-  // What the handset hears and says: the PCM input and output of its
-  // conversion.
-  auto hears = [&] {
-    uint16_t word = 0;
-    for (const DspPeerCommandS& c : dsps_->commands())
-      if (c.opcode() == setUpOpcode && c.words.size() == 3) word = c.words[2];
-    return word;
-  };
-  auto says = [&] { return dect(setUpOpcode).back().words[3]; };
-  const uint16_t inCall = hears();
-  ASSERT_EQ(says(), pcmWord(analog));
+  const uint16_t inCall = heard();
+  ASSERT_EQ(said(), pcmWord(analog));
   struct {
     const char* call;
     size_t word;  // of the DECT connect: 3 PCM output (sending), 1 ADPCM output (hearing)
@@ -749,18 +750,13 @@ TEST_F(BrolDectNoToneGenerator, ASignWithoutAGeneratorGivesTheHandsetBackWhatItT
     ASSERT_EQ(connects.size(), 2u) << "connected without the side, then with it again";
     EXPECT_NE(connects.front().words[row.word], inCallConnect.words[row.word]) << "taken away first";
     EXPECT_EQ(connects.back().words, inCallConnect.words) << "then given back as it was";
-    EXPECT_EQ(says(), pcmWord(analog));
-    EXPECT_EQ(hears(), inCall);
+    EXPECT_EQ(said(), pcmWord(analog));
+    EXPECT_EQ(heard(), inCall);
     EXPECT_EQ(h8mInUse(), inUse);
   }
   // A DTMF job toward the network tries its digit again and again; each
   // try cuts the handset's sending and gives it back.
-  ExsimBytes job = broltest__signal(0x2B01, 34);
-  job[8] = 1;
-  broltest__putNet16(job, 12, handsets);
-  broltest__putNet32(job, 16, 7);
-  job[20] = 1;
-  memcpy(job.data() + 28, "5", 2);
+  const ExsimBytes job = digitFiveTowardTheNetwork();
   const Clock::time_point before = Clock::now();
   send(swi_, job);
   ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, before).size() >= 4; }, 3000)) << "two tries";
@@ -803,10 +799,12 @@ TEST_F(BrolDectManyChannels, AConnectRefusedForWantOfAVirtualSlotHoldsNothing)
 {
   const RefusalS refused = tonesUntilRefused(40);
   ASSERT_FALSE(refused.failure.empty()) << "every tone connected";
-  EXPECT_GT(refused.handset, 100u) << refused.handset;
+  EXPECT_EQ(refused.handset, 100u + 30) << "a DSP's 32 virtual slots, two of them reserved";
   EXPECT_EQ(broltest__net32(refused.failure, errorAt), 44u);
   EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(refused.reports, 20326).empty(); }, 2000))
       << "no virtual slot for the conversion";
   EXPECT_TRUE(reportsSince(refused.reports, 20170).empty()) << "the DECT channel was there";
   expectNothingHeld(refused);
 }
+
+}  // namespace
