@@ -185,8 +185,10 @@ bool CrSwiMgrC::startDtmfReceiver(CrConErrorC& result, SwitchStartDtmfReceiverRe
         crswi__mgrText("Start dtmf receiver failed");
         return false;
     }
-    // Reply process 1 means the requester; nothing else names it.
-    ace->setDtmfReplyProcessId(OsLibDeviceSynchFacadeC::sender(&request));
+    // Reply process 1 means the requester; nothing else names it. A receiver
+    // this process starts again keeps the requester it had.
+    const unsigned requester = OsLibDeviceSynchFacadeC::sender(&request);
+    if (requester != OsLibDeviceSynchFacadeC::getCurrentPid()) ace->setDtmfReplyProcessId(requester);
     // A later media set-up of the phone starts it again.
     if (isIpPort(*this, port.portRef))
         object->setDtmfReceiver(port.portRef, port.channel, request->process,

@@ -296,9 +296,10 @@ public:
     bool restartDtmfReceiver() override { return logged("restartDtmfReceiver"); }
     void treatDecodedDtmfSign(DspToneDecodedRec*) override { logged("treatDecodedDtmfSign"); }
     void treatDetectedRFC4733Event(DspRFC4733EventRec*) override { logged("treatDetectedRFC4733Event"); }
+    // With the process the digits would be reported to.
     void treatYagDetectedRFC4733Event(SwitchYagRFC4733DetectionRec const*) override
     {
-        logged("treatYagDetectedRFC4733Event");
+        logLine(id_, "treatYagDetectedRFC4733Event replyTo=%u", this->myDtmfReceiverRequest.replyProcessId);
     }
 
     bool changeReceivingTS(CrConErrorC& result, CrConTimeSlotC const&) override
@@ -469,7 +470,7 @@ public:
     {
         logLine(id_, "setIpPhoneIpInfo %s", ipDetails(info).c_str());
     }
-    bool rfc2833Supported() const override { return false; }
+    bool rfc2833Supported() const override { return settings_.telephoneEvents; }
 
 private:
     CrAceC* rtp_ = nullptr;
@@ -537,6 +538,7 @@ bool fakeace__command(std::string const& line)
         else if (name == "own") settings.ownTransmitSlot = value == "1";
         else if (name == "rtp") settings.withRtpAce = value == "1";
         else if (name == "real") settings.real = value == "1";
+        else if (name == "tel") settings.telephoneEvents = value == "1";
         else if (name == "fail") {
             settings.failing = value;
             for (char& c : settings.failing)

@@ -35,6 +35,8 @@ struct FakeAcePortSettingsS {
     // getH8MHighwayTimeslot answers when defined.
     unsigned char h8mHighway = 255;
     unsigned char h8mSlot = 255;
+    // An IP phone that sends and receives DTMF as RFC 2833 telephone events.
+    bool telephoneEvents = false;
 };
 
 // Settings of the endpoints created from now on for that port.
@@ -45,7 +47,7 @@ class CrAceC;
 void fakeace__allow(CrAceC* ace, bool write, bool read);
 
 // Applies one line "port <pRef> kind=<n> write=<0|1> read=<0|1> own=<0|1>
-// rtp=<0|1> real=<0|1> fail=<call,call>" (fields may be left out); false for another
+// rtp=<0|1> real=<0|1> tel=<0|1> fail=<call,call>" (fields may be left out); false for another
 // line.
 bool fakeace__command(std::string const& line);
 

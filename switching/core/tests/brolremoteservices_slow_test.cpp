@@ -1,9 +1,10 @@
 // Endpoint services for a port on node 2, a second kernel server linked
 // over loopback where a peer plays its switching process: each request
 // reaches node 2 in the form that node's switching process takes, a DTMF
-// job's completion from there comes back to its requester, and a
-// congestion-tone detector is never asked there. A link comes up only
-// after the server's random connect delay of 5 to 38 seconds.
+// job's completion from there comes back to its requester, a congestion-tone
+// detector is never asked there; the stops and the MF receiver go there
+// too. A link comes up only after the server's random connect delay of 5 to
+// 38 seconds.
 
 #include "support/brolTwoNodes.h"
 
@@ -74,6 +75,36 @@ ExsimBytes stopRecording()
   return bytes;
 }
 
+// The stops and the MF receiver for node 2's port in the form the master
+// takes them, and where node 2 finds the physical port and channel.
+struct PassedS {
+  uint32_t sigNo;
+  size_t size;
+  size_t portAt, channelAt;
+  bool wideChannel;  // 32 bits, with the flag at 8 (0 at node 2)
+};
+const PassedS passedOn[] = {
+    {0x6C1B, 56, 20, 24, true},   // stop tone
+    {0x6C29, 16, 10, 12, true},   // stop DTMF receiver
+    {0x6C4A, 12, 8, 10, false},   // stop MF tone
+    {0x6C4B, 16, 8, 10, false},   // start MF receiver
+    {0x6C4C, 12, 8, 10, false},   // stop MF receiver
+    {0x2B02, 32, 12, 16, true},   // kill DTMF job
+};
+
+ExsimBytes passedRequest(const PassedS& passed)
+{
+  ExsimBytes bytes = broltest__signal(passed.sigNo, passed.size);
+  broltest__putNet16(bytes, passed.portAt, remotePort);
+  if (passed.wideChannel) {
+    bytes[8] = 1;
+    broltest__putNet32(bytes, passed.channelAt, channel);
+  } else {
+    broltest__putNet16(bytes, passed.channelAt, channel);
+  }
+  return bytes;
+}
+
 ExsimBytes congestionDetector()
 {
   ExsimBytes bytes = broltest__signal(congestionDetectorSig, 28);
@@ -126,6 +157,17 @@ int nodeTwo(const TestPeerConfigC& config, uint16_t ownLinkPort)
       broltest__net16(stop, 16) != remotePort || broltest__net32(stop, 20) != channel)
     return 10;
   if (!take(congestionDetectorSig, 2000).empty()) return 11;
+  int failed = 20;
+  for (const PassedS& s : passedOn) {
+    const ExsimBytes got = take(s.sigNo, linkUpMs);
+    if (got.size() != s.size || broltest__net16(got, s.portAt) != remotePort) return failed;
+    if (s.wideChannel ? got[8] != 0 || broltest__net32(got, s.channelAt) != channel
+                      : broltest__net16(got, s.channelAt) != channel)
+      return failed + 1;
+    // The kill names its requester, as the job did.
+    if (s.sigNo == 0x2B02 && broltest__net32(got, 24) == 0) return failed + 2;
+    failed += 3;
+  }
   return 0;
 }
 
@@ -152,6 +194,9 @@ TEST_F(BrolRemoteServices, ServicesOfAPortOnAnotherNodeRunThere)
   const ExsimBytes refused = receive(failureSig);
   ASSERT_EQ(refused.size(), 88u);
   EXPECT_EQ(broltest__net32(refused, 8), 44u);
+
+  for (const PassedS& passed : passedOn) send(swi_, passedRequest(passed));
+  EXPECT_TRUE(silent(failureSig, 500)) << "all of it was passed on";
   const int status = node2Status();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

@@ -84,14 +84,6 @@ void BrolCallsTest::tracing(bool on)
   ASSERT_TRUE(program_.waitForOutput(on ? "tracing 1" : "tracing 0"));
 }
 
-void BrolCallsTest::fakeAce(const std::string& line)
-{
-  ExsimBytes bytes = broltest__signal(brolTest::fakeAceSig, 4 + line.size() + 1);
-  std::copy(line.begin(), line.end(), bytes.begin() + 4);
-  send(settings_, bytes);
-  ASSERT_TRUE(program_.waitForOutput("fakeace " + line + " taken"));
-}
-
 void BrolRealIsdnTest::SetUp()
 {
   BrolCallsTest::SetUp();

@@ -70,8 +70,6 @@ class BrolCallsTest : public BrolProgramTest {
 
   // The switch manager's and the connection managers' tracing.
   void tracing(bool on);
-  // A settings line of the fake endpoints.
-  void fakeAce(const std::string& line);
   // Every request sent before has been handled: the 0x6C52 round trip.
   void barrier();
   // The H8M slots in use, with hold of them kept by the program.

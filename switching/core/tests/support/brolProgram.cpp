@@ -2,6 +2,7 @@
 
 #include "ruvolibbuffer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -226,6 +227,14 @@ void BrolProgramTest::dspMode(uint32_t action, brolTest::DspModeEnu mode)
   broltest__put32(bytes, 4, action);
   broltest__put32(bytes, 8, mode);
   send(dsp_, bytes);
+}
+
+void BrolProgramTest::fakeAce(const std::string& line)
+{
+  ExsimBytes bytes = broltest__signal(brolTest::fakeAceSig, 4 + line.size() + 1);
+  std::copy(line.begin(), line.end(), bytes.begin() + 4);
+  send(settings_, bytes);
+  ASSERT_TRUE(program_.waitForOutput("fakeace " + line + " taken"));
 }
 
 uint32_t BrolProgramTest::ctlAsSeenByBrol()

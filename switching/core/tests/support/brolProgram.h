@@ -77,6 +77,8 @@ class BrolProgramTest : public ::testing::Test {
   // Nothing of sigNo within limitMs.
   bool silent(uint32_t sigNo, uint32_t limitMs);
   void dspMode(uint32_t action, brolTest::DspModeEnu mode);
+  // A settings line of the fake endpoints.
+  void fakeAce(const std::string& line);
   // The process id by which brol's processes know "ctl" (their ids of
   // outside processes are their own), learnt from the unexpected-signal
   // report of a signal of an unknown family.
