@@ -471,6 +471,17 @@ public:
         logLine(id_, "setIpPhoneIpInfo %s", ipDetails(info).c_str());
     }
     bool rfc2833Supported() const override { return settings_.telephoneEvents; }
+    // The phone plays each digit itself at once.
+    bool startDtmfSign(CrConErrorC& result, CrConDtmfEnum& outcome, crDspToneEnum tone) override
+    {
+        outcome = CrConDtmfDone;
+        return call(result, "startDtmfSign", "sign=%u", unsigned(tone));
+    }
+    bool stopDtmfSign(CrConErrorC& result, CrConDtmfEnum& outcome) override
+    {
+        outcome = CrConDtmfDone;
+        return call(result, "stopDtmfSign");
+    }
 
 private:
     CrAceC* rtp_ = nullptr;

@@ -158,7 +158,7 @@ TEST_F(BrolRemoteIpServices, APhonesServicesGoToTheNodeOfItsMediaButWhatThePhone
   };
   for (const CaseS& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t tones = count("startTone tone=5");
+    const size_t tones = count("startTone tone=5"), signs = count("startDtmfSign sign=");
     send(swi_, startTone(c.port));
     send(swi_, dtmfJob(c.port));
     barrier();
@@ -171,6 +171,7 @@ TEST_F(BrolRemoteIpServices, APhonesServicesGoToTheNodeOfItsMediaButWhatThePhone
     } else {
       EXPECT_TRUE(done.empty());
     }
+    EXPECT_EQ(count("startDtmfSign sign=") - signs, c.doneHere ? 2u : 0u) << "both digits played here";
   }
   const int status = node2Status();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

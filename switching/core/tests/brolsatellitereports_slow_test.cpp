@@ -62,7 +62,7 @@ int master(const TestPeerConfigC& config, uint16_t ownLinkPort)
   RuvoLibEndpoint* swi = brolTwoNodes__openSwitching(config, ownLinkPort);
   if (swi == nullptr) return 2;
   const ExsimBytes state = brolTwoNodes__take(swi, callRecorderStateSig, linkUpMs);
-  if (state.size() != 30 + sizeof fileName || broltest__net32(state, 8) != 4 ||
+  if (state.size() != 32 + sizeof fileName || broltest__net32(state, 8) != 4 ||
       broltest__net16(state, 12) != port || broltest__net32(state, 16) != channel ||
       broltest__net32(state, 24) != origin || broltest__net16(state, 28) != fileIndex ||
       std::string(reinterpret_cast<const char*>(state.data()) + 30) != fileName)
