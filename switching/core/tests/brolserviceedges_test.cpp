@@ -4,7 +4,7 @@
 // music on hold makes and its stop frees, a played report of a file of the
 // wrong format, a play answered with its result at 12, the wave player's
 // state 2, an autonomous FSK packet for a port with an object, a T.38
-// report for a port in two connections.
+// report for a port in two connections, which names the lower connection.
 
 #include "support/brolCalls.h"
 
@@ -136,6 +136,8 @@ TEST_F(BrolServiceEdges, EachEdgeCaseGivesWhatItsServiceOwes)
         command({0x6C09, lowerId, analogPort, channelA, isdnPort, channelB, 0, 0}),
         command({0x6C06, higherId, analogPort, channelA, isdnPort, 2, 0, 0})},
        t38Report(), t38NoteSig, connIdAt, lowerId, nullptr, nullptr},
+      {"the same report once the lower one ended", {command({0x6C0F, lowerId, 0, 0, 0, 0, 0, 0})}, t38Report(),
+       t38NoteSig, connIdAt, higherId, nullptr, nullptr},
   };
   for (const CaseS& c : cases) {
     SCOPED_TRACE(c.what);
