@@ -4,6 +4,7 @@
 // a peer on a second kernel server linked over loopback. A link comes up
 // only after the server's random connect delay of 5 to 38 seconds.
 
+#include "support/brolCalls.h"
 #include "support/brolTwoNodes.h"
 
 #include <sys/wait.h>
@@ -42,16 +43,6 @@ ExsimBytes recorderError()
   broltest__putNet16(bytes, 12, port);
   broltest__putNet16(bytes, 14, channel);
   broltest__putNet32(bytes, 16, origin);
-  return bytes;
-}
-
-ExsimBytes t38Report()
-{
-  ExsimBytes bytes = broltest__signal(t38ReportSig, 20);
-  bytes[8] = 1;
-  broltest__putNet16(bytes, 10, port);
-  broltest__putNet32(bytes, 12, channel);
-  bytes[16] = 1;
   return bytes;
 }
 
@@ -97,7 +88,7 @@ TEST_F(BrolSatelliteReports, NotificationsForTheRequesterGoToTheMaster)
   ASSERT_TRUE(linkUp());
   send(swi_, recorderState());
   send(swi_, recorderError());
-  send(swi_, t38Report());
+  send(swi_, brolCalls::t38Report(port, channel));
   const int status = node2Status();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

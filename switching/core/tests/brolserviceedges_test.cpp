@@ -16,7 +16,7 @@ namespace {
 
 using namespace brolCalls;
 
-const uint32_t t38NoteSig = 0x6C3C, t38ReportSig = 0x6C3D, t38RegisterSig = 0x6C3E;
+const uint32_t t38NoteSig = 0x6C3C, t38RegisterSig = 0x6C3E;
 const uint32_t packetSig = 0x6C36, packetDoneSig = 0x6C38;
 const uint32_t playSig = 0xA800, playAnswerSig = 0xA804, startMusicSig = 0xA808, stopMusicSig = 0xA809;
 const uint32_t playedSig = 0x3C05, recorderStateSig = 0x3C09, callRecorderStateSig = 0x6C48;
@@ -79,28 +79,7 @@ ExsimBytes autonomousPacket()
   return bytes;
 }
 
-ExsimBytes t38Report()
-{
-  ExsimBytes bytes = broltest__signal(t38ReportSig, 20);
-  bytes[8] = 1;
-  broltest__putNet16(bytes, 10, analogPort);
-  bytes[16] = 1;
-  return bytes;
-}
-
-class BrolServiceEdges : public BrolRealIsdnTest {
- protected:
-  bool textArrived(const std::string& part) const
-  {
-    return broltest__eventually([&] {
-      for (const ExsimBytes& text : exchange_->received("crMonSwitchProc", textSig))
-        if (text.size() > 40 && std::string(reinterpret_cast<const char*>(text.data()) + 40).find(part) !=
-                                    std::string::npos)
-          return true;
-      return false;
-    });
-  }
-};
+using BrolServiceEdges = BrolRealIsdnTest;
 
 TEST_F(BrolServiceEdges, EachEdgeCaseGivesWhatItsServiceOwes)
 {
@@ -135,9 +114,9 @@ TEST_F(BrolServiceEdges, EachEdgeCaseGivesWhatItsServiceOwes)
        {broltest__signal(t38RegisterSig, 8),
         command({0x6C09, lowerId, analogPort, channelA, isdnPort, channelB, 0, 0}),
         command({0x6C06, higherId, analogPort, channelA, isdnPort, 2, 0, 0})},
-       t38Report(), t38NoteSig, connIdAt, lowerId, nullptr, nullptr},
-      {"the same report once the lower one ended", {command({0x6C0F, lowerId, 0, 0, 0, 0, 0, 0})}, t38Report(),
-       t38NoteSig, connIdAt, higherId, nullptr, nullptr},
+       t38Report(analogPort, channelA), t38NoteSig, connIdAt, lowerId, nullptr, nullptr},
+      {"the same report once the lower one ended", {command({0x6C0F, lowerId, 0, 0, 0, 0, 0, 0})},
+       t38Report(analogPort, channelA), t38NoteSig, connIdAt, higherId, nullptr, nullptr},
   };
   for (const CaseS& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,7 +137,7 @@ TEST_F(BrolServiceEdges, EachEdgeCaseGivesWhatItsServiceOwes)
       called = called || (c.aceCall != nullptr && line.find(c.aceCall) != std::string::npos);
     EXPECT_EQ(called, c.aceCall != nullptr);
     if (c.text != nullptr) {
-      EXPECT_TRUE(textArrived(c.text));
+      EXPECT_TRUE(textArrives(c.text));
     }
   }
 }

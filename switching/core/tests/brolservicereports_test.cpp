@@ -17,7 +17,7 @@ using namespace brolCalls;
 
 const uint32_t recorderErrorSig = 0x3C08, recorderStateSig = 0x3C09;
 const uint32_t callRecorderStateSig = 0x6C48, callRecordingErrorSig = 0x6C4F;
-const uint32_t t38NoteSig = 0x6C3C, t38ReportSig = 0x6C3D, t38RegisterSig = 0x6C3E;
+const uint32_t t38NoteSig = 0x6C3C, t38RegisterSig = 0x6C3E;
 const uint32_t yagEventSig = 0x6C53, changeReceiveTsSig = 0x6E11, dectMuteSig = 0x6F02;
 const uint32_t clientId = 0x77;
 const uint16_t fileIndex = 0x0203;
@@ -45,30 +45,7 @@ ExsimBytes recorderError(uint32_t error, uint32_t origin)
   return bytes;
 }
 
-ExsimBytes t38Report(uint16_t port, uint32_t channel)
-{
-  ExsimBytes bytes = broltest__signal(t38ReportSig, 20);
-  bytes[8] = 1;
-  broltest__putNet16(bytes, 10, port);
-  broltest__putNet32(bytes, 12, channel);
-  bytes[16] = 1;
-  return bytes;
-}
-
-class BrolServiceReports : public BrolRealIsdnTest {
- protected:
-  // The switch monitor's trace texts that hold part.
-  bool textArrives(const std::string& part) const
-  {
-    return broltest__eventually([&] {
-      for (const ExsimBytes& text : exchange_->received("crMonSwitchProc", textSig))
-        if (text.size() > 40 && std::string(reinterpret_cast<const char*>(text.data()) + 40).find(part) !=
-                                    std::string::npos)
-          return true;
-      return false;
-    });
-  }
-};
+using BrolServiceReports = BrolRealIsdnTest;
 
 TEST_F(BrolServiceReports, TheWavePlayersRecorderStatesReachTheRequesterAsCallRecorderStates)
 {

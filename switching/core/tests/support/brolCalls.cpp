@@ -48,6 +48,16 @@ ExsimBytes brolCalls::freeRequest(uint16_t portRef, uint32_t channel)
   return bytes;
 }
 
+ExsimBytes brolCalls::t38Report(uint16_t portRef, uint32_t channel)
+{
+  ExsimBytes bytes = broltest__signal(0x6C3D, 20);
+  bytes[8] = 1;
+  broltest__putNet16(bytes, 10, portRef);
+  broltest__putNet32(bytes, 12, channel);
+  bytes[16] = 1;
+  return bytes;
+}
+
 ExsimBytes brolCalls::digitReport(uint32_t sigNo, uint16_t portRef, uint32_t channel, char digit)
 {
   ExsimBytes bytes = broltest__signal(sigNo, 68);
@@ -82,6 +92,17 @@ void BrolCallsTest::tracing(bool on)
   broltest__put32(bytes, 4, on ? 1 : 0);
   send(settings_, bytes);
   ASSERT_TRUE(program_.waitForOutput(on ? "tracing 1" : "tracing 0"));
+}
+
+bool BrolCallsTest::textArrives(const std::string& part) const
+{
+  return broltest__eventually([&] {
+    for (const ExsimBytes& text : exchange_->received("crMonSwitchProc", textSig))
+      if (text.size() > 40 &&
+          std::string(reinterpret_cast<const char*>(text.data()) + 40).find(part) != std::string::npos)
+        return true;
+    return false;
+  });
 }
 
 void BrolRealIsdnTest::SetUp()

@@ -60,6 +60,8 @@ ExsimBytes allocRequest(uint16_t portRef, uint32_t channel, uint8_t type);
 // and channel as a Q.931 INFORMATION, 68 bytes.
 ExsimBytes digitReport(uint32_t sigNo, uint16_t portRef, uint32_t channel, char digit);
 ExsimBytes freeRequest(uint16_t portRef, uint32_t channel);
+// A T.38 forced disconnect 0x6C3D of the DSP side, 20 bytes, both flags set.
+ExsimBytes t38Report(uint16_t portRef, uint32_t channel);
 
 }  // namespace brolCalls
 
@@ -80,6 +82,8 @@ class BrolCallsTest : public BrolProgramTest {
   // The monitor's dump of one connection in detail (by the node's id), or
   // of every connection in short (id 0).
   std::vector<std::string> dumpConnection(uint32_t id = 0);
+  // A switch-monitor trace text that holds part has come (within 5 s).
+  bool textArrives(const std::string& part) const;
   // The fake endpoints' lines from line from of the output on.
   std::vector<std::string> aceLinesFrom(size_t from) const;
   size_t aceLineCount() const { return aceLinesFrom(0).size(); }
