@@ -384,12 +384,18 @@ TEST_F(BrolFeatures, TheConferenceGivesTheDspEachPartysSlots)
   mark = dsps_->commandsOf(0).size();
   ASSERT_TRUE(step(onIsdn(removeSig, id, 3)));
   EXPECT_EQ(stateOf(), "TwoWay");
+  // The tone path's release comes after the parties'; under load it may
+  // still be on its way when the last party's is seen.
   ASSERT_TRUE(broltest__eventually([&] {
     size_t released = 0;
+    bool tonePathReleased = false;
     const auto all = dsps_->commandsOf(0);
-    for (size_t i = mark; i < all.size(); ++i)
-      released += all[i].opcode() == releaseOpcode && !all[i].words.empty() && all[i].words[0] == partyFunction;
-    return released == 4;
+    for (size_t i = mark; i < all.size(); ++i) {
+      const bool release = all[i].opcode() == releaseOpcode && !all[i].words.empty();
+      released += release && all[i].words[0] == partyFunction;
+      tonePathReleased |= release && all[i].words[0] == tonePathFunction;
+    }
+    return released == 4 && tonePathReleased;
   }));
   sent = dsps_->commandsOf(0);
   sent.erase(sent.begin(), sent.begin() + static_cast<long>(mark));
