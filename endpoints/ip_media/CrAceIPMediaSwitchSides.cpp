@@ -189,12 +189,7 @@ bool CrAceIPMediaSwitchC::reconnectForTone(CrConTimeSlotC const& readSlot, bool&
 {
     MyAceResourcesC& res = *myResourcesP;
     onWriteSlot = !(res.dtmfReceiverConnected() && res.myOwnWriteTs.isDefined());
-    if (!onWriteSlot) {
-        if (!dspConnect(readSlot, res.myOwnWriteTs)) return false;
-        sendIPMediaCtrlSwichingCommand(IPMediaConTwoWay);
-        return true;
-    }
-    return dspConnect(readSlot, writeSlotOrFallback());
+    return dspConnect(readSlot, onWriteSlot ? writeSlotOrFallback() : res.myOwnWriteTs);
 }
 
 bool CrAceIPMediaSwitchC::toneFailed(CrConErrorC& result, char const* text) const
@@ -223,6 +218,8 @@ bool CrAceIPMediaSwitchC::connectTone(CrConErrorC& result, CrConTimeSlotC const&
         bool onWriteSlot = true;
         if (!reconnectForTone(slot, onWriteSlot))
             return toneFailed(result, " Connect tone: unable to reconnect IP Media switch");
+        // Only a new tone tells the IP side both ways run; a stop or change keeps its state.
+        if (!onWriteSlot) sendIPMediaCtrlSwichingCommand(IPMediaConTwoWay);
     }
     res.myToneConnected = true;
     res.myRxSideTaken = true;

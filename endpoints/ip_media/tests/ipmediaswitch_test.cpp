@@ -456,9 +456,31 @@ TEST_F(IpMediaSwitch, DtmfReceiverOnItsOwnSlotTakesItAndGivesItBack)
     for (const DspPeerCommandS& setUp : commandsOf(0x3F, before))
         if (setUp.words[0] == rtpFunction) onOwnSlot = setUp.words[1] == ipmediatest__slotWord(highway, slot);
     EXPECT_TRUE(onOwnSlot) << "the stream written into the own slot";
+
     const std::string stopped = call("unreceiver sw");
     ASSERT_TRUE(ok(stopped));
     EXPECT_NE(stopped.find(" own=- "), std::string::npos) << stopped;
+}
+
+// A tone while the receiver holds its own slot tells the IP side both ways
+// run; changing or ending that tone tells it nothing more.
+TEST_F(IpMediaSwitch, OnlyANewToneBesideTheReceiversOwnSlotIsToldToTheIpSide)
+{
+    ASSERT_TRUE(ok(call("switch sw 40 1")));
+    ASSERT_TRUE(ok(call("configure sw")));
+    ASSERT_TRUE(ok(call("access sw 7 0 1"))) << "the read side stays free for tones";
+    ASSERT_TRUE(ok(call("tx sw 1 20")));
+    const std::string started = call("receiver sw 1");
+    ASSERT_TRUE(ok(started)) << started;
+    ASSERT_EQ(started.find(" own=- "), std::string::npos) << "an own slot: " << started;
+    const size_t requests = settledRtpRequests();
+    const std::string tone = call("tone sw 0 9");
+    ASSERT_TRUE(ok(tone)) << tone;
+    ASSERT_EQ(settledRtpRequests(), requests + 1);
+    EXPECT_EQ(at<uint8_t>(rtpRequests().back(), 28), 3) << "two-way";
+    ASSERT_TRUE(ok(call("change sw 0 10")));
+    ASSERT_TRUE(ok(call("untone sw")));
+    EXPECT_EQ(settledRtpRequests(), requests + 1);
 }
 
 struct DisplayCaseS {
