@@ -145,7 +145,8 @@ TEST_F(OselSignal, HuntOfAThreadOfTheProgramAnswersFromTheCache) {
 TEST_F(OselSignal, HuntWithALimitWaitsForANameThatOpensLater) {
   OutsideProcessC late("lateProc", 500);
   const std::string answer = oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 4000 lateProc", 8000);
-  ASSERT_NE(late.spid(), 0u);
+  // The kernel can answer the hunt before the opening thread has stored its id.
+  ASSERT_TRUE(oseltest__eventually([&] { return late.spid() != 0; }));
   const OselTaskS phantom = oseltest__task(program_.pid(), phantomName("lateProc", late.spid()));
   ASSERT_NE(phantom.tid, -1);
   EXPECT_EQ(answer, "tid=" + std::to_string(phantom.tid) + " name=" + phantomName("lateProc", late.spid()));
@@ -160,7 +161,7 @@ TEST_F(OselSignal, ALateAnswerOfAHuntThatGaveUpIsNotTakenForAnotherName) {
   OutsideProcessC slow("slowProc", 300);
   OutsideProcessC other("otherProc", 1500);
   const std::string answer = oseltest__command(me_, alpha_, oseltp::cmdHunt, "0 6000 otherProc", 9000);
-  ASSERT_NE(other.spid(), 0u);
+  ASSERT_TRUE(oseltest__eventually([&] { return other.spid() != 0; }));
   const OselTaskS phantom = oseltest__task(program_.pid(), phantomName("otherProc", other.spid()));
   ASSERT_NE(phantom.tid, -1);
   EXPECT_EQ(answer, "tid=" + std::to_string(phantom.tid) + " name=" + phantomName("otherProc", other.spid()));
