@@ -49,14 +49,8 @@ void CrSwiSwiObjC::setDtmfReceiver(SmPortReferenceC const& portRef, unsigned cha
 
 void CrSwiSwiObjC::clearDtmfReceiver()
 {
+    setDtmfReceiver(SmPortReferenceC(0), 0xFFFF, ArSigSwitchProcessDefault, SmPortReferenceC(0), 0xFFFF, false, false);
     myDtmfRecActive = false;
-    myDtmfRecPortRef = 0;
-    myDtmfRecChannel = 0xFFFF;
-    myDtmfRecProcId = ArSigSwitchProcessDefault;
-    myDtmfRecPortRef2 = 0;
-    myDtmfRecChannel2 = 0xFFFF;
-    myDtmfRecFlag1 = false;
-    myDtmfRecFlag2 = false;
 }
 
 void CrSwiSwiObjC::getDtmfRecData(unsigned short& portRef, unsigned& channel, ArSigSwitchProcessIdEnu& process,
