@@ -257,6 +257,7 @@ private:
                         SwitchPortParamUnion const& param, char const* text, bool flag);
     bool sendFree(CrConErrorC& result, SmPortReferenceC const& portRef, unsigned channel, ArNodeIdC const& node);
     void dropObject(CrSwiSwiObjC* object);
+    struct ManagerKindS;
     struct CreateKindS;
     struct StartKindS;
     struct LookupTextsS;
@@ -264,6 +265,10 @@ private:
                           unsigned short route1, unsigned short route2, CreateKindS const& kind);
     bool restartConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
                            unsigned short route1, unsigned short route2, StartKindS const& kind);
+    // A connection's new manager, once the routes are offered, made and
+    // set to its kind of connection.
+    bool startManager(CrConErrorC& result, std::uint32_t nodeId, CrConMgrC*& manager, CrSwiSwiObjC* objectA,
+                      CrSwiSwiObjC* objectB, unsigned short route1, unsigned short route2, ManagerKindS const& kind);
     // The node's id of the requester's id (the same on a satellite); error 1
     // with the text when there is none.
     bool resolveConnId(CrConErrorC& result, std::uint32_t clientId, std::uint32_t& id, char const* notFound) const;

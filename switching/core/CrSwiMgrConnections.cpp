@@ -111,25 +111,27 @@ bool crswi__failed(CrConErrorC& result, std::uint32_t clientId, PortS const* por
     return false;
 }
 
-struct CrSwiMgrC::CreateKindS {
+struct CrSwiMgrC::ManagerKindS {
     SwitchMonSwiMgrEnu record;
     CreateOpT operation;
-    char const* noObject;
-    char const* noId;
     char const* managerFailed;
     // A two-way connection tells an analog modem whether it calls or answers.
     bool modemDirection = false;
 };
 
+struct CrSwiMgrC::CreateKindS {
+    ManagerKindS manager;
+    char const* noObject;
+    char const* noId;
+};
+
 struct CrSwiMgrC::StartKindS {
     SwitchMonSwiMgrEnu startRecord;
-    SwitchMonSwiMgrEnu createRecord;
-    CreateOpT operation;
+    ManagerKindS manager;
     bool oneWay;
     char const* noId;
     char const* noObject;
     char const* notFound;
-    char const* managerFailed;
 };
 
 bool CrSwiMgrC::resolveConnId(CrConErrorC& result, std::uint32_t clientId, std::uint32_t& id,
@@ -164,13 +166,19 @@ bool CrSwiMgrC::createConnection(CrConErrorC& result, std::uint32_t id, PortS co
         return false;
     }
     if (!mySatellite) storeConnId(nodeId, id);
-    crswi__mgrRecord(kind.record, nodeId, a, b, route1, route2);
+    crswi__mgrRecord(kind.manager.record, nodeId, a, b, route1, route2);
+    return startManager(result, nodeId, entry->second, objectA, objectB, route1, route2, kind.manager);
+}
+
+bool CrSwiMgrC::startManager(CrConErrorC& result, std::uint32_t nodeId, CrConMgrC*& manager, CrSwiSwiObjC* objectA,
+                             CrSwiSwiObjC* objectB, unsigned short route1, unsigned short route2,
+                             ManagerKindS const& kind)
+{
     offerRoutes(result, nodeId, objectA, objectB, route1, route2);
     if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
     if (kind.modemDirection) ifAnalogModemConnectionCheckDirection(objectA, objectB);
-    entry->second = CrConMgrC::create(nodeId);
-    if (entry->second != nullptr &&
-        (entry->second->*kind.operation)(result, *objectA, *objectB, crswi__routeOf(route1, route2)))
+    manager = CrConMgrC::create(nodeId);
+    if (manager != nullptr && (manager->*kind.operation)(result, *objectA, *objectB, crswi__routeOf(route1, route2)))
         return true;
     crswi__mgrText("%s", kind.managerFailed);
     return false;
@@ -179,20 +187,20 @@ bool CrSwiMgrC::createConnection(CrConErrorC& result, std::uint32_t id, PortS co
 bool CrSwiMgrC::createOneWayConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
                                        unsigned short route1, unsigned short route2)
 {
-    static const CreateKindS kind{SwitchMonSwiMgrCreateOneWay, &CrConMgrC::createOneWay,
+    static const CreateKindS kind{{SwitchMonSwiMgrCreateOneWay, &CrConMgrC::createOneWay,
+                                   "Failed to create One Way Connection, Two Way connection allocation failed"},
                                   "Create one way aborted, could not find switch object, pRef:%03u,",
-                                  "Failed to create one Way Connection, could not allocate ConnId",
-                                  "Failed to create One Way Connection, Two Way connection allocation failed"};
+                                  "Failed to create one Way Connection, could not allocate ConnId"};
     return createConnection(result, id, a, b, route1, route2, kind);
 }
 
 bool CrSwiMgrC::createTwoWayConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
                                        unsigned short route1, unsigned short route2)
 {
-    static const CreateKindS kind{SwitchMonSwiMgrCreateTwoWay, &CrConMgrC::createTwoWay,
+    static const CreateKindS kind{{SwitchMonSwiMgrCreateTwoWay, &CrConMgrC::createTwoWay,
+                                   "Failed to create Two Way Connection, Two Way connection allocation failed", true},
                                   "Create two way aborted, could not find switch object, pRef:%03u,",
-                                  "Failed to create two Way Connection, could not allocate ConnId",
-                                  "Failed to create Two Way Connection, Two Way connection allocation failed", true};
+                                  "Failed to create two Way Connection, could not allocate ConnId"};
     return createConnection(result, id, a, b, route1, route2, kind);
 }
 
@@ -200,20 +208,20 @@ bool CrSwiMgrC::createConferenceConnection(CrConErrorC& result, std::uint32_t id
                                            unsigned short route1, unsigned short route2)
 {
     // A conference starts as a two-way connection.
-    static const CreateKindS kind{SwitchMonSwiMgrCreateConference, &CrConMgrC::createTwoWay,
+    static const CreateKindS kind{{SwitchMonSwiMgrCreateConference, &CrConMgrC::createTwoWay,
+                                   "Failed to create Conference Connection, Conference connection allocation failed"},
                                   "Create conference aborted, could not find switch object, pRef:%03u,",
-                                  "Failed to create conference Connection, could not allocate ConnId",
-                                  "Failed to create Conference Connection, Conference connection allocation failed"};
+                                  "Failed to create conference Connection, could not allocate ConnId"};
     return createConnection(result, id, a, b, route1, route2, kind);
 }
 
 bool CrSwiMgrC::createAnnouncementConnection(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
                                              unsigned short route1, unsigned short route2)
 {
-    static const CreateKindS kind{SwitchMonSwiMgrCreateAnnouncement, &CrConMgrC::createAnnouncement,
+    static const CreateKindS kind{{SwitchMonSwiMgrCreateAnnouncement, &CrConMgrC::createAnnouncement,
+                                   "Failed to create Announcement Conn, Announcement conn allocation failed"},
                                   "Create announcement aborted, could not find switch object, pRef:%03u,",
-                                  "Failed to create Announcement Connection, could not allocate ConnId",
-                                  "Failed to create Announcement Conn, Announcement conn allocation failed"};
+                                  "Failed to create Announcement Connection, could not allocate ConnId"};
     return createConnection(result, id, a, b, route1, route2, kind);
 }
 
@@ -236,36 +244,31 @@ bool CrSwiMgrC::restartConnection(CrConErrorC& result, std::uint32_t id, PortS c
     // The old manager's end closes the old connection.
     delete entry->second;
     entry->second = nullptr;
-    crswi__mgrRecord(kind.createRecord, nodeId, a, b, route1, route2);
-    offerRoutes(result, nodeId, objectA, objectB, route1, route2);
-    if (crswi__twoRoutesLeft(result, route1, route2, nodeId)) return false;
-    entry->second = CrConMgrC::create(nodeId);
-    if (entry->second != nullptr &&
-        (entry->second->*kind.operation)(result, *objectA, *objectB, crswi__routeOf(route1, route2)))
-        return true;
-    crswi__mgrText("%s", kind.managerFailed);
-    return false;
+    crswi__mgrRecord(kind.manager.record, nodeId, a, b, route1, route2);
+    return startManager(result, nodeId, entry->second, objectA, objectB, route1, route2, kind.manager);
 }
 
 bool CrSwiMgrC::startOneWay(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
                             unsigned short route1, unsigned short route2)
 {
-    static const StartKindS kind{SwitchMonSwiMgrStartOneWay, SwitchMonSwiMgrCreateOneWay, &CrConMgrC::createOneWay,
+    static const StartKindS kind{SwitchMonSwiMgrStartOneWay,
+                                 {SwitchMonSwiMgrCreateOneWay, &CrConMgrC::createOneWay,
+                                  "Failed to create One Way Connection, Two Way connection allocation failed"},
                                  true, "Start one way aborted, connection id (%.8x) not found",
                                  "Start one way aborted, could not find switch object, pRef:%03u,",
-                                 "Start one way conn aborted, Connection not found, connection = %p",
-                                 "Failed to create One Way Connection, Two Way connection allocation failed"};
+                                 "Start one way conn aborted, Connection not found, connection = %p"};
     return restartConnection(result, id, a, b, route1, route2, kind);
 }
 
 bool CrSwiMgrC::startTwoWay(CrConErrorC& result, std::uint32_t id, PortS const& a, PortS const& b,
                             unsigned short route1, unsigned short route2)
 {
-    static const StartKindS kind{SwitchMonSwiMgrStartTwoWay, SwitchMonSwiMgrCreateTwoWay, &CrConMgrC::createTwoWay,
+    static const StartKindS kind{SwitchMonSwiMgrStartTwoWay,
+                                 {SwitchMonSwiMgrCreateTwoWay, &CrConMgrC::createTwoWay,
+                                  "Failed to create Two Way Connection, Two Way connection allocation failed"},
                                  false, "Start two way aborted, connection id (%.8x) not found",
                                  "Start two way aborted, could not find switch object, pRef:%03u,",
-                                 "Start two way conn aborted, Connection not found, connection = %p",
-                                 "Failed to create Two Way Connection, Two Way connection allocation failed"};
+                                 "Start two way conn aborted, Connection not found, connection = %p"};
     return restartConnection(result, id, a, b, route1, route2, kind);
 }
 
