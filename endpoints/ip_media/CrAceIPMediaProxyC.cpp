@@ -18,7 +18,6 @@ const unsigned recordDtmfReceiverStop = 53;
 const unsigned recordTxDisconnect = 74;
 const unsigned recordRxDisconnect = 75;
 
-const unsigned noReceiverProcess = 2;
 const unsigned noReceiverChannel = 0xFFFF;
 
 }  // namespace
@@ -178,11 +177,7 @@ bool CrAceIPMediaProxyC::startDtmfReceiver(CrConErrorC&, SmPortReferenceC const&
                                            unsigned replyChannel, bool robust, bool detectionFlag, bool)
 {
     aceRecord(recordDtmfReceiverStart);
-    myDtmfReceiverRequest.replyProcess = replyProcess;
-    myDtmfReceiverRequest.replyPortRef = replyPort;
-    myDtmfReceiverRequest.replyChannel = replyChannel;
-    myDtmfReceiverRequest.robust = robust;
-    myDtmfReceiverRequest.detectionFlag = detectionFlag;
+    takeDtmfReceiverRequest(replyProcess, replyPort, replyChannel, robust, detectionFlag);
     myResourcesP->markDtmfReceiver(true);
     return true;
 }
@@ -190,9 +185,7 @@ bool CrAceIPMediaProxyC::startDtmfReceiver(CrConErrorC&, SmPortReferenceC const&
 bool CrAceIPMediaProxyC::stopDtmfReceiver(CrConErrorC&)
 {
     aceRecord(recordDtmfReceiverStop);
-    myDtmfReceiverRequest.replyProcess = static_cast<ArSigSwitchProcessIdEnu>(noReceiverProcess);
-    myDtmfReceiverRequest.replyPortRef = SmPortReferenceC(0);
-    myDtmfReceiverRequest.replyChannel = noReceiverChannel;
+    resetDtmfReceiverRequest(noReceiverChannel);
     myResourcesP->markDtmfReceiver(false);
     return true;
 }

@@ -81,7 +81,6 @@ private:
     bool toneFailed(CrConErrorC& result, char const* text) const;
     bool dtmfSign(CrConErrorC& result, CrConDtmfEnum& outcome, crDspToneEnum tone, bool toNetwork, bool start);
     void releaseOwnDtmfSlot();
-    void resetReceiverRegistration();
     // Trace records of IP details: the state records 16 to 19, the details
     // being taken over (20), the T.38 values (21).
     void detailsRecord(unsigned record, CrIPInformationC const& details) const;

@@ -15,7 +15,6 @@ namespace {
 CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
 
 const crDspToneEnum stopSign = crDspToneEnum(62);
-const unsigned noReceiverProcess = 2;
 const unsigned noReceiverChannel = 0xFFFF;
 
 }  // namespace
@@ -73,13 +72,6 @@ bool CrAceIPMediaSwitchC::connectTxTimeslot(CrConErrorC& result, CrConTimeSlotC 
     return connectIpMediaTx(result, state, slot);
 }
 
-void CrAceIPMediaSwitchC::resetReceiverRegistration()
-{
-    myDtmfReceiverRequest.replyProcess = static_cast<ArSigSwitchProcessIdEnu>(noReceiverProcess);
-    myDtmfReceiverRequest.replyPortRef = SmPortReferenceC(0);
-    myDtmfReceiverRequest.replyChannel = noReceiverChannel;
-}
-
 // The RTP resource back on its own slots, then the own slot given back.
 void CrAceIPMediaSwitchC::releaseOwnDtmfSlot()
 {
@@ -99,22 +91,18 @@ bool CrAceIPMediaSwitchC::startDtmfReceiver(CrConErrorC& result, SmPortReference
                                             bool useOwnWriteSlot)
 {
     aceRecord(52);
-    myDtmfReceiverRequest.replyProcess = replyProcess;
-    myDtmfReceiverRequest.replyPortRef = replyPort;
-    myDtmfReceiverRequest.replyChannel = replyChannel;
-    myDtmfReceiverRequest.robust = robust;
-    myDtmfReceiverRequest.detectionFlag = detectionFlag;
+    takeDtmfReceiverRequest(replyProcess, replyPort, replyChannel, robust, detectionFlag);
     MyAceResourcesC& res = *myResourcesP;
     CrConTimeSlotC listen = res.myWriteTs;
     if (!listen.isDefined() || useOwnWriteSlot) {
         if (!res.myOwnWriteTs.isDefined() && !crace__takeOwnSlot(result, res.myOwnWriteTs)) {
             aceError("Failed to start Dtmf Receive, Could not allocate timeslot");
-            resetReceiverRegistration();
+            resetDtmfReceiverRequest(noReceiverChannel);
             return false;
         }
         if (!connectTxTimeslot(result, res.myOwnWriteTs)) {
             aceError("Failed to start Dtmf Receive, Could not connect switching device");
-            resetReceiverRegistration();
+            resetDtmfReceiverRequest(noReceiverChannel);
             crace__returnOwnSlot(res.myOwnWriteTs);
             return false;
         }
@@ -123,7 +111,7 @@ bool CrAceIPMediaSwitchC::startDtmfReceiver(CrConErrorC& result, SmPortReference
     if (res.connectDtmfReceiver(listen, robust, detectionFlag, port, channel)) return true;
     aceError("Failed to start Dtmf Receive, Could not connect DSP resource");
     releaseOwnDtmfSlot();
-    resetReceiverRegistration();
+    resetDtmfReceiverRequest(noReceiverChannel);
     res.deallocateDtmfReceiver();
     return false;
 }
@@ -135,6 +123,6 @@ bool CrAceIPMediaSwitchC::stopDtmfReceiver(CrConErrorC&)
     if (res.dtmfReceiverConnected()) res.disconnectDtmfReceiver();
     releaseOwnDtmfSlot();
     res.deallocateDtmfReceiver();
-    resetReceiverRegistration();
+    resetDtmfReceiverRequest(noReceiverChannel);
     return true;
 }

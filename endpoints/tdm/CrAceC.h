@@ -225,6 +225,11 @@ protected:
     bool simpleConnect(CrConErrorC& result, CrDspResourceIdC& handle, CrConTimeSlotC const& from,
                        CrConTimeSlotC const& to, bool transmit);
     bool simpleDisconnect(CrConErrorC& result, CrDspResourceIdC& handle, char const* failure);
+    // Where a DTMF receiver's digits go and how it detects; reset, they go
+    // nowhere (noChannel: the kind's undefined channel).
+    void takeDtmfReceiverRequest(ArSigSwitchProcessIdEnu replyProcess, SmPortReferenceC const& replyPort,
+                                 unsigned replyChannel, bool robust, bool detectionFlag);
+    void resetDtmfReceiverRequest(unsigned noChannel = 0xFFFFFFFF);
 
     CrAceDerivedClassEnu myDerivedClass;
     char const* myKindName;
@@ -274,7 +279,6 @@ private:
     // The DTMF receiver around a digit job, and its reports.
     void pauseDtmfReceiver();
     void resumeDtmfReceiver();
-    void resetDtmfReceiverRequest();
     void noteDigitOrigin() const;
     // In-band functions: the listen slot of a detector and the generator
     // slot toward the port, taken and given back.

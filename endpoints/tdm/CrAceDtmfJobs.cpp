@@ -61,11 +61,7 @@ void CrAceC::pauseDtmfReceiver()
     const DtmfReceiverRequestRec kept = myDtmfReceiverRequest;
     CrConErrorC scratch;
     stopDtmfReceiver(scratch);
-    myDtmfReceiverRequest.replyProcess = kept.replyProcess;
-    myDtmfReceiverRequest.replyPortRef = kept.replyPortRef;
-    myDtmfReceiverRequest.replyChannel = kept.replyChannel;
-    myDtmfReceiverRequest.robust = kept.robust;
-    myDtmfReceiverRequest.detectionFlag = kept.detectionFlag;
+    takeDtmfReceiverRequest(kept.replyProcess, kept.replyPortRef, kept.replyChannel, kept.robust, kept.detectionFlag);
     myDtmfReceiverPaused = true;
 }
 

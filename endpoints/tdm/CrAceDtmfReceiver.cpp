@@ -19,11 +19,7 @@ bool CrAceC::startDtmfReceiver(CrConErrorC& result, SmPortReferenceC const&, uns
                                unsigned replyChannel, bool robust, bool detectionFlag, bool useOwnWriteSlot)
 {
     aceRecord(52);
-    myDtmfReceiverRequest.replyProcess = replyProcess;
-    myDtmfReceiverRequest.replyPortRef = replyPort;
-    myDtmfReceiverRequest.replyChannel = replyChannel;
-    myDtmfReceiverRequest.robust = robust;
-    myDtmfReceiverRequest.detectionFlag = detectionFlag;
+    takeDtmfReceiverRequest(replyProcess, replyPort, replyChannel, robust, detectionFlag);
     MyAceResourcesC& resources = *myResourcesP;
     const bool onDevice = resources.mySwitchingDevice != 0;
     bool allocatedHere = false;
@@ -83,9 +79,19 @@ bool CrAceC::stopDtmfReceiver(CrConErrorC&)
     return true;
 }
 
-void CrAceC::resetDtmfReceiverRequest()
+void CrAceC::takeDtmfReceiverRequest(ArSigSwitchProcessIdEnu replyProcess, SmPortReferenceC const& replyPort,
+                                     unsigned replyChannel, bool robust, bool detectionFlag)
+{
+    myDtmfReceiverRequest.replyProcess = replyProcess;
+    myDtmfReceiverRequest.replyPortRef = replyPort;
+    myDtmfReceiverRequest.replyChannel = replyChannel;
+    myDtmfReceiverRequest.robust = robust;
+    myDtmfReceiverRequest.detectionFlag = detectionFlag;
+}
+
+void CrAceC::resetDtmfReceiverRequest(unsigned noChannel)
 {
     myDtmfReceiverRequest.replyProcess = static_cast<ArSigSwitchProcessIdEnu>(noReceiverProcess);
     myDtmfReceiverRequest.replyPortRef = SmPortReferenceC(0);
-    myDtmfReceiverRequest.replyChannel = 0xFFFFFFFF;
+    myDtmfReceiverRequest.replyChannel = noChannel;
 }
