@@ -71,14 +71,9 @@ DlTypError DlSktBsdSocketC::subscribe(DlSktHandle socket, DlTypApplicationPortC 
     dlMonTrace(DlMonTracerTransport, "DlSktBsdSocketC::subscribe %p port %u", static_cast<void*>(this),
                static_cast<unsigned>(static_cast<unsigned short>(port)));
     auto* signal = static_cast<DlBsdSubscribeS*>(allocRequest(sizeof(DlBsdSubscribeS), DlBsdSigSubscribe));
-    if (signal != nullptr) {
+    describeSocket(signal, socket, bindAddress);
+    if (signal != nullptr)
         signal->port = port.getValue();
-        signal->options = options_;
-        signal->type = type_;
-        signal->role = role_;
-        signal->socket = socket;
-        signal->bindIpAddress = ipAddressOf(bindAddress);
-    }
     SigRec* answer = request(signal, DlBsdSigSubscribeAns, DL_SKT_END(DlBsdSubscribeAnsS, error), kindSubscribe);
     if (answer == nullptr)
         return DlTypErrorNone;
@@ -137,12 +132,7 @@ bool DlSktBsdSocketC::sendDataSignal(ArTypDataStruct*& data, DlTypError& error, 
     header->head.sigNo = DlBsdSigSendData;
     header->head.handle = handle();
     header->address.set(to);
-    SigRec* answer = request(signal, DlBsdSigSendDataAns, DL_SKT_END(DlBsdResultS, error), kind);
-    if (answer == nullptr)
-        return false;
-    auto const* result = reinterpret_cast<DlBsdResultS*>(answer);
-    bool const success = result->success;
-    error = result->error;
-    OsLibDeviceSynchFacadeC::freeBuf(&answer);
-    return success;
+    return outcomeOf<DlBsdResultS>(request(signal, DlBsdSigSendDataAns, DL_SKT_END(DlBsdResultS, error), kind), error);
 }
+
+void DlSktBsdSocketC::release(SigRec* answer) { OsLibDeviceSynchFacadeC::freeBuf(&answer); }

@@ -40,6 +40,33 @@ protected:
     void post(void* signal) const;
     // The IPv4 address to bind to: 0 without an Internet address.
     static unsigned int ipAddressOf(DlTypAddressC const* address);
+    // A subscribe's or listen's socket with this proxy's options, type and
+    // role and the address to bind to; nothing without a request.
+    template <typename Request>
+    void describeSocket(Request* signal, DlSktHandle socket, DlTypAddressC const* bindAddress) const
+    {
+        if (signal == nullptr)
+            return;
+        signal->options = options_;
+        signal->type = type_;
+        signal->role = role_;
+        signal->socket = socket;
+        signal->bindIpAddress = ipAddressOf(bindAddress);
+    }
+    // An answer's success with its error taken, the answer freed; false
+    // (the error kept) without one.
+    template <typename Answer>
+    static bool outcomeOf(SigRec* answer, DlTypError& error)
+    {
+        if (answer == nullptr)
+            return false;
+        auto const* result = reinterpret_cast<Answer*>(answer);
+        bool const success = result->success;
+        error = result->error;
+        release(answer);
+        return success;
+    }
+    static void release(SigRec* answer);
 
     unsigned int options_;
     DlTypSocketType type_;

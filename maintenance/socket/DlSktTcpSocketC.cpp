@@ -38,34 +38,16 @@ bool DlSktTcpSocketC::connectTo(DlTypAddressC const* address, DlTypError& error)
         signal->port = internet->getPortNumber().getValue();
         signal->ipAddress = internet->getIpAddress();
     }
-    SigRec* answer = request(signal, DlBsdSigConnectAns, DL_SKT_END(DlBsdResultS, error), kindConnect);
-    if (answer == nullptr)
-        return false;
-    auto const* result = reinterpret_cast<DlBsdResultS*>(answer);
-    bool const success = result->success;
-    error = result->error;
-    OsLibDeviceSynchFacadeC::freeBuf(&answer);
-    return success;
+    return outcomeOf<DlBsdResultS>(request(signal, DlBsdSigConnectAns, DL_SKT_END(DlBsdResultS, error), kindConnect),
+                                   error);
 }
 
 bool DlSktTcpSocketC::listen(DlTypError& error, DlTypAddressC const* bindAddress) const
 {
     auto* signal = static_cast<DlBsdListenS*>(allocRequest(sizeof(DlBsdListenS), DlBsdSigListen));
-    if (signal != nullptr) {
-        signal->options = options_;
-        signal->type = type_;
-        signal->role = role_;
-        signal->socket = socket_;
-        signal->bindIpAddress = ipAddressOf(bindAddress);
-    }
-    SigRec* answer = request(signal, DlBsdSigSubscribeAns, DL_SKT_END(DlBsdSubscribeAnsS, success), kindListen);
-    if (answer == nullptr)
-        return false;
-    auto const* result = reinterpret_cast<DlBsdSubscribeAnsS*>(answer);
-    error = result->error;
-    bool const success = result->success;
-    OsLibDeviceSynchFacadeC::freeBuf(&answer);
-    return success;
+    describeSocket(signal, socket_, bindAddress);
+    return outcomeOf<DlBsdSubscribeAnsS>(
+        request(signal, DlBsdSigSubscribeAns, DL_SKT_END(DlBsdSubscribeAnsS, success), kindListen), error);
 }
 
 bool DlSktTcpSocketC::sendData(ArTypDataStruct*& data, DlTypError& error, DlTypAddressC const* to) const
