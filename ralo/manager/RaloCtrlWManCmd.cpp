@@ -47,6 +47,17 @@ Answer echo(const Request& request, std::uint32_t code) {
     return answer;
 }
 
+// The answer of a direction's open or close: result 1 without the endpoint.
+template <typename Request, typename Direction>
+RaloCtrlCmdMan2IpOneWayS oneWayReply(const Request& request, std::uint32_t code, bool found, const Direction& which) {
+    auto reply = echo<RaloCtrlCmdMan2IpOneWayS>(request, code);
+    reply.result = found ? 0 : 1;
+    reply.portRef = which.portRef;
+    reply.channel = which.channel;
+    reply.direction = which.direction;
+    return reply;
+}
+
 }  // namespace
 
 void RaloCtrlWManC::startSent() { ++startsInFlight; }
@@ -208,11 +219,7 @@ void RaloCtrlWManC::ipOpenOneWay(RaloCtrlSockC* socket, RaloCtrlCmdS* record) {
     }
     delete localIp;
     delete remoteIp;
-    auto reply = echo<RaloCtrlCmdMan2IpOneWayS>(*request, RaloCtrlCmdMan2IpOpenOneWay);
-    reply.result = endPoint == nullptr ? 1 : 0;
-    reply.portRef = para->portRef;
-    reply.channel = para->channel;
-    reply.direction = para->direction;
+    auto reply = oneWayReply(*request, RaloCtrlCmdMan2IpOpenOneWay, endPoint != nullptr, *para);
     answer(socket, &reply.head);
     if (endPoint != nullptr) endPoint->handleNewData(core);
     // The key bytes end with the command.
@@ -234,11 +241,7 @@ void RaloCtrlWManC::ipCloseOneWay(RaloCtrlSockC* socket, RaloCtrlCmdS* record) {
             endPoint->clrIpRx();
         }
     }
-    auto reply = echo<RaloCtrlCmdMan2IpOneWayS>(*request, RaloCtrlCmdMan2IpCloseOneWay);
-    reply.result = endPoint == nullptr ? 1 : 0;
-    reply.portRef = request->portRef;
-    reply.channel = request->channel;
-    reply.direction = request->direction;
+    auto reply = oneWayReply(*request, RaloCtrlCmdMan2IpCloseOneWay, endPoint != nullptr, *request);
     answer(socket, &reply.head);
     if (endPoint != nullptr) endPoint->handleNewData(core);
 }
