@@ -196,11 +196,16 @@ TEST_F(BrolRecording, AStartWithoutOriginTakesItsSenderAndAFailureIsAnswered)
 {
   const uint32_t ctl = ctlAsSeenByBrol();
   send(swi_, command({0x6C09, 0x77, analogPort, channelA, isdnPort, channelB, 0, 0}));
+  barrier();
+  const size_t first = dsps_->commands().size();
   send(swi_, startRecording(0, 1, "/rec/mine"));
   const ExsimBytes start = receive(wavePlayerStartSig);
   ASSERT_EQ(start.size(), 32u + 10u);
   EXPECT_EQ(broltest__net32(start, 24), ctl) << "the sender is the origin";
   EXPECT_EQ(receive(failureSig).size(), 88u) << "no call recorder on this board";
+  // The failed start's mixer may still be on its way to the DSP after the
+  // answer: its release ends what that start sends.
+  ASSERT_TRUE(dsps_->waitFor([&] { return mixersFrom(first, releaseOpcode).size() == 1; })) << "the mixer released";
 
   // An unspecified codec is refused before anything is taken.
   const size_t from = dsps_->commands().size();

@@ -239,10 +239,19 @@ void BrolProgramTest::fakeAce(const std::string& line)
 
 uint32_t BrolProgramTest::ctlAsSeenByBrol()
 {
+  const uint32_t unknownFamily = 0x5001;
+  const uint16_t unexpectedCode = 12;
   const size_t before = exchange_->reports().size();
-  send(swi_, broltest__signal(0x5001, 8));
-  if (!broltest__eventually([&] { return exchange_->reports().size() > before; })) return 0;
-  return exchange_->reports().at(before).p2;
+  send(swi_, broltest__signal(unknownFamily, 8));
+  // Other reports (a DSP's shortages at its start) may come in between.
+  uint32_t sender = 0;
+  broltest__eventually([&] {
+    const std::vector<ExchangeSimC::ReportS> all = exchange_->reports();
+    for (size_t i = before; i < all.size() && sender == 0; ++i)
+      if (all[i].code == unexpectedCode && all[i].p1 == unknownFamily) sender = all[i].p2;
+    return sender != 0;
+  });
+  return sender;
 }
 
 std::vector<ExchangeSimC::ReportS> BrolProgramTest::reports() const
