@@ -21,6 +21,11 @@
 #include <utility>
 #include <vector>
 
+// How long a test waits for what must come: a loaded machine may keep the
+// program's threads from running for seconds. Waits for something that
+// must not come name their own, short limits.
+const int brolTestPatienceMs = 30000;
+
 class BrolChildC {
  public:
   BrolChildC();
@@ -37,7 +42,7 @@ class BrolChildC {
   int wait(int limitMs);
   std::string out() const;
   std::string ramlog() const;
-  bool waitForOutput(const std::string& text, int limitMs = 5000) const;
+  bool waitForOutput(const std::string& text, int limitMs = brolTestPatienceMs) const;
 
  private:
   std::string root_;
@@ -69,11 +74,11 @@ class BrolProgramTest : public ::testing::Test {
   void TearDown() override;
 
   // 897 with the type; the 898 that comes back (empty when none).
-  ExsimBytes startUp(uint32_t proc, uint32_t type = 2, uint32_t limitMs = 5000);
+  ExsimBytes startUp(uint32_t proc, uint32_t type = 2, uint32_t limitMs = brolTestPatienceMs);
   // Both processes started; the switching process's prelude done.
   void startBoth();
   void send(uint32_t to, const ExsimBytes& bytes);
-  ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = 5000);
+  ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = brolTestPatienceMs);
   // Nothing of sigNo within limitMs.
   bool silent(uint32_t sigNo, uint32_t limitMs);
   void dspMode(uint32_t action, brolTest::DspModeEnu mode);
@@ -123,4 +128,4 @@ void broltest__putNet32(ExsimBytes& bytes, size_t offset, uint32_t value);
 uint32_t broltest__word(const ExsimBytes& bytes, size_t offset);
 uint32_t broltest__net32(const ExsimBytes& bytes, size_t offset);
 uint16_t broltest__net16(const ExsimBytes& bytes, size_t offset);
-bool broltest__eventually(const std::function<bool()>& check, int limitMs = 5000);
+bool broltest__eventually(const std::function<bool()>& check, int limitMs = brolTestPatienceMs);
