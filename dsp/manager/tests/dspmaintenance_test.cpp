@@ -211,8 +211,9 @@ TEST_F(DspMaintenanceTest, MemoryWritesGoInGroupsOfFourWordsAndReadBack)
                       std::vector<uint16_t>(command.words.begin(), command.words.begin() + 4));
         }
         for (size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(c.words[i], board_->dsps().memoryWord(0, address + i));
+        const size_t reads = monitor(memoryRead).size();
         board_->send(manager_, readRequest(0, address, static_cast<uint16_t>(c.words.size())));
-        ASSERT_TRUE(waitMonitor(memoryRead, monitor(memoryRead).size() + 1));
+        ASSERT_TRUE(waitMonitor(memoryRead, reads + 1));
         const ExsimBytes read = monitor(memoryRead).back();
         for (size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(c.words[i], dsppeer__get<uint16_t>(read, 24 + 2 * i));
         address += 0x100;
