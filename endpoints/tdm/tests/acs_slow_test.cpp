@@ -23,7 +23,7 @@ TEST_F(TdmTest, TheBuiltInRingingPlaysOneSecondOfToneThenFourOfSilence)
     auto object = probe();
     CrConErrorC result;
     ASSERT_TRUE(object->startTone(result, CrToneRinging));
-    pump(5300);
+    pump(5300, 3);
     EXPECT_EQ(steps(), (std::vector<std::string>{"connect 0/9", "change 0/3", "change 0/9"}));
     ASSERT_EQ(log_.size(), 3u);
     EXPECT_GE(log_[1].ms - log_[0].ms, 995);

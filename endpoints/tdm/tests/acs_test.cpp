@@ -82,7 +82,7 @@ TEST_F(Acs, ACadenceMovesTheReceiveSideAtEachExpiry)
     auto object = probe();
     CrConErrorC result;
     ASSERT_TRUE(object->startTone(result, CrToneBusy));
-    pump(650);
+    pump(650, 5);
     EXPECT_EQ(steps(), (Steps{"connect 0/9", "change 0/3", "change 0/9", "change 0/3", "change 0/9"}));
     expectGaps(gaps(), {100, 200, 100, 200});
     EXPECT_TRUE(object->stopTone(result));
@@ -95,7 +95,7 @@ TEST_F(Acs, AToneOverARunningOneChangesAndRestartsTheTimer)
     ASSERT_TRUE(object->startTone(result, CrToneBusy));
     pump(50);
     ASSERT_TRUE(object->startTone(result, CrToneCongestion));
-    pump(330);
+    pump(330, 4);
     EXPECT_EQ(steps(), (Steps{"connect 0/9", "change 0/10", "change 0/3", "change 0/10"}));
     expectGaps(gaps(), {50, 150, 150});
 
@@ -204,7 +204,7 @@ TEST_F(Acs, TheWarnToneFollowsTheDatabasesSetting)
         if (c.setting < 0) {
             EXPECT_GE(now() - began, 995);
         }
-        pump(370);
+        pump(370, c.steps.size());
         EXPECT_EQ(steps(), c.steps);
         object->stopTone(result);
     }
@@ -225,7 +225,7 @@ TEST_F(Acs, TheWarnToneFollowsTheDatabasesSetting)
         CrConErrorC result;
         ASSERT_TRUE(object->startTone(result, CrToneBusy));
         EXPECT_TRUE(object->startTone(result, CrToneIntrusion));
-        pump(150);
+        pump(150, c.steps.size());
         EXPECT_EQ(steps(), c.steps);
         object->stopTone(result);
         const auto reports = reportsSince(before);

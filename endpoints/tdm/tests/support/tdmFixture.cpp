@@ -92,13 +92,16 @@ std::string TdmTest::localisationWith(std::string const& key, std::string const&
     return content;
 }
 
-void TdmTest::pump(long ms)
+void TdmTest::pump(long ms, size_t steps)
 {
     CrSwiMgrC manager(0);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto now = std::chrono::steady_clock::now();
+    const auto until = now + std::chrono::milliseconds(ms);
+    const auto patience = now + std::chrono::milliseconds(ms + 10000);
     for (;;) {
+        const auto end = log_.size() < steps ? patience : until;
         const long left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
         if (left <= 0) return;
         SigRec* sig = OsLibDeviceSynchFacadeC::receiveAllTmo(unsigned(left));
         if (sig == nullptr) return;

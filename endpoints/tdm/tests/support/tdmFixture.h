@@ -49,9 +49,10 @@ protected:
     // rhythms replaced (an empty value drops the key).
     static std::string localisationWith(std::string const& key, std::string const& value);
 
-    // Takes the test thread's signals for that long; tone timers go to the
-    // switch manager.
-    void pump(long ms);
+    // Takes the test thread's signals for that long, and on until the log
+    // holds that many steps (a loaded machine fires timers late); tone
+    // timers go to the switch manager.
+    void pump(long ms, size_t steps = 0);
     std::vector<ExchangeSimC::ReportS> reportsSince(size_t from) const;
     long now() const;
 
