@@ -30,6 +30,8 @@ const size_t fskMessagePortAt = 28;
 const size_t fskMessageIdsEnd = 36;
 const uint32_t fskSent = 0x4734;
 const size_t fskSentSize = 20;
+const uint32_t managerStatistics = 0x6C51;
+const size_t statisticsRequestSize = 8;
 const size_t addSize = 24;
 const size_t registerSize = 100;
 const size_t replySize = 40;
@@ -358,6 +360,13 @@ void DspDriverPeerC::run() {
       if (testpeers__sigNo(signal) == dspCommand) {
         if (manager_ == 0) manager_ = ruvo__sender(me, &signal);
         onCommand(static_cast<const uint8_t*>(signal), static_cast<uint32_t>(size));
+      } else if (testpeers__sigNo(signal) == managerStatistics) {
+        // The manager answers in its turn: a command it still had would
+        // have come before this answer.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (quietOut_ != 0 && commands_.size() == quietFrom_) quietSeen_ = quietOut_;
+        quietOut_ = 0;
+        changed_.notify_all();
       } else {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto* bytes = static_cast<const uint8_t*>(signal);
@@ -426,6 +435,11 @@ void DspDriverPeerC::run() {
           }
         }
       }
+      if (quietAsked_ > quietSeen_ && quietOut_ == 0 && acks_.empty()) {
+        out.push_back(dsppeer__signal(managerStatistics, statisticsRequestSize));
+        quietOut_ = quietAsked_;
+        quietFrom_ = commands_.size();
+      }
     }
     for (const DspPeerBytes& bytes : out) sendToManager(me, bytes);
     for (const LaterS& later : direct)
@@ -433,6 +447,12 @@ void DspDriverPeerC::run() {
                       {later.bytes.begin() + 4, later.bytes.end()});
   }
   ruvo__close(me);
+}
+
+bool DspDriverPeerC::awaitQuiet(int limitMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const uint64_t round = ++quietAsked_;
+  return changed_.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return quietSeen_ >= round; });
 }
 
 std::vector<DspPeerCommandS> DspDriverPeerC::commands() const {

@@ -125,6 +125,11 @@ class DspDriverPeerC {
   std::vector<DspPeerEventS> events() const;
   std::vector<DspPeerEventS> eventsOf(const std::string& what) const;
   bool waitFor(const std::function<bool()>& check, int limitMs = 5000) const;
+  // Waits until the manager has no more commands for the DSPs: every
+  // acknowledgement due is sent, and the manager, asked for its statistics
+  // (0x6C51) behind them, sent no command before its answer. False when it
+  // did not come to rest within limitMs.
+  bool awaitQuiet(int limitMs = 30000);
 
   // 0x4702 of a DSP as the table says.
   DspPeerBytes registration(size_t index) const;
@@ -180,6 +185,12 @@ class DspDriverPeerC {
   uint32_t manager_ = 0;
   uint32_t hardwareDelayMs_ = 0;
   size_t hardwareCalls_ = 0;
+  // Quiet rounds asked for and seen; the round whose question is out and
+  // the command count when it went.
+  uint64_t quietAsked_ = 0;
+  uint64_t quietSeen_ = 0;
+  uint64_t quietOut_ = 0;
+  size_t quietFrom_ = 0;
 };
 
 // A central DSP on the baseplate (module type 0, DSP 0, local 0) with the

@@ -3,9 +3,7 @@
 #include "program/dspClientProtocol.h"
 
 #include <arpa/inet.h>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 std::vector<DspPeerDspS> dspmantest__threeDsps()
 {
@@ -74,12 +72,8 @@ void DspManagerTest::reload(const DspPeerBytes& request)
 size_t DspManagerTest::settle()
 {
     DspDriverPeerC& dsps = board_->dsps();
-    for (size_t seen = dsps.commandsOf(0).size();;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        const size_t now = dsps.commandsOf(0).size();
-        if (now == seen) return now;
-        seen = now;
-    }
+    EXPECT_TRUE(dsps.awaitQuiet()) << "the manager's commands come to rest";
+    return dsps.commandsOf(0).size();
 }
 
 ExsimBytes DspManagerTest::statistics()

@@ -34,7 +34,8 @@ protected:
     // A software load (0x470A) for DSP 0; waits for its registration and
     // its tone bank again, then for its commands to stop.
     void reload(const DspPeerBytes& request);
-    // Waits until the commands on DSP 0 stop coming; their number.
+    // Waits until the manager has no more commands for its DSPs; the number
+    // of commands DSP 0 got.
     size_t settle();
     // A call of the test program's DSP client thread (program/dspClientProtocol.h);
     // its answer line, empty when none came.
