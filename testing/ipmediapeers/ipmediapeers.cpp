@@ -20,10 +20,19 @@ TestPeerRuleS IpMediaPeersC::keep(const std::string& peer, uint32_t sigNo) {
           }};
 }
 
+TestPeerRuleS IpMediaPeersC::mark(const std::string& peer) {
+  return {markSig, [this, peer](const uint8_t*, uint32_t) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++marks_[peer];
+            return IpPeerBytes{};
+          }};
+}
+
 bool IpMediaPeersC::start() {
-  peers_.emplace_back(new TestPeerScriptC(
-      "isRtpCtrlProc", {keep("isRtpCtrlProc", IsRtpSwitchingReqSig), keep("isRtpCtrlProc", IsT38SwitchingReqSig)}));
-  std::vector<TestPeerRuleS> phone;
+  peers_.emplace_back(new TestPeerScriptC("isRtpCtrlProc", {keep("isRtpCtrlProc", IsRtpSwitchingReqSig),
+                                                            keep("isRtpCtrlProc", IsT38SwitchingReqSig),
+                                                            mark("isRtpCtrlProc")}));
+  std::vector<TestPeerRuleS> phone{mark("agAllProc")};
   for (uint32_t sigNo : {IpPhoneSwitchingCmdSig, IpPhonePlayToneCmdSig, IpPhonePlayDtmfCmdSig, IpPhoneStopToneCmdSig,
                          IpPhoneDefineToneCmdSig})
     phone.push_back(keep("agAllProc", sigNo));
@@ -37,6 +46,12 @@ std::vector<IpPeerBytes> IpMediaPeersC::received(const std::string& peer) const 
   std::lock_guard<std::mutex> lock(mutex_);
   const auto found = got_.find(peer);
   return found == got_.end() ? std::vector<IpPeerBytes>() : found->second;
+}
+
+size_t IpMediaPeersC::marks(const std::string& peer) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = marks_.find(peer);
+  return found == marks_.end() ? 0 : found->second;
 }
 
 bool IpMediaPeersC::waitFor(const std::string& peer, size_t count, int limitMs) const {

@@ -17,7 +17,9 @@
 // <name>", "ipinfo <phone> [key=value...]", "releaseb|setb <name>", "state <name> <n>", "conntype <name>
 // <n>", "path <name> <other>" (the two joined both ways as a connection joins
 // them), "unpath <name>", "mute|unmute <name>", "recslots <name>" (the slots as "got=<rx>,<tx>"), "definetone <phone>
-// <length>" (bytes 0, 1, 2 ...), "moh <source> <ipphones 0|1>", "t38request".
+// <length>" (bytes 0, 1, 2 ...), "moh <source> <ipphones 0|1>", "t38request",
+// "mark <process> <sigNo>" (an empty signal to the process, behind what the
+// thread sent it before).
 
 #include "program/dspCallLoop.h"
 
@@ -35,6 +37,7 @@
 #include "CrSwiEndpointHooks.h"
 #include "CrSwiThreads.h"
 #include "MyAceResourcesC.h"
+#include "OsLibDeviceSynchFacadeC.h"
 
 #include "oselmainprogram.h"
 #include "oselthread.h"
@@ -250,6 +253,13 @@ std::string call(std::string const& line)
         return describe(out, nullptr);
     }
     in >> name;
+    if (op == "mark") {
+        const unsigned to = OsLibDeviceSynchFacadeC::huntWithTmo(name.c_str(), 1000);
+        void* mark = to != 0 ? OsLibDeviceSynchFacadeC::allocSigClear(4, number(in)) : nullptr;
+        out.done = mark != nullptr && OsLibDeviceSynchFacadeC::send(&mark, to) != 0;
+        if (mark != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&mark);
+        return describe(out, nullptr);
+    }
     if (op == "switch" || op == "phone") {
         const unsigned port = number(in), channel = number(in);
         const SmPortReferenceC ref(static_cast<unsigned short>(port));

@@ -1,6 +1,7 @@
 #include "support/ipMediaFixture.h"
 
 #include "program/dspClientProtocol.h"
+#include "support/oselTestProgram.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -110,14 +111,23 @@ std::vector<std::string> IpMediaTest::displayFrom(const std::string& name, const
     return std::vector<std::string>(std::find(lines.begin(), lines.end(), first), lines.end());
 }
 
-size_t IpMediaTest::settledRtpRequests() const
+size_t IpMediaTest::settledRtpRequests()
 {
-    return settled([this] { return rtpRequests().size(); });
+    passedMark("isRtpCtrlProc");
+    return rtpRequests().size();
 }
 
-size_t IpMediaTest::settledPhoneCommands() const
+size_t IpMediaTest::settledPhoneCommands()
 {
-    return settled([this] { return phoneCommands().size(); });
+    passedMark("agAllProc");
+    return phoneCommands().size();
+}
+
+void IpMediaTest::passedMark(const std::string& peer)
+{
+    const size_t marks = peers_.marks(peer);
+    ASSERT_TRUE(ok(call("mark " + peer + " " + std::to_string(IpMediaPeersC::markSig))));
+    ASSERT_TRUE(oseltest__eventually([&] { return peers_.marks(peer) > marks; })) << "the mark reaches " << peer;
 }
 
 std::vector<ExsimBytes> IpMediaTest::aceRecords(uint32_t type) const
@@ -172,7 +182,8 @@ std::vector<std::string> IpMediaTest::dumpLines(size_t from) const
 
 size_t IpMediaTest::settledCommands() const
 {
-    return settled([this] { return commands().size(); });
+    EXPECT_TRUE(board_->dsps().awaitQuiet()) << "the manager's commands come to rest";
+    return commands().size();
 }
 
 std::vector<DspPeerCommandS> IpMediaTest::commandsOf(uint16_t opcode, size_t from) const

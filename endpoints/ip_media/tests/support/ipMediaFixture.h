@@ -32,9 +32,9 @@ protected:
     // What the RTP control process and the phone control process got.
     std::vector<IpPeerBytes> rtpRequests() const { return peers_.received("isRtpCtrlProc"); }
     std::vector<IpPeerBytes> phoneCommands() const { return peers_.received("agAllProc"); }
-    // Waits until nothing more came for a while; the count.
-    size_t settledRtpRequests() const;
-    size_t settledPhoneCommands() const;
+    // Once everything the switching thread sent before has come; the count.
+    size_t settledRtpRequests();
+    size_t settledPhoneCommands();
 
     // The endpoint records of the switch monitor of one type.
     std::vector<ExsimBytes> aceRecords(uint32_t type) const;
@@ -50,7 +50,7 @@ protected:
     // first on; empty without such a line.
     std::vector<std::string> displayFrom(const std::string& name, const std::string& first);
 
-    // The DSP's commands; settled: once no command came for a while.
+    // The DSP's commands; settled: once the manager has no more for it.
     std::vector<DspPeerCommandS> commands() const { return board_->dsps().commandsOf(0); }
     size_t settledCommands() const;
     // The set-up (0x3F) and update (0x31) commands from index from.
@@ -68,6 +68,8 @@ protected:
     uint32_t switching_ = 0;
 
 private:
+    // Has the switching thread send a mark to the peer and waits for it.
+    void passedMark(const std::string& peer);
     // Does what makes the DSP register and waits for its tone bank.
     void awaitRegistration(const std::function<void()>& cause);
 };
