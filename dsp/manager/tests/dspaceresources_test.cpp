@@ -36,26 +36,23 @@ protected:
     }
 
     size_t commands() const { return board_->dsps().commands().size(); }
-    // The command count once no command came for 300 ms: the commands of
-    // what went before have all arrived.
-    // A count once nothing has come for a while: the manager's commands and
-    // traces of a step can trail its answer.
-    template <typename Count> static size_t settled(Count count)
-    {
-        size_t last = count();
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (count() == last) return last;
-            last = count();
-        }
-    }
+    // The command count once the manager has no more for its DSPs: the
+    // commands of what went before have all arrived.
     size_t settledCommands() const
     {
-        return settled([this] { return commands(); });
+        EXPECT_TRUE(board_->dsps().awaitQuiet()) << "the manager's commands come to rest";
+        return commands();
     }
+    // The trace count once nothing has come for 300 ms: the traces of a step
+    // can trail its answer.
     size_t settledTraceCount() const
     {
-        return settled([this] { return traceCount(); });
+        size_t last = traceCount();
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (traceCount() == last) return last;
+            last = traceCount();
+        }
     }
 
     // The endpoint trace lines after the first from: "note ..." or

@@ -178,6 +178,7 @@ TEST_F(DspManagerTest, RequestsAreAnsweredWhileTheDriverIsSilent)
     for (const char* line : {"allocToneGen 0", "connectToneGen 0 0 40 16 8", "allocToneDet 1",
                              "connectToneDet 1 0 41 1 0 7 8", "disconnect 0", "deallocResource 0"})
         EXPECT_TRUE(ok(client(line, 1000))) << line;
+    EXPECT_TRUE(dsps.awaitQuiet()) << "the command in flight has come";
     EXPECT_EQ(before + 1, dsps.commandsOf(0).size()) << "one command in flight, the others queued";
 }
 
