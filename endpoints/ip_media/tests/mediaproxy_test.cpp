@@ -41,11 +41,12 @@ bool connectReceive(Proxy& ace, CrConErrorC& result)
 class MediaProxyEndpoint : public MediaProxyTest {
 protected:
     // The commands ralo got since the last call: at least count of them,
-    // and whatever follows within a quiet quarter second.
+    // and whatever follows within a quiet quarter second; a loaded machine
+    // may take long for the first.
     std::vector<std::string> commands(size_t count)
     {
         std::vector<std::string> got;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         auto quietSince = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < limit) {
             for (const std::string& line : raloLines())
