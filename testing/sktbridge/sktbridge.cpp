@@ -119,6 +119,15 @@ SktBridgeBytes readClient(int fd, bool& awaitingAck, bool& closed) {
   return {};
 }
 
+bool eventually(const std::function<bool()>& done, int limitMs) {
+  const int64_t deadline = nowMs() + limitMs;
+  while (!done()) {
+    if (nowMs() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 }  // namespace
 
 // What a bridged TCP connection and a device connection share: the
@@ -198,12 +207,11 @@ std::vector<SktBridgeBytes> SktBridgeC::received(uint32_t sigNo) const {
 }
 
 bool SktBridgeC::waitFor(uint32_t sigNo, size_t count, int limitMs) const {
-  const int64_t deadline = nowMs() + limitMs;
-  while (received(sigNo).size() < count) {
-    if (nowMs() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return eventually([&] { return received(sigNo).size() >= count; }, limitMs);
+}
+
+bool SktBridgeC::waitForDeviceClients(int count, int limitMs) const {
+  return eventually([&] { return deviceClients_ >= count; }, limitMs);
 }
 
 void SktBridgeC::forget() {
@@ -506,6 +514,7 @@ void SktBridgeC::pollDevices(RuvoLibEndpoint* me) {
   if (fd >= 0) {
     devices_.push_back(std::make_unique<DeviceS>());
     devices_.back()->fd = fd;
+    ++deviceClients_;
   }
   const int64_t now = nowMs();
   for (auto& device : devices_) {

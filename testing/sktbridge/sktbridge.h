@@ -44,6 +44,8 @@ class SktBridgeC {
   uint16_t tcpPort(uint16_t applicationPort, int limitMs = 5000) const;
   // The loopback port whose clients become device connections.
   uint16_t devicePort() const { return devicePort_; }
+  // Waits until the device port has accepted count clients in all.
+  bool waitForDeviceClients(int count, int limitMs = 5000) const;
 
   // What either process received of sigNo, whole, in order.
   std::vector<SktBridgeBytes> received(uint32_t sigNo) const;
@@ -94,6 +96,7 @@ class SktBridgeC {
   int deviceListener_ = -1;
   uint16_t devicePort_ = 0;
   uint64_t nextDevice_ = 0x0D000001;
+  std::atomic<int> deviceClients_{0};
   std::atomic<int> saturateDelayMs_{-1};
   std::atomic<bool> silent_{false};
   std::atomic<bool> stopping_{false};

@@ -44,7 +44,7 @@ TEST_F(DlSktLocal, ATerminalGetsADeviceTransportAndTheAnswerTrue) {
   listening(socket);
   const int terminal = skttest__connect(bridge_.devicePort());
   ASSERT_GE(terminal, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the bridge takes it
+  ASSERT_TRUE(bridge_.waitForDeviceClients(1));
   bridge_.forget();
   requestLocalConnection(socket);
   ASSERT_TRUE(pumpUntil([&] { return !telnet_.received().empty(); }));
@@ -157,19 +157,24 @@ TEST_F(DlSktOtherListener, ADevicePeerIsOfferedToTheListenerOfAnotherProcess) {
 }
 
 TEST_F(DlSktTest, APendingWatchdogPingIsAnsweredBeforeTheWait) {
-  std::atomic<bool> sent{false};
-  std::thread watchdog([&sent] {
+  // A marker sent after the ping: once it is here, so is the ping before it.
+  const unsigned marker = 0x7E57;
+  std::atomic<bool> done{false};
+  std::thread watchdog([&done] {
     RuvoLibEndpoint* endpoint = testpeers__open("sktPinger");
-    testpeers__send(endpoint, testpeers__hunt(endpoint, "oselTester", 2000), 0x1C07, 12);
-    sent = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const uint32_t tester = testpeers__hunt(endpoint, "oselTester", 2000);
+    testpeers__send(endpoint, tester, 0x1C07, 12);
+    testpeers__send(endpoint, tester, marker, 8);
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ruvo__close(endpoint);
   });
-  while (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  SigRec* arrived = OsLibDeviceSynchFacadeC::receiveSigTmo(10000, marker);
+  EXPECT_NE(arrived, nullptr);
+  if (arrived != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&arrived);
   EchoSocketC socket;
   DlTypError error = DlTypErrorNone;
   EXPECT_TRUE(socket.open(error, nullptr));
+  done = true;
   watchdog.join();
   // The subscribe took the ping and confirmed it to the watchdog process.
   EXPECT_TRUE(exchange_.waitFor("smUtiWdogProc", 0x1C08, 1));

@@ -9,8 +9,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <thread>
-
 namespace {
 
 const std::string opening = tlntest__bytes({255, 254, 1, 255, 251, 1, 255, 251, 3});
@@ -111,7 +109,7 @@ TEST_F(TelnetBytes, ALocalTerminalSeesTheUserNamePromptAtOnce) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(bridge_.devicePort());
   ASSERT_EQ(connect(terminal, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the bridge takes it
+  ASSERT_TRUE(bridge_.waitForDeviceClients(1));
   // The telnet server's request for a local connection of a terminal.
   OselBytes request(32, 0);
   const uint32_t number = 0x4908;
