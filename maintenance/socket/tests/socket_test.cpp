@@ -120,7 +120,9 @@ TEST_F(DlSktTest, RequestsCarryTheirFieldsAtTheirOffsets) {
   EXPECT_EQ(handleAt(states[0], 8), handle);
   EXPECT_EQ(states[0][16], 1);
   EXPECT_EQ(states[1][16], 0);
-  // The close: removed from the registry, owner told, unsubscribed.
+  // The close: removed from the registry, owner told, unsubscribed. Nothing
+  // answers the removal: it reaches the registry process in its own time.
+  ASSERT_TRUE(bridge_.waitFor(0x490C, 1));
   ASSERT_EQ(bridge_.received(0x490C).size(), 1u);
   EXPECT_EQ(bridge_.received(0x490C)[0].size(), 16u);
   EXPECT_EQ(handleAt(bridge_.received(0x490C)[0], 8), handle);
