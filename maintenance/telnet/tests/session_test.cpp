@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -147,15 +148,18 @@ TEST_F(TelnetSession, OnlyTheOwnSessionsStopReachesTheListener) {
   };
   // From a process of another program.
   const OselBytes request = stopRequest(socket);
-  std::thread peer([&request] {
+  // The sender stays registered until its request was handled.
+  std::atomic<bool> handled{false};
+  std::thread peer([&request, &handled] {
     RuvoLibEndpoint* foreign = testpeers__open("foreignPeer");
     if (foreign == nullptr) return;
     const uint32_t me = testpeers__hunt(foreign, "oselTester", 2000);
     testpeers__send(foreign, me, 0x5A02, 32, OselBytes(request.begin() + 4, request.end()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    while (!handled) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ruvo__close(foreign);
   });
   EXPECT_TRUE(pumpUntil([&] { return seen(0x5A02) == 1; }));
+  handled = true;
   peer.join();
   // From this program, naming a socket the listener does not have.
   sendToSelf(stopRequest(socket + 8));
