@@ -4,6 +4,7 @@
 
 #include "support/swimonBrol.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,29 @@ struct StepS {
 
 class SwiMonDialogues : public SwiMonBrolTest {
  protected:
+  // How far text starts with whole trace lines ("[Ace   ] ..." and the like).
+  static size_t lateTraceLines(const std::string& text)
+  {
+    size_t at = 0;
+    for (;;) {
+      const size_t start = text.find_first_not_of("\r\n", at);
+      if (start == std::string::npos || text[start] != '[') return at;
+      const size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) return at;
+      at = end + 2;
+    }
+  }
   void run(int client, const std::vector<StepS>& steps)
   {
     for (const StepS& step : steps) {
       SCOPED_TRACE(step.typed);
       type(client, std::string(step.typed) + "\r");
       const std::string expected = std::string(step.typed) + "\r\n" + step.answer;
-      const std::string got = readUntil(client, expected, 5000);
-      EXPECT_EQ(got.substr(0, expected.size()), expected);
+      const std::string read = readUntil(client, expected, 5000);
+      // Trace lines of the step before are printed on their own time and
+      // may come ahead of this echo; nothing else may.
+      const std::string got = read.substr(std::min(read.find(expected), lateTraceLines(read)));
+      EXPECT_EQ(got.substr(0, expected.size()), expected) << "all read: " << read;
       // The rest of a menu shown, up to its prompt.
       if (step.answer.find(swimonMenu) != std::string::npos && got.find("Your choice, please: ") == std::string::npos)
         readUntil(client, "Your choice, please: ");
