@@ -18,11 +18,13 @@ namespace {
 const uint32_t quitSig = 0x2000;
 const uint32_t limitMs = 5000;
 
-// A child program that opens name after delayMs and waits until told to
-// quit. Forked before the test uses the library itself.
-pid_t otherProgram(const char* name, int delayMs = 0) {
-  return testpeers__forkChild([name, delayMs] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+// A child program that opens name (when a gate pipe is given, once a byte
+// comes through it) and waits until told to quit. Forked before the test
+// uses the library itself.
+pid_t otherProgram(const char* name, const int* gate = nullptr) {
+  return testpeers__forkChild([name, gate] {
+    char go = 0;
+    if (gate != nullptr && (close(gate[1]) != 0 || read(gate[0], &go, 1) != 1)) return 12;
     RuvoLibEndpoint* me = testpeers__open(name);
     if (me == nullptr) return 10;
     void* quit = testpeers__waitSignal(me, quitSig, 60000);
@@ -60,18 +62,26 @@ TEST_F(RuvolibHunt, FindsTheProcessOfAnotherProgramAndAsksAboutIt) {
   ASSERT_EQ(testpeers__send(me, target, quitSig), 0);
   const int status = testpeers__waitChild(child, limitMs);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The server learns of the close from the ended connection, on its own time.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (ruvo__getSpidType(me, target) != 5 && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(ruvo__getSpidType(me, target), 5) << "closed";
 }
 
 TEST_F(RuvolibHunt, HuntForANameThatOpensLaterIsAnsweredThen) {
-  const pid_t child = otherProgram("late", 800);
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  const pid_t child = otherProgram("late", gate);
+  close(gate[0]);
   RuvoLibEndpoint* me = testpeers__open("early");
   ASSERT_NE(me, nullptr);
   void* huntSignal = ruvo__allocFL(__FILE__, __LINE__, me, 8, 0x3000);
   ASSERT_EQ(ruvo__hunt(me, "late", &huntSignal), 0);
   EXPECT_EQ(huntSignal, nullptr);
   EXPECT_EQ(testpeers__waitSignal(me, 0x3000, 300), nullptr) << "nobody called late yet";
+  ASSERT_EQ(write(gate[1], "o", 1), 1);
   void* answer = testpeers__waitSignal(me, 0x3000, limitMs);
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(ruvo__sigsize(me, &answer), 8u) << "the hunt signal comes back as it was";
@@ -80,6 +90,7 @@ TEST_F(RuvolibHunt, HuntForANameThatOpensLaterIsAnsweredThen) {
   testpeers__free(me, answer);
   testpeers__send(me, late, quitSig);
   testpeers__waitChild(child, limitMs);
+  close(gate[1]);
 }
 
 TEST_F(RuvolibHunt, AttachFiresWhenTheOtherProgramIsKilled) {

@@ -87,17 +87,18 @@ TEST_F(RuvolibReceive, TimeoutsComeBackInOrderOfExpiry) {
   const struct {
     uint32_t number;
     uint32_t ms;
-  } requests[] = {{0x101, 200}, {0x102, 100}, {0x103, 200}};
+  } requests[] = {{0x101, 600}, {0x102, 100}, {0x103, 600}};
+  // Apart by far more than a request takes on a busy machine.
+  const auto start = Clock::now();
   for (const auto& r : requests) {
     void* signal = ruvo__allocFL(__FILE__, __LINE__, me_, 4, r.number);
     ASSERT_NE(ruvo__request_tmo(me_, r.ms, &signal), 0u);
     EXPECT_EQ(signal, nullptr);
   }
-  const auto start = Clock::now();
   EXPECT_EQ(next(2000, timeoutsOnly), 0x102u);
   EXPECT_EQ(next(2000, timeoutsOnly), 0x101u);
   EXPECT_EQ(next(2000, timeoutsOnly), 0x103u);
-  EXPECT_GE(msSince(start), 150);
+  EXPECT_GE(msSince(start), 550);
 }
 
 TEST_F(RuvolibReceive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
