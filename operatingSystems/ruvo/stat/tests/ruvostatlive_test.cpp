@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <map>
 #include <regex>
@@ -103,7 +102,9 @@ class RuvoStatLive : public ::testing::Test {
     const uint32_t holder = testpeers__hunt(me_, "holder", limitMs);
     ASSERT_EQ(testpeers__send(me_, holder, 0x5001, 16), 0);
     ASSERT_EQ(testpeers__send(me_, holder, 0x5002, 20), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The server answers a connection's requests in order, so once this
+    // answer is back both signals wait in the holder's queue.
+    ASSERT_EQ(ruvo__getSpidType(me_, holder), 1);
   }
 
   void TearDown() override {
