@@ -3,69 +3,110 @@
 #include "OsLibDeviceSynchFacadeC.h"
 #include "RaloEnvC.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
-struct iniIntValue {
-    int found;
-    int value;
-    int max;
+struct iniIntKey {
+    const char* name;
     int min;
-    bool invalid;
-    char name[48];
+    int max;
     int defaultValue;
 };
 
-struct iniStringValue {
-    int found;
-    char name[48];
-    int capacity;
-    char value[100];
+enum iniIntIndex { iniFileVersion, withSwRaloDir, useCore0, maxSupportedStreams = useCore0 + 4, withNatHoleOpener, intKeyCount };
+
+const iniIntKey intKeys[intKeyCount] = {
+    {"iniFileVersion", 1, 2, RaloFileC::iniFileVersionNow},
+    {"withSwRaloDir", 0, 1, 0},
+    {"useCore0", 0, 1, 1},
+    {"useCore1", 0, 1, 0},
+    {"useCore2", 0, 1, 0},
+    {"useCore3", 0, 1, 0},
+    {"maxSupportedStreams", 2, 120, 100},
+    {"withNatHoleOpener", 0, 2, 2},
 };
 
-// Every value is 0 until the first read: the proxy directory is looked at
-// before the manager reads the file.
-iniIntValue iniFileVersion{0, 0, 2, 1, false, "iniFileVersion", RaloFileC::iniFileVersionNow};
-iniIntValue withSwRaloDir{0, 0, 1, 0, false, "withSwRaloDir", 0};
-iniIntValue useCore[4] = {{0, 0, 1, 0, false, "useCore0", 1},
-                          {0, 0, 1, 0, false, "useCore1", 0},
-                          {0, 0, 1, 0, false, "useCore2", 0},
-                          {0, 0, 1, 0, false, "useCore3", 0}};
-iniIntValue maxSupportedStreams{0, 0, 120, 2, false, "maxSupportedStreams", 100};
-iniIntValue withNatHoleOpener{0, 0, 2, 0, false, "withNatHoleOpener", 2};
-iniStringValue tokenA{0, "tokenA", 100, ""};
-iniStringValue tokenB{0, "tokenB", 100, ""};
+enum iniTextIndex { tokenA, tokenB, textKeyCount };
 
-iniIntValue* const intKeys[] = {&iniFileVersion, &withSwRaloDir, &useCore[0], &useCore[1],
-                                &useCore[2],     &useCore[3],    &maxSupportedStreams, &withNatHoleOpener};
-iniStringValue* const textKeys[] = {&tokenA, &tokenB};
+const char* const textKeyNames[textKeyCount] = {"tokenA", "tokenB"};
+const int textRoom = 100;
 
-int lastReportedNatHoleOpener = -1;
+// One reading of the file; nothing of it is seen until it is published.
+struct iniValues {
+    int value[intKeyCount];
+    bool found[intKeyCount];
+    bool invalid[intKeyCount];
+    char text[textKeyCount][textRoom];
+    bool textFound[textKeyCount];
+
+    iniValues() { setDefaults(); }
+    void setDefaults() {
+        for (int key = 0; key < intKeyCount; ++key) {
+            value[key] = intKeys[key].defaultValue;
+            found[key] = false;
+            invalid[key] = false;
+        }
+        for (int key = 0; key < textKeyCount; ++key) {
+            text[key][0] = '\0';
+            textFound[key] = false;
+        }
+    }
+};
+
+// The values in use: threads read them while a reload runs, so each goes
+// from its old to its new value in one step. Every value is 0 until the
+// first read: the proxy directory is looked at before the manager reads the
+// file.
+std::atomic<int> published[intKeyCount];
+std::atomic<const char*> publishedText[textKeyCount] = {{""}, {""}};
+std::atomic<int> lastReportedNatHoleOpener{-1};
+std::mutex reloadMutex;
+
+// A text that readers may still hold keeps its storage for good; texts only
+// change when the file is edited, so the kept copies stay few.
+struct keptText {
+    keptText* next;
+    char text[textRoom];
+};
+keptText* keptTexts = nullptr;
+
+const char* keep(const char* text) {
+    for (const keptText* kept = keptTexts; kept; kept = kept->next) {
+        if (std::strcmp(kept->text, text) == 0) return kept->text;
+    }
+    auto* const kept = static_cast<keptText*>(std::malloc(sizeof(keptText)));
+    if (kept == nullptr) return "";
+    std::snprintf(kept->text, sizeof kept->text, "%s", text);
+    kept->next = keptTexts;
+    keptTexts = kept;
+    return kept->text;
+}
+
+void publish(const iniValues& values) {
+    lastReportedNatHoleOpener.store(-1);
+    for (int key = 0; key < intKeyCount; ++key) published[key].store(values.value[key]);
+    for (int key = 0; key < textKeyCount; ++key) {
+        if (std::strcmp(publishedText[key].load(), values.text[key]) != 0) publishedText[key].store(keep(values.text[key]));
+    }
+}
 
 const size_t maxLineLength = 80;
 const int readRoom = 100;
 const char* const wordSeparators = " =\t\r\n";
 
-void setDefaults() {
-    lastReportedNatHoleOpener = -1;
-    for (iniIntValue* key : intKeys) {
-        key->found = 0;
-        key->value = key->defaultValue;
-        key->invalid = false;
-    }
-    for (iniStringValue* key : textKeys) {
-        key->found = 0;
-        key->value[0] = '\0';
-    }
-}
-
+// The file as it is reset: every value its default.
 bool writeNewIniFile(const char* path, const char* mode) {
     FILE* const file = std::fopen(path, mode);
     if (file == nullptr) return false;
+    auto line = [file](int key, const char* gap) {
+        std::fprintf(file, "  %s = %-3i%s", intKeys[key].name, intKeys[key].defaultValue, gap);
+    };
     std::fprintf(file, "#\n");
     std::fprintf(file, "# ini-file for module ralo - Quorvelid\n");
     std::fprintf(file, "#   this file is read in once during startup\n");
@@ -78,18 +119,16 @@ bool writeNewIniFile(const char* path, const char* mode) {
     std::fprintf(file, "#   otherwise\n");
     std::fprintf(file, "#   <identifier>=<value>\n");
     std::fprintf(file, "#\n");
-    std::fprintf(file, "  %s = %-3i            # dont change this value!!!\n", iniFileVersion.name, iniFileVersion.value);
+    line(iniFileVersion, "            # dont change this value!!!\n");
     std::fprintf(file, "#\n");
-    std::fprintf(file, "  %s = %-3i             # value 0 or 1\n", withSwRaloDir.name, withSwRaloDir.value);
+    line(withSwRaloDir, "             # value 0 or 1\n");
     std::fprintf(file, "#                 1 => extended test and trace possibilities\n");
     std::fprintf(file, "#\n");
-    for (const iniIntValue& key : useCore) {
-        std::fprintf(file, "  %s = %-3i                  # value 0 or 1\n", key.name, key.value);
-    }
+    for (int core = 0; core < 4; ++core) line(useCore0 + core, "                  # value 0 or 1\n");
     std::fprintf(file, "#\n");
-    std::fprintf(file, "  %s = %-3i       # value 2..120 \n", maxSupportedStreams.name, maxSupportedStreams.value);
+    line(maxSupportedStreams, "       # value 2..120 \n");
     std::fprintf(file, "#\n");
-    std::fprintf(file, "  %s = %-3i         # value 0 or 1,2 \n", withNatHoleOpener.name, withNatHoleOpener.value);
+    line(withNatHoleOpener, "         # value 0 or 1,2 \n");
     std::fprintf(file, "#\n");
     std::fprintf(file, "#\n");
     return std::fclose(file) == 0;
@@ -125,38 +164,38 @@ bool parseNumber(const char* text, long& value) {
     return errno == 0 && end != text && *end == '\0';
 }
 
-void offerToIntKey(iniIntValue& key, const char* line) {
-    if (key.found != 0) return;
+void offerToIntKey(iniValues& values, int key, const char* line) {
+    if (values.found[key]) return;
     char copy[readRoom];
     char* words[4] = {};
     const int count = splitWords(line, wordSeparators, copy, words);
-    if (count < 2 || std::strcmp(words[0], key.name) != 0) return;
+    if (count < 2 || std::strcmp(words[0], intKeys[key].name) != 0) return;
     if (count > 2 && words[2][0] != '#') return;
     long value = 0;
-    if (!parseNumber(words[1], value) || value < key.min || value > key.max) {
-        key.invalid = true;
+    if (!parseNumber(words[1], value) || value < intKeys[key].min || value > intKeys[key].max) {
+        values.invalid[key] = true;
         return;
     }
-    key.value = static_cast<int>(value);
-    ++key.found;
+    values.value[key] = static_cast<int>(value);
+    values.found[key] = true;
 }
 
-void offerToTextKey(iniStringValue& key, const char* line) {
-    if (key.found != 0) return;
-    const size_t nameLength = std::strlen(key.name);
-    if (std::strncmp(line, key.name, nameLength) != 0) return;
+void offerToTextKey(iniValues& values, int key, const char* line) {
+    if (values.textFound[key]) return;
+    const size_t nameLength = std::strlen(textKeyNames[key]);
+    if (std::strncmp(line, textKeyNames[key], nameLength) != 0) return;
     const char* rest = line + nameLength;
     if (*rest != '\0' && *rest != ' ' && *rest != '=') return;
     while (*rest == ' ') ++rest;
     if (*rest == '=') ++rest;
     while (*rest == ' ') ++rest;
-    std::snprintf(key.value, sizeof key.value, "%s", rest);
-    ++key.found;
+    std::snprintf(values.text[key], sizeof values.text[key], "%s", rest);
+    values.textFound[key] = true;
 }
 
 // Reads the open file; false when a too long line ended the reading (the
 // file is then closed and deleted).
-bool readLines(FILE* file, const char* path) {
+bool readLines(FILE* file, const char* path, iniValues& values) {
     char line[readRoom];
     while (std::fgets(line, sizeof line, file) != nullptr) {
         if (std::strlen(line) > maxLineLength) {
@@ -166,29 +205,29 @@ bool readLines(FILE* file, const char* path) {
         }
         trimLine(line);
         if (line[0] == '\0') continue;
-        for (iniIntValue* key : intKeys) offerToIntKey(*key, line);
-        for (iniStringValue* key : textKeys) offerToTextKey(*key, line);
+        for (int key = 0; key < intKeyCount; ++key) offerToIntKey(values, key, line);
+        for (int key = 0; key < textKeyCount; ++key) offerToTextKey(values, key, line);
     }
     std::fclose(file);
     return true;
 }
 
-bool anyInvalid() {
-    for (const iniIntValue* key : intKeys) {
-        if (key->invalid) return true;
+bool anyInvalid(const iniValues& values) {
+    for (const bool invalid : values.invalid) {
+        if (invalid) return true;
     }
     return false;
 }
 
-bool anyCoreUsed() {
-    for (const iniIntValue& key : useCore) {
-        if (key.value == 1) return true;
+bool anyCoreUsed(const iniValues& values) {
+    for (int core = 0; core < 4; ++core) {
+        if (values.value[useCore0 + core] == 1) return true;
     }
     return false;
 }
 
-void readOnce(const char* path) {
-    setDefaults();
+void readOnce(const char* path, iniValues& values) {
+    values.setDefaults();
     FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         writeNewIniFile(path, "w");
@@ -198,13 +237,14 @@ void readOnce(const char* path) {
         RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "RaloFileC::readIniFile() can't open for readind %s", path);
         return;
     }
-    readLines(file, path);
-    if (anyInvalid() || !anyCoreUsed()) {
-        setDefaults();
+    readLines(file, path, values);
+    if (anyInvalid(values) || !anyCoreUsed(values)) {
+        values.setDefaults();
         writeNewIniFile(path, "w");
     }
-    for (const iniIntValue* key : intKeys) {
-        RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "RaloFileC::readIniFile() %s = %i", key->name, key->value);
+    for (int key = 0; key < intKeyCount; ++key) {
+        RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "RaloFileC::readIniFile() %s = %i", intKeys[key].name,
+                        values.value[key]);
     }
 }
 
@@ -212,47 +252,49 @@ void readOnce(const char* path) {
 
 void RaloFileC::readIniFile() {
     const char* const path = getIniFileName();
+    std::lock_guard<std::mutex> lock(reloadMutex);
+    iniValues values;
     // A file that cannot be deleted would bring back the old version
     // again and again: one new start only.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        readOnce(path);
-        if (iniFileVersion.value == iniFileVersionNow) break;
-        OsLibDeviceSynchFacadeC::ramlogPrintf("[RALO] iniFileVersion diff!!! is=%i should_be=%i\n", iniFileVersion.value,
-                                              iniFileVersionNow);
+        readOnce(path, values);
+        if (values.value[iniFileVersion] == iniFileVersionNow) break;
+        OsLibDeviceSynchFacadeC::ramlogPrintf("[RALO] iniFileVersion diff!!! is=%i should_be=%i\n",
+                                              values.value[iniFileVersion], iniFileVersionNow);
         OsLibDeviceSynchFacadeC::ramlogPrintf("[RALO] remove iniFile and create actual version with default values\n");
         std::remove(path);
     }
+    publish(values);
     setTokenValues();
     OsLibDeviceSynchFacadeC::ramlogPrintf("[RALO] RaloFileC::readIniFileWithNatHoleOpener() ==> %i #\n",
-                                          withNatHoleOpener.value);
+                                          values.value[withNatHoleOpener]);
 }
 
 unsigned RaloFileC::readIniFileAffinityBitMask() {
     unsigned mask = 0;
     for (unsigned core = 0; core < 4; ++core) {
-        if (useCore[core].value != 0) mask |= 1u << core;
+        if (published[useCore0 + core].load() != 0) mask |= 1u << core;
     }
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "RaloFileC::readIniFileAffinityBitMask() ==> 0x%08X", mask);
     return mask;
 }
 
 int RaloFileC::readIniFileMaxSupportedStreams() {
-    RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "RaloFileC::readIniFileMaxSupportedStreams() ==> %i",
-                    maxSupportedStreams.value);
-    return maxSupportedStreams.value;
+    const int value = published[maxSupportedStreams].load();
+    RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "RaloFileC::readIniFileMaxSupportedStreams() ==> %i", value);
+    return value;
 }
 
-int RaloFileC::readIniFileWithSwRaloDir() { return withSwRaloDir.value; }
+int RaloFileC::readIniFileWithSwRaloDir() { return published[withSwRaloDir].load(); }
 
 int RaloFileC::readIniFileWithNatHoleOpener() {
-    const int value = withNatHoleOpener.value;
-    if (value != lastReportedNatHoleOpener) {
-        lastReportedNatHoleOpener = value;
+    const int value = published[withNatHoleOpener].load();
+    if (lastReportedNatHoleOpener.exchange(value) != value) {
         RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "RaloFileC::readIniFileWithNatHoleOpener() ==> %i", value);
         OsLibDeviceSynchFacadeC::ramlogPrintf("[RALO] RaloFileC::readIniFileWithNatHoleOpener() ==> %i\n", value);
     }
     return value;
 }
 
-const char* RaloFileC::getTokenA() { return tokenA.value; }
-const char* RaloFileC::getTokenB() { return tokenB.value; }
+const char* RaloFileC::getTokenA() { return publishedText[tokenA].load(); }
+const char* RaloFileC::getTokenB() { return publishedText[tokenB].load(); }

@@ -2,6 +2,7 @@
 
 #include "RaloEnvC.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,9 +15,10 @@ const unsigned long bitTimeMeasurement = 0x4;
 const int wordRoom = 80;
 
 // Until the first read only the monitor switch is on.
-bool dspOn = true;
-bool recvRtpDataOn = false;
-bool timeMeasurementOn = false;
+// Read by every thread's trace while a reload recomputes them.
+std::atomic<bool> dspOn{true};
+std::atomic<bool> recvRtpDataOn{false};
+std::atomic<bool> timeMeasurementOn{false};
 
 void recompute() {
     const unsigned long bits = RaloFileC::readIniTokenDefineUlint(traceBitsName);

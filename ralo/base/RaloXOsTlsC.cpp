@@ -86,7 +86,10 @@ RaloXOsTlsC::~RaloXOsTlsC() {
     if (keyCreated.load() && pthread_getspecific(keyTlsIndexMyData) == this) pthread_setspecific(keyTlsIndexMyData, nullptr);
 }
 
+// The table's listing reads these fields from another thread: each setter
+// changes them under the table's lock.
 void RaloXOsTlsC::setPolicyPriority(int newPolicy, int newPriority) {
+    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(sema);
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "RaloXOsTlsC::setPolicyPriority(policy=%s, priority=%i)",
                     getPolicyName(newPolicy), newPriority);
     int result = 0;
@@ -115,6 +118,7 @@ const char* RaloXOsTlsC::getPolicyName(int policy) {
 }
 
 void RaloXOsTlsC::setAffinity(unsigned mask, int sockets) {
+    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(sema);
     if (mask == 0) {
         cpu_set_t set;
         CPU_ZERO(&set);

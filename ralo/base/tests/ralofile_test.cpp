@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -156,6 +159,28 @@ TEST_F(RaloFile, NatHoleOpenerIsReportedOncePerRead) {
     int reports = 0;
     for (const std::string& line : root_.logLines()) reports += line == "Tr RaloFileC::readIniFileWithNatHoleOpener() ==> 1";
     EXPECT_EQ(1, reports);
+}
+
+// Switching the monitor trace reads the file again while other threads use
+// its values: they see the configured value throughout, never the default.
+TEST_F(RaloFile, ReloadsNeverShowTheDefaultsOfConfiguredValues) {
+    readBack("withSwRaloDir = 1\nmaxSupportedStreams = 50\ntokenA = raloBits1:5 kept\n");
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        while (!done || reads < 1000) {
+            if (RaloFileC::readIniFileWithSwRaloDir() != 1) ++wrong;
+            if (std::strcmp(RaloFileC::getTokenA(), "raloBits1:5 kept") != 0) ++wrong;
+            if (!RaloFileC::traceTimeMeasurementOn(false)) ++wrong;
+            ++reads;
+        }
+    });
+    for (int reload = 0; reload < 200; ++reload) RaloFileC::readIniFile();
+    done = true;
+    reader.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(50, RaloFileC::readIniFileMaxSupportedStreams());
 }
 
 TEST(RaloFileLog, PreviousRunsLogIsKeptAsRas) {

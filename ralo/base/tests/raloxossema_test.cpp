@@ -141,3 +141,43 @@ TEST(RaloXOsTls, ThreadListingHasOneLinePerThreadInNumberOrder) {
     close(pair[0]);
     close(pair[1]);
 }
+
+// A worker pins itself while the console lists the threads; the listing
+// shows one of the values set, never a half-written entry (ThreadSanitizer
+// sees any unguarded field).
+TEST(RaloXOsTls, ThreadListingWhileAThreadSetsItsAffinity) {
+    RaloTestRoot root;
+    root.initFiles();
+    std::atomic<bool> ready{false};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        RaloCtrlMainThreadFuncData data = threadData(13, "RaloThr__013");
+        RaloXOsTlsC mine(&data);
+        mine.setAffinity(0x1, 3);
+        ready = true;
+        for (int round = 0; !done; ++round) mine.setAffinity(0x1, 3 + round % 2);
+    });
+    while (!ready) usleep(1000);
+    int pair[2];
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_DGRAM, 0, pair));
+    std::vector<std::string> rows;
+    for (int listing = 0; listing < 200; ++listing) {
+        RaloXOsTlsC::printf_thread_info(pair[0]);
+        char text[600];
+        for (ssize_t got; (got = recv(pair[1], text, sizeof text, MSG_DONTWAIT)) >= 0;) {
+            const std::string line(text, static_cast<size_t>(got));
+            if (line.rfind("13 ", 0) == 0) rows.push_back(line);
+        }
+    }
+    done = true;
+    worker.join();
+    close(pair[0]);
+    close(pair[1]);
+    ASSERT_EQ(200u, rows.size());
+    for (const std::string& row : rows) {
+        EXPECT_NE(std::string::npos, row.find("0x00000001")) << row;
+        const bool sockets = row.find("0x00000001     3 ") != std::string::npos ||
+                             row.find("0x00000001     4 ") != std::string::npos;
+        EXPECT_TRUE(sockets) << row;
+    }
+}
