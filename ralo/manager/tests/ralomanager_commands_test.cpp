@@ -115,7 +115,7 @@ bool answerWithin(int timeoutMs) {
 
 TEST_F(CommandTest, ACommandWaitsInTheSocketWhileAStopAnswerIsOutstanding) {
     PartyC a;
-    raloproxy__clearTraces();
+    ralotest__clearTraces();
     raloproxy__alloc(403, 1);
     raloproxy__openChecked(false, 403, 1, raloproxy__freePort(), a);
     ASSERT_EQ(raloproxy__waitTraces("ret  SocketRecvStart", 1), 1);
@@ -125,11 +125,11 @@ TEST_F(CommandTest, ACommandWaitsInTheSocketWhileAStopAnswerIsOutstanding) {
         raloproxy__free(403, 1);
         ASSERT_EQ(RaloCtrlC::AllocateEndPoint(0x1234, 403, 2), 0);
         EXPECT_FALSE(answerWithin(500));
-        EXPECT_EQ(raloproxy__countTraces("EndPointAlloc PortRef=403,Channel=2"), 0);
+        EXPECT_EQ(ralotest__countTraces("EndPointAlloc PortRef=403,Channel=2"), 0);
         workers.release();
         EXPECT_EQ(raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2EndPointAlloc), 8), 1u);
     }
-    EXPECT_EQ(raloproxy__countTraces("ret  SocketRecvStop"), 1);
+    EXPECT_EQ(ralotest__countTraces("ret  SocketRecvStop"), 1);
     raloproxy__free(403, 2);
 }
 

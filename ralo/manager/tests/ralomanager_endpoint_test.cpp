@@ -36,11 +36,11 @@ const EndPointCaseS endPointCases[] = {
          raloproxy__alloc(portRef, 1);
          raloproxy__openChecked(false, portRef, 1, local, a);
          raloproxy__waitTraces("SocketRecvStart index=", 1);
-         raloproxy__clearTraces();
+         ralotest__clearTraces();
          raloproxy__openChecked(false, portRef, 1, local, a);
          raloproxy__waitTraces(reconciled(portRef, 1), 1);
          usleep(200000);
-         EXPECT_EQ(raloproxy__countTraces(restartLine), 0);
+         EXPECT_EQ(ralotest__countTraces(restartLine), 0);
          raloproxy__free(portRef, 1);
      }},
     {"opening rx requests the target again",
@@ -78,7 +78,7 @@ const EndPointCaseS endPointCases[] = {
          raloproxy__alloc(portRef, 1);
          raloproxy__alloc(portRef, 2);
          raloproxy__openChecked(false, portRef, 1, localA, a);
-         raloproxy__clearTraces();
+         ralotest__clearTraces();
          raloproxy__connect(true, false, portRef, 2, portRef, 1);
          EXPECT_EQ(raloproxy__waitTraces("sendSocket=xxxx", 1), 1);
          a.sendTo(localA, packet(1));
@@ -100,13 +100,13 @@ const EndPointCaseS endPointCases[] = {
          raloproxy__connect(true, false, portRef, 2, portRef, 1);
          raloproxy__connect(true, false, portRef, 3, portRef, 2);
          raloproxy__waitTraces(reconciled(portRef, 2), 1);
-         raloproxy__clearTraces();
+         ralotest__clearTraces();
          PartyC other;
          raloproxy__openChecked(true, portRef, 3, locals[2], other);
          EXPECT_EQ(raloproxy__waitTraces(reconciled(portRef, 2), 1), 1);
          usleep(200000);
-         EXPECT_EQ(raloproxy__countTraces(reconciled(portRef, 3)), 1);
-         EXPECT_EQ(raloproxy__countTraces(reconciled(portRef, 1)), 0);
+         EXPECT_EQ(ralotest__countTraces(reconciled(portRef, 3)), 1);
+         EXPECT_EQ(ralotest__countTraces(reconciled(portRef, 1)), 0);
          for (std::uint32_t channel = 1; channel <= 3; ++channel) raloproxy__free(portRef, channel);
      }},
     {"epDel of an unknown key gives 0", [](std::uint32_t portRef) { raloproxy__free(portRef, 9, 0); }},
@@ -124,7 +124,7 @@ const EndPointCaseS endPointCases[] = {
          {
              PartyC holder;
              localA = holder.port();
-             raloproxy__clearTraces();
+             ralotest__clearTraces();
              raloproxy__openChecked(false, portRef, 1, localA, a);
              EXPECT_EQ(raloproxy__waitTraces("can't bind socket!", 1), 1);
          }

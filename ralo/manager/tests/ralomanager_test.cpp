@@ -63,19 +63,19 @@ TEST_F(TwoPartiesTest, TwoWayDisconnectAfterOneWayConnectClearsBoth) {
     call.openBoth();
     raloproxy__connect(true, false, call.portRef, 2, call.portRef, 1);
     ASSERT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 1));
-    raloproxy__clearTraces();
+    ralotest__clearTraces();
     raloproxy__connect(false, true, call.portRef, 2, call.portRef, 1);
     // The destination had no target and the source no sender: both are said.
     EXPECT_EQ(raloproxy__waitTraces("check parameter: (this->connectObjIdTarget != endPointObjIdTarget)", 1), 1);
-    EXPECT_EQ(raloproxy__countTraces("check parameter: (endPointObjIdTarget->connectObjIdSource != this)"), 1);
+    EXPECT_EQ(ralotest__countTraces("check parameter: (endPointObjIdTarget->connectObjIdSource != this)"), 1);
     call.a.sendTo(call.localA, srtpPeerRtpPacket(1, 2, 2, {1, 2, 3}));
     EXPECT_TRUE(call.b.receive(300).empty());
     // Nothing of the old connection is left to complain about.
-    raloproxy__clearTraces();
+    ralotest__clearTraces();
     raloproxy__connect(true, true, call.portRef, 1, call.portRef, 2);
     EXPECT_TRUE(raloproxy__relays(call.b, call.localB, call.a, 3));
     EXPECT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 4));
-    EXPECT_EQ(raloproxy__countTraces("check parameter:") + raloproxy__countTraces("check enviroment:"), 0);
+    EXPECT_EQ(ralotest__countTraces("check parameter:") + ralotest__countTraces("check enviroment:"), 0);
     call.freeBoth();
 }
 

@@ -147,7 +147,7 @@ TEST_P(RaloWorkerSrtpSide, ShortAndFullPacket)
     cipher.MasterKeyLength = static_cast<uint16_t>(c.keyLength);
     cipher.SecureStringLen = c.textLength;
     (c.receiveSide ? record.recv.cipher : record.send.cipher) = cipher;
-    clearTraces();
+    ralotest__clearTraces();
     worker.start(record);
     worker.start(WorkerHarnessC::startRecord(1, marker));
 
@@ -172,9 +172,9 @@ TEST_P(RaloWorkerSrtpSide, ShortAndFullPacket)
     }
     EXPECT_FALSE(path.receiver.hasWaiting());
     if (c.errorTrace == nullptr) {
-        EXPECT_EQ(0, countTraces("Er "));
+        EXPECT_EQ(0, ralotest__countTraces("Er "));
     } else {
-        EXPECT_EQ(1, countTraces(c.errorTrace)) << c.errorTrace;
+        EXPECT_EQ(1, ralotest__countTraces(c.errorTrace)) << c.errorTrace;
     }
 }
 

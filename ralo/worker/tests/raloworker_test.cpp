@@ -69,7 +69,7 @@ TEST_P(RaloWorkerPlain, RelaysOnePacket)
     }
     worker.start(record);
     worker.start(WorkerHarnessC::startRecord(1, marker));
-    clearTraces();
+    ralotest__clearTraces();
 
     const std::vector<unsigned char> bytes = bytesOf(c.sentBytes, 1);
     path.sender.sendTo(path.recvSocket, bytes);
@@ -109,9 +109,9 @@ TEST_P(RaloWorkerPlain, RelaysOnePacket)
     for (unsigned i = 2; i < RALOENVINC_NO_OF_RECV_SOCKETS_PER_THREAD; ++i) {
         EXPECT_EQ(RaloCtrlCounterNoTraffic, counters[i].valid) << i;
     }
-    EXPECT_EQ(c.errorTraces, countTraces("Er "));
+    EXPECT_EQ(c.errorTraces, ralotest__countTraces("Er "));
     if (c.errorTraces != 0) {
-        EXPECT_EQ(1, countTraces("Er failed: send() => errno(89)="));
+        EXPECT_EQ(1, ralotest__countTraces("Er failed: send() => errno(89)="));
     }
 }
 
@@ -147,7 +147,7 @@ TEST(RaloWorker, CountersAreReportedOnlyWithTrafficAndBeforeTheShutDownMarker)
         WorkerHarnessC::startRecord(3, path, RaloCtrlCmdThr1SocketRecvReStart);
     restart.shutDownMarker = 0xDEAD0001;
     worker.start(restart);
-    EXPECT_EQ(1, countTraces(info28("shutDownActive") + " ****"));
+    EXPECT_EQ(1, ralotest__countTraces(info28("shutDownActive") + " ****"));
     awaitRelayed(path);
     worker.counters(5, &reported);
     EXPECT_FALSE(reported);
@@ -168,7 +168,7 @@ TEST(RaloWorker, StopAnswers205AndIdlesTheSlot)
     const RaloCtrlCmdBufS answer = worker.next();
     expected.head.cmd = RaloCtrlCmdThr2SocketRecvStop;
     EXPECT_EQ(0, std::memcmp(&expected, &answer, sizeof(expected)));
-    EXPECT_EQ(1, countTraces(info28("SocketRecvStop") + " index=0x002 Ids: core=0x00000011 udp=0x00000022"));
+    EXPECT_EQ(1, ralotest__countTraces(info28("SocketRecvStop") + " index=0x002 Ids: core=0x00000011 udp=0x00000022"));
 
     path.sender.sendTo(path.recvSocket, bytesOf(30, 2));
     awaitRelayed(marker);
@@ -179,7 +179,7 @@ TEST(RaloWorker, IndexAboveTheSlotsIsTracedAndStillAnswered)
 {
     WorkerHarnessC worker;
     RelayPathS path;
-    clearTraces();
+    ralotest__clearTraces();
     RaloCtrlCmdThr1SocketRecvStartS record = WorkerHarnessC::startRecord(28, path);
     record.result = 0x1234;
     worker.start(record);
@@ -189,21 +189,21 @@ TEST(RaloWorker, IndexAboveTheSlotsIsTracedAndStillAnswered)
     RaloCtrlCmdThr1SocketNatHoleShootingS nat = {{sizeof(nat), RaloCtrlCmdThr1SocketNatHoleShooting}, 0, 2, 1, 28, 0};
     worker.send(&nat.head);
     worker.stop(0);
-    EXPECT_EQ(3, countTraces("Er (index >= RALOENVINC_NO_OF_RECV_SOCKETS_PER_THREAD)"));
+    EXPECT_EQ(3, ralotest__countTraces("Er (index >= RALOENVINC_NO_OF_RECV_SOCKETS_PER_THREAD)"));
 }
 
 TEST(RaloWorker, StartTraceShowsIdsAndSockets)
 {
     WorkerHarnessC worker;
     RelayPathS path;
-    clearTraces();
+    ralotest__clearTraces();
     RaloCtrlCmdThr1SocketRecvStartS record = WorkerHarnessC::startRecord(4, path);
     record.send.socket = -1;
     worker.start(record);
     char sockets[64];
     std::snprintf(sockets, sizeof(sockets), "recvSocket=%4u sendSocket=xxxx ",
                   static_cast<unsigned>(path.recvSocket.fd()));
-    EXPECT_EQ(1, countTraces(info28("SocketRecvStart") + " index=0x004 Ids: core=0x7FFF0204 udp=0x7FFF0104 " + sockets));
+    EXPECT_EQ(1, ralotest__countTraces(info28("SocketRecvStart") + " index=0x004 Ids: core=0x7FFF0204 udp=0x7FFF0104 " + sockets));
 }
 
 struct NatCase {
@@ -221,12 +221,12 @@ TEST_P(RaloWorkerNat, SendsTheOpeningPacketToTheTargetsPeer)
     WorkerHarnessC worker;
     RelayPathS path;
     worker.start(WorkerHarnessC::startRecord(6, path));
-    clearTraces();
+    ralotest__clearTraces();
     RaloCtrlCmdThr1SocketNatHoleShootingS nat = {
         {sizeof(nat), RaloCtrlCmdThr1SocketNatHoleShooting}, 0, c.mode, c.heartBeat, 6, 0};
     worker.send(&nat.head);
     EXPECT_EQ(c.packet, path.receiver.receive());
-    EXPECT_EQ(1, countTraces(info28("send NatHoleShooting") + " index=0x006"));
+    EXPECT_EQ(1, ralotest__countTraces(info28("send NatHoleShooting") + " index=0x006"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,7 +246,7 @@ TEST(RaloWorker, NatOpeningWithoutTargetSendsNothing)
     RaloCtrlCmdThr1SocketNatHoleShootingS nat = {{sizeof(nat), RaloCtrlCmdThr1SocketNatHoleShooting}, 0, 2, 9, 6, 0};
     worker.send(&nat.head);
     worker.stop(0);
-    EXPECT_EQ(0, countTraces("NatHoleShooting"));
+    EXPECT_EQ(0, ralotest__countTraces("NatHoleShooting"));
 }
 
 // A receive error: reset by the peer is expected of media sockets and not
@@ -265,11 +265,11 @@ TEST(RaloWorker, ReceiveErrorIsTracedUnlessReset)
     ASSERT_EQ(1, write(pair[0], "x", 1));
     worker.start(record);
     worker.start(WorkerHarnessC::startRecord(1, marker));
-    clearTraces();
+    ralotest__clearTraces();
     close(pair[1]);
     awaitRelayed(marker);
     worker.stop(0);
-    EXPECT_EQ(0, countTraces("Er failed: recv()"));
+    EXPECT_EQ(0, ralotest__countTraces("Er failed: recv()"));
     close(pair[0]);
 
     // A datagram socket whose peer port is closed: refused, and traced.
@@ -281,10 +281,10 @@ TEST(RaloWorker, ReceiveErrorIsTracedUnlessReset)
     record.recv.socket = refused;
     worker.start(record);
     ASSERT_EQ(1, send(refused, "x", 1, 0));
-    for (int i = 0; i < 500 && countTraces("Er failed: recv()") == 0; ++i) {
+    for (int i = 0; i < 500 && ralotest__countTraces("Er failed: recv()") == 0; ++i) {
         usleep(10000);
     }
-    EXPECT_EQ(1, countTraces("Er failed: recv() => errno(111)="));
+    EXPECT_EQ(1, ralotest__countTraces("Er failed: recv() => errno(111)="));
     worker.stop(0);
     close(refused);
 }
@@ -298,8 +298,8 @@ TEST(RaloWorker, TestDataPassTakesOnlyAWaitingPacket)
     worker.send(&test.head);
     // Answered at once: the pass did not wait for a packet.
     worker.stop(9);
-    EXPECT_EQ(1, countTraces(info28("EndPointTestData") + " "));
-    EXPECT_EQ(1, countTraces("CN /* RALO Test */ retInt = RaloCtrlC::portData( 3, 0, \"0000001a3252ffffffff"));
+    EXPECT_EQ(1, ralotest__countTraces(info28("EndPointTestData") + " "));
+    EXPECT_EQ(1, ralotest__countTraces("CN /* RALO Test */ retInt = RaloCtrlC::portData( 3, 0, \"0000001a3252ffffffff"));
 }
 
 TEST(RaloWorker, TracedReceiveWritesItsPortDataLineWithRaloBits1Bit1)

@@ -13,38 +13,10 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <mutex>
-
-namespace {
-
-std::mutex tracesMutex;
-std::vector<std::string> traces;
-
-void collect(RaloCtrlTraceEntryS* entry) {
-    {
-        std::lock_guard<std::mutex> lock(tracesMutex);
-        traces.push_back(std::string(entry->kindText) + " " + entry->text);
-    }
-    RaloEnvC::traceEntryBack(&entry);
-}
-
-}  // namespace
-
-void raloproxy__clearTraces() {
-    std::lock_guard<std::mutex> lock(tracesMutex);
-    traces.clear();
-}
-
-int raloproxy__countTraces(const std::string& part) {
-    std::lock_guard<std::mutex> lock(tracesMutex);
-    int count = 0;
-    for (const std::string& line : traces) count += line.find(part) != std::string::npos ? 1 : 0;
-    return count;
-}
 
 int raloproxy__waitTraces(const std::string& part, int count, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs && raloproxy__countTraces(part) < count; waited += 10) usleep(10000);
-    return raloproxy__countTraces(part);
+    for (int waited = 0; waited < timeoutMs && ralotest__countTraces(part) < count; waited += 10) usleep(10000);
+    return ralotest__countTraces(part);
 }
 
 const RaloTestRoot& raloproxy__start() {
@@ -52,7 +24,7 @@ const RaloTestRoot& raloproxy__start() {
         auto* made = new RaloTestRoot(true);
         // Bit 0 hands the trace lines to the collector.
         ralotest__writeFile(made->iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:1\n");
-        RaloEnvC::traceEnable(collect);
+        RaloEnvC::traceEnable(ralotest__collectTrace);
         RaloCtrlWManC::registerKinds();
         RaloCtrlC::Start("/home/orbalin/sw", "/home/orbalin/sw/lm");
         // The answer to the queue-state command of the start.

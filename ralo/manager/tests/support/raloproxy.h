@@ -4,6 +4,7 @@
 // through recvCmds; parties are real UDP sockets on loopback.
 
 #include "RaloCtrlCmdS.h"
+#include "raloTraceCollector.h"
 
 #include <netinet/in.h>
 
@@ -17,9 +18,6 @@ constexpr std::uint32_t loopbackAddress = 0x7F000001u;
 
 // Starts the proxy on the first call; the root lives as long as the program.
 const RaloTestRoot& raloproxy__start();
-// Trace lines of the proxy since the last clear, as "In text".
-void raloproxy__clearTraces();
-int raloproxy__countTraces(const std::string& part);
 // Waits until at least count lines hold the part; their number then.
 int raloproxy__waitTraces(const std::string& part, int count, int timeoutMs = 2000);
 // The next answer of the reply queue; fails the test when its code differs.

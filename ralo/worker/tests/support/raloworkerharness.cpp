@@ -11,44 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
-#include <mutex>
-
-namespace {
-
-std::mutex tracesMutex;
-std::vector<std::string> traces;
-
-void collect(RaloCtrlTraceEntryS* entry)
-{
-    {
-        std::lock_guard<std::mutex> lock(tracesMutex);
-        traces.push_back(std::string(entry->kindText) + " " + entry->text);
-    }
-    RaloEnvC::traceEntryBack(&entry);
-}
-
-} // namespace
-
-void clearTraces()
-{
-    std::lock_guard<std::mutex> lock(tracesMutex);
-    traces.clear();
-}
-
-std::vector<std::string> traceLines()
-{
-    std::lock_guard<std::mutex> lock(tracesMutex);
-    return traces;
-}
-
-int countTraces(const std::string& part)
-{
-    std::lock_guard<std::mutex> lock(tracesMutex);
-    return static_cast<int>(std::count_if(traces.begin(), traces.end(),
-                                          [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-}
 
 UdpSocketC::UdpSocketC() : fd_(socket(AF_INET, SOCK_DGRAM, 0)), address_()
 {
@@ -93,7 +56,7 @@ bool UdpSocketC::hasWaiting() const
 
 WorkerHarnessC::WorkerHarnessC() : creator_(RaloCtrlMainTypeRelayWorker)
 {
-    RaloEnvC::traceEnable(collect);
+    RaloEnvC::traceEnable(ralotest__collectTrace);
     RaloCtrlWThrC::registerKinds();
     EXPECT_EQ(0, creator_.getInitResult());
     EXPECT_EQ(0, creator_.setThreadStartFunc(RaloEnvC::createThread));

@@ -7,6 +7,7 @@
 
 #include "RaloCtrlMainC.h"
 #include "RaloCtrlWThrCmdS.h"
+#include "raloTraceCollector.h"
 
 #include <netinet/in.h>
 
@@ -14,10 +15,6 @@
 #include <string>
 #include <vector>
 
-// The trace lines written since the last clearTraces(), as "In text".
-void clearTraces();
-std::vector<std::string> traceLines();
-int countTraces(const std::string& part);
 
 class UdpSocketC {
 public:

@@ -4,10 +4,11 @@
 // into the caller's id, echoes the request's number and answers, fails or
 // withholds actions as the test asks. Built with BROL_TEST_REAL_DSP, the
 // program has brol's DSP manager instead, and a thread "brolTestCtlProc"
-// takes the test's settings that the stand-in takes otherwise. A stand-in
-// of the wave player "crWplWavePlayerProc" hands what it gets on to the
-// test's process "ctl"; built with BROL_TEST_REAL_WAVE_PLAYER, the program
-// has brol's wave player.
+// takes the test's settings that the stand-in takes otherwise. The test's
+// calls on real endpoints go to "crSwiContProc", whose endpoints they are.
+// A stand-in of the wave player "crWplWavePlayerProc" hands what it gets on
+// to the test's process "ctl"; built with BROL_TEST_REAL_WAVE_PLAYER, the
+// program has brol's wave player.
 
 #include "program/brolTestAceCalls.h"
 #include "program/brolTestProtocol.h"
@@ -21,6 +22,7 @@
 #include "CrDspManProcC.h"
 #include "CrDspWaitingCallers.h"
 #include "CrSwiAsynchProxyC.h"
+#include "CrSwiContProcC.h"
 #include "CrSwiMgrC.h"
 #include "CrSwiThreads.h"
 #include "CrWplAsynchFacadeC.h"
@@ -106,10 +108,7 @@ void brolTestCtlProc()
             OsLibDeviceSynchFacadeC::freeBuf(&sig);
             return;
         }
-        if (sig->sigNo == brolTest::aceCallSig)
-            broltest__aceCall(sig);
-        else
-            setting(sig);
+        setting(sig);
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
     }
 }
@@ -191,6 +190,30 @@ void crDspManProcStandIn()
 
 #endif
 
+#ifdef BROL_TEST_REAL_DSP
+
+// The switching process, which also runs the test's calls on its endpoints:
+// they belong to this thread.
+class TestSwiContProcC : public CrSwiContProcC {
+public:
+    void handleSig(SigRec*& sig) override
+    {
+        if (sig->sigNo == brolTest::aceCallSig)
+            broltest__aceCall(sig);
+        else
+            CrSwiContProcC::handleSig(sig);
+    }
+};
+
+void testSwiContProc()
+{
+    OsLibDeviceSynchFacadeC::createStrings4orbalinbuild("brol");
+    TestSwiContProcC process;
+    process.startup();
+}
+
+#endif
+
 }  // namespace
 
 void createClientThreads()
@@ -198,13 +221,15 @@ void createClientThreads()
     static FakeAceFactoryC fakeEndpoints;
     CrAceFactoryC::install(&fakeEndpoints);
     CrConMgrStateMachineC::install();
-    crSwiCreateSwitchingThread();
 #ifdef BROL_TEST_REAL_DSP
+    osel_createThread("crSwiContProc", testSwiContProc, 7268, 6, 0, 0, nullptr, &crSwiContProc_, 0, oselThreadTypeStatic,
+                      oselTerminationShutdown);
     CrSwiAsynchProxyC::provideDspDetectorParams();
     crDspCreateManagerThread();
     osel_createThread("brolTestCtlProc", brolTestCtlProc, 4096, 7, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,
                       oselTerminationShutdown);
 #else
+    crSwiCreateSwitchingThread();
     osel_createThread("crDspManProc", crDspManProcStandIn, 4096, 7, 0, 0, nullptr, &crDspManProc_, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);
 #endif

@@ -187,7 +187,7 @@ std::map<std::string, std::string> BrolCallsTest::aceCall(uint16_t portRef, uint
   ExsimBytes bytes = broltest__signal(brolTest::aceCallSig, 4 + line.size() + 1);
   std::copy(line.begin(), line.end(), bytes.begin() + 4);
   const size_t before = aceCallLines(name).size();
-  send(settings_, bytes);
+  send(swi_, bytes);
   std::map<std::string, std::string> fields;
   if (!broltest__eventually([&] { return aceCallLines(name).size() > before; })) return fields;
   std::istringstream out(aceCallLines(name).back());

@@ -25,9 +25,18 @@ extern char** environ;
 
 namespace {
 
-std::mutex linesMutex;
-std::vector<std::string> errorLines;
-std::vector<std::string> ramlogLines;
+struct CapturedLines {
+  std::mutex mutex;
+  std::vector<std::string> errors;
+  std::vector<std::string> ramlog;
+};
+
+// The layer's threads may still log while the program exits, after static
+// objects are gone: the lines live in storage that exit never destroys.
+CapturedLines& captured() {
+  static CapturedLines* const kept = new CapturedLines;
+  return *kept;
+}
 
 int captureError(const char* format, ...) {
   char text[1024];
@@ -35,14 +44,16 @@ int captureError(const char* format, ...) {
   va_start(arguments, format);
   int length = vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
-  std::lock_guard<std::mutex> lock(linesMutex);
-  errorLines.push_back(text);
+  CapturedLines& lines = captured();
+  std::lock_guard<std::mutex> lock(lines.mutex);
+  lines.errors.push_back(text);
   return length;
 }
 
 int captureRamlog(const char* text) {
-  std::lock_guard<std::mutex> lock(linesMutex);
-  ramlogLines.push_back(text);
+  CapturedLines& lines = captured();
+  std::lock_guard<std::mutex> lock(lines.mutex);
+  lines.ramlog.push_back(text);
   return 0;
 }
 
@@ -72,13 +83,15 @@ std::string OselRootTest::mountDirectory(unsigned index) const {
 }
 
 std::vector<std::string> oseltest__errorLines() {
-  std::lock_guard<std::mutex> lock(linesMutex);
-  return errorLines;
+  CapturedLines& lines = captured();
+  std::lock_guard<std::mutex> lock(lines.mutex);
+  return lines.errors;
 }
 
 std::vector<std::string> oseltest__ramlogLines() {
-  std::lock_guard<std::mutex> lock(linesMutex);
-  return ramlogLines;
+  CapturedLines& lines = captured();
+  std::lock_guard<std::mutex> lock(lines.mutex);
+  return lines.ramlog;
 }
 
 bool oseltest__logged(const std::vector<std::string>& lines, const std::string& part) {
