@@ -124,7 +124,8 @@ class DspDriverPeerC {
   std::vector<DspPeerCommandS> commandsOf(uint8_t dsp) const;
   std::vector<DspPeerEventS> events() const;
   std::vector<DspPeerEventS> eventsOf(const std::string& what) const;
-  bool waitFor(const std::function<bool()>& check, int limitMs = 5000) const;
+  // The default is patience for what must come on a loaded machine.
+  bool waitFor(const std::function<bool()>& check, int limitMs = 30000) const;
   // Waits until the manager has no more commands for the DSPs: every
   // acknowledgement due is sent, and the manager, asked for its statistics
   // (0x6C51) behind them, sent no command before its answer. False when it

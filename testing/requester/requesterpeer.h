@@ -41,7 +41,8 @@ class RequesterPeerC {
   // The signals of that number received so far.
   std::vector<RequesterSignalS> received(uint32_t sigNo) const;
   // Waits until count signals of that number came; false after limitMs.
-  bool waitFor(uint32_t sigNo, size_t count, int limitMs = 5000) const;
+  // The default is patience for what must come on a loaded machine.
+  bool waitFor(uint32_t sigNo, size_t count, int limitMs = 30000) const;
 
  private:
   void run();

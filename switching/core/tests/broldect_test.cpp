@@ -759,7 +759,8 @@ TEST_F(BrolDectNoToneGenerator, ASignWithoutAGeneratorGivesTheHandsetBackWhatItT
   const ExsimBytes job = digitFiveTowardTheNetwork();
   const Clock::time_point before = Clock::now();
   send(swi_, job);
-  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, before).size() >= 4; }, 3000)) << "two tries";
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, before).size() >= 4; }, brolTestPatienceMs))
+      << "two tries";
   request(command({deleteSig, 0x31, 0, 0, 0, 0, 0, 0}));
   settle();
   const auto tries = dect(setUpOpcode, before);

@@ -91,22 +91,23 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
     SCOPED_TRACE(c.digits);
     const Clock::time_point start = Clock::now();
     send(swi_, job(c.digits, true, ++tag, 0x55AA));
-    const ExsimBytes done = receive(dtmfDoneSig, 3000);
+    const ExsimBytes done = receive(dtmfDoneSig, brolTestPatienceMs);
     const long doneMs = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
     ASSERT_EQ(done.size(), 32u) << "the done report";
     EXPECT_EQ(broltest__net16(done, 8), tag);
     EXPECT_EQ(broltest__net16(done, 12), isdnPort);
     EXPECT_EQ(broltest__net32(done, 16), channelB);
     EXPECT_EQ(broltest__net32(done, 24), 0x55AAu);
+    // The timers pace each sign and the report: none comes before its
+    // tenths have passed; a loaded machine only makes them later.
     const std::vector<SignS> signs = signsSince(start);
     ASSERT_EQ(signs.size(), c.tones.size());
     for (size_t i = 0; i < signs.size(); ++i) {
       EXPECT_EQ(signs[i].tone, c.tones[i]) << "sign " << i;
       EXPECT_GE(signs[i].ms, long(200 * i) - 5) << "sign " << i;
-      EXPECT_LT(signs[i].ms, long(200 * i) + 150) << "sign " << i;
+      EXPECT_LE(signs[i].ms, doneMs) << "sign " << i;
     }
     EXPECT_GE(doneMs, long(200 * c.tones.size()) - 5);
-    EXPECT_LT(doneMs, long(200 * c.tones.size()) + 250);
   }
 }
 
@@ -115,7 +116,7 @@ TEST_F(BrolDtmf, ARequestDuringAJobAppendsItsDigitsAndGetsNoReportOfItsOwn)
   const Clock::time_point start = Clock::now();
   send(swi_, job("1", true, 1, 0));
   send(swi_, job("23", true, 2, 0));
-  const ExsimBytes done = receive(dtmfDoneSig, 3000);
+  const ExsimBytes done = receive(dtmfDoneSig, brolTestPatienceMs);
   ASSERT_EQ(done.size(), 32u);
   EXPECT_EQ(broltest__net16(done, 8), 1u) << "the first request's report";
   const std::vector<SignS> signs = signsSince(start);

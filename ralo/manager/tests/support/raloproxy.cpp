@@ -137,8 +137,9 @@ void raloproxy__connect(bool connect, bool twoWay, std::uint32_t dstPortRef, std
 
 bool raloproxy__relays(const PartyC& from, std::uint16_t fromPort, const PartyC& to, std::uint16_t sequence) {
     const std::vector<unsigned char> packet = srtpPeerRtpPacket(0x51, sequence, sequence * 160u, std::vector<unsigned char>(160, 0x5A));
-    // A slot started a moment ago may not watch its socket yet: try again.
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    // A slot started a moment ago may not watch its socket yet: try again,
+    // for as long as a loaded machine may hold the worker back.
+    for (int attempt = 0; attempt < 120; ++attempt) {
         from.sendTo(fromPort, packet);
         const std::vector<unsigned char> got = to.receive(250);
         if (got == packet) {

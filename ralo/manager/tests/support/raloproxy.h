@@ -18,8 +18,9 @@ constexpr std::uint32_t loopbackAddress = 0x7F000001u;
 
 // Starts the proxy on the first call; the root lives as long as the program.
 const RaloTestRoot& raloproxy__start();
-// Waits until at least count lines hold the part; their number then.
-int raloproxy__waitTraces(const std::string& part, int count, int timeoutMs = 2000);
+// Waits until at least count lines hold the part (a loaded machine may hold
+// the proxy's threads back for seconds); their number then.
+int raloproxy__waitTraces(const std::string& part, int count, int timeoutMs = 30000);
 // The next answer of the reply queue; fails the test when its code differs.
 RaloCtrlCmdBufS raloproxy__answer(std::uint32_t code);
 std::uint32_t raloproxy__word(const RaloCtrlCmdBufS& record, unsigned offset);

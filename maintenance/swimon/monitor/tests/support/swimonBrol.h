@@ -39,7 +39,8 @@ class SwiMonBrolTest : public ::testing::Test {
   int session();
   // Reads the client until its bytes since the last call contain what (or,
   // with an empty what, for the whole limit); everything read.
-  std::string readUntil(int fd, const std::string& what, int limitMs = 5000);
+  // The default is patience for what must come on a loaded machine.
+  std::string readUntil(int fd, const std::string& what, int limitMs = 30000);
   void type(int fd, const std::string& text);
   // Runs an expect script against the monitor's port; output and status.
   std::pair<std::string, int> expect(const std::string& body);

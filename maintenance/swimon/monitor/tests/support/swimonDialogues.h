@@ -35,7 +35,7 @@ class SwiMonDialogues : public SwiMonBrolTest {
       SCOPED_TRACE(step.typed);
       type(client, std::string(step.typed) + "\r");
       const std::string expected = std::string(step.typed) + "\r\n" + step.answer;
-      const std::string read = readUntil(client, expected, 5000);
+      const std::string read = readUntil(client, expected);
       // Trace lines of the step before are printed on their own time and
       // may come ahead of this echo; nothing else may.
       const std::string got = read.substr(std::min(read.find(expected), lateTraceLines(read)));
