@@ -33,6 +33,8 @@ private:
     // Opens the current name and checks it; false after its report.
     bool openNextFile();
     void nextName();
+    // With loop, a data chunk too short for its codec is reported and marked.
+    bool loopTooShort(ArMedCodecType::Values codec, bool& tooShort) const;
 
     unsigned myDataSize = 0;
     unsigned myAudioOffset = 0;

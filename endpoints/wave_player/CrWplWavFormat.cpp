@@ -27,6 +27,14 @@ bool tooShortToLoop(std::uint32_t dataSize, ArMedCodecType::Values codec)
 
 }  // namespace
 
+bool CrWplWavFileReaderC::loopTooShort(ArMedCodecType::Values codec, bool& tooShort) const
+{
+    if (!myLoop || !tooShortToLoop(myDataSize, codec)) return false;
+    crwpl__report('E', codeBadFile, myDataSize, 0, 8);
+    tooShort = true;
+    return true;
+}
+
 bool CrWplWavFileReaderC::checkFileFormatAndExtractData(ArMedCodecType::Values& codec, bool& tooShort)
 {
     tooShort = false;
@@ -80,7 +88,9 @@ bool CrWplWavFileReaderC::checkFileFormatAndExtractData(ArMedCodecType::Values& 
             }
             codec = tag == 6 ? ArMedCodecType::G711a : ArMedCodecType::G729;
             formatSeen = true;
-            if (dataSeen) return true;
+            // A data chunk seen before its codec was known is measured now,
+            // or a tiny one would be reopened for every few bytes of a block.
+            if (dataSeen) return !loopTooShort(codec, tooShort);
         } else if (std::memcmp(window, "data", 4) == 0) {
             myDataSize = size;
             myAudioOffset = static_cast<unsigned>(chunk + 8);
@@ -88,11 +98,7 @@ bool CrWplWavFileReaderC::checkFileFormatAndExtractData(ArMedCodecType::Values& 
                 crwpl__report('E', codeBadFile, 0, 0, 0);
                 return false;
             }
-            if (myLoop && tooShortToLoop(size, codec)) {
-                crwpl__report('E', codeBadFile, size, 0, 8);
-                tooShort = true;
-                return false;
-            }
+            if (loopTooShort(codec, tooShort)) return false;
             dataSeen = true;
             if (formatSeen) return true;
         }

@@ -101,6 +101,47 @@ TEST_F(WavePlayerMends, LengthsAreCheckedAgainstTheSignal)
   EXPECT_EQ(wpltest__net32(notes[1], 8), 0u) << "state 0";
 }
 
+TEST_F(WavePlayerMends, ALoopTooShortForItsCodecIsRejectedWhicheverChunkComesFirst)
+{
+  struct Case {
+    const char* name;
+    uint16_t tag;
+    size_t bytes;
+    bool rejected;
+  } cases[] = {
+      {"one.wav", 6, 1, true},
+      {"alaw.wav", 6, 799, true},
+      {"g729.wav", 131, 99, true},
+      {"enough.wav", 6, 800, false},
+  };
+  uint16_t nr = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WplBytes audio = wpltest__audio(c.bytes, 3);
+    writeFile(voice + c.name, wpltest__riff({{"data", audio}, {"fmt ", wpltest__fmt(c.tag, 1, 8000)}}));
+    const size_t before = reports(16623).size();
+    play(port, nr, true, {voice + c.name});
+    if (!c.rejected) {
+      EXPECT_EQ(wpltest__net32(atSwitching(0x3C04), 12), 1u);
+      const WplBytes got = playOut(port, nr, 2 * audio.size());
+      ASSERT_GE(got.size(), 2 * audio.size());
+      const auto round = static_cast<std::ptrdiff_t>(audio.size());
+      EXPECT_TRUE(WplBytes(got.begin(), got.begin() + round) == audio);
+      EXPECT_TRUE(WplBytes(got.begin() + round, got.begin() + 2 * round) == audio);
+      ++nr;
+      continue;
+    }
+    EXPECT_EQ(wpltest__net32(atSwitching(0x3C05), 12), 47u);
+    settle();
+    const auto told = reports(16623);
+    ASSERT_EQ(told.size(), before + 1);
+    EXPECT_EQ(told.back().p1, c.bytes);
+    EXPECT_EQ(told.back().p3, 8u);
+    EXPECT_TRUE(exists(voice + c.name + ".tooshort"));
+    ++nr;
+  }
+}
+
 TEST_F(WavePlayerMends, AStopOfTheProgramCompletesTheFilesBeingWritten)
 {
   record(port, channel, 1, voice + "plain.wav");
