@@ -26,13 +26,15 @@ void wipe(HeapStr& text)
 
 IaTlnServerParserC::IaTlnServerParserC(DlSktAsyncServerSocketC* socket)
     : IaTlnParserC(socket), myState(Negotiating), myLoginPrompt(false), myLoginCheck(false),
-      myReturnCode(MaAcmReturnCodeC::NoAnswer), myDoEcho(true), myRefused(false), myLoginTimer{0, 0}
+      myReturnCode(MaAcmReturnCodeC::NoAnswer), myDoEcho(true), myRefused(false),
+      myLineOverlong(false), myLoginOverlong(false), myLoginTimer{0, 0}
 {
 }
 
 IaTlnServerParserC::IaTlnServerParserC(DlSktAsyncServerSocketC* socket, MaAcmServiceC const& service)
     : IaTlnParserC(socket), myState(Negotiating), myService(service), myLoginPrompt(true), myLoginCheck(true),
-      myReturnCode(MaAcmReturnCodeC::NoAnswer), myDoEcho(true), myRefused(false), myLoginTimer{0, 0}
+      myReturnCode(MaAcmReturnCodeC::NoAnswer), myDoEcho(true), myRefused(false),
+      myLineOverlong(false), myLoginOverlong(false), myLoginTimer{0, 0}
 {
 }
 
@@ -139,6 +141,8 @@ bool IaTlnServerParserC::handleData(ArTypDataStruct*& data)
         case UserName:
         case Password: {
             bool complete = false;
+            // What is echoed of the buffer goes out in one send.
+            std::string echo;
             unsigned char const* bytes = data->getData();
             for (unsigned short i = 0; i < data->dataLen && !myRefused; ++i) {
                 unsigned char const byte = bytes[i];
@@ -148,18 +152,22 @@ bool IaTlnServerParserC::handleData(ArTypDataStruct*& data)
                     complete = true;
                     break;
                 }
-                myLine += static_cast<char>(byte);
-                if (myMode == Echoing) {
-                    if (myState == Password)
-                        sendText("*");
-                    else
-                        sendText("%c", byte);
+                if (myLine.currLen() >= loginLineLimit) {
+                    myLineOverlong = true;
+                    continue;
                 }
+                myLine += static_cast<char>(byte);
+                if (myMode == Echoing)
+                    echo += myState == Password ? '*' : static_cast<char>(byte);
             }
             arLibDataFreeBuf(data);
+            if (!echo.empty())
+                sendBytes(reinterpret_cast<unsigned char const*>(echo.data()),
+                          static_cast<unsigned short>(echo.size()));
             if (complete) {
                 handleLoginInput();
                 wipe(myLine);
+                myLineOverlong = false;
             }
             break;
         }
@@ -180,12 +188,17 @@ void IaTlnServerParserC::handleLoginInput()
     switch (myState) {
     case UserName:
         myUserName = myLine;
+        myLoginOverlong = myLineOverlong;
         myState = Password;
         sendText("\r\nPassword: ");
         return;
     case Password:
         break;
     default:
+        return;
+    }
+    if (myLoginOverlong || myLineOverlong) {
+        refuse();
         return;
     }
     myPassword = myLine;

@@ -20,6 +20,9 @@ public:
     // A login not completed by then is closed, so an idle client cannot
     // hold a one-session port.
     static constexpr unsigned int loginLimitMs = 60000;
+    // No user name or password the access-control request can carry is
+    // longer; a longer line is taken as a wrong login.
+    static constexpr unsigned short loginLineLimit = 259;
 
     explicit IaTlnServerParserC(DlSktAsyncServerSocketC* socket);
     IaTlnServerParserC(DlSktAsyncServerSocketC* socket, MaAcmServiceC const& service);
@@ -59,5 +62,8 @@ private:
     bool myDoEcho;
     // After a refusal no further login input is taken.
     bool myRefused;
+    // The line being typed, or the user name, went past the limit.
+    bool myLineOverlong;
+    bool myLoginOverlong;
     OseTmoCancelInfo myLoginTimer;
 };

@@ -12,8 +12,12 @@
 #include "SmAllAsynchFacadeC.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
+
+// Echo of one received buffer goes out in sends of about this size at most.
+const std::string::size_type echoSendLimit = 1024;
 
 MaAcmServiceC serviceOf(MaMonitorC::PasswordTypeEnum type)
 {
@@ -31,7 +35,7 @@ MaAcmServiceC serviceOf(MaMonitorC::PasswordTypeEnum type)
 MaMonitorC::MaMonitorC(PasswordTypeEnum passwordType, bool echo, char const* prompt)
     : myRootScreen(nullptr), myCurrentScreen(nullptr), myPasswordType(passwordType), myPrompt(prompt), myEcho(echo),
       myParser(nullptr), myPassiveTelnet(0), myFirstActionsDone(false), myMasterTimeOffset(0),
-      myOffsetSign(MaSynSignNone)
+      myOffsetSign(MaSynSignNone), myLineOverlong(false)
 {
 }
 
@@ -69,6 +73,13 @@ void MaMonitorC::processInput(ArTypDataStruct*& data)
     }
     if (data->dataLen < received)
         myEcho = myParser->getDoEcho();
+    // What is echoed goes out in one send, before anything the bytes set off.
+    std::string echo;
+    auto const flushEcho = [this, &echo] {
+        if (!echo.empty())
+            print(echo.data(), static_cast<unsigned short>(echo.size()));
+        echo.clear();
+    };
     unsigned char const* bytes = data->getData();
     for (unsigned short i = 0; i < data->dataLen; ++i) {
         unsigned char const byte = bytes[i];
@@ -76,7 +87,7 @@ void MaMonitorC::processInput(ArTypDataStruct*& data)
         case 0x7F:
         case 0x08:
             if (myEcho)
-                print("\b \b");
+                echo += "\b \b";
             if (!myLine.isEmpty())
                 myLine.removeLast(1);
             break;
@@ -86,27 +97,41 @@ void MaMonitorC::processInput(ArTypDataStruct*& data)
         case 0x03:
         case 0x19:
         case 0x1A:
+            flushEcho();
             stop(false);
             break;
         case 0x0D:
             if (myEcho)
-                print("\r\n");
+                echo += "\r\n";
+            flushEcho();
             if (!checkServerClosingDown()) {
+                // Too long for any command: handed on as a line naming none.
+                if (myLineOverlong)
+                    myLine = "";
                 myLine += '\r';
                 interpretCmd(myLine);
             }
             myLine = "";
+            myLineOverlong = false;
             break;
         case 0x13:
+            flushEcho();
             manualSynchronisation();
             break;
         default:
+            if (myLine.currLen() >= commandLineLimit) {
+                myLineOverlong = true;
+                break;
+            }
             myLine += static_cast<char>(byte);
             if (myEcho)
-                print(reinterpret_cast<char const*>(&byte), 1);
+                echo += static_cast<char>(byte);
             break;
         }
+        if (echo.size() >= echoSendLimit)
+            flushEcho();
     }
+    flushEcho();
 }
 
 void MaMonitorC::interpretInTree(HeapStr& line, bool clear)

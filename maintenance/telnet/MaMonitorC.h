@@ -17,6 +17,8 @@ public:
     // Chooses the access-control service of the login.
     enum PasswordTypeEnum : unsigned int { PasswordMaintenance = 1, PasswordService = 2 };
     enum ScreenMode : unsigned int { ScreenNormal = 0, ScreenBold = 1, ScreenInverse = 2 };
+    // No command is longer; a longer line is interpreted as an empty one.
+    static constexpr unsigned short commandLineLimit = 256;
 
     MaMonitorC(PasswordTypeEnum passwordType, bool echo, char const* prompt);
     ~MaMonitorC() override;
@@ -72,4 +74,6 @@ private:
     bool myFirstActionsDone;
     unsigned int myMasterTimeOffset;
     MaSynSignEnum myOffsetSign;
+    // The line being typed went past the limit.
+    bool myLineOverlong;
 };

@@ -38,6 +38,37 @@ TEST_F(TelnetLines, TypedBytesEchoAndLines) {
   close(client);
 }
 
+TEST_F(TelnetLines, LinesPastTheLimitAreTakenAsEmptyAndEachBufferIsEchoedOnce) {
+  struct CaseS {
+    const char* name;
+    std::string typed;
+    std::string echoed;
+    std::vector<std::string> lines;
+    std::vector<size_t> sends;
+  };
+  const size_t limit = MaMonitorC::commandLineLimit;
+  const std::string full(limit, 'q');
+  const CaseS cases[] = {
+      {"a typed block", "q\x7fq\r", "q\b \bq\r\nmain?\r\n", {"q\r"}, {7, 7}},
+      {"a line at the limit", full + "\r", full + "\r\nmain?\r\n", {full + "\r"}, {limit + 2, 7}},
+      {"one byte past it", full + "s\r", full + "\r\nmain?\r\n", {"\r"}, {limit + 2, 7}},
+      {"a line of two buffers", std::string(6000, 's') + "\r", std::string(limit, 's') + "\r\nmain?\r\n", {"\r"},
+       {limit, 2, 7}},
+  };
+  const int client = loggedInClient();
+  readUntil(client, "MAIN MENU\r\n");
+  for (const CaseS& row : cases) {
+    SCOPED_TRACE(row.name);
+    TestMonitorC::lines.clear();
+    bridge_.forget();
+    tlntest__write(client, row.typed);
+    EXPECT_EQ(readUntil(client, "main?\r\n"), row.echoed);
+    EXPECT_EQ(TestMonitorC::lines, row.lines);
+    EXPECT_EQ(tlntest__sendLengths(bridge_), row.sends);
+  }
+  close(client);
+}
+
 TEST_F(TelnetLines, ControlCThenEnterInOneChunkEndsWithoutTheLine) {
   const int client = loggedInClient();
   readUntil(client, "MAIN MENU\r\n");

@@ -4,11 +4,13 @@
 
 #include "support/telnetTestSupport.h"
 
+#include "IaTlnServerParserC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -126,6 +128,52 @@ TEST_F(TelnetLogin, RefusedLoginsAreToldAndClosedAfterThreeSeconds) {
     EXPECT_EQ(report.severity, 'E');
     EXPECT_EQ(report.p3, 1u);
   }
+}
+
+TEST_F(TelnetLogin, OverlongLinesAreRefusedUnaskedAndTheEchoOfABufferIsOneSend) {
+  struct CaseS {
+    const char* name;
+    std::string user;
+    std::string password;
+    bool asked;  // the access-control process gets the request
+  };
+  const size_t limit = IaTlnServerParserC::loginLineLimit;
+  const CaseS cases[] = {
+      {"user at the limit", std::string(limit, 'u'), "wrong", true},
+      {"password at the limit", "admin", std::string(limit, 'p'), true},
+      // The right password: only the length refuses these.
+      {"user past the limit", std::string(limit + 1, 'u'), "secret", false},
+      {"password past the limit", "admin", "secret" + std::string(limit, 'p'), false},
+      {"user of two buffers", std::string(6000, 'u'), "secret", false},
+  };
+  acm_.setAnswer(AcmPeerC::AnswerE::Checked);
+  size_t requests = 0;
+  for (const CaseS& row : cases) {
+    SCOPED_TRACE(row.name);
+    const int client = connectClient();
+    ASSERT_GE(client, 0);
+    readUntil(client, opening);
+    tlntest__write(client, tlntest__bytes({255, 253, 1}));
+    readUntil(client, "Username: ");
+    bridge_.forget();
+    tlntest__write(client, row.user + "\r");
+    const std::string kept = row.user.substr(0, limit);
+    EXPECT_EQ(readUntil(client, "Password: "), kept + "\r\nPassword: ");
+    EXPECT_EQ(tlntest__sendLengths(bridge_), (std::vector<size_t>{kept.size(), 12}));
+    bridge_.forget();
+    tlntest__write(client, row.password + "\r");
+    const std::string stars(std::min(row.password.size(), limit), '*');
+    EXPECT_EQ(readUntil(client, refusal, 8000), stars + refusal);
+    EXPECT_EQ(tlntest__sendLengths(bridge_), (std::vector<size_t>{stars.size(), refusal.size()}));
+    requests += row.asked ? 1 : 0;
+    ASSERT_EQ(acm_.received(0xAA31).size(), requests);
+    if (row.asked) {
+      EXPECT_EQ(AcmPeerC::password(acm_.received(0xAA31).back()), row.password);
+    }
+    close(client);
+    EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }));
+  }
+  EXPECT_TRUE(acm_.received(0xAA02).empty());
 }
 
 TEST_F(TelnetLogin, CodesUpToNineLetTheUserIn) {

@@ -15,13 +15,6 @@ namespace {
 
 const std::string opening = tlntest__bytes({255, 254, 1, 255, 251, 1, 255, 251, 3});
 
-// The data lengths of the sends to the socket processes.
-std::vector<size_t> sendLengths(const SktBridgeC& bridge) {
-  std::vector<size_t> lengths;
-  for (const SktBridgeBytes& send : bridge.received(0x4B08)) lengths.push_back(oseltest__field<uint16_t>(send, 68));
-  return lengths;
-}
-
 class TelnetSession : public TelnetTest {
  protected:
   // A logged-in session whose menu was read.
@@ -91,7 +84,7 @@ TEST_F(TelnetSession, SmallOutputsAreMergedWhileTheSessionWaits) {
     EXPECT_TRUE(TestMonitorC::current->send(std::string(row.second, 'b').c_str()));
     EXPECT_EQ(bridge_.received(0x4B08).size(), before);
     EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current->readyToSend(); }));
-    const std::vector<size_t> lengths = sendLengths(bridge_);
+    const std::vector<size_t> lengths = tlntest__sendLengths(bridge_);
     EXPECT_EQ(std::vector<size_t>(lengths.begin() + static_cast<long>(before), lengths.end()), row.sent);
     EXPECT_EQ(readUntil(client, std::string(row.second, 'b')),
               std::string(row.first, 'a') + std::string(row.second, 'b'));

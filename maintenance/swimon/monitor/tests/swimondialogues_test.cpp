@@ -15,6 +15,7 @@ namespace {
 
 TEST_F(SwiMonDialogues, Scripts)
 {
+  const std::string stopRefused = "Switching command failed due to error 5 (CrConErrorC::SwitchingError)";
   std::filesystem::create_directories(rooted("/home/orbalin/logs/swi"));
   std::ofstream(rooted("/home/orbalin/logs/swi/recordedFromHw1Ts5.wav")) << "old";
   struct ScriptS {
@@ -57,8 +58,9 @@ TEST_F(SwiMonDialogues, Scripts)
                {"y", swimonMenu}}},
       {"spc", {{"spc", "Please enter the PortReference: "},
                {"7", "Please enter the Channel: "},
-               {"2", ""},
-               {"3", ""},
+               // The switching process refuses each stop; its answer is shown.
+               {"2", stopRefused},
+               {"3", stopRefused},
                {"q", "The entry was not a number!" + swimonMenu}}},
       {"spc not a number", {{"spc", "Please enter the PortReference: "}, {"q", "The entery was not a number!" + swimonMenu}}},
       {"nf not a number", {{"nf", "Please enter the Number of Files [1..4] : "}, {"q", swimonMenu}}},

@@ -50,11 +50,16 @@ class MainScreenC : public MaMonScreenC {
 
 TestMonitorC* TestMonitorC::current = nullptr;
 std::vector<std::string> TestMonitorC::lines;
+int TestMonitorC::live = 0;
 
-TestMonitorC::TestMonitorC() : MaMonitorC(PasswordMaintenance, true, "Password: ") { current = this; }
+TestMonitorC::TestMonitorC() : MaMonitorC(PasswordMaintenance, true, "Password: ") {
+  current = this;
+  ++live;
+}
 
 TestMonitorC::~TestMonitorC() {
   if (current == this) current = nullptr;
+  --live;
 }
 
 MaMonScreenC* TestMonitorC::populateMenuStructure() const { return new MainScreenC(); }
@@ -72,9 +77,8 @@ void TestMonitorC::interpretCmd(HeapStr& line) {
   MaMonitorC::interpretCmd(line);
 }
 
-TestListenerC::TestListenerC(std::function<DlSkcSrvC*()> make)
-    : DlSkcLstNoForkC(DlTypApplicationPortC(DlTypApplicationPortSwitchMonitor), 1, DlTypFamilyInternet,
-                      DlTypSocketTypeStream, 0),
+TestListenerC::TestListenerC(std::function<DlSkcSrvC*()> make, unsigned short port)
+    : DlSkcLstNoForkC(DlTypApplicationPortC(port), 1, DlTypFamilyInternet, DlTypSocketTypeStream, 0),
       make_(std::move(make)) {}
 
 DlSkcSrvC* TestListenerC::createServer() { return make_(); }
@@ -91,6 +95,7 @@ void TelnetTest::SetUp() {
 }
 
 void TelnetTest::TearDown() {
+  second_.reset();
   listener_.reset();
   OselLayerProcessTest::TearDown();
 }
@@ -103,7 +108,9 @@ bool TelnetTest::pumpUntil(const std::function<bool()>& done, int limitMs) {
     if (signal == nullptr) continue;
     if ((signal->sigNo >> 8) == 0x5A) seen_.push_back(signal->sigNo);
     // As a monitor process's main loop: what the listener left is freed.
-    listener_->handleSig(signal);
+    const bool session = (signal->sigNo >> 8) == 0x5A;
+    if (!listener_->handleSig(signal) && session && second_ != nullptr && signal != nullptr)
+      second_->handleSig(signal);
     if (signal != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&signal);
   }
   return true;
@@ -143,8 +150,12 @@ std::string TelnetTest::readCount(int fd, size_t count, int limitMs) {
   return text;
 }
 
-int TelnetTest::connectClient() {
-  const uint16_t port = bridge_.tcpPort(1077);
+void TelnetTest::openSecondListener(uint16_t applicationPort) {
+  second_ = std::make_unique<TestListenerC>([this] { return createSession(); }, applicationPort);
+}
+
+int TelnetTest::connectClient(uint16_t applicationPort) {
+  const uint16_t port = bridge_.tcpPort(applicationPort);
   if (port == 0) return -1;
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -158,8 +169,8 @@ int TelnetTest::connectClient() {
   return fd;
 }
 
-int TelnetTest::loggedInClient(const std::string& password) {
-  const int fd = connectClient();
+int TelnetTest::loggedInClient(const std::string& password, uint16_t applicationPort) {
+  const int fd = connectClient(applicationPort);
   EXPECT_GE(fd, 0);
   EXPECT_NE(readUntil(fd, tlntest__bytes({255, 251, 3})), "");
   tlntest__write(fd, tlntest__bytes({255, 253, 1}));
@@ -216,4 +227,10 @@ std::string tlntest__bytes(std::initializer_list<int> bytes) {
 
 void tlntest__write(int fd, const std::string& bytes) {
   EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+std::vector<size_t> tlntest__sendLengths(const SktBridgeC& bridge) {
+  std::vector<size_t> lengths;
+  for (const SktBridgeBytes& send : bridge.received(0x4B08)) lengths.push_back(oseltest__field<uint16_t>(send, 68));
+  return lengths;
 }

@@ -31,6 +31,8 @@ class TestMonitorC : public MaMonitorC {
   static TestMonitorC* current;
   // Every line interpreted, of any session.
   static std::vector<std::string> lines;
+  // Sessions alive now.
+  static int live;
 
   using DlSkcSrvC::_send;
   DlSktHandle socketHandle() const { return dlSktHandleOf(myServerSocketP); }
@@ -38,7 +40,7 @@ class TestMonitorC : public MaMonitorC {
 
 class TestListenerC : public DlSkcLstNoForkC {
  public:
-  explicit TestListenerC(std::function<DlSkcSrvC*()> make);
+  explicit TestListenerC(std::function<DlSkcSrvC*()> make, unsigned short port = DlTypApplicationPortSwitchMonitor);
   DlSkcSrvC* createServer() override;
 
  private:
@@ -47,7 +49,8 @@ class TestListenerC : public DlSkcLstNoForkC {
 
 class TelnetTest : public OselLayerProcessTest {
  protected:
-  explicit TelnetTest(ExchangeSimConfigS config = {}) : exchange_(config) {}
+  explicit TelnetTest(ExchangeSimConfigS config = {}, SktBridgePortsS ports = {})
+      : exchange_(config), bridge_(ports) {}
   void SetUp() override;
   void TearDown() override;
   // The session of each accepted connection.
@@ -60,10 +63,12 @@ class TelnetTest : public OselLayerProcessTest {
   std::string readUntil(int fd, const std::string& what, int limitMs = 5000);
   // Pumps while reading count bytes of the client, within the limit.
   std::string readCount(int fd, size_t count, int limitMs = 10000);
-  // A raw client on the listener's loopback port; -1 when none.
-  int connectClient();
+  // A raw client on the loopback port of a listener; -1 when none.
+  int connectClient(uint16_t applicationPort = 1077);
   // A client that answered the negotiation and sent user and password.
-  int loggedInClient(const std::string& password = "secret");
+  int loggedInClient(const std::string& password = "secret", uint16_t applicationPort = 1077);
+  // A second listener, on another application port, pumped as well.
+  void openSecondListener(uint16_t applicationPort);
   void sendToSelf(const OselBytes& bytes);
   size_t reports(uint16_t code) const;
   // The 0x5A signals the pump saw, by number.
@@ -73,6 +78,7 @@ class TelnetTest : public OselLayerProcessTest {
   SktBridgeC bridge_;
   AcmPeerC acm_;
   std::unique_ptr<TestListenerC> listener_;
+  std::unique_ptr<TestListenerC> second_;
   std::vector<uint32_t> seen_;
 };
 
@@ -86,3 +92,5 @@ bool tlntest__startMaSynProc();
 // Bytes of a string with telnet commands: "\xff\xfd\x01" and so on.
 std::string tlntest__bytes(std::initializer_list<int> bytes);
 void tlntest__write(int fd, const std::string& bytes);
+// The data lengths of the sends the socket processes received, in order.
+std::vector<size_t> tlntest__sendLengths(const SktBridgeC& bridge);
