@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -72,21 +73,6 @@ int acceptFrom(int listener, sockaddr_in& peer) {
   return fd;
 }
 
-void writeAll(int fd, const uint8_t* data, size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, data, length);
-    if (written <= 0) {
-      if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
-        usleep(1000);
-        continue;
-      }
-      return;
-    }
-    data += written;
-    length -= static_cast<size_t>(written);
-  }
-}
-
 // A data buffer signal: the header bytes zero but for the number, then the data.
 SktBridgeBytes dataSignal(uint32_t sigNo, const uint8_t* data, uint16_t length) {
   SktBridgeBytes bytes = signalOf(sigNo, dataHeader + length + 4);
@@ -119,6 +105,24 @@ SktBridgeBytes readClient(int fd, bool& awaitingAck, bool& closed) {
   return {};
 }
 
+// Writes what the client's socket takes now, never waiting and never raising
+// SIGPIPE; false when the connection failed.
+bool flushPending(int fd, std::string& pending) {
+  size_t done = 0;
+  while (done < pending.size()) {
+    const ssize_t written = send(fd, pending.data() + done, pending.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (written <= 0) return false;
+    done += static_cast<size_t>(written);
+  }
+  pending.erase(0, done);
+  return true;
+}
+
+// What keeping a signal of size bytes costs, its bookkeeping included.
+size_t keptCost(size_t size) { return size + 64; }
+
 bool eventually(const std::function<bool()>& done, int limitMs) {
   const int64_t deadline = nowMs() + limitMs;
   while (!done()) {
@@ -138,6 +142,19 @@ struct SktBridgeC::StreamS {
   uint32_t owner = 0;
   bool awaitingAck = false;
   int64_t closeAt = 0;
+  // Output the client has not taken yet.
+  std::string pending;
+
+  // Queues data for the client; false when the client is gone or lets more
+  // than pendingLimit wait, and is then closed at the next poll.
+  bool queue(const uint8_t* data, size_t length) {
+    if (fd < 0) return false;
+    pending.append(reinterpret_cast<const char*>(data), length);
+    if (flushPending(fd, pending) && pending.size() <= pendingLimit) return true;
+    pending.clear();
+    closeAt = nowMs();
+    return false;
+  }
 };
 
 struct SktBridgeC::BsdS : StreamS {
@@ -203,7 +220,8 @@ uint16_t SktBridgeC::tcpPort(uint16_t applicationPort, int limitMs) const {
 std::vector<SktBridgeBytes> SktBridgeC::received(uint32_t sigNo) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = got_.find(sigNo);
-  return found == got_.end() ? std::vector<SktBridgeBytes>{} : found->second;
+  if (found == got_.end()) return {};
+  return std::vector<SktBridgeBytes>(found->second.begin(), found->second.end());
 }
 
 bool SktBridgeC::waitFor(uint32_t sigNo, size_t count, int limitMs) const {
@@ -217,6 +235,8 @@ bool SktBridgeC::waitForDeviceClients(int count, int limitMs) const {
 void SktBridgeC::forget() {
   std::lock_guard<std::mutex> lock(mutex_);
   got_.clear();
+  keptOrder_.clear();
+  keptBytes_ = 0;
 }
 
 void SktBridgeC::saturateNextSend(int delayMs) { saturateDelayMs_ = delayMs; }
@@ -229,7 +249,16 @@ void SktBridgeC::tell(const std::string& line) const {
 
 void SktBridgeC::keep(const void* signal, uint32_t size) {
   const auto* bytes = static_cast<const uint8_t*>(signal);
-  got_[at<uint32_t>(signal, 0)].emplace_back(bytes, bytes + size);
+  const uint32_t sigNo = at<uint32_t>(signal, 0);
+  got_[sigNo].emplace_back(bytes, bytes + size);
+  keptOrder_.push_back(sigNo);
+  keptBytes_ += keptCost(size);
+  while (keptBytes_ > ports_.keepLimit && !keptOrder_.empty()) {
+    std::deque<SktBridgeBytes>& oldest = got_[keptOrder_.front()];
+    keptBytes_ -= keptCost(oldest.front().size());
+    oldest.pop_front();
+    keptOrder_.pop_front();
+  }
 }
 
 void SktBridgeC::serve(const char* name, void (SktBridgeC::*handle)(RuvoLibEndpoint*, void*, uint32_t),
@@ -258,6 +287,7 @@ void SktBridgeC::serve(const char* name, void (SktBridgeC::*handle)(RuvoLibEndpo
 
 bool SktBridgeC::pollStream(RuvoLibEndpoint* me, StreamS& stream, int64_t now,
                             const std::function<void(SktBridgeBytes&)>& addresses) {
+  if (!flushPending(stream.fd, stream.pending)) stream.closeAt = now;
   bool closed = stream.closeAt != 0 && now >= stream.closeAt;
   SktBridgeBytes data = readClient(stream.fd, stream.awaitingAck, closed);
   if (!data.empty()) {
@@ -269,6 +299,7 @@ bool SktBridgeC::pollStream(RuvoLibEndpoint* me, StreamS& stream, int64_t now,
   close(stream.fd);
   stream.fd = -1;
   stream.closeAt = 0;
+  stream.pending.clear();
   SktBridgeBytes indication = signalOf(0x4907, 20);
   put(indication, 8, stream.socket);
   sendBytes(me, stream.owner, indication);
@@ -335,10 +366,9 @@ void SktBridgeC::handleEventHandlerSignal(RuvoLibEndpoint* me, void* signal, uin
     case 0x4B08: {
       SktBridgeBytes answer = signalOf(0x4B09, 16);
       const auto payload = payloadOf(signal, size);
-      if (socket == nullptr || socket->fd < 0 || payload.first == nullptr) {
+      if (socket == nullptr || payload.first == nullptr || !socket->queue(payload.first, payload.second)) {
         put<uint32_t>(answer, 12, htonl(1));
       } else {
-        writeAll(socket->fd, payload.first, payload.second);
         const int delay = saturateDelayMs_.exchange(-1);
         if (delay >= 0) {
           put<uint32_t>(answer, 12, htonl(17));
@@ -473,10 +503,8 @@ void SktBridgeC::handleDataLinkSignal(RuvoLibEndpoint* me, void* signal, uint32_
       DeviceS* device = size >= 24 ? deviceAt(16) : nullptr;
       const auto payload = payloadOf(signal, size);
       SktBridgeBytes answer = signalOf(0x4A10, 20);
-      if (device == nullptr || payload.first == nullptr)
+      if (device == nullptr || payload.first == nullptr || !device->queue(payload.first, payload.second))
         put<uint32_t>(answer, 16, htonl(1));
-      else
-        writeAll(device->fd, payload.first, payload.second);
       sendBytes(me, sender, answer);
       return;
     }

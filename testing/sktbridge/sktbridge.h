@@ -3,12 +3,15 @@
 // "isSktEventHandlerProc" (BSD sockets, family 0x4B answered, indications of
 // family 0x49 sent to the owning process), another "dlPrcProc" (the socket
 // registry and the device sockets of family 0x4A, bridged to a second TCP
-// port). Every signal either receives is kept.
+// port). Every signal either receives is kept, within a limit. Output to a
+// client never blocks: what it does not take waits, up to a limit.
 
 #include "ruvolib.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,10 +29,17 @@ struct SktBridgePortsS {
   // The loopback port whose clients become device connections; 0: any free
   // port.
   uint16_t devicePort = 0;
+  // What the processes received is kept up to about this many bytes; the
+  // oldest signals are forgotten first, so a long run stays bounded.
+  size_t keepLimit = size_t(32) << 20;
 };
 
 class SktBridgeC {
  public:
+  // Output a client has not taken may grow to this many bytes; past it the
+  // client is closed, as is one whose connection failed.
+  static constexpr size_t pendingLimit = size_t(1) << 20;
+
   explicit SktBridgeC(SktBridgePortsS ports = {});
   ~SktBridgeC();
   SktBridgeC(const SktBridgeC&) = delete;
@@ -47,7 +57,8 @@ class SktBridgeC {
   // Waits until the device port has accepted count clients in all.
   bool waitForDeviceClients(int count, int limitMs = 5000) const;
 
-  // What either process received of sigNo, whole, in order.
+  // What either process received of sigNo, whole, in order (within the
+  // keep limit).
   std::vector<SktBridgeBytes> received(uint32_t sigNo) const;
   bool waitFor(uint32_t sigNo, size_t count, int limitMs = 5000) const;
   void forget();
@@ -80,7 +91,10 @@ class SktBridgeC {
   void tell(const std::string& line) const;
 
   mutable std::mutex mutex_;
-  std::map<uint32_t, std::vector<SktBridgeBytes>> got_;
+  std::map<uint32_t, std::deque<SktBridgeBytes>> got_;
+  // The numbers of the kept signals in the order they came.
+  std::deque<uint32_t> keptOrder_;
+  size_t keptBytes_ = 0;
   std::map<uint16_t, uint16_t> tcpPorts_;
   std::map<uint64_t, std::unique_ptr<BsdS>> bsd_;
   std::vector<std::unique_ptr<DeviceS>> devices_;
