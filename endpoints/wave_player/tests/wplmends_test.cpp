@@ -132,6 +132,7 @@ TEST_F(WavePlayerMends, ALoopTooShortForItsCodecIsRejectedWhicheverChunkComesFir
       continue;
     }
     EXPECT_EQ(wpltest__net32(atSwitching(0x3C05), 12), 47u);
+    ASSERT_TRUE(exchange_->waitForReport(16623, before + 1));
     settle();
     const auto told = reports(16623);
     ASSERT_EQ(told.size(), before + 1);
