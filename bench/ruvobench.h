@@ -5,6 +5,7 @@
 // header in front of every message.
 
 #include <cstdint>
+#include <sys/types.h>
 #include <vector>
 
 const uint32_t ruvobench__sizes[] = {4, 256, 4096, 64000};
@@ -17,7 +18,18 @@ inline uint32_t ruvobench__samples(uint32_t size) { return size >= 64000 ? 500 :
 struct RuvoBenchResultS {
   std::vector<double> roundTripUs[4];  // one list of samples per size
   double oneWayPerSecond = 0;
+  // CPU time per one-way signal of the sender, the server (or relay) and the
+  // receiver, all their threads together.
+  double oneWayCpuUs[3] = {0, 0, 0};
 };
+
+// Taken before and after the one-way run of the three programs.
+struct RuvoBenchCpuS {
+  pid_t pids[3];
+  double startUs[3];
+};
+RuvoBenchCpuS ruvobench__cpuStart(pid_t sender, pid_t middle, pid_t receiver);
+void ruvobench__cpuEnd(const RuvoBenchCpuS& start, RuvoBenchResultS& result);
 
 // Each measures in child processes of its own, started from this
 // single-threaded process.

@@ -48,5 +48,11 @@ int main() {
               ruvobench__oneWaySize);
   std::printf("  ruvo %.0f  relay %.0f  x %.2f\n", ruvo.oneWayPerSecond, relay.oneWayPerSecond,
               ratio(ruvo.oneWayPerSecond, relay.oneWayPerSecond));
+  std::printf("CPU time per one-way signal (microseconds)\n");
+  std::printf("%8s  %10s %10s %10s\n", "", "sender", "server", "receiver");
+  for (const auto* row : {&ruvo, &relay}) {
+    std::printf("%8s  %10.2f %10.2f %10.2f\n", row == &ruvo ? "ruvo" : "relay", row->oneWayCpuUs[0],
+                row->oneWayCpuUs[1], row->oneWayCpuUs[2]);
+  }
   return 0;
 }

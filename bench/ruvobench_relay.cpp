@@ -152,12 +152,14 @@ bool ruvobench__relay(RuvoBenchResultS& result) {
       if (n >= 100) result.roundTripUs[i].push_back(ruvobench__nowUs() - start);
     }
   }
+  const RuvoBenchCpuS cpu = ruvobench__cpuStart(getpid(), relayPid, echoPid);
   const double start = ruvobench__nowUs();
   for (uint32_t n = 1; n <= ruvobench__oneWayCount && ok; ++n) {
     ok = writeMessage(fd, kindData, ruvobench__oneWaySize);
     if (ok && n % ruvobench__window == 0) ok = readMessage(fd, reply);
   }
   result.oneWayPerSecond = ruvobench__oneWayCount / ((ruvobench__nowUs() - start) / 1e6);
+  ruvobench__cpuEnd(cpu, result);
   writeMessage(fd, kindStop, 0);
   close(fd);
   waitpid(echoPid, nullptr, 0);

@@ -9,6 +9,7 @@
 #include "testpeersserver.h"
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +69,7 @@ bool ruvobench__ruvo(RuvoBenchResultS& result) {
       if (n >= 100) result.roundTripUs[i].push_back(ruvobench__nowUs() - start);
     }
   }
+  const RuvoBenchCpuS cpu = ruvobench__cpuStart(getpid(), server.pid(), echoPid);
   const double start = ruvobench__nowUs();
   for (uint32_t n = 1; n <= ruvobench__oneWayCount && ok; ++n) {
     ok = testpeers__send(me, to, dataSig, ruvobench__oneWaySize) == 0;
@@ -77,6 +79,7 @@ bool ruvobench__ruvo(RuvoBenchResultS& result) {
     if (ok) testpeers__free(me, ack);
   }
   result.oneWayPerSecond = ruvobench__oneWayCount / ((ruvobench__nowUs() - start) / 1e6);
+  ruvobench__cpuEnd(cpu, result);
   if (to != 0) testpeers__send(me, to, stopSig);
   testpeers__waitChild(echoPid, limitMs);
   if (me != nullptr) ruvo__close(me);
