@@ -13,6 +13,10 @@ namespace {
 
 // What one read takes at least, while no longer message is due.
 constexpr uint32_t kChunk = 16384;
+// Reads of one connection in one pass: a client that writes without pause
+// must not keep the others waiting. What is left stays readable for the next
+// pass.
+constexpr int kReadsPerPass = 4;
 constexpr uintptr_t kAlignment = 8;
 
 RuvOCmoduleState* checked(void* user) {
@@ -173,9 +177,9 @@ void ruvO_Cmodule__Connect(int sd, void* user) {
 void ruvO_Cmodule__ReadyFor_Read(int sd, void* user) {
   RuvOCmoduleState* state = checked(user);
   if (!state->data || state->read.error) return;
-  for (;;) {
+  for (int reads = 1;; ++reads) {
     bool full = readMore(sd, state);
-    if (!deliverBuffered(sd, state) || !full) return;
+    if (!deliverBuffered(sd, state) || !full || reads == kReadsPerPass) return;
   }
 }
 
