@@ -152,6 +152,12 @@ unsigned char* CrWplWavFileReaderC::readWaveData(bool& end, unsigned int& length
                 finished = true;
             }
             if (finished) {
+                // A file that ends before its data chunk does, looped, would be
+                // reopened for every few bytes of a block.
+                if (myLoop && myDataRead < myDataSize && tooShortToLoop(myDataRead, myCodec)) {
+                    crwpl__report('E', codeReadFailed, myDataRead, 0, 2);
+                    return nullptr;
+                }
                 if (myFileCount <= 1) {
                     if (!myLoop) {
                         end = true;

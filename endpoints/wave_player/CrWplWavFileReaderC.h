@@ -33,12 +33,15 @@ private:
     // Opens the current name and checks it; false after its report.
     bool openNextFile();
     void nextName();
+    // Below 800 bytes of A-law, below 100 bytes of G.729.
+    static bool tooShortToLoop(unsigned dataSize, ArMedCodecType::Values codec);
     // With loop, a data chunk too short for its codec is reported and marked.
     bool loopTooShort(ArMedCodecType::Values codec, bool& tooShort) const;
 
     unsigned myDataSize = 0;
     unsigned myAudioOffset = 0;
     unsigned myDataRead = 0;
+    ArMedCodecType::Values myCodec = ArMedCodecType::Undef;
     bool myAtEnd = false;
     bool myLoop = false;
     unsigned short myFileCount = 0;

@@ -17,15 +17,14 @@ const unsigned windowSize = 512;
 std::uint32_t le32(unsigned char const* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 unsigned le16(unsigned char const* p) { return p[0] | p[1] << 8; }
 
-// Too short to loop: below 800 bytes of A-law, below 100 bytes of G.729.
-bool tooShortToLoop(std::uint32_t dataSize, ArMedCodecType::Values codec)
+}  // namespace
+
+bool CrWplWavFileReaderC::tooShortToLoop(unsigned dataSize, ArMedCodecType::Values codec)
 {
     if (codec == ArMedCodecType::G711a) return dataSize < 800;
     if (codec == ArMedCodecType::G729) return dataSize < 100;
     return false;
 }
-
-}  // namespace
 
 bool CrWplWavFileReaderC::loopTooShort(ArMedCodecType::Values codec, bool& tooShort) const
 {
@@ -87,6 +86,7 @@ bool CrWplWavFileReaderC::checkFileFormatAndExtractData(ArMedCodecType::Values& 
                 return false;
             }
             codec = tag == 6 ? ArMedCodecType::G711a : ArMedCodecType::G729;
+            myCodec = codec;
             formatSeen = true;
             // A data chunk seen before its codec was known is measured now,
             // or a tiny one would be reopened for every few bytes of a block.

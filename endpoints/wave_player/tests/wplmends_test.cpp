@@ -143,6 +143,30 @@ TEST_F(WavePlayerMends, ALoopTooShortForItsCodecIsRejectedWhicheverChunkComesFir
   }
 }
 
+TEST_F(WavePlayerMends, ALoopOfAFileShorterThanItsDataChunkSaysFailsInsteadOfReopeningItForEveryFewBytes)
+{
+  const WplBytes audio = wpltest__audio(10, 5);
+  WplBytes file = wpltest__riff({{"fmt ", wpltest__fmt(6, 1, 8000)}, {"data", wpltest__audio(1000, 5)}});
+  file.resize(44 + audio.size());
+  writeFile(voice + "cut.wav", file);
+
+  play(port, channel, false, {voice + "cut.wav"});
+  EXPECT_EQ(wpltest__net32(atSwitching(0x3C04), 12), 1u);
+  EXPECT_EQ(playOut(port, channel, audio.size()), audio) << "without loop it plays what there is";
+
+  play(port, 2, true, {voice + "cut.wav"});
+  EXPECT_EQ(wpltest__net32(atSwitching(0x3C04), 12), 1u);
+  dataRequest(port, 2);
+  EXPECT_TRUE(block(300).empty());
+  EXPECT_EQ(wpltest__net32(atSwitching(0x3C05), 12), 46u);
+  ASSERT_TRUE(exchange_->waitForReport(16701));
+  const auto failed = reports(16700);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].p1, audio.size());
+  EXPECT_EQ(failed[0].p3, 2u);
+  EXPECT_TRUE(exists(voice + "cut.wav"));
+}
+
 TEST_F(WavePlayerMends, AStopOfTheProgramCompletesTheFilesBeingWritten)
 {
   record(port, channel, 1, voice + "plain.wav");
