@@ -1,7 +1,7 @@
 # Shared set-up of run.sh and test.sh: Debian packages and the build.
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          libcurl4-openssl-dev libsrtp2-dev zip unzip gzip gdb procps
+          libcurl4-openssl-dev libsrtp2-dev libssl-dev zip unzip gzip gdb procps
           python3-pyftpdlib openssl socat sox telnet expect)
 
 setup_packages() {

@@ -1,4 +1,5 @@
 #include "ralosrtp.h"
+#include "ralosrtp_openssl.h"
 
 #include <arpa/inet.h>
 #include <srtp2/srtp.h>
@@ -147,6 +148,12 @@ int ralosrtp__initAll()
             libraryInitialised = false;
             ralosrtp__error(__LINE__, "functionCall ralosrtp__initAll() => ERROR=0x%08X", error + RALOSRTP_LIB_ERROR);
             return error + RALOSRTP_LIB_ERROR;
+        }
+        // Without OpenSSL the library's own arithmetic still serves.
+        const int openSsl = ralosrtp__useOpenSsl();
+        if (openSsl != srtp_err_status_ok) {
+            ralosrtp__error(__LINE__, "functionCall ralosrtp__initAll() => OpenSSL ERROR=0x%08X=%s",
+                            openSsl + RALOSRTP_LIB_ERROR, srtp_err_string(openSsl));
         }
     }
     ralosrtp__info(__LINE__, "functionCall ralosrtp__initAll() => OK");
