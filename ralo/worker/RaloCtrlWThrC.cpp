@@ -4,8 +4,6 @@
 #include "RaloXOsMemC.h"
 #include "ralosrtp.h"
 
-#include <sys/select.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -16,8 +14,9 @@ namespace {
 bool srtpLibraryUninitialised = true;
 } // namespace
 
-RaloCtrlWThrC::RaloCtrlWThrC() : threadNumber(0), slots()
+RaloCtrlWThrC::RaloCtrlWThrC() : threadNumber(0), slots(), watchedCount(0), watchedHighest(-1), watchedStale(true)
 {
+    FD_ZERO(&watched);
     RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(srtpLibSema);
     if (srtpLibraryUninitialised) {
         ralosrtp__initAll();
@@ -61,24 +60,31 @@ void RaloCtrlWThrC::SelIni(RaloCtrlMainC* own)
 
 void RaloCtrlWThrC::SelSet(RaloCtrlMainC* own)
 {
-    fd_set* readSet = own->getReadSet();
-    FD_ZERO(readSet);
-    const int control = own->getCtrlSock().getSocket();
-    FD_SET(control, readSet);
-    int count = 1;
-    int highest = control;
+    if (watchedStale) {
+        watch(own->getCtrlSock().getSocket());
+    }
+    *own->getReadSet() = watched;
+    own->setWatched(watchedCount, watchedHighest);
+}
+
+void RaloCtrlWThrC::watch(int control)
+{
+    FD_ZERO(&watched);
+    FD_SET(control, &watched);
+    watchedCount = 1;
+    watchedHighest = control;
     for (const RaloCtrlWThrSingleInstanceS& slot : slots) {
         // Beyond the set's size a descriptor cannot be watched.
         if (slot.recv.socket == -1 || slot.recv.socket >= FD_SETSIZE) {
             continue;
         }
-        FD_SET(slot.recv.socket, readSet);
-        ++count;
-        if (slot.recv.socket > highest) {
-            highest = slot.recv.socket;
+        FD_SET(slot.recv.socket, &watched);
+        ++watchedCount;
+        if (slot.recv.socket > watchedHighest) {
+            watchedHighest = slot.recv.socket;
         }
     }
-    own->setWatched(count, highest);
+    watchedStale = false;
 }
 
 int RaloCtrlWThrC::SelIsP(RaloCtrlMainC* own)
@@ -90,7 +96,12 @@ int RaloCtrlWThrC::SelIsP(RaloCtrlMainC* own)
     }
     for (unsigned i = 0; i < RALOENVINC_NO_OF_RECV_SOCKETS_PER_THREAD; ++i) {
         const int socket = slots[i].recv.socket;
-        if (socket != -1 && socket < FD_SETSIZE && FD_ISSET(socket, readSet)) {
+        if (socket == -1 || socket >= FD_SETSIZE || !FD_ISSET(socket, readSet)) {
+            continue;
+        }
+        if (batchable(slots[i])) {
+            relayBatch(i);
+        } else {
             IfRecvonUdpSock(i, nullptr);
         }
     }
@@ -105,6 +116,7 @@ void RaloCtrlWThrC::initInstance(unsigned index, int traceFlag)
 {
     RaloCtrlWThrSingleInstanceS& slot = slots[index];
     std::memset(static_cast<void*>(&slot), 0, sizeof(slot));
+    watchedStale = true;
     slot.recv.socket = -1;
     slot.send.socket = -1;
     const std::size_t length = static_cast<std::size_t>(ralosrtp__getDataLen());

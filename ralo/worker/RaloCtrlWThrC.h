@@ -8,10 +8,13 @@
 // the slots.
 
 #include "RaloCtrlMainC.h"
+#include "RaloCtrlWThrBatch.h"
 #include "RaloCtrlWIfC.h"
 #include "RaloCtrlWThrCmdS.h"
 #include "RaloPayLoadC.h"
 #include "RaloXOsSemaC.h"
+
+#include <sys/select.h>
 
 #include <cstdint>
 
@@ -74,10 +77,20 @@ private:
     void natHoleShooting(const RaloCtrlCmdThr1SocketNatHoleShootingS* record);
     void counterRequest(RaloCtrlSockC& control, const RaloCtrlCmdThr1CounterRequestS* record);
     void answer(RaloCtrlSockC& control, RaloCtrlCmdS* record, std::uint32_t code);
-    bool srtpPass(RaloCtrlWThrSingleInstanceS& slot, RaloPayLoadC* buffer);
+    bool srtpPass(RaloCtrlWThrSingleInstanceS& slot, unsigned char* data, int* length);
+    bool batchable(const RaloCtrlWThrSingleInstanceS& slot) const;
+    void relayBatch(unsigned index);
+    void sendBatch(RaloCtrlWThrSingleInstanceS& slot, unsigned count);
+    void watch(int control);
 
     std::uint32_t threadNumber;
     RaloCtrlWThrSingleInstanceS slots[RALOENVINC_NO_OF_RECV_SOCKETS_PER_THREAD];
+    // The read set of the slots' sockets, rebuilt only when a slot changes.
+    fd_set watched;
+    int watchedCount;
+    int watchedHighest;
+    bool watchedStale;
+    RaloCtrlWThrBatchS batch;
 };
 
 // "recvSocket=%4u sendSocket=%4u " with xxxx for -1; "?error?" when the

@@ -120,6 +120,7 @@ void RaloCtrlWThrC::socketRecvStart(RaloCtrlSockC& control, RaloCtrlCmdThr1Socke
         slot.endPointId = record->endPointId;
         slot.recv = record->recv;
         slot.send = record->send;
+        watchedStale = true;
         keySide("recv", slot.recv, slot.inputContext, &slot.recvState, RaloWThrStateSrtpIn, restart, index);
         keySide("send", slot.send, slot.outputContext, &slot.sendState, RaloWThrStateSrtpOut, restart, index);
     }

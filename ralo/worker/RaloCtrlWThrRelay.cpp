@@ -46,7 +46,7 @@ void RaloCtrlWThrC::IfRecvonUdpSock(unsigned index, void* testData, int recvFlag
             RALOWTHR_ERROR("failed: recv() => errno(%i)=%s", errno, RaloXOsTlsC::getErrorString(errno));
         }
     }
-    if (length > 0 && srtpPass(slot, buffer)) {
+    if (length > 0 && srtpPass(slot, buffer->data, &buffer->length)) {
         slot.packetsReceived += 1;
         slot.bytesReceived += static_cast<std::uint32_t>(buffer->length);
         IfSendonUdpSock('s', index, slot, buffer);
@@ -61,7 +61,7 @@ void RaloCtrlWThrC::IfRecvonUdpSock(unsigned index, void* testData, int recvFlag
 }
 
 // Unprotects and protects as the sides' states say; false drops the packet.
-bool RaloCtrlWThrC::srtpPass(RaloCtrlWThrSingleInstanceS& slot, RaloPayLoadC* buffer)
+bool RaloCtrlWThrC::srtpPass(RaloCtrlWThrSingleInstanceS& slot, unsigned char* data, int* length)
 {
     const bool sendClosed = slot.send.socket != -1 && slot.sendState == RaloWThrStateClosed;
     if (slot.recvState == RaloWThrStateClosed || sendClosed) {
@@ -72,11 +72,11 @@ bool RaloCtrlWThrC::srtpPass(RaloCtrlWThrSingleInstanceS& slot, RaloPayLoadC* bu
     }
     RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(srtpLibSema);
     if (slot.recvState == RaloWThrStateSrtpIn &&
-        ralosrtp__unprotect(slot.inputContext, buffer->data, &buffer->length) != 0) {
+        ralosrtp__unprotect(slot.inputContext, data, length) != 0) {
         return false;
     }
     return slot.sendState != RaloWThrStateSrtpOut ||
-           ralosrtp__protect(slot.outputContext, buffer->data, &buffer->length) == 0;
+           ralosrtp__protect(slot.outputContext, data, length) == 0;
 }
 
 int RaloCtrlWThrC::IfSendonUdpSock(char kind, unsigned index, RaloCtrlWThrSingleInstanceS& slot, RaloPayLoadC* buffer)

@@ -81,6 +81,16 @@ void WorkerHarnessC::send(RaloCtrlCmdS* record)
     ASSERT_EQ(0, creator_.SendCmd(&record));
 }
 
+void WorkerHarnessC::sendTogether(RaloCtrlCmdS* first, RaloCtrlCmdS* second)
+{
+    std::vector<unsigned char> bytes(reinterpret_cast<unsigned char*>(first),
+                                     reinterpret_cast<unsigned char*>(first) + first->len);
+    bytes.insert(bytes.end(), reinterpret_cast<unsigned char*>(second),
+                 reinterpret_cast<unsigned char*>(second) + second->len);
+    ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
+              ::send(creator_.getCtrlSock().getSocket(), bytes.data(), bytes.size(), MSG_NOSIGNAL));
+}
+
 RaloCtrlCmdBufS WorkerHarnessC::next()
 {
     RaloCtrlCmdBufS record = {};

@@ -52,6 +52,9 @@ public:
 
     // Sends a record; fails the test when it cannot be written.
     void send(RaloCtrlCmdS* record);
+    // Both records in one write: the worker finds the second waiting once
+    // it has handled the first.
+    void sendTogether(RaloCtrlCmdS* first, RaloCtrlCmdS* second);
     // The worker's next record (an answer or a counter report).
     RaloCtrlCmdBufS next();
 
