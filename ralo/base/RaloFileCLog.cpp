@@ -20,6 +20,8 @@ RaloXOsSemaStaticC fopenSema(__FILE__, __LINE__, "S  fopenSema");
 bool initDone = false;
 bool raloDirExists = false;
 unsigned long currentLogSize = 0;
+// The current log, kept open between lines; under fopenSema.
+FILE* openLog = nullptr;
 
 // Made once by init and kept to the program's end: threads log until then.
 struct Paths {
@@ -39,7 +41,27 @@ void inDir(RaloPathNameC& path, const char* dir, const char* name) {
     path.setFileName(name);
 }
 
+// Under fopenSema.
+void closeLog() {
+    if (openLog == nullptr) return;
+    std::fclose(openLog);
+    openLog = nullptr;
+}
+
+// Under fopenSema: a log moved or removed by someone else is let go, and
+// the next line makes a new one.
+void closeLogIfGone() {
+    if (openLog == nullptr) return;
+    struct stat named;
+    struct stat open;
+    if (stat(paths->currentLog.getPathName(), &named) != 0 || fstat(fileno(openLog), &open) != 0 ||
+        named.st_ino != open.st_ino || named.st_dev != open.st_dev) {
+        closeLog();
+    }
+}
+
 void rotateLogs() {
+    closeLog();
     std::remove(paths->o3Log.getPathName());
     std::rename(paths->o2Log.getPathName(), paths->o3Log.getPathName());
     std::rename(paths->o1Log.getPathName(), paths->o2Log.getPathName());
@@ -95,8 +117,13 @@ bool RaloFileC::checkIfRaloDirExists(const char** dir) {
         mkdir(path, raloDirMode);
         exists = checkIfDirExists(path);
     }
+    {
+        RaloXOsSemaLockC<RaloXOsSemaStaticC> logLock(fopenSema);
+        closeLogIfGone();
+    }
     if (exists && !before) {
         RaloXOsSemaLockC<RaloXOsSemaStaticC> logLock(fopenSema);
+        closeLog();
         std::remove(paths->rasLog.getPathName());
         std::rename(paths->currentLog.getPathName(), paths->rasLog.getPathName());
         currentLogSize = 0;
@@ -118,14 +145,15 @@ void RaloFileC::printTextWithTimePrefix(const char* text) {
         const int threadNo = RaloXOsTlsC::getMyThreadNo();
         timeval now{};
         gettimeofday(&now, nullptr);
-        FILE* const log = std::fopen(paths->currentLog.getPathName(), "a");
-        if (log == nullptr) {
+        if (openLog == nullptr) openLog = std::fopen(paths->currentLog.getPathName(), "ae");
+        if (openLog == nullptr) {
             openFailed = true;
         } else {
-            const int written = std::fprintf(log, "%3i %10u.%04u %s\n", threadNo, static_cast<unsigned>(now.tv_sec),
+            const int written = std::fprintf(openLog, "%3i %10u.%04u %s\n", threadNo, static_cast<unsigned>(now.tv_sec),
                                              static_cast<unsigned>(now.tv_usec / 100), text ? text : "");
+            // Each line reaches the file at once: a crash must not take it along.
+            std::fflush(openLog);
             if (written > 0) currentLogSize += static_cast<unsigned long>(written);
-            std::fclose(log);
             if (currentLogSize > logRotateSize) rotateLogs();
         }
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -218,6 +219,22 @@ TEST(RaloFileLog, RotatesAfterTheLineThatPassesTheLimit) {
 
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceTr, "fresh");
     EXPECT_EQ(std::vector<std::string>{"Tr fresh"}, root.logLines());
+}
+
+// The log stays open between lines; one moved away by someone else is let
+// go at the next heartbeat and the next line starts a new one.
+TEST(RaloFileLog, LogMovedAwayIsReplacedAfterTheNextHeartbeat) {
+    RaloTestRoot root;
+    root.initFiles();
+    RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceIn, "first");
+    EXPECT_EQ(std::vector<std::string>{"In first"}, root.logLines());
+    const std::string moved = root.raloDir() + "/moved.txt";
+    ASSERT_EQ(0, std::rename(root.currentLog().c_str(), moved.c_str()));
+    RaloFileC::heartBeat1S(1);
+    RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceIn, "second");
+    EXPECT_EQ(std::vector<std::string>{"In second"}, root.logLines());
+    EXPECT_NE(std::string::npos, ralotest__readFile(moved).find("In first"));
+    EXPECT_EQ(std::string::npos, ralotest__readFile(moved).find("In second"));
 }
 
 TEST(RaloFileLog, DirectoryIsMadeAtTheFirstHeartbeatOnlyAndOnlyRootWrites) {
