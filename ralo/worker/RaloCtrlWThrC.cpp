@@ -4,6 +4,9 @@
 #include "RaloXOsMemC.h"
 #include "ralosrtp.h"
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -91,8 +94,17 @@ int RaloCtrlWThrC::SelIsP(RaloCtrlMainC* own)
 {
     fd_set* readSet = own->getReadSet();
     RaloCtrlSockC& control = own->getCtrlSock();
-    if (FD_ISSET(control.getSocket(), readSet) && IfCtrl(control) == 1) {
-        return 1;
+    if (FD_ISSET(control.getSocket(), readSet)) {
+        const int result = IfCtrl(control);
+        if (result == 1) {
+            return 1;
+        }
+        // A closed command stream stays readable for ever: without an end
+        // the loop would spin, and no command could reach the slots again.
+        if (result == -1 && commandsGone(control.getSocket())) {
+            RALOWTHR_ERROR("%28s command socket closed by its peer", "ShutDown");
+            return 1;
+        }
     }
     for (unsigned i = 0; i < RALOENVINC_NO_OF_RECV_SOCKETS_PER_THREAD; ++i) {
         const int socket = slots[i].recv.socket;
@@ -106,6 +118,13 @@ int RaloCtrlWThrC::SelIsP(RaloCtrlMainC* own)
         }
     }
     return 0;
+}
+
+bool RaloCtrlWThrC::commandsGone(int control)
+{
+    char byte;
+    const ssize_t got = recv(control, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 void RaloCtrlWThrC::SelIs0(RaloCtrlMainC*)

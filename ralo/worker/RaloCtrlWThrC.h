@@ -82,6 +82,7 @@ private:
     void relayBatch(unsigned index);
     void sendBatch(RaloCtrlWThrSingleInstanceS& slot, unsigned count);
     void watch(int control);
+    static bool commandsGone(int control);
 
     std::uint32_t threadNumber;
     RaloCtrlWThrSingleInstanceS slots[RALOENVINC_NO_OF_RECV_SOCKETS_PER_THREAD];

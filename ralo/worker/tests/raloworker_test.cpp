@@ -360,3 +360,15 @@ TEST(RaloWorker, TimeMeasurementWithRaloBits1Bit2ReportsEvery50Packets)
     }
     EXPECT_EQ(1, found);
 }
+
+// A manager that has gone leaves the worker's command stream at its end for
+// good: the worker ends rather than spin on it.
+TEST(RaloWorker, EndsWhenItsCommandSocketIsClosed)
+{
+    WorkerHarnessC worker;
+    RelayPathS path;
+    worker.start(WorkerHarnessC::startRecord(0, path));
+    worker.closeCommands();
+    EXPECT_TRUE(worker.workerGone());
+    EXPECT_EQ(1, countTraces("command socket closed by its peer"));
+}

@@ -65,15 +65,32 @@ WorkerHarnessC::WorkerHarnessC() : creator_(RaloCtrlMainTypeRelayWorker)
 
 WorkerHarnessC::~WorkerHarnessC()
 {
-    RaloCtrlCmdS shutDown = {8, RaloCtrlCmdThr1ShutDown};
-    send(&shutDown);
-    // The worker is gone once its end of the pair closes.
+    if (!commandsClosed_) {
+        RaloCtrlCmdS shutDown = {8, RaloCtrlCmdThr1ShutDown};
+        send(&shutDown);
+    }
+    workerGone();
+    RaloEnvC::traceEnable(nullptr);
+}
+
+void WorkerHarnessC::closeCommands()
+{
+    commandsClosed_ = true;
+    ASSERT_EQ(0, shutdown(creator_.getCtrlSock().getSocket(), SHUT_WR));
+}
+
+// The worker is gone once its end of the pair closes.
+bool WorkerHarnessC::workerGone(int timeoutMs)
+{
     const int sock = creator_.getCtrlSock().getSocket();
     char discard[512];
     pollfd waitFor = {sock, POLLIN, 0};
-    while (poll(&waitFor, 1, 10000) == 1 && read(sock, discard, sizeof(discard)) > 0) {
+    while (poll(&waitFor, 1, timeoutMs) == 1) {
+        if (read(sock, discard, sizeof(discard)) <= 0) {
+            return true;
+        }
     }
-    RaloEnvC::traceEnable(nullptr);
+    return false;
 }
 
 void WorkerHarnessC::send(RaloCtrlCmdS* record)

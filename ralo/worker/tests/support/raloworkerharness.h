@@ -55,6 +55,10 @@ public:
     // Both records in one write: the worker finds the second waiting once
     // it has handled the first.
     void sendTogether(RaloCtrlCmdS* first, RaloCtrlCmdS* second);
+    // Closes the way to the worker as a vanished manager would.
+    void closeCommands();
+    // True once the worker has closed its end, within the patience.
+    bool workerGone(int timeoutMs = 10000);
     // The worker's next record (an answer or a counter report).
     RaloCtrlCmdBufS next();
 
@@ -69,6 +73,7 @@ public:
 
 private:
     RaloCtrlMainC creator_;
+    bool commandsClosed_ = false;
 };
 
 // A cipher for suite 1 or 2 keyed with the 30 bytes.
