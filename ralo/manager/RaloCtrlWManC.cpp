@@ -21,11 +21,26 @@ RaloEndPointListC* EndpointListP = nullptr;
 const int watchGrowth = 4;
 const int watchMax = FD_SETSIZE - 2;
 
+// A descriptor beyond the set's size cannot be watched: setting its bit
+// would write past the set.
+bool watchable(int descriptor) { return descriptor >= 0 && descriptor < FD_SETSIZE; }
+
 void addToSet(fd_set* set, int descriptor, int& count, int& highest) {
+    static int reported = -1;
+    if (!watchable(descriptor)) {
+        if (descriptor != reported) {
+            reported = descriptor;
+            RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceEr, "descriptor %i >= FD_SETSIZE=%i: not watched", descriptor,
+                            FD_SETSIZE);
+        }
+        return;
+    }
     FD_SET(descriptor, set);
     ++count;
     if (descriptor > highest) highest = descriptor;
 }
+
+bool isSet(int descriptor, fd_set* set) { return watchable(descriptor) && FD_ISSET(descriptor, set); }
 
 }  // namespace
 
@@ -103,13 +118,13 @@ void RaloCtrlWManC::SelSet(RaloCtrlMainC* own) {
 
 int RaloCtrlWManC::SelIsP(RaloCtrlMainC* own) {
     fd_set* set = own->getReadSet();
-    if (waitForThreadAnswer == 0 && FD_ISSET(own->getCtrlSock().getSocket(), set)) IfCtrl(&own->getCtrlSock());
+    if (waitForThreadAnswer == 0 && isSet(own->getCtrlSock().getSocket(), set)) IfCtrl(&own->getCtrlSock());
     chkCtrlSocket();
     for (int i = 0; i < watchSocketsCount; ++i) {
-        if (watchSocketsPtr[i] != 0 && FD_ISSET(watchSocketsPtr[i], set)) IfCtrlWithSocket(watchSocketsPtr[i]);
+        if (watchSocketsPtr[i] != 0 && isSet(watchSocketsPtr[i], set)) IfCtrlWithSocket(watchSocketsPtr[i]);
     }
     const int console = RaloXOsConC::getFdInput();
-    if (console >= 0 && FD_ISSET(console, set)) {
+    if (isSet(console, set)) {
         // Room for the terminating zero behind 90 bytes.
         char line[91];
         int size = 90;

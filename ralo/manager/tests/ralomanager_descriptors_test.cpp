@@ -1,0 +1,63 @@
+// Descriptors the manager's select cannot hold.
+
+#include "support/raloproxy.h"
+
+#include "RaloCtrlC.h"
+#include "RaloCtrlMainC.h"
+#include "RaloXOsConC.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Far beyond the 1024 bits of a select set, within the program's limit.
+const int kHighDescriptor = 3000;
+
+// The console's descriptors, as its threads set them.
+struct ConsoleC : RaloXOsConC {
+    using RaloXOsConC::setSockets;
+};
+
+// The manager's echo, awaited with patience: true when it came.
+bool echoed() {
+    RaloCtrlCmdS record = {RaloCtrlCmdMinLen, RaloCtrlCmdMan1Test40};
+    RaloCtrlCmdS* head = &record;
+    if (RaloCtrlManagerCtrl->SendCmd(&head) != 0) return false;
+    RaloCtrlCmdBufS answer{};
+    RaloCtrlCmdS* into = &answer.head;
+    for (int waited = 0; waited < 10000; waited += 5) {
+        if (RaloCtrlManagerCtrl->RecvCmd(&into) == 0) return answer.head.cmd == RaloCtrlCmdMan2Test41;
+        usleep(5000);
+    }
+    return false;
+}
+
+TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsLeftOutAndTheManagerGoesOn) {
+    raloproxy__start();
+    rlimit limit{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &limit));
+    if (limit.rlim_cur <= static_cast<rlim_t>(kHighDescriptor)) {
+        limit.rlim_cur = kHighDescriptor + 1;
+        if (limit.rlim_max < limit.rlim_cur) limit.rlim_max = limit.rlim_cur;
+        ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &limit));
+    }
+    int pair[2];
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+    ASSERT_EQ(kHighDescriptor, dup2(pair[0], kHighDescriptor));
+    raloproxy__clearTraces();
+    ConsoleC::setSockets(kHighDescriptor, -1);
+    ASSERT_EQ(2, write(pair[1], "h\n", 2));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(echoed()) << i;
+    EXPECT_EQ(1, raloproxy__waitTraces("descriptor 3000 >= FD_SETSIZE=1024: not watched", 1));
+    ConsoleC::setSockets(-1, -1);
+    EXPECT_TRUE(echoed());
+    close(kHighDescriptor);
+    close(pair[0]);
+    close(pair[1]);
+}
+
+}  // namespace
