@@ -32,7 +32,9 @@ public:
 
     void useSocketRecvStart(RaloCtrlCmdThr1SocketRecvStartS* record);
     void useSocketRecvStop(unsigned udpObjectId);
-    void useSocketRecvEnds(unsigned udpObjectId);
+    // True when the worker's answer is awaited; false when the unit is
+    // free at once.
+    bool useSocketRecvEnds(unsigned udpObjectId);
     void useSocketRecvStopped();
     void sendNatHoleShootingCmd(unsigned counter);
     void sendEndPointTestDataCmd(void* data);

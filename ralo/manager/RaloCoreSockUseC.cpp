@@ -59,9 +59,18 @@ void RaloCoreSockUseC::useSocketRecvStop(unsigned udpObjectId) {
     RaloCtrlWManC::incWaitForThreadAnswer();
 }
 
-void RaloCoreSockUseC::useSocketRecvEnds(unsigned udpObjectId) {
+bool RaloCoreSockUseC::useSocketRecvEnds(unsigned udpObjectId) {
     useSocketRecvStop(udpObjectId);
-    if (state == RALOCORESOCKUSESTATE_RECVSTOPWAIT) state = RALOCORESOCKUSESTATE_RECVENDWAIT;
+    if (state == RALOCORESOCKUSESTATE_RECVSTOPWAIT) {
+        state = RALOCORESOCKUSESTATE_RECVENDWAIT;
+        return true;
+    }
+    // The stop reached no worker, so no answer will ever free the unit or
+    // let its socket go: both happen now. A worker that cannot be written to
+    // has ended and reads the socket no more.
+    state = RALOCORESOCKUSESTATE_RECVENDWAIT;
+    useSocketRecvStopped();
+    return false;
 }
 
 void RaloCoreSockUseC::useSocketRecvStopped() {

@@ -112,8 +112,9 @@ void RaloEndPointUdpC::doUnLinkFromParent() {
         delete this;
         return;
     }
-    myEpUdpSocketRecvPtr->useSocketRecvEnds(getObjId());
+    const bool answerAwaited = myEpUdpSocketRecvPtr->useSocketRecvEnds(getObjId());
     myEpUdpSocketRecvPtr = nullptr;
+    if (!answerAwaited) delete this;
 }
 
 void RaloEndPointUdpC::doTryDelete() {

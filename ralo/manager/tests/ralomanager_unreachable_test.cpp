@@ -1,0 +1,58 @@
+// Endpoints whose worker can no longer be told anything.
+
+#include "support/raloproxy.h"
+
+#include "RaloCoreC.h"
+#include "RaloCtrlMainC.h"
+#include "RaloCtrlWManC.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// True once a socket of this program's own can take the port, within the
+// patience.
+bool portFree(std::uint16_t port, int patienceMs) {
+    for (int waited = 0;; waited += 10) {
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(loopbackAddress);
+        address.sin_port = htons(port);
+        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        if (bound) return true;
+        if (waited >= patienceMs) return false;
+        usleep(10000);
+    }
+}
+
+TEST(ManagerUnreachableWorker, FreeingAnEndpointLetsItsPortGoWhenTheStopCannotBeSent) {
+    raloproxy__start();
+    PartyC party;
+    const std::uint16_t port = raloproxy__freePort();
+    raloproxy__clearTraces();
+    raloproxy__alloc(700, 1);
+    raloproxy__openChecked(false, 700, 1, port, party);
+    ASSERT_GE(raloproxy__waitTraces("SocketRecvStart", 1), 1);
+    ASSERT_FALSE(portFree(port, 0));
+    // The manager's way to every worker closed, as when they have ended.
+    RaloCoreC& core = RaloCtrlWManC::getManager()->getCore();
+    for (unsigned c = 0; c < core.getCoreCount(); ++c) {
+        for (unsigned t = 0; t < core.getCore(c)->getThreadCount(); ++t) {
+            if (RaloCtrlMainC* worker = core.getCore(c)->getThread(t)->getWorker()) {
+                ASSERT_EQ(0, shutdown(worker->getCtrlSock().getSocket(), SHUT_WR));
+            }
+        }
+    }
+    raloproxy__free(700, 1);
+    EXPECT_GE(raloproxy__waitTraces("Can't send RaloCtrlCmdThr1SocketRecvStop", 1), 1);
+    EXPECT_TRUE(portFree(port, 5000));
+}
+
+}  // namespace
