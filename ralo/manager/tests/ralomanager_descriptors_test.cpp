@@ -48,7 +48,7 @@ TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsLeftOutAndTheMana
     int pair[2];
     ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
     ASSERT_EQ(kHighDescriptor, dup2(pair[0], kHighDescriptor));
-    raloproxy__clearTraces();
+    ralotest__clearTraces();
     ConsoleC::setSockets(kHighDescriptor, -1);
     ASSERT_EQ(2, write(pair[1], "h\n", 2));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(echoed()) << i;

@@ -36,7 +36,7 @@ TEST(ManagerUnreachableWorker, FreeingAnEndpointLetsItsPortGoWhenTheStopCannotBe
     raloproxy__start();
     PartyC party;
     const std::uint16_t port = raloproxy__freePort();
-    raloproxy__clearTraces();
+    ralotest__clearTraces();
     raloproxy__alloc(700, 1);
     raloproxy__openChecked(false, 700, 1, port, party);
     ASSERT_GE(raloproxy__waitTraces("SocketRecvStart", 1), 1);

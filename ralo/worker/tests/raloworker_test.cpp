@@ -370,5 +370,5 @@ TEST(RaloWorker, EndsWhenItsCommandSocketIsClosed)
     worker.start(WorkerHarnessC::startRecord(0, path));
     worker.closeCommands();
     EXPECT_TRUE(worker.workerGone());
-    EXPECT_EQ(1, countTraces("command socket closed by its peer"));
+    EXPECT_EQ(1, ralotest__countTraces("command socket closed by its peer"));
 }
