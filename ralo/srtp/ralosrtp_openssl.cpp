@@ -20,6 +20,34 @@ bool inUse = false;
 EVP_CIPHER* aes128Ctr = nullptr;
 EVP_MAC* hmac = nullptr;
 
+// A libsrtp cipher or authenticator with its state behind it in one block;
+// the state's OpenSSL context comes from make. Null when either fails.
+template <typename Object, typename State, typename Make>
+Object* allocWithState(Make make)
+{
+    Object* object = static_cast<Object*>(std::calloc(1, sizeof(Object) + sizeof(State)));
+    if (object == nullptr) {
+        return nullptr;
+    }
+    State* state = reinterpret_cast<State*>(object + 1);
+    state->ctx = make();
+    if (state->ctx == nullptr) {
+        std::free(object);
+        return nullptr;
+    }
+    object->state = state;
+    return object;
+}
+
+// The key schedule goes with the block.
+template <typename Object, typename State, typename Free>
+void freeWithState(Object* object, Free freeContext)
+{
+    freeContext(static_cast<State*>(object->state)->ctx);
+    OPENSSL_cleanse(object, sizeof(Object) + sizeof(State));
+    std::free(object);
+}
+
 // Counter mode as libsrtp runs it: the salt fills the first 14 bytes of the
 // offset, the packet's IV is XORed onto it and the keystream carries over
 // between calls until the next IV.
@@ -83,18 +111,11 @@ srtp_err_status_t counterAlloc(srtp_cipher_pointer_t* cipher, int keyLength, int
     if (keyLength != kKeyWithSalt) {
         return srtp_err_status_bad_param;
     }
-    srtp_cipher_t* c = static_cast<srtp_cipher_t*>(std::calloc(1, sizeof(srtp_cipher_t) + sizeof(CounterStateS)));
+    srtp_cipher_t* c = allocWithState<srtp_cipher_t, CounterStateS>(EVP_CIPHER_CTX_new);
     if (c == nullptr) {
         return srtp_err_status_alloc_fail;
     }
-    CounterStateS* s = reinterpret_cast<CounterStateS*>(c + 1);
-    s->ctx = EVP_CIPHER_CTX_new();
-    if (s->ctx == nullptr) {
-        std::free(c);
-        return srtp_err_status_alloc_fail;
-    }
     c->type = &counterType;
-    c->state = s;
     c->key_len = keyLength;
     c->algorithm = SRTP_AES_ICM_128;
     *cipher = c;
@@ -103,10 +124,7 @@ srtp_err_status_t counterAlloc(srtp_cipher_pointer_t* cipher, int keyLength, int
 
 srtp_err_status_t counterDealloc(srtp_cipher_pointer_t cipher)
 {
-    CounterStateS* s = static_cast<CounterStateS*>(cipher->state);
-    EVP_CIPHER_CTX_free(s->ctx);
-    OPENSSL_cleanse(cipher, sizeof(srtp_cipher_t) + sizeof(CounterStateS));
-    std::free(cipher);
+    freeWithState<srtp_cipher_t, CounterStateS>(cipher, EVP_CIPHER_CTX_free);
     return srtp_err_status_ok;
 }
 
@@ -171,18 +189,11 @@ srtp_err_status_t macAlloc(srtp_auth_pointer_t* auth, int keyLength, int tagLeng
     if (keyLength > kSha1Length || tagLength > kSha1Length) {
         return srtp_err_status_bad_param;
     }
-    srtp_auth_t* a = static_cast<srtp_auth_t*>(std::calloc(1, sizeof(srtp_auth_t) + sizeof(MacStateS)));
+    srtp_auth_t* a = allocWithState<srtp_auth_t, MacStateS>([] { return EVP_MAC_CTX_new(hmac); });
     if (a == nullptr) {
         return srtp_err_status_alloc_fail;
     }
-    MacStateS* s = reinterpret_cast<MacStateS*>(a + 1);
-    s->ctx = EVP_MAC_CTX_new(hmac);
-    if (s->ctx == nullptr) {
-        std::free(a);
-        return srtp_err_status_alloc_fail;
-    }
     a->type = &macType;
-    a->state = s;
     a->out_len = tagLength;
     a->key_len = keyLength;
     a->prefix_len = 0;
@@ -192,9 +203,7 @@ srtp_err_status_t macAlloc(srtp_auth_pointer_t* auth, int keyLength, int tagLeng
 
 srtp_err_status_t macDealloc(srtp_auth_pointer_t auth)
 {
-    EVP_MAC_CTX_free(static_cast<MacStateS*>(auth->state)->ctx);
-    OPENSSL_cleanse(auth, sizeof(srtp_auth_t) + sizeof(MacStateS));
-    std::free(auth);
+    freeWithState<srtp_auth_t, MacStateS>(auth, EVP_MAC_CTX_free);
     return srtp_err_status_ok;
 }
 
