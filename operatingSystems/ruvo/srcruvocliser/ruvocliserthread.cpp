@@ -37,10 +37,22 @@ void* zeroAlloc(size_t size) {
   return p;
 }
 
+// Right-aligned decimal digits of value in width characters, padded with
+// pad; the texts are written at every kernel call, so without printf.
+void writeDigits(char* text, int width, uint64_t value, char pad) {
+  text[width] = '\0';
+  int at = width;
+  do {
+    text[--at] = char('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && at > 0);
+  while (at > 0) text[--at] = pad;
+}
+
+// "%10lu" seconds and "%09lu" nanoseconds.
 void writeElapsedTexts(ruvocliserthread__Data* data) {
-  std::snprintf(data->secText, sizeof data->secText, "%10lu",
-                (unsigned long)(data->elapsedNs / nsPerSecond % 10000000000ULL));
-  std::snprintf(data->nsText, sizeof data->nsText, "%09lu", (unsigned long)(data->elapsedNs % nsPerSecond));
+  writeDigits(data->secText, 10, data->elapsedNs / nsPerSecond % 10000000000ULL, ' ');
+  writeDigits(data->nsText, 9, data->elapsedNs % nsPerSecond, '0');
 }
 
 void makeProcessRecord(char kind, uint64_t now) {

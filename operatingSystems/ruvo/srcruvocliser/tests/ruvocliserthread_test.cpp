@@ -46,6 +46,23 @@ TEST(ThreadRegistry, StampWritesElapsedTexts) {
   EXPECT_EQ(data->elapsedNs, 5123456789ULL);
   EXPECT_STREQ(data->secText, "         5");
   EXPECT_STREQ(data->nsText, "123456789");
+  struct Case {
+    uint64_t elapsedNs;
+    const char* secText;
+    const char* nsText;
+  };
+  const Case cases[] = {
+      {0, "         0", "000000000"},
+      {7, "         0", "000000007"},
+      {1000000000ULL, "         1", "000000000"},
+      {9999999999999999999ULL, "9999999999", "999999999"},
+      {10000000000000000000ULL, "         0", "000000000"},
+  };
+  for (const Case& c : cases) {
+    ruvocliserthread__stampAt(data->startNs + c.elapsedNs);
+    EXPECT_STREQ(data->secText, c.secText) << c.elapsedNs;
+    EXPECT_STREQ(data->nsText, c.nsText) << c.elapsedNs;
+  }
 }
 
 TEST(ThreadRegistry, CloseFreesTheSlotAndRegisteringTwiceKeepsOne) {
