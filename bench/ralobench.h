@@ -3,7 +3,10 @@
 
 // Media-proxy benchmark: RTP traffic of 120 streams through a relay: a
 // plain single-thread select relay (the baseline), ralo's relay workers
-// over the same sockets, and the whole proxy with 60 two-way calls.
+// over the same sockets, and the whole proxy with 60 two-way calls; all
+// relays on one core for the cost per packet. The latency mode (-l) runs
+// only the baseline and the whole proxy, nothing pinned, the proxy with
+// its default cores and distribution, at 120 x 50 packets/s.
 
 #include <netinet/in.h>
 
@@ -67,6 +70,8 @@ struct RaloBenchCommandTimesS {
 // The whole proxy, started once in this process with its workers on core
 // cpu (0..3): 120 streams, 5 workers of 24 units, no NAT opening packets
 // (between phases they would reach the destination as foreign packets).
+// With cpu -1 the cores are those of ralo.ini's defaults, as a user starts
+// the proxy.
 bool ralobench__startProxy(int cpu);
 // Commanded through RaloCtrlC. Its sockets are its own: the streams arrive
 // at free ports that the proxy binds, and leave towards the same

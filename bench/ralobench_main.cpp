@@ -218,6 +218,77 @@ void printCommandTimes(const RaloBenchCommandTimesS& times)
     }
 }
 
+// Only the steady traffic, with nothing pinned.
+bool measureLatency(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, RaloBenchMode mode, double seconds,
+                    ReportS& report)
+{
+    ralobench__drain(sockets, true);
+    if (!relay.start(mode)) {
+        std::fprintf(stderr, "%s did not start\n", relay.name());
+        return false;
+    }
+    RaloBenchTrafficS traffic;
+    traffic.mode = mode;
+    traffic.seconds = seconds;
+    RaloBenchPhaseS steady;
+    ralobench__runTraffic(sockets, relay, traffic, steady);
+    report.latencyMedianUs = percentile(steady.latencyUs, 0.5);
+    report.latencyP99Us = percentile(steady.latencyUs, 0.99);
+    report.lost = sum(steady.sent) - sum(steady.received);
+    report.reordered = steady.reordered;
+    report.bad = steady.badPackets;
+    relay.stop();
+    return true;
+}
+
+// The baseline and the whole proxy as a user starts it: ralo.ini's default
+// cores, the proxy's own distribution of its workers, no thread of the
+// benchmark pinned.
+int latency(const RaloBenchSocketsS& sockets, double seconds)
+{
+    if (!ralobench__startProxy(-1)) {
+        std::fprintf(stderr, "the proxy did not start\n");
+        return 1;
+    }
+    RaloBenchSocketsS proxySockets;
+    if (!ralobench__proxySockets(sockets, proxySockets)) {
+        std::perror("proxy ports");
+        return 1;
+    }
+    std::printf("latency mode: nothing pinned, the proxy with its default cores and distribution\n");
+    RaloBenchCommandTimesS times;
+    const struct {
+        const char* name;
+        RaloBenchMode mode;
+    } modes[] = {{"RTP to RTP", RaloBenchMode::Plain}, {"RTP to or from SRTP", RaloBenchMode::Srtp}};
+    for (const auto& m : modes) {
+        std::unique_ptr<RaloBenchRelayC> baseline(ralobench__baseline(sockets, -1));
+        std::unique_ptr<RaloBenchRelayC> proxy(ralobench__proxy(proxySockets, times));
+        ReportS base;
+        ReportS relayed;
+        if (!measureLatency(sockets, *baseline, m.mode, seconds, base) ||
+            !measureLatency(proxySockets, *proxy, m.mode, seconds, relayed)) {
+            return 1;
+        }
+        std::printf("\n%s, %d streams of %d packets/s, %d-byte packets\n", m.name, RaloBenchStreams,
+                    RaloBenchPacketsPerSecond, RaloBenchPacketBytes);
+        std::printf("  %-34s %12s %12s %12s\n", "", "baseline", "proxy", "proxy/base");
+        std::printf("  %-34s %12.1f %12.1f %12.2f\n", "added latency median (us)", base.latencyMedianUs,
+                    relayed.latencyMedianUs, ratio(relayed.latencyMedianUs, base.latencyMedianUs));
+        std::printf("  %-34s %12.1f %12.1f %12.2f\n", "added latency p99 (us)", base.latencyP99Us, relayed.latencyP99Us,
+                    ratio(relayed.latencyP99Us, base.latencyP99Us));
+        std::printf("  %-34s %12llu %12llu\n", "lost", static_cast<unsigned long long>(base.lost),
+                    static_cast<unsigned long long>(relayed.lost));
+        std::printf("  %-34s %12llu %12llu\n", "reordered", static_cast<unsigned long long>(base.reordered),
+                    static_cast<unsigned long long>(relayed.reordered));
+        if (base.bad + relayed.bad != 0) {
+            std::printf("  %-34s %12llu %12llu\n", "packets that failed the check",
+                        static_cast<unsigned long long>(base.bad), static_cast<unsigned long long>(relayed.bad));
+        }
+    }
+    return 0;
+}
+
 // The relay's core, then the generators' (two) and the receiver's: the
 // first CPUs this process may use, or no pinning on a small machine.
 void chooseCpus(int cpus[3])
@@ -248,13 +319,19 @@ int main(int argc, char** argv)
     setenv("OSEL_NO_RT", "1", 0);
     double pacedSeconds = 5;
     double floodSeconds = 2;
-    for (int opt; (opt = getopt(argc, argv, "s:f:")) != -1;) {
+    bool latencyMode = false;
+    for (int opt; (opt = getopt(argc, argv, "s:f:l")) != -1;) {
         if (opt == 's') {
             pacedSeconds = std::atof(optarg);
         } else if (opt == 'f') {
             floodSeconds = std::atof(optarg);
+        } else if (opt == 'l') {
+            latencyMode = true;
         } else {
-            std::fprintf(stderr, "usage: %s [-s seconds at 120 x 50 packets/s] [-f seconds of flood]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [-s seconds at 120 x 50 packets/s] [-f seconds of flood] [-l: latency of the "
+                         "proxy as a user starts it]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -262,6 +339,9 @@ int main(int argc, char** argv)
     if (!ralobench__openSockets(sockets)) {
         std::perror("sockets");
         return 1;
+    }
+    if (latencyMode) {
+        return latency(sockets, pacedSeconds);
     }
     int cpus[3];
     chooseCpus(cpus);

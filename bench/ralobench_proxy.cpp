@@ -215,7 +215,8 @@ bool ralobench__startProxy(int cpu)
     static RaloTestRoot root(true);
     std::string ini = "iniFileVersion = 2\nmaxSupportedStreams = " + std::to_string(RaloBenchStreams) +
                       "\nwithNatHoleOpener = 0\n";
-    for (int core = 0; core < 4; ++core) {
+    // Without a core the file leaves the cores at their defaults.
+    for (int core = 0; cpu >= 0 && core < 4; ++core) {
         ini += "useCore" + std::to_string(core) + (core == cpu ? " = 1\n" : " = 0\n");
     }
     ralotest__writeFile(root.iniFile(), ini);
