@@ -38,6 +38,8 @@ constexpr uint64_t kPongLimitMs = 10000;
 constexpr uint64_t kMsNs = 1000000;
 constexpr uint64_t kSecondNs = 1000000000;
 constexpr uint32_t kSocketBits = RUVOCSD__TCP | RUVOCSD__CLIENT_SIDE | RUVOCSD__USER_LINX;
+// Reads of one link socket in one pass, a header or a payload each.
+constexpr int kReadsPerPass = 128;
 
 enum : int { kNew = 0, kHeader = 1, kPayload = 2 };
 
@@ -433,7 +435,9 @@ void ruvO_Clinx__In_ReadyFor_Read(int sd, void* context) {
     return;
   }
   RuvOCsdReadDesc& read = socket->read;
-  while (read.error == 0) {
+  // A peer that writes without pause must not keep the other sockets
+  // waiting: what is left stays readable for the next pass.
+  for (int reads = 0; read.error == 0 && reads < kReadsPerPass; ++reads) {
     if (read.want == 0) read.want = RUVOLHD__CM_HEADER;
     ruvOCsd__data_Read(__FILE__, __LINE__, sd, &read);
     if (read.error || read.want) return;

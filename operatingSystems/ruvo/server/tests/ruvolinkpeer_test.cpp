@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -214,6 +215,42 @@ TEST_F(RuvoLinkPeerTest, HuntsSignalsAndWithdrawalsCrossTheLinkInTheirWireForm) 
   ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kAttachSig}));
   EXPECT_EQ(linkProcess, got.from);
   EXPECT_TRUE(server.alive());
+}
+
+TEST_F(RuvoLinkPeerTest, ASignalOfAModuleOvertakesALongBacklogOfThePeer) {
+  constexpr uint32_t kBacklog = 2000;
+  constexpr uint32_t kFlood = 0x5000;
+  constexpr uint32_t kOther = 0x6000;
+  auto peer = connectPeer();
+  ASSERT_NE(0u, hunt(alpha, "nodeX/"));
+  ASSERT_TRUE(app->hunt(CS_HUNT_NOWAIT, alpha, "nodeX/remote", ruvoRaw__refSig(kHuntSig)));
+  RuvoLinkMsgS msg;
+  ASSERT_TRUE(peer->awaitRlnh(1, msg));
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(2, 5, "remote"))));
+  RuvoTestSignalS got;
+  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kHuntSig}));
+  // Connected after the peer, so that the server reads the peer's socket first.
+  auto other = ruvoTest__module(server, "other");
+  ASSERT_TRUE(other);
+  const uint32_t sender = other->openProcess("sender");
+  ASSERT_NE(0u, sender);
+
+  ASSERT_EQ(0, kill(server.pid(), SIGSTOP));
+  bool written = true;
+  for (uint32_t i = 0; i < kBacklog && written; ++i) written = peer->send(udata(wireSignal(kFlood, ""), 5, 11));
+  const bool sent = other->sendCopied(CS_SEND_NOWAIT, sender, alpha, kOther, {});
+  ASSERT_EQ(0, kill(server.pid(), SIGCONT));
+  ASSERT_TRUE(written && sent);
+
+  uint32_t position = 0;
+  do {
+    ASSERT_TRUE(ruvoTest__receive(*app, alpha, got)) << position;
+    ++position;
+  } while (got.sigNo == kFlood && position <= kBacklog);
+  EXPECT_EQ(kOther, got.sigNo);
+  EXPECT_EQ(sender, got.from);
+  // The whole backlog read before the module would put its signal last.
+  EXPECT_LT(position, kBacklog / 2);
 }
 
 TEST_F(RuvoLinkPeerTest, ThePublishTableIsDumpedAroundEveryPublicationAndWithdrawal) {
