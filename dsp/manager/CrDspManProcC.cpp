@@ -197,7 +197,14 @@ void CrDspManProcC::registerDsp(DspRegisterRec const* registration)
     if (registration == nullptr) return;
     CrDspDataC* dsp = dspAt(registration->dspId, DspRegisterSig);
     if (dsp == nullptr) return;
-    dsp->stopTimer();
+    // A DSP that registers has started afresh: no reply will echo the
+    // command it was given before, and what waits behind that command was
+    // meant for the objects this registration replaces. Kept, they would
+    // hold every later command back for good.
+    if (const std::size_t dropped = dsp->dropCommands())
+        OsLibDeviceSynchFacadeC::ramlogPrintf(
+            "crDspManProc: DSP %u registered with %u commands unanswered or waiting, dropped\n",
+            static_cast<unsigned>(registration->dspId), static_cast<unsigned>(dropped));
     const bool again = dsp->getInitialised();
     if (again) {
         // The old objects go without a release: what they held is no longer

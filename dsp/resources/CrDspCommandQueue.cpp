@@ -102,15 +102,22 @@ void CrDspDataC::reallocTimer()
     if (myTmoSignal == nullptr) myTmoSignal = newTimeoutSignal();
 }
 
-void CrDspDataC::disableDsp()
+std::size_t CrDspDataC::dropCommands()
 {
     stopTimer();
+    const std::size_t dropped = myPending.size() + (commandOutstanding() ? 1 : 0);
     myOutstanding = 0;
     while (!myPending.empty()) {
         SigRec* sig = myPending.front();
         myPending.pop_front();
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
     }
+    return dropped;
+}
+
+void CrDspDataC::disableDsp()
+{
+    dropCommands();
     for (CrDspResourceC* resource : myAllPool.resources) disableResource(resource);
     myResourcesEnabled = false;
 }

@@ -67,6 +67,9 @@ public:
     void acknowledge(unsigned long long token);
     bool commandOutstanding() const { return myOutstanding != 0; }
     std::size_t pendingCommands() const { return myPending.size(); }
+    // Stops the timer, forgets the command in flight and frees those
+    // waiting behind it; how many there were, the one in flight included.
+    std::size_t dropCommands();
     void startTimer();
     void stopTimer();
     void reallocTimer();

@@ -179,6 +179,31 @@ TEST_F(DspManagerTest, StaleTokensForeignIndexesAndShortSignalsMoveNothing)
     EXPECT_EQ(4 << 6 | 4, dsps.commandsOf(0)[1].words.at(0));
 }
 
+TEST_F(DspManagerTest, ARegistrationEndsTheUnansweredCommandAndTheQueueGoesOn)
+{
+    DspDriverPeerC& dsps = board_->dsps();
+    dsps.setAcknowledge(0, false);
+    dsps.setRegisterAfterReset(0, false);
+    ASSERT_FALSE(board_->startUp("crDspManProc").empty());
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.commandsOf(0).size() == 1; }));
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() >= 3; }));
+
+    // The DSP starts afresh without the acknowledgement it owes.
+    dsps.setAcknowledge(0, true);
+    dsps.registerDsp(0);
+    ASSERT_TRUE(dsps.waitFor([&] { return dspmantest__setUps(dsps.commandsOf(0)).size() == 19; }))
+        << dsps.commandsOf(0).size() << " commands";
+    EXPECT_TRUE(board_->waitForRamlog("crDspManProc: DSP 0 registered with "));
+    settle();
+    const std::vector<DspPeerCommandS> commands = dsps.commandsOf(0);
+    EXPECT_EQ(0x13F1, commands.at(1).header) << "the new registration starts with the activation";
+    size_t toneInitialisations = 0;
+    for (const DspPeerCommandS& command : commands) toneInitialisations += command.header == 0x0874 ? 1 : 0;
+    EXPECT_EQ(1u, toneInitialisations) << "what waited behind the unanswered command is gone";
+    EXPECT_TRUE(dsps.eventsOf("reset").empty()) << "the registration was the DSP's sign of life";
+    EXPECT_TRUE(reports(16454).empty());
+}
+
 TEST_F(DspManagerTest, SoftwareLoadsAreCompletedAndForwarded)
 {
     boot();
