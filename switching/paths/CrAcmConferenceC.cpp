@@ -140,6 +140,10 @@ bool CrAcmConferenceC::removeParty(CrConErrorC& result, unsigned char party)
         disconnect(result);
         return true;
     }
+    if (party >= maxParties)
+        return fail(result,
+                    cracm__format(" Failed to remove party from Conference ACM, Invalid channel, channel %d", party),
+                    internal, ownerConnId());
     CrConChannelEndC const& end = myParties.end(party);
     if (dsp().removeFromConference(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) return true;
     crAcmReport(requestFailed, party, myParties.count());

@@ -26,10 +26,12 @@ public:
         myChannelEnd[party] = end;
     }
     void setAce(unsigned party, CrAceC* ace) { myAceP[party] = CrAceRefC(ace); }
+    // The count falls only for a position that was held: a reset said
+    // twice must not make a running conference look smaller than it is.
     void reset(unsigned party)
     {
+        if (myChannelEnd[party].isDefined() && myNumOfParties != 0) --myNumOfParties;
         myChannelEnd[party] = CrConChannelEndC(0);
-        if (myNumOfParties != 0) --myNumOfParties;
     }
     // Every position, also one above the count that a gap left behind.
     void resetAll()

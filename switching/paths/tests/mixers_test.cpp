@@ -75,6 +75,39 @@ TEST_F(Mixers, ConferenceStartsAtTheSecondPartyGrowsAndEndsAtTwo)
     EXPECT_EQ(acm.numOfParties(), 0u);
 }
 
+TEST_F(Mixers, AConferenceCountsOnlyThePartiesItHoldsAndRefusesAPositionItHasNot)
+{
+    CrAcmConferenceC acm;
+    for (unsigned char party = 0; party < 4; ++party) ASSERT_TRUE(join(acm, party));
+    ASSERT_TRUE(leave(acm, 3));
+    dsp();
+    struct {
+        const char* what;
+        unsigned char party;
+    } const resets[] = {{"the position that left, again", 3}, {"a position never held", 5}};
+    for (const auto& r : resets) {
+        SCOPED_TRACE(r.what);
+        CrConErrorC result;
+        EXPECT_TRUE(acm.resetAccess(result, r.party, conn));
+        EXPECT_EQ(acm.numOfParties(), 3u);
+    }
+    for (unsigned char party : {6, 200}) {
+        SCOPED_TRACE(int(party));
+        CrConErrorC result;
+        EXPECT_FALSE(acm.removeParty(result, party));
+        EXPECT_EQ(result.getError(), CrConErrorC::InternalError);
+        EXPECT_EQ(result.getConnId(), conn);
+        EXPECT_TRUE(dsp().empty());
+    }
+    EXPECT_TRUE(contains(notes(acmNote), " Failed to remove party from Conference ACM, Invalid channel, channel 6"));
+
+    // One of three leaves: the other two stay in conference.
+    EXPECT_TRUE(leave(acm, 2));
+    EXPECT_EQ(dsp(), (std::vector<std::string>{"42 2/22 2/12"}));
+    EXPECT_EQ(acm.connState(), 5u);
+    EXPECT_EQ(acm.numOfParties(), 2u);
+}
+
 TEST_F(Mixers, ConferenceRefusalsAndMutedParties)
 {
     struct CaseS {
