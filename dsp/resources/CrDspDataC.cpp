@@ -28,6 +28,12 @@ CrDspDataC::CrDspDataC(unsigned long long dspHandle) : myDspHandle(dspHandle)
     setDspResources();
 }
 
+CrDspDataC::~CrDspDataC()
+{
+    for (CrDspResourceC* resource : myAllPool.resources) delete resource;
+    for (CrDspResourceC* resource : myRetired) delete resource;
+}
+
 void CrDspDataC::addRegistration(DspRegisterRec const* registration)
 {
     myRegistered = *registration;

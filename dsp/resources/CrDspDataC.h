@@ -26,9 +26,10 @@ public:
     static const unsigned char virtualSlots = 32;
 
     explicit CrDspDataC(unsigned long long dspHandle);
-    // Leaves the resource objects (removeResources deletes them) and the
-    // signals it holds: DSPs end only with the program.
-    ~CrDspDataC() = default;
+    // DSPs end only with the program: the resource objects go with their
+    // DSP, the retired ones too, without telling their holders, which
+    // keep nothing but the addresses.
+    ~CrDspDataC();
     CrDspDataC(CrDspDataC const&) = delete;
     CrDspDataC& operator=(CrDspDataC const&) = delete;
 

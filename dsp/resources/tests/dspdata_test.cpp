@@ -65,6 +65,47 @@ TEST_F(DspDataTest, DisablingEmptiesTheQueue)
     EXPECT_EQ(nullptr, OsLibDeviceSynchFacadeC::receiveSigTmo(4500, 0x4705));
 }
 
+namespace {
+
+// A resource that counts the objects alive.
+class CountedResourceC : public CrDspResourceC {
+public:
+    static int live;
+    explicit CountedResourceC(CrDspDataC* owner) : CrDspResourceC(CrDspResourceEnumC::ToneGenerator, owner) { ++live; }
+    ~CountedResourceC() override { --live; }
+    bool disconnect() override { return true; }
+    bool reconnect() override { return true; }
+    void display() const override {}
+};
+
+int CountedResourceC::live = 0;
+
+}  // namespace
+
+TEST_F(DspDataTest, TheEndOfADspDeletesItsResourcesTheRetiredOnesToo)
+{
+    struct {
+        const char* what;
+        int before, registrations, after;  // objects added before and after each registration
+    } const cases[] = {
+        {"in its pools", 3, 0, 0},
+        {"retired by a registration", 2, 1, 0},
+        {"retired twice, and in the pools again", 2, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto data = std::make_unique<CrDspDataC>(dspTestHandle);
+        for (int i = 0; i < c.before; ++i) data->addResource(new CountedResourceC(data.get()), 0xFFFF);
+        for (int r = 0; r < c.registrations; ++r) {
+            data->removeResources();
+            for (int i = 0; i < c.after; ++i) data->addResource(new CountedResourceC(data.get()), 0xFFFF);
+        }
+        EXPECT_GT(CountedResourceC::live, 0);
+        data.reset();
+        EXPECT_EQ(CountedResourceC::live, 0);
+    }
+}
+
 TEST_F(DspDataTest, ToneKindsCommandWords)
 {
     // Robust and MF kinds are wanted only after loads with functions 7, 10.
