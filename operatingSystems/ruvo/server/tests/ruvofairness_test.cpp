@@ -35,12 +35,9 @@ TEST_F(RuvoFairnessTest, ASignalOfAnotherConnectionOvertakesALongBacklog) {
   ASSERT_EQ(0, kill(server.pid(), SIGCONT));
   ASSERT_TRUE(written && sent);
 
-  uint32_t position = 0;
   RuvoTestSignalS got;
-  do {
-    ASSERT_TRUE(ruvoTest__receive(*b, pb, got)) << position;
-    ++position;
-  } while (got.sigNo == kFlood && position <= kBacklog);
+  const uint32_t position = ruvoTest__receivePast(*b, pb, kFlood, kBacklog, got);
+  ASSERT_NE(0u, position);
   EXPECT_EQ(kOther, got.sigNo);
   EXPECT_EQ(pc, got.from);
   // A whole backlog read before the other connection would put it last.

@@ -130,6 +130,17 @@ class RuvoLinkPeerTest : public ::testing::Test {
     return got.from;
   }
 
+  // Alpha hunts "remote" through the link and the peer publishes it at
+  // address 5; the proxy that answers the hunt, 0 when none does.
+  uint32_t remoteProxy(RuvoLinkPeerC& peer) {
+    EXPECT_TRUE(app->hunt(CS_HUNT_NOWAIT, alpha, "nodeX/remote", ruvoRaw__refSig(kHuntSig)));
+    RuvoLinkMsgS msg;
+    if (!peer.awaitRlnh(1, msg) || !peer.send(udata(ruvoTest__rlnh(2, 5, "remote")))) return 0;
+    RuvoTestSignalS got;
+    if (!ruvoTest__receive(*app, alpha, got, -1, {kHuntSig})) return 0;
+    return got.from;
+  }
+
   uint32_t spidType(uint32_t asked) {
     EXPECT_TRUE(app->getSpidType(alpha, asked));
     ruvoScAnswerRec rec{};
@@ -223,12 +234,7 @@ TEST_F(RuvoLinkPeerTest, ASignalOfAModuleOvertakesALongBacklogOfThePeer) {
   constexpr uint32_t kOther = 0x6000;
   auto peer = connectPeer();
   ASSERT_NE(0u, hunt(alpha, "nodeX/"));
-  ASSERT_TRUE(app->hunt(CS_HUNT_NOWAIT, alpha, "nodeX/remote", ruvoRaw__refSig(kHuntSig)));
-  RuvoLinkMsgS msg;
-  ASSERT_TRUE(peer->awaitRlnh(1, msg));
-  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(2, 5, "remote"))));
-  RuvoTestSignalS got;
-  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kHuntSig}));
+  ASSERT_NE(0u, remoteProxy(*peer));
   // Connected after the peer, so that the server reads the peer's socket first.
   auto other = ruvoTest__module(server, "other");
   ASSERT_TRUE(other);
@@ -242,11 +248,9 @@ TEST_F(RuvoLinkPeerTest, ASignalOfAModuleOvertakesALongBacklogOfThePeer) {
   ASSERT_EQ(0, kill(server.pid(), SIGCONT));
   ASSERT_TRUE(written && sent);
 
-  uint32_t position = 0;
-  do {
-    ASSERT_TRUE(ruvoTest__receive(*app, alpha, got)) << position;
-    ++position;
-  } while (got.sigNo == kFlood && position <= kBacklog);
+  RuvoTestSignalS got;
+  const uint32_t position = ruvoTest__receivePast(*app, alpha, kFlood, kBacklog, got);
+  ASSERT_NE(0u, position);
   EXPECT_EQ(kOther, got.sigNo);
   EXPECT_EQ(sender, got.from);
   // The whole backlog read before the module would put its signal last.
@@ -255,13 +259,9 @@ TEST_F(RuvoLinkPeerTest, ASignalOfAModuleOvertakesALongBacklogOfThePeer) {
 
 TEST_F(RuvoLinkPeerTest, ThePublishTableIsDumpedAroundEveryPublicationAndWithdrawal) {
   auto peer = connectPeer();
-  ASSERT_TRUE(app->hunt(CS_HUNT_NOWAIT, alpha, "nodeX/remote", ruvoRaw__refSig(kHuntSig)));
+  const uint32_t proxy = remoteProxy(*peer);
+  ASSERT_NE(0u, proxy);
   RuvoLinkMsgS msg;
-  ASSERT_TRUE(peer->awaitRlnh(1, msg));
-  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(2, 5, "remote"))));
-  RuvoTestSignalS got;
-  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kHuntSig}));
-  const uint32_t proxy = got.from;
   ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(3, 5))));
   ASSERT_TRUE(peer->awaitRlnh(4, msg));
   ASSERT_TRUE(app->close(alpha));

@@ -22,6 +22,16 @@ bool ruvoTest__receive(RuvoRawClientC& client, uint32_t spid, RuvoTestSignalS& o
   }
 }
 
+uint32_t ruvoTest__receivePast(RuvoRawClientC& client, uint32_t spid, uint32_t flood, uint32_t limit,
+                               RuvoTestSignalS& out) {
+  uint32_t position = 0;
+  do {
+    if (!ruvoTest__receive(client, spid, out)) return 0;
+    ++position;
+  } while (out.sigNo == flood && position <= limit);
+  return position;
+}
+
 void RuvoTwoModulesTest::SetUp() {
   ASSERT_TRUE(server.start());
   a = ruvoTest__module(server, "modA");

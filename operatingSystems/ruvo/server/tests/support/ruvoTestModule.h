@@ -34,6 +34,11 @@ struct RuvoTestSignalS {
 bool ruvoTest__receive(RuvoRawClientC& client, uint32_t spid, RuvoTestSignalS& out, int32_t timeLimitMs = -1,
                        const std::vector<uint32_t>& filter = {}, uint32_t sender = 0, int waitMs = 3000);
 
+// Receives while signals of number flood come, at most limit of them; the
+// number of signals received, the last in out. 0 when a receive fails.
+uint32_t ruvoTest__receivePast(RuvoRawClientC& client, uint32_t spid, uint32_t flood, uint32_t limit,
+                               RuvoTestSignalS& out);
+
 #include <gtest/gtest.h>
 
 // A test server with two modules "modA" and "modB", each with one process
