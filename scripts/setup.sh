@@ -2,7 +2,7 @@
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           libcurl4-openssl-dev libsrtp2-dev libssl-dev zip unzip gzip gdb procps
-          python3-pyftpdlib openssl socat sox telnet expect)
+          python3-pyftpdlib openssl socat sox telnet expect clang libclang-rt-14-dev)
 
 setup_packages() {
   local missing=()

@@ -496,5 +496,6 @@ bool ruvoProtocol__readCsRemoveLink(const void* msg, size_t length, ruvoCsRemove
 bool ruvoProtocol__readScInfoOpen(const void* msg, size_t length, ruvoScInfoOpenRec& rec, const char*& name);
 // name null when the length is 0 (unknown spid).
 bool ruvoProtocol__readScGetName(const void* msg, size_t length, ruvoScGetNameRec& rec, const char*& name);
-// list: the string list (strings ended by an empty one) inside the message.
+// list: the string list (strings ended by an empty one) inside the message,
+// at listOffset, below areaLength, of the area.
 bool ruvoProtocol__readScStringList(const void* msg, size_t length, ruvoScStringListRec& rec, const char*& list);

@@ -8,8 +8,8 @@
 #include <ctime>
 #include <unistd.h>
 
-__constinit thread_local ruvocliserthread__Data* ruvocliserthread__dataPtr = nullptr;
-__constinit thread_local ruvOCP__Globals* ruvOCPtr = nullptr;
+RUVO_CONSTINIT thread_local ruvocliserthread__Data* ruvocliserthread__dataPtr = nullptr;
+RUVO_CONSTINIT thread_local ruvOCP__Globals* ruvOCPtr = nullptr;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // first and gets its record (kind, elapsed-time texts, tag, print data and
 // print buffer). The first registration makes the process record.
 
+#include "ruvoconstinit.h"
 #include "ruvocliserprint.h"
 
 #include <cstdint>
@@ -42,14 +43,14 @@ struct ruvocliserthread__Data {
 
 // Null when the calling thread is not registered. The thread-local pointers
 // are constant-initialised, so no file needs a thread-local init call to reach them.
-extern __constinit thread_local ruvocliserthread__Data* ruvocliserthread__dataPtr;
+extern RUVO_CONSTINIT thread_local ruvocliserthread__Data* ruvocliserthread__dataPtr;
 
 // Per-thread base record, made on first use; it lasts as long as its thread.
 struct ruvOCP__Globals {
   int memoryModule;  // 1 server, 2 client: module of the console core's allocations
   char sdText[32];   // socket-descriptor text
 };
-extern __constinit thread_local ruvOCP__Globals* ruvOCPtr;
+extern RUVO_CONSTINIT thread_local ruvOCP__Globals* ruvOCPtr;
 void ruvOCP__initGlobals(char kind);
 
 // Registering a thread that is registered already changes nothing.

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-__constinit thread_local RuvoLibEndpoint* ruvolib__threadPtr = nullptr;
+RUVO_CONSTINIT thread_local RuvoLibEndpoint* ruvolib__threadPtr = nullptr;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // Endpoint record: one per kernel process of a thread, shared only with the
 // module's reader thread, which stores answers under the endpoint mutex.
 
+#include "ruvoconstinit.h"
+
 #include <cstdint>
 #include <pthread.h>
 
@@ -61,7 +63,7 @@ struct RuvoLibEndpoint {
 
 // The calling thread's endpoint; null when it has none.
 // Constant-initialised, so no TLS wrapper runs (the sanitizer misreads one as a null store).
-extern __constinit thread_local RuvoLibEndpoint* ruvolib__threadPtr;
+extern RUVO_CONSTINIT thread_local RuvoLibEndpoint* ruvolib__threadPtr;
 
 // A zero-filled record with its mutex and condition variable, owned by the
 // calling thread.

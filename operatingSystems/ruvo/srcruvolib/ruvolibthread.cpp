@@ -154,7 +154,8 @@ bool answerEndpoint(ruvolibmodule__Slot& slot, const AnswerKind& kind, uint8_t* 
       endpoint->errNo = static_cast<int32_t>(listAnswer.errNo);
       char*& text = kind.wait == ruvolib__waitDbList ? endpoint->dbList : endpoint->connectionName;
       ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&text));
-      text = copyList(list, listAnswer.areaLength);
+      // The list may start inside the area: only the area's rest is ours to copy.
+      text = copyList(list, listAnswer.areaLength - listAnswer.listOffset);
       break;
     }
     default:

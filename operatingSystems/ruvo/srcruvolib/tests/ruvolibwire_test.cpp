@@ -622,6 +622,27 @@ TEST_F(RuvolibWire, NameOfAnUnknownSpidIsEmptyAndDbListServesOnlyRlnh) {
   done.get();
 }
 
+// A list that starts inside its area: only the area's rest is taken (the
+// sanitizer build sees a copy that runs past the message).
+TEST_F(RuvolibWire, DbListThatStartsInsideItsAreaIsTakenFromThere) {
+  auto done = client("lister", spidA, [](RuvoLibEndpoint*) {
+    char* list = nullptr;
+    EXPECT_EQ(ruvo__db_list("rlnh", 1, &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list, "linkB");
+    EXPECT_STREQ(list + 6, "");
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_DB_LIST, request, 5000));
+  const std::string area = std::string(200, 'x') + '\0' + std::string("linkB") + '\0' + '\0';
+  std::vector<uint8_t> answer = ruvoProtocol__scStringList(SC_DB_LIST, spidA, 0, 0, area.data(),
+                                                           static_cast<uint32_t>(area.size()));
+  const uint32_t listOffset = 201;
+  std::memcpy(answer.data() + offsetof(ruvoScStringListRec, listOffset), &listOffset, sizeof listOffset);
+  ASSERT_TRUE(server_.send(answer));
+  done.get();
+}
+
 TEST_F(RuvolibWire, FreeBufMarksTheBufferAndDoJobWritesTheBufferReport) {
   const std::string report = config_.workingDir() + "/D-libinfo/jobs_buffer.txt";
   auto done = client("jobs", spidA, [&](RuvoLibEndpoint* me) {
