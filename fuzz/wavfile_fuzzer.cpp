@@ -1,0 +1,26 @@
+// A WAV file from outside: its chunks walked and its format checked as the
+// wave player does before it plays, then its audio read block by block.
+#include "CrWplWavFileReaderC.h"
+#include "FuzzRoot.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    static std::string const path = fuzzRoot() + "/fuzz.wav";
+    fuzzWriteFile(path, data, size);
+    CrWplWavFileReaderC reader;
+    if (!reader.openFile(path.c_str(), "r")) return 0;
+    ArMedCodecType::Values codec;
+    bool tooShort = false;
+    if (reader.checkFileFormatAndExtractData(codec, tooShort)) {
+        bool end = false;
+        unsigned int length = 0;
+        for (int block = 0; block < 64 && !end; ++block)
+            if (reader.readWaveData(end, length) == nullptr) break;
+    }
+    reader.closeFile();
+    return 0;
+}
