@@ -1,11 +1,15 @@
 // A WAV file from outside: its chunks walked and its format checked as the
 // wave player does before it plays, then its audio read block by block.
+#include "CrSwiContProcId.h"
 #include "CrWplWavFileReaderC.h"
 #include "FuzzRoot.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+// No switching process runs here: the codec answer goes to nobody.
+std::uint32_t crSwiContProc_ = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
