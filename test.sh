@@ -51,4 +51,7 @@ setup_build_targets build-undefined '^(ruvo|osel[a-z]*program|osel[a-z]*_.*_test
 UBSAN_OPTIONS=$sanitizer_options \
   ctest --test-dir build-undefined --output-on-failure -j "$(nproc)" --timeout 300 \
         -L '^osel' || status=$?
+
+# Every parser of outside bytes once over its fuzz corpus (clang, libFuzzer).
+./scripts/fuzz.sh --regress || status=$?
 exit $status
