@@ -3,7 +3,8 @@
 # demonstration programs whose processes exchange signals through it, the
 # gateway fenx logged in to the test platform daemon, and brol with the
 # exchange simulator that plays the exchange's processes around it, and
-# prints ruvostat's table every few seconds. Ctrl-C stops everything.
+# call control, which calls through brol and ralo round after round and
+# tells what it does. Ctrl-C stops everything.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/setup.sh
@@ -28,12 +29,15 @@ brol=$bin/brol/brol
 ralo=$bin/ralo/ralo
 exchange=$bin/testing/exchange/exchangesimulator
 acmdemo=$bin/testing/acmpeer/acmdemo
-interval=${RUN_INTERVAL:-5}
+callcontrol=$bin/testing/callcontrol/callcontrol
+# The whole process table every that many seconds; none by default.
+statusInterval=${RUN_STATUS_INTERVAL:-}
 
 # Everything the kernel writes stays in ./run: its working directory, its
 # socket, and (through OSEL_ROOT) every fixed product path.
 workdir=$PWD/run
-mkdir -p "$workdir/config" "$workdir/home" "$workdir/proc/device-tree"
+# Call control's recording goes to run/home/orbalin/voice.
+mkdir -p "$workdir/config" "$workdir/home/orbalin/voice" "$workdir/proc/device-tree"
 # The board model the programs on the OS layer read (OSEL_ROOT below).
 [ -f "$workdir/proc/device-tree/model" ] || echo "CN9130-DLQ8" >"$workdir/proc/device-tree/model"
 echo "$workdir/ruvo.uds" >"$workdir/config/udsFileName.txt"
@@ -106,10 +110,28 @@ demoPids+=($!)
 echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing, demoPong, fenx, brol, ralo and the exchange simulator. Ctrl-C stops."
 # The exchange's socket processes bridge the monitors' ports to loopback.
 echo "DSP monitor: telnet 127.0.0.1 $((1078 + ${EXSIM_SKT_PORT_OFFSET:-0}))"
+# The kernel's short process table once brol's processes are there.
+for _ in $(seq 100); do
+  "$ruvostat" 2>/dev/null | grep -q crWplWavePlayerProc && break
+  sleep 0.2
+done
+echo
+echo "== $(date '+%H:%M:%S') ruvostat =="
+"$ruvostat" || echo "(ruvostat ended with status $?)"
+echo
+# Call control calls through brol and ralo round after round, one line per
+# step, also kept in run/callcontrol.log.
+"$callcontrol" > >(tee "$workdir/callcontrol.log") 2>&1 &
+demoPids+=($!)
 while true; do
-  echo
-  echo "== $(date '+%H:%M:%S') ruvostat -a -f -H -q -T =="
-  "$ruvostat" -a -f -H -q -T || echo "(ruvostat ended with status $?)"
-  sleep "$interval" &
-  wait $! || true
+  if [ -n "$statusInterval" ]; then
+    sleep "$statusInterval" &
+    wait $! || true
+    echo
+    echo "== $(date '+%H:%M:%S') ruvostat -a -f -H -q -T =="
+    "$ruvostat" -a -f -H -q -T || echo "(ruvostat ended with status $?)"
+  else
+    sleep 3600 &
+    wait $! || true
+  fi
 done

@@ -23,6 +23,14 @@ const size_t loadAnswerSize = 84;
 const uint32_t wavePlayerStart = 0x470E;
 const uint32_t wavePlayerStarted = 0x4719;
 const size_t wavePlayerStartedSize = 12;
+const uint32_t recorderStart = 0x4710;
+const size_t recorderStartSize = 30;
+const uint32_t recorderStop = 0x4711;
+const size_t recorderStopChannelAt = 24;
+const uint32_t spiData = 0x4714;
+const uint32_t spiLastData = 0x4715;
+const size_t spiDataHeadSize = 40;
+const char wavePlayer[] = "crWplWavePlayerProc";
 // An FSK message names its port reference and channel at 28 and 32; the
 // sent report carries them at 8 and 12, the status at 16.
 const uint32_t fskMessage = 0x4735;
@@ -177,6 +185,7 @@ std::vector<TestPeerRuleS> DspDriverPeerC::hardwareRules(bool ports) {
          {
            std::lock_guard<std::mutex> lock(mutex_);
            record("ready", -1, bytesOf(signal, size));
+           managerAnew_ = true;
          }
          announce();
          return DspPeerBytes{};
@@ -266,6 +275,50 @@ void DspDriverPeerC::setFskSentAnswer(int delayMs, uint32_t status) {
   std::lock_guard<std::mutex> lock(mutex_);
   fskSentMs_ = delayMs;
   fskSentStatus_ = status;
+}
+
+void DspDriverPeerC::setRecorderFeed(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  recorderFeed_ = on;
+}
+
+void DspDriverPeerC::onRecorderSignal(uint32_t sigNo, const DspPeerBytes& bytes) {
+  if (!recorderFeed_) return;
+  if (sigNo == recorderStart && bytes.size() >= recorderStartSize)
+    feeds_.push_back({dsppeer__get<uint16_t>(bytes, 28), dsppeer__get<uint16_t>(bytes, 24),
+                      dsppeer__get<uint16_t>(bytes, 26), DspPeerClock::now(), 0});
+  if (sigNo != recorderStop || bytes.size() < recorderStopChannelAt + 2) return;
+  const uint16_t dspChannel = dsppeer__get<uint16_t>(bytes, recorderStopChannelAt);
+  for (auto feed = feeds_.begin(); feed != feeds_.end();) {
+    if (feed->dspChannel != dspChannel) {
+      ++feed;
+      continue;
+    }
+    DspPeerBytes last = dsppeer__signal(spiLastData, spiDataHeadSize);
+    dsppeer__put(last, 24, feed->portRef);
+    dsppeer__put(last, 26, feed->channel);
+    later_.push_back({DspPeerClock::now(), 0, last, wavePlayer});
+    feed = feeds_.erase(feed);
+  }
+}
+
+void DspDriverPeerC::feedBlocks(DspPeerClock::time_point now, std::vector<LaterS>& out) {
+  const uint32_t blockSamples = 800;  // 100 ms at 8000 samples per second
+  for (FeedS& feed : feeds_) {
+    while (feed.next <= now) {
+      DspPeerBytes block = dsppeer__signal(spiData, spiDataHeadSize + blockSamples);
+      dsppeer__put(block, 24, feed.portRef);
+      dsppeer__put(block, 26, feed.channel);
+      dsppeer__put(block, 32, blockSamples);
+      // A 500 Hz tone, A-law coded: sixteen samples a period.
+      for (uint32_t i = 0; i < blockSamples; ++i, ++feed.samples) {
+        const uint32_t phase = feed.samples % 16;
+        block[spiDataHeadSize + i] = phase < 8 ? 0xA5 : 0x25;
+      }
+      out.push_back({now, 0, block, wavePlayer});
+      feed.next += std::chrono::milliseconds(100);
+    }
+  }
 }
 
 void DspDriverPeerC::setWavePlayerAnswer(int delayMs) {
@@ -371,6 +424,7 @@ void DspDriverPeerC::run() {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto* bytes = static_cast<const uint8_t*>(signal);
         record("signal", -1, DspPeerBytes(bytes, bytes + size));
+        onRecorderSignal(testpeers__sigNo(signal), DspPeerBytes(bytes, bytes + size));
         if (testpeers__sigNo(signal) == wavePlayerStart && wavePlayerAnswerMs_ >= 0)
           later_.push_back({DspPeerClock::now() + std::chrono::milliseconds(wavePlayerAnswerMs_),
                             ruvo__sender(me, &signal), dsppeer__signal(wavePlayerStarted, wavePlayerStartedSize)});
@@ -393,6 +447,9 @@ void DspDriverPeerC::run() {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stopping_) break;
       const auto now = DspPeerClock::now();
+      if (managerAnew_) manager_ = 0;
+      managerAnew_ = false;
+      feedBlocks(now, direct);
       out.swap(replies_);
       for (auto later = later_.begin(); later != later_.end();) {
         if (later->due > now) {
@@ -443,7 +500,7 @@ void DspDriverPeerC::run() {
     }
     for (const DspPeerBytes& bytes : out) sendToManager(me, bytes);
     for (const LaterS& later : direct)
-      testpeers__send(me, later.to != 0 ? later.to : testpeers__hunt(me, "crDspMonProc", 1000), dsppeer__get<uint32_t>(later.bytes, 0), static_cast<uint32_t>(later.bytes.size()),
+      testpeers__send(me, later.to != 0 ? later.to : testpeers__hunt(me, later.toName, 1000), dsppeer__get<uint32_t>(later.bytes, 0), static_cast<uint32_t>(later.bytes.size()),
                       {later.bytes.begin() + 4, later.bytes.end()});
   }
   ruvo__close(me);

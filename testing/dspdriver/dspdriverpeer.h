@@ -111,6 +111,11 @@ class DspDriverPeerC {
   // reference at 8, channel at 12, status at 16) to its sender after this
   // long; below 0 (the default) never.
   void setFskSentAnswer(int delayMs, uint32_t status = 1);
+  // Each recorder started (0x4710) feeds the wave player
+  // "crWplWavePlayerProc" one block (0x4714) of 100 ms of an A-law tone
+  // every 100 ms until the recorder's stop (0x4711), whose last block
+  // 0x4715 ends the recording. Off by default.
+  void setRecorderFeed(bool on);
   // A memory command of the DSP naming this address is answered with
   // class 1 (command error) in place of its acknowledgement.
   void setMemoryFault(size_t index, uint32_t address);
@@ -143,8 +148,16 @@ class DspDriverPeerC {
   };
   struct LaterS {
     DspPeerClock::time_point due;
-    uint32_t to;  // 0: the DSP monitor
+    uint32_t to;  // 0: the process called toName
     DspPeerBytes bytes;
+    const char* toName = "crDspMonProc";
+  };
+  // A recorder's stream: its DSP channel, the port and channel the wave
+  // player knows it by.
+  struct FeedS {
+    uint16_t dspChannel, portRef, channel;
+    DspPeerClock::time_point next;
+    uint32_t samples;
   };
   struct AckS {
     DspPeerClock::time_point due;
@@ -162,6 +175,10 @@ class DspDriverPeerC {
   void answerLoad();
   DspPeerBytes hardwareCall(const uint8_t* signal, uint32_t size);
   void record(const std::string& what, int dsp, DspPeerBytes bytes);
+  // A recorder's start or stop.
+  void onRecorderSignal(uint32_t sigNo, const DspPeerBytes& bytes);
+  // The blocks due by now, as signals to send.
+  void feedBlocks(DspPeerClock::time_point now, std::vector<LaterS>& out);
   int indexOfHandle(uint64_t handle) const;
 
   mutable std::mutex mutex_;
@@ -174,6 +191,11 @@ class DspDriverPeerC {
   std::map<size_t, uint32_t> memoryFaults_;
   std::vector<LaterS> later_;
   int wavePlayerAnswerMs_ = 0;
+  bool recorderFeed_ = false;
+  std::vector<FeedS> feeds_;
+  // A DSP manager announced itself: the next send hunts it anew (a
+  // restarted brol has a manager of its own).
+  bool managerAnew_ = false;
   int fskSentMs_ = -1;
   uint32_t fskSentStatus_ = 1;
   int loadAnswerMs_ = -1;

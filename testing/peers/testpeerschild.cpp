@@ -31,17 +31,24 @@ int testpeers__waitChild(pid_t pid, int limitMs) {
 
 pid_t testpeers__runProgram(const std::string& binary, std::vector<std::string> environment,
                             const std::string& outPath) {
+  return testpeers__runProgram(binary, {}, std::move(environment), outPath);
+}
+
+pid_t testpeers__runProgram(const std::string& binary, std::vector<std::string> arguments,
+                            std::vector<std::string> environment, const std::string& outPath) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
     close(fd);
-    execve(binary.c_str(), argv, envp.data());
+    execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   return pid;

@@ -18,6 +18,9 @@ int testpeers__waitChild(pid_t pid, int limitMs);
 // standard output and error going to outPath; its pid.
 pid_t testpeers__runProgram(const std::string& binary, std::vector<std::string> environment,
                             const std::string& outPath);
+// The same with arguments.
+pid_t testpeers__runProgram(const std::string& binary, std::vector<std::string> arguments,
+                            std::vector<std::string> environment, const std::string& outPath);
 
 // This process's environment with the layer's root, its system log below
 // that root and no real-time scheduling, for a program run under root.

@@ -6,45 +6,12 @@
 
 using namespace brolCalls;
 
-ExsimBytes brolCalls::command(const CommandS& c, size_t size)
-{
-  ExsimBytes bytes = broltest__signal(c.sigNo, 56);
-  broltest__putNet32(bytes, 12, c.id);
-  broltest__putNet32(bytes, 16, c.id);
-  broltest__putNet16(bytes, 20, c.portA);
-  broltest__putNet32(bytes, 24, c.channelA);
-  broltest__putNet16(bytes, 28, c.portB);
-  broltest__putNet32(bytes, 32, c.channelB);
-  broltest__putNet16(bytes, 44, c.route1);
-  broltest__putNet16(bytes, 46, c.route2);
-  bytes.resize(size);
-  return bytes;
-}
-
 ExsimBytes brolCalls::portCommand(uint32_t sigNo, uint16_t portRef, uint32_t channel, size_t size)
 {
   ExsimBytes bytes = broltest__signal(sigNo, 16);
   broltest__putNet16(bytes, 10, portRef);
   broltest__putNet32(bytes, 12, channel);
   bytes.resize(size);
-  return bytes;
-}
-
-ExsimBytes brolCalls::allocRequest(uint16_t portRef, uint32_t channel, uint8_t type)
-{
-  ExsimBytes bytes = broltest__signal(allocSig, 48);
-  broltest__putNet16(bytes, 10, portRef);
-  bytes[12] = type;
-  broltest__putNet32(bytes, 16, channel);
-  broltest__putNet32(bytes, 24, 55);
-  return bytes;
-}
-
-ExsimBytes brolCalls::freeRequest(uint16_t portRef, uint32_t channel)
-{
-  ExsimBytes bytes = broltest__signal(freeSig, 24);
-  broltest__putNet16(bytes, 10, portRef);
-  broltest__putNet32(bytes, 12, channel);
   return bytes;
 }
 

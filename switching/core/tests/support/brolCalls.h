@@ -6,6 +6,8 @@
 
 #include "support/brolProgram.h"
 
+#include "callrecords.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -39,27 +41,17 @@ const PortTableChannelS isdnHwSlots{1, 4, 2, 40};
 const size_t errorAt = 8, requestAt = 12, connIdAt = 28, portRef1At = 36, channel1At = 40, portRef2At = 44,
              channel2At = 48, nodeAt = 76, cmdStateAt = 80;
 
-// A connection command: client id, ports A and B, the routes.
-struct CommandS {
-  uint32_t sigNo;
-  uint32_t id;
-  uint16_t portA;
-  uint32_t channelA;
-  uint16_t portB;
-  uint32_t channelB;
-  uint16_t route1;
-  uint16_t route2;
-};
-
-// 56 bytes, cut to size.
-ExsimBytes command(const CommandS& c, size_t size = 56);
+// A connection command (client id, ports A and B, the routes) of 56 bytes,
+// cut to size; allocation and free requests: call control's records.
+using callrecords::CommandS;
+using callrecords::command;
+using callrecords::allocRequest;
+using callrecords::freeRequest;
 // Mute and handsfree: 16 bytes, cut to size.
 ExsimBytes portCommand(uint32_t sigNo, uint16_t portRef, uint32_t channel, size_t size = 16);
-ExsimBytes allocRequest(uint16_t portRef, uint32_t channel, uint8_t type);
 // A digit report to call control (0x039B, 0x039C): one digit of the port
 // and channel as a Q.931 INFORMATION, 68 bytes.
 ExsimBytes digitReport(uint32_t sigNo, uint16_t portRef, uint32_t channel, char digit);
-ExsimBytes freeRequest(uint16_t portRef, uint32_t channel);
 // A T.38 forced disconnect 0x6C3D of the DSP side, 20 bytes, both flags set.
 ExsimBytes t38Report(uint16_t portRef, uint32_t channel);
 

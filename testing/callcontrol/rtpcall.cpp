@@ -1,0 +1,63 @@
+#include "rtpcall.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+const unsigned frameMs = 20;
+const size_t frameBytes = 160;
+const int arrivalMs = 2000;
+
+// A-law samples of a 400 Hz tone: something to hear and to compare.
+std::vector<unsigned char> voice(unsigned sequence)
+{
+  std::vector<unsigned char> samples(frameBytes);
+  for (size_t i = 0; i < frameBytes; ++i)
+    samples[i] = static_cast<unsigned char>(0x55 ^ (std::sin((sequence * frameBytes + i) * 0.314) > 0 ? 0x80 : 0));
+  return samples;
+}
+
+}  // namespace
+
+RtpCallC::KeyS::KeyS(unsigned char seed)
+{
+  for (unsigned i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed + 7 * i);
+}
+
+RtpCallC::RtpCallC() : plainProxy_(udpparty__freePort()), srtpProxy_(udpparty__freePort()) {}
+
+std::string RtpCallC::txCrypto() const { return srtpPeerCryptoText(toSrtp_.bytes); }
+
+std::string RtpCallC::rxCrypto() const { return srtpPeerCryptoText(fromSrtp_.bytes); }
+
+void RtpCallC::talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain)
+{
+  SrtpPeerC protect(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, fromSrtp_.bytes);
+  SrtpPeerC unprotect(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, toSrtp_.bytes);
+  const uint32_t plainSsrc = 0x1234, srtpSsrc = 0x4321;
+  for (unsigned sequence = 1; sequence * frameMs <= ms; ++sequence) {
+    const uint32_t timestamp = sequence * frameBytes;
+    const std::vector<unsigned char> fromPlain = srtpPeerRtpPacket(plainSsrc, uint16_t(sequence), timestamp,
+                                                                   voice(sequence), 8);
+    plain_.sendTo(plainProxy_, fromPlain);
+    ++plainToSrtp.sent;
+    std::vector<unsigned char> got = srtp_.receive(arrivalMs);
+    // A lost packet fails the call: no use waiting for the others.
+    if (got.empty()) break;
+    ++plainToSrtp.arrived;
+    if (unprotect.unprotect(got) == 0 && got == fromPlain) ++plainToSrtp.unchanged;
+    const std::vector<unsigned char> fromSrtp = srtpPeerRtpPacket(srtpSsrc, uint16_t(sequence), timestamp,
+                                                                  voice(sequence + 7), 8);
+    std::vector<unsigned char> wire = fromSrtp;
+    protect.protect(wire);
+    srtp_.sendTo(srtpProxy_, wire);
+    ++srtpToPlain.sent;
+    got = plain_.receive(arrivalMs);
+    if (got.empty()) break;
+    ++srtpToPlain.arrived;
+    if (got == fromSrtp) ++srtpToPlain.unchanged;
+    std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The two IP parties of a call through the media proxy, on 127.0.0.1: one
+// speaks plain RTP, the other SRTP with a key of its own per direction.
+// Each sends voice packets to its proxy port; what arrives at the other
+// party is checked against what was sent.
+
+#include "srtppeer.h"
+#include "udpparty.h"
+
+#include <cstdint>
+#include <string>
+
+class RtpCallC {
+ public:
+  RtpCallC();
+
+  // The proxy's local ports that the parties send to.
+  uint16_t plainProxyPort() const { return plainProxy_; }
+  uint16_t srtpProxyPort() const { return srtpProxy_; }
+  uint16_t plainPartyPort() const { return plain_.port(); }
+  uint16_t srtpPartyPort() const { return srtp_.port(); }
+  // The crypto texts of the SRTP endpoint: what it sends to its party (tx)
+  // and what it receives from it (rx).
+  std::string txCrypto() const;
+  std::string rxCrypto() const;
+
+  struct FlowS {
+    unsigned sent = 0, arrived = 0, unchanged = 0;
+    bool ok() const { return sent > 0 && unchanged == sent; }
+  };
+  // Both directions for about ms milliseconds, one packet every 20 ms each.
+  void talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain);
+
+ private:
+  struct KeyS {
+    unsigned char bytes[30];
+    explicit KeyS(unsigned char seed);
+  };
+  UdpPartyC plain_, srtp_;
+  uint16_t plainProxy_, srtpProxy_;
+  KeyS toSrtp_{50}, fromSrtp_{100};
+};
