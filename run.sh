@@ -36,8 +36,9 @@ statusInterval=${RUN_STATUS_INTERVAL:-}
 # Everything the kernel writes stays in ./run: its working directory, its
 # socket, and (through OSEL_ROOT) every fixed product path.
 workdir=$PWD/run
-# Call control's recording goes to run/home/orbalin/voice.
-mkdir -p "$workdir/config" "$workdir/home/orbalin/voice" "$workdir/proc/device-tree"
+# Call control's recording goes to run/home/orbalin/voice, ralo's INI file to
+# run/home/orbalin/sw/lm.
+mkdir -p "$workdir/config" "$workdir/home/orbalin/voice" "$workdir/home/orbalin/sw/lm" "$workdir/proc/device-tree"
 # The board model the programs on the OS layer read (OSEL_ROOT below).
 [ -f "$workdir/proc/device-tree/model" ] || echo "CN9130-DLQ8" >"$workdir/proc/device-tree/model"
 echo "$workdir/ruvo.uds" >"$workdir/config/udsFileName.txt"

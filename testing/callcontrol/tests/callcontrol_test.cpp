@@ -1,7 +1,7 @@
-// run.sh's call control, two rounds against the system as run.sh starts it:
+// run.sh's call control, one round against the system as run.sh starts it:
 // every step succeeds, the RTP that ralo relays arrives unchanged, the call
-// recording is a WAV file that soxi reads, and the second round leaves the
-// slot statistics as the first did.
+// recording is a WAV file that soxi reads, and the slot statistics show
+// nothing refused.
 
 #include "support/runningSystem.h"
 
@@ -39,27 +39,33 @@ std::vector<std::string> linesWith(const std::string& text, const std::string& p
 
 }  // namespace
 
-TEST_F(CallControl, TwoRoundsOfTheDaySucceedEndToEnd)
+TEST_F(CallControl, ARoundOfTheDaySucceedsEndToEnd)
 {
-  const pid_t peer = run("testing/callcontrol/callcontrol", "callcontrol", {"2", "0"});
+  const pid_t peer = run("testing/callcontrol/callcontrol", "callcontrol", {"1"});
   const int status = testpeers__waitChild(peer, 4 * runningPatienceMs);
   const std::string out = output("callcontrol");
   ASSERT_EQ(status, 0) << out;
   EXPECT_TRUE(linesWith(out, "FAILED").empty()) << out;
-  EXPECT_EQ(linesWith(out, "every step succeeded").size(), 2u) << out;
+  EXPECT_EQ(linesWith(out, "round 1: every step succeeded").size(), 1u) << out;
   // Each step names what was asked and how brol answered.
   EXPECT_FALSE(linesWith(out, "round 1: 10/1 holds; 10/2 hears the hold tone (0x6C14): brol done").empty()) << out;
-  EXPECT_FALSE(linesWith(out, "round 2: 10/3 added: a conference of three (0x6C0D): brol done").empty()) << out;
+  EXPECT_FALSE(linesWith(out, "round 1: 10/3 added: a conference of three (0x6C0D): brol done").empty()) << out;
+  EXPECT_FALSE(linesWith(out, "round 1: media proxy 60/2 freed (0x6C03): brol done").empty()) << out;
   const std::vector<std::string> relayed = linesWith(out, "RTP relayed by ralo");
-  ASSERT_EQ(relayed.size(), 2u) << out;
-  for (const std::string& line : relayed)
-    EXPECT_TRUE(std::regex_search(line, std::regex("plain to SRTP (\\d+) sent, \\1 arrived, \\1 unchanged; "
-                                                   "SRTP to plain (\\d+) sent, \\2 arrived, \\2 unchanged")))
-        << line;
-  EXPECT_FALSE(linesWith(out, "as in the round before").empty()) << "the second round's slots came back: " << out;
+  ASSERT_EQ(relayed.size(), 1u) << out;
+  EXPECT_TRUE(std::regex_search(relayed[0], std::regex("\\(plain to SRTP\\) 100 sent, 100 arrived, 100 unchanged; "
+                                                       ".*\\(SRTP to plain\\) 100 sent, 100 arrived, 100 unchanged")))
+      << relayed[0];
+  // The slots: as many before as after, none refused.
+  const std::vector<std::string> slots = linesWith(out, "slot statistics: ");
+  ASSERT_EQ(slots.size(), 2u) << out;
+  std::smatch before, after;
+  ASSERT_TRUE(std::regex_search(slots[0], before, std::regex("(\\d+) slots, \\d+ taken so far")));
+  ASSERT_TRUE(std::regex_search(slots[1], after, std::regex("(\\d+) slots, \\d+ taken and given back this round, 0 refused")));
+  EXPECT_EQ(before[1], after[1]);
 
   const std::string wav = root_ + callstory::recordingBase + "_1.wav";
-  ASSERT_EQ(linesWith(out, "WAV file written: " + wav).size(), 2u) << out;
+  ASSERT_EQ(linesWith(out, "WAV file written: " + wav).size(), 1u) << out;
   const std::string info = command("soxi " + wav);
   EXPECT_NE(info.find("Sample Rate    : 8000"), std::string::npos) << info;
   EXPECT_NE(info.find("Channels       : 1"), std::string::npos) << info;

@@ -1,6 +1,7 @@
 // brol killed and started again beside the running exchange simulator: the
 // simulator's start-up controller starts the new processes as well, so that
-// the new switching process serves call control.
+// the new switching process serves call control, and a whole round of
+// calls succeeds on the new brol (its DSP manager gets the board's DSPs).
 
 #include "support/runningSystem.h"
 
@@ -38,4 +39,7 @@ TEST_F(RestartedBrol, IsStartedAgainAndServes)
   for (const char* name : {"crSwiContProc", "crDspManProc", "crMonSwitchProc", "crAllMainProc",
                            "crWplWavePlayerProc", "crDspMonProc"})
     EXPECT_EQ(count(out, std::string("start-up signal sent to ") + name + "\n"), 2u) << name << "\n" << out;
+
+  const pid_t round = run("testing/callcontrol/callcontrol", "callcontrol", {"1"});
+  EXPECT_EQ(testpeers__waitChild(round, 4 * runningPatienceMs), 0) << output("callcontrol");
 }
