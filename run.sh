@@ -113,7 +113,7 @@ echo "ruvo runs in $workdir (pid $ruvoPid) with demoPing, demoPong, fenx, brol, 
 echo "DSP monitor: telnet 127.0.0.1 $((1078 + ${EXSIM_SKT_PORT_OFFSET:-0}))"
 # The kernel's short process table once brol's processes are there.
 for _ in $(seq 100); do
-  "$ruvostat" 2>/dev/null | grep -q crWplWavePlayerProc && break
+  "$ruvostat" 2>/dev/null | grep -q " crWplWavePlayer" && break
   sleep 0.2
 done
 echo
