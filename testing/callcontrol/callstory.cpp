@@ -36,7 +36,8 @@ RouteBytes route(uint16_t id, const RouteSideS& source, const RouteSideS& destin
 std::string flowText(const RtpCallC::FlowS& flow)
 {
   return std::to_string(flow.sent) + " sent, " + std::to_string(flow.arrived) + " arrived, " +
-         std::to_string(flow.unchanged) + " unchanged";
+         std::to_string(flow.unchanged) + " unchanged" +
+         (flow.holeOpeners > 0 ? " (and " + std::to_string(flow.holeOpeners) + " NAT hole openers of ralo)" : "");
 }
 
 // The size a WAV file's header gives its data, and whether the file holds

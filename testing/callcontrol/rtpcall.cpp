@@ -1,5 +1,6 @@
 #include "rtpcall.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -17,6 +18,26 @@ std::vector<unsigned char> voice(unsigned sequence)
   for (size_t i = 0; i < frameBytes; ++i)
     samples[i] = static_cast<unsigned char>(0x55 ^ (std::sin((sequence * frameBytes + i) * 0.314) > 0 ? 0x80 : 0));
   return samples;
+}
+
+// The proxy opens the NAT mapping towards each party with packets of its
+// own: an RTP header alone of payload type 20, or 64 zero bytes.
+bool holeOpener(const std::vector<unsigned char>& packet)
+{
+  const size_t headerOnly = 12, zeros = 64;
+  const unsigned char holeType = 0x14;
+  if (packet.size() == headerOnly) return (packet[1] & 0x7F) == holeType;
+  return packet.size() == zeros && std::all_of(packet.begin(), packet.end(), [](unsigned char b) { return b == 0; });
+}
+
+// The next voice packet for the party; empty when none came in time.
+std::vector<unsigned char> voiceFor(const UdpPartyC& party, unsigned& holeOpeners)
+{
+  for (;;) {
+    std::vector<unsigned char> got = party.receive(arrivalMs);
+    if (!holeOpener(got)) return got;
+    ++holeOpeners;
+  }
 }
 
 }  // namespace
@@ -43,7 +64,7 @@ void RtpCallC::talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain)
                                                                    voice(sequence), 8);
     plain_.sendTo(plainProxy_, fromPlain);
     ++plainToSrtp.sent;
-    std::vector<unsigned char> got = srtp_.receive(arrivalMs);
+    std::vector<unsigned char> got = voiceFor(srtp_, plainToSrtp.holeOpeners);
     // A lost packet fails the call: no use waiting for the others.
     if (got.empty()) break;
     ++plainToSrtp.arrived;
@@ -54,7 +75,7 @@ void RtpCallC::talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain)
     protect.protect(wire);
     srtp_.sendTo(srtpProxy_, wire);
     ++srtpToPlain.sent;
-    got = plain_.receive(arrivalMs);
+    got = voiceFor(plain_, srtpToPlain.holeOpeners);
     if (got.empty()) break;
     ++srtpToPlain.arrived;
     if (got == fromSrtp) ++srtpToPlain.unchanged;

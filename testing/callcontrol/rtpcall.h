@@ -26,6 +26,7 @@ class RtpCallC {
 
   struct FlowS {
     unsigned sent = 0, arrived = 0, unchanged = 0;
+    unsigned holeOpeners = 0;  // the proxy's own packets, passed over
     bool ok() const { return sent > 0 && unchanged == sent; }
   };
   // Both directions for about ms milliseconds, one packet every 20 ms each.

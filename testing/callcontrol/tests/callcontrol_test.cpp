@@ -53,7 +53,7 @@ TEST_F(CallControl, ARoundOfTheDaySucceedsEndToEnd)
   EXPECT_FALSE(linesWith(out, "round 1: media proxy 60/2 freed (0x6C03): brol done").empty()) << out;
   const std::vector<std::string> relayed = linesWith(out, "RTP relayed by ralo");
   ASSERT_EQ(relayed.size(), 1u) << out;
-  EXPECT_TRUE(std::regex_search(relayed[0], std::regex("\\(plain to SRTP\\) 100 sent, 100 arrived, 100 unchanged; "
+  EXPECT_TRUE(std::regex_search(relayed[0], std::regex("\\(plain to SRTP\\) 100 sent, 100 arrived, 100 unchanged"
                                                        ".*\\(SRTP to plain\\) 100 sent, 100 arrived, 100 unchanged")))
       << relayed[0];
   // The slots: as many before as after, none refused.

@@ -1,9 +1,10 @@
 #include "support/brolProgram.h"
 
+#include "callrecords.h"
+
 #include "ruvolibbuffer.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -43,22 +44,20 @@ bool broltest__eventually(const std::function<bool()>& check, int limitMs)
   return true;
 }
 
-ExsimBytes broltest__signal(uint32_t sigNo, size_t size)
-{
-  ExsimBytes bytes(size, 0);
-  memcpy(bytes.data(), &sigNo, 4);
-  return bytes;
-}
+// The record helpers are call control's.
+ExsimBytes broltest__signal(uint32_t sigNo, size_t size) { return callrecords::signal(sigNo, size); }
 
-void broltest__put32(ExsimBytes& bytes, size_t offset, uint32_t value) { memcpy(bytes.data() + offset, &value, 4); }
+void broltest__put32(ExsimBytes& bytes, size_t offset, uint32_t value) { callrecords::put32(bytes, offset, value); }
 
 void broltest__putNet16(ExsimBytes& bytes, size_t offset, uint16_t value)
 {
-  const uint16_t net = htons(value);
-  memcpy(bytes.data() + offset, &net, 2);
+  callrecords::putNet16(bytes, offset, value);
 }
 
-void broltest__putNet32(ExsimBytes& bytes, size_t offset, uint32_t value) { broltest__put32(bytes, offset, htonl(value)); }
+void broltest__putNet32(ExsimBytes& bytes, size_t offset, uint32_t value)
+{
+  callrecords::putNet32(bytes, offset, value);
+}
 
 uint32_t broltest__word(const ExsimBytes& bytes, size_t offset)
 {
@@ -67,14 +66,9 @@ uint32_t broltest__word(const ExsimBytes& bytes, size_t offset)
   return value;
 }
 
-uint32_t broltest__net32(const ExsimBytes& bytes, size_t offset) { return ntohl(broltest__word(bytes, offset)); }
+uint32_t broltest__net32(const ExsimBytes& bytes, size_t offset) { return callrecords::net32(bytes, offset); }
 
-uint16_t broltest__net16(const ExsimBytes& bytes, size_t offset)
-{
-  uint16_t value = 0;
-  if (offset + 2 <= bytes.size()) memcpy(&value, bytes.data() + offset, 2);
-  return ntohs(value);
-}
+uint16_t broltest__net16(const ExsimBytes& bytes, size_t offset) { return callrecords::net16(bytes, offset); }
 
 BrolChildC::BrolChildC()
 {
