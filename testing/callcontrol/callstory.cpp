@@ -86,15 +86,17 @@ bool CallStoryC::step(const std::string& what, const CallBytes& request)
 bool CallStoryC::isdnCall(uint32_t id)
 {
   const uint16_t p = isdnPort;
-  bool ok = step("call " + port(p, 1) + " to " + port(p, 2) + ", two-way", command({createTwoWaySig, id, p, 1, p, 2, 0, 0}));
-  ok = ok && step(port(p, 1) + " holds; " + port(p, 2) + " hears the hold tone", command({holdSig, id, p, 1, 0, 0, 0, 0}));
+  bool ok = step("call " + port(p, 1) + " to " + port(p, 2) + ", two-way",
+                 command({createTwoWaySig, id, p, 1, p, 2, 0, 0}));
+  ok = ok && step(port(p, 1) + " holds; " + port(p, 2) + " hears the hold tone",
+                  command({holdSig, id, p, 1, 0, 0, 0, 0}));
   ok = ok && step(port(p, 1) + " retrieves", command({retrieveSig, id, 0, 0, 0, 0, 0, 0}));
   ok = ok && step(port(p, 3) + " added: a conference of three", command({addSig, id, p, 3, 0, 0, 0, 0}));
   ok = ok && step(port(p, 3) + " removed: two-way again", command({removeSig, id, p, 3, 0, 0, 0, 0}));
   return ok;
 }
 
-bool CallStoryC::recording(uint32_t)
+bool CallStoryC::recording()
 {
   const uint16_t p = isdnPort;
   std::remove(recordingFile().c_str());
@@ -185,7 +187,7 @@ bool CallStoryC::round(unsigned number)
   for (uint32_t channel = 1; channel <= 3; ++channel)
     allocated = step("ISDN " + port(isdnPort, channel) + " allocated", allocRequest(isdnPort, channel, isdnType)) &&
                 allocated;
-  if (allocated && isdnCall(id)) recording(id);
+  if (allocated && isdnCall(id)) recording();
   step("call deleted", command({deleteSig, id, 0, 0, 0, 0, 0, 0}));
   ipCall(id + 1);
   for (uint32_t channel = 1; channel <= 3; ++channel)

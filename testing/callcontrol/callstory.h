@@ -48,7 +48,7 @@ class CallStoryC {
  private:
   bool step(const std::string& what, const CallBytes& request);
   bool isdnCall(uint32_t id);
-  bool recording(uint32_t id);
+  bool recording();
   bool ipCall(uint32_t id);
   void line(const std::string& text);
 

@@ -500,7 +500,8 @@ void DspDriverPeerC::run() {
     }
     for (const DspPeerBytes& bytes : out) sendToManager(me, bytes);
     for (const LaterS& later : direct)
-      testpeers__send(me, later.to != 0 ? later.to : testpeers__hunt(me, later.toName, 1000), dsppeer__get<uint32_t>(later.bytes, 0), static_cast<uint32_t>(later.bytes.size()),
+      testpeers__send(me, later.to != 0 ? later.to : testpeers__hunt(me, later.toName, 1000),
+                      dsppeer__get<uint32_t>(later.bytes, 0), static_cast<uint32_t>(later.bytes.size()),
                       {later.bytes.begin() + 4, later.bytes.end()});
   }
   ruvo__close(me);

@@ -61,7 +61,8 @@ TEST_F(CallControl, ARoundOfTheDaySucceedsEndToEnd)
   ASSERT_EQ(slots.size(), 2u) << out;
   std::smatch before, after;
   ASSERT_TRUE(std::regex_search(slots[0], before, std::regex("(\\d+) slots, \\d+ taken so far")));
-  ASSERT_TRUE(std::regex_search(slots[1], after, std::regex("(\\d+) slots, \\d+ taken and given back this round, 0 refused")));
+  ASSERT_TRUE(
+      std::regex_search(slots[1], after, std::regex("(\\d+) slots, \\d+ taken and given back this round, 0 refused")));
   EXPECT_EQ(before[1], after[1]);
 
   const std::string wav = root_ + callstory::recordingBase + "_1.wav";
