@@ -82,6 +82,14 @@ bool CallControlPeerC::ask(const std::string& process, const CallBytes& request,
 CallControlPeerC::OutcomeS CallControlPeerC::request(const CallBytes& bytes)
 {
   OutcomeS outcome;
+  // Notifications nobody waits for (the call recorder's states) would pile
+  // up round after round.
+  for (;;) {
+    void* left = nullptr;
+    ruvo__receive_w_tmo(me_, &left, 0, nullptr);
+    if (left == nullptr) break;
+    testpeers__free(me_, left);
+  }
   uint32_t sigNo = 0;
   memcpy(&sigNo, bytes.data(), 4);
   testpeers__send(me_, swi_, sigNo, static_cast<uint32_t>(bytes.size()), CallBytes(bytes.begin() + 4, bytes.end()));
