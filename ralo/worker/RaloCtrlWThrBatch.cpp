@@ -19,7 +19,8 @@ bool RaloCtrlWThrC::batchable(const RaloCtrlWThrSingleInstanceS& slot) const
 void RaloCtrlWThrC::relayBatch(unsigned index)
 {
     RaloCtrlWThrSingleInstanceS& slot = slots[index];
-    const bool withAddress = slot.recv.addressLength != 0;
+    // Packets are taken from any sender, so the senders' addresses are not
+    // asked for.
     for (unsigned j = 0; j < RaloWThrBatchPackets; ++j) {
         batch.inData[j].iov_base = batch.data[j];
         batch.inData[j].iov_len = RALOPAYLOAD_MAX_RECV;
@@ -27,10 +28,6 @@ void RaloCtrlWThrC::relayBatch(unsigned index)
         std::memset(&header, 0, sizeof header);
         header.msg_iov = &batch.inData[j];
         header.msg_iovlen = 1;
-        if (withAddress) {
-            header.msg_name = &batch.from[j];
-            header.msg_namelen = sizeof batch.from[j];
-        }
     }
     const int count = recvmmsg(slot.recv.socket, batch.in, RaloWThrBatchPackets, MSG_DONTWAIT, nullptr);
     if (count < 0) {

@@ -6,7 +6,6 @@
 
 #include "RaloPayLoadC.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 // Datagrams taken from one ready socket per select round: enough to save
@@ -17,7 +16,6 @@ constexpr unsigned RaloWThrBatchPackets = 8;
 struct RaloCtrlWThrBatchS {
     mmsghdr in[RaloWThrBatchPackets];
     iovec inData[RaloWThrBatchPackets];
-    sockaddr_in from[RaloWThrBatchPackets];
     mmsghdr out[RaloWThrBatchPackets];
     iovec outData[RaloWThrBatchPackets];
     unsigned char data[RaloWThrBatchPackets][RALOPAYLOAD_MAX_RECV + RALOPAYLOAD_SRTP_TRAILER];
