@@ -48,12 +48,17 @@ TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsLeftOutAndTheMana
     int pair[2];
     ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
     ASSERT_EQ(kHighDescriptor, dup2(pair[0], kHighDescriptor));
+    // The manager opens its console once, after its first answer.
+    for (int waited = 0; waited < 30000 && RaloXOsConC::getRSd() < 0; waited += 10) usleep(10000);
+    const int consoleRead = RaloXOsConC::getRSd();
+    const int consoleWrite = RaloXOsConC::getWSd();
+    ASSERT_GE(consoleRead, 0);
     ralotest__clearTraces();
     ConsoleC::setSockets(kHighDescriptor, -1);
     ASSERT_EQ(2, write(pair[1], "h\n", 2));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(echoed()) << i;
     EXPECT_EQ(1, raloproxy__waitTraces("descriptor 3000 >= FD_SETSIZE=1024: not watched", 1));
-    ConsoleC::setSockets(-1, -1);
+    ConsoleC::setSockets(consoleRead, consoleWrite);
     EXPECT_TRUE(echoed());
     close(kHighDescriptor);
     close(pair[0]);
