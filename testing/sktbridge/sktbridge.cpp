@@ -155,6 +155,18 @@ struct SktBridgeC::StreamS {
     closeAt = nowMs();
     return false;
   }
+
+  // Hands the socket what it takes now of the output still waiting, then
+  // closes it.
+  void end() {
+    if (fd >= 0) {
+      flushPending(fd, pending);
+      close(fd);
+    }
+    fd = -1;
+    closeAt = 0;
+    pending.clear();
+  }
 };
 
 struct SktBridgeC::BsdS : StreamS {
@@ -296,10 +308,7 @@ bool SktBridgeC::pollStream(RuvoLibEndpoint* me, StreamS& stream, int64_t now,
     sendBytes(me, stream.owner, data);
   }
   if (!closed) return false;
-  close(stream.fd);
-  stream.fd = -1;
-  stream.closeAt = 0;
-  stream.pending.clear();
+  stream.end();
   SktBridgeBytes indication = signalOf(0x4907, 20);
   put(indication, 8, stream.socket);
   sendBytes(me, stream.owner, indication);
@@ -356,7 +365,7 @@ void SktBridgeC::handleEventHandlerSignal(RuvoLibEndpoint* me, void* signal, uin
           close(socket->listenFd);
           tcpPorts_.erase(socket->applicationPort);
         }
-        if (socket->fd >= 0) close(socket->fd);
+        socket->end();
         bsd_.erase(found);
         answer[16] = 1;
       }
@@ -516,8 +525,7 @@ void SktBridgeC::handleDataLinkSignal(RuvoLibEndpoint* me, void* signal, uint32_
       return;
     case 0x4A09: {
       if (DeviceS* device = deviceAt(8)) {
-        close(device->fd);
-        device->fd = -1;
+        device->end();
         device->device = 0;
       }
       sendBytes(me, sender, signalOf(0x4A0A, 16));
