@@ -3,7 +3,7 @@
 // "1", and the dumps, which come back from the switching process as trace
 // lines.
 
-#include "support/swimonBrol.h"
+#include "support/swimonDialogues.h"
 
 #include <unistd.h>
 
@@ -170,6 +170,21 @@ TEST_F(SwiMonSession, DumpsComeBackAsTraceLines)
   ASSERT_EQ(quova.size(), 1u);
   EXPECT_EQ(quova[0][28] | quova[0][29] << 8, 12);
   EXPECT_EQ(quova[0][30], 1);
+  close(client);
+}
+
+TEST_F(SwiMonSession, ALineTooLongForAnyCommandShowsTheMenuAgain)
+{
+  const int client = session();
+  ASSERT_GE(client, 0);
+  // "1" would switch level 0; past 256 bytes the line names no command.
+  const std::string kept(256, '1');
+  type(client, kept + "1111\r");
+  const std::string got = readUntil(client, "Your choice, please: ");
+  EXPECT_EQ(got.substr(0, kept.size() + 2 + swimonMenu.size()), kept + "\r\n" + swimonMenu) << got;
+  EXPECT_EQ(got.find("Tracing turned"), std::string::npos) << got;
+  type(client, "x\r");
+  EXPECT_NE(readUntil(client, "1 - Trace SwiMgr   switching commands (OFF)").find("(OFF)"), std::string::npos);
   close(client);
 }
 
