@@ -14,7 +14,7 @@
 class CallControlPeerC {
  public:
   // How long an answer that must come may take on a loaded machine.
-  static const uint32_t patienceMs = 30000;
+  static constexpr uint32_t patienceMs = 30000;
 
   CallControlPeerC() = default;
   ~CallControlPeerC();
