@@ -102,7 +102,7 @@ demoPids+=($!)
 monitorPassword=${RUN_MONITOR_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}
 printf '%s\n' "$monitorPassword" | "$acmdemo" >"$workdir/acmdemo.log" 2>&1 &
 demoPids+=($!)
-echo "Switch monitor: telnet 127.0.0.1 1077, any user, password $monitorPassword"
+echo "Switch monitor: telnet 127.0.0.1 $((1077 + ${EXSIM_SKT_PORT_OFFSET:-0})), any user, password $monitorPassword"
 # The media proxy, commanded by brol; its INI file and logs stay below
 # run/home/orbalin/sw.
 "$ralo" >"$workdir/ralo.log" 2>&1 &
