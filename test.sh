@@ -4,10 +4,10 @@
 # library, the test peers, the media proxy's allocator and the connection
 # objects that outlive an endpoint, the switching test program with a call
 # whose endpoint is freed, with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the client/server base, the client library and
-# the OS layer with ThreadSanitizer; the OS layer also with
-# UndefinedBehaviorSanitizer alone (AddressSanitizer's own no-return handler
-# trips over the stack of a cancelled thread, see README).
+# UndefinedBehaviorSanitizer; the client/server base, the client library,
+# the OS layer and the media proxy's libraries with ThreadSanitizer; the OS
+# layer also with UndefinedBehaviorSanitizer alone (AddressSanitizer's own
+# no-return handler trips over the stack of a cancelled thread, see README).
 # Usage: ./test.sh [extra ctest arguments]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -33,17 +33,21 @@ UBSAN_OPTIONS=$sanitizer_options \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
         -R '^(RaloXOsMem|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$' || status=$?
 
-setup_build_targets build-thread '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*)_.*_test)$' \
+setup_build_targets build-thread \
+  '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*|ralo(base|ctrl|srtp|payload|worker|manager))_.*_test)$' \
   -DOSEL_SANITIZE_THREAD=ON
 # Left out: the POSIX timer tests (glibc runs SIGEV_THREAD callbacks on a
 # thread of its own that ThreadSanitizer never saw start, and crashes there)
 # and the join-limit abort (it cancels a thread inside pthread_join, which
-# ThreadSanitizer cannot follow). No sleep at exit: a test's server is gone
-# by then, and the library ends a program whose server vanished.
+# ThreadSanitizer cannot follow), and the media proxy's NAT shots over many
+# heartbeats (it gives the workers' counters a fixed time to reach the
+# manager before each heartbeat, which a sanitized worker can miss). No
+# sleep at exit: a test's server is gone by then, and the library ends a
+# program whose server vanished.
 TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
   ctest --test-dir build-thread --output-on-failure -j "$(nproc)" --timeout 300 \
-        -L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*)$' \
-        -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$)' || status=$?
+        -L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$' \
+        -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|NatShotTest\.)' || status=$?
 
 setup_build_targets build-undefined '^(ruvo|osel[a-z]*program|osel[a-z]*_.*_test)$' \
   "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=undefined" \
