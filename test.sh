@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then runs
 # tests again against builds with sanitizers: the kernel server, the client
-# library, the test peers, the media proxy's allocator and the connection
-# objects that outlive an endpoint, the switching test program with a call
-# whose endpoint is freed, with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the client/server base, the client library,
-# the OS layer and the media proxy's libraries with ThreadSanitizer; the OS
-# layer also with UndefinedBehaviorSanitizer alone (AddressSanitizer's own
-# no-return handler trips over the stack of a cancelled thread, see README).
+# library, the test peers, the DSP resources, the media proxy's allocator
+# and its manager's commands, the connection objects that outlive an
+# endpoint, the switching test program with a call whose endpoint is freed,
+# with AddressSanitizer and UndefinedBehaviorSanitizer; the client/server
+# base, the client library, the OS layer and the media proxy's libraries
+# with ThreadSanitizer; the OS layer also with UndefinedBehaviorSanitizer
+# alone (AddressSanitizer's own no-return handler trips over the stack of a
+# cancelled thread, see README).
 # Usage: ./test.sh [extra ctest arguments]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -22,16 +23,16 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 "$@" || s
 
 sanitizer_options=halt_on_error=1:print_stacktrace=1
 setup_build_targets build-sanitize \
-  '^(ruvo|ruvoserver_.*_test|(ruvolib|testpeers)_.*_test|ralobase_raloxosmem_test|swiconnections_connectionlifetime_test|brolswitchtestprogram|brolswitchdsptestprogram|swicore_brolfreedendpoint_test|swipaths_mixerpaths_test)$' \
+  '^(ruvo|ruvoserver_.*_test|(ruvolib|testpeers|dspresources)_.*_test|ralobase_raloxosmem_test|ralomanager_ralomanager_commands_test|swiconnections_connectionlifetime_test|brolswitchtestprogram|brolswitchdsptestprogram|swicore_brolfreedendpoint_test|swipaths_mixerpaths_test)$' \
   -DOSEL_SANITIZE=ON
 # The client library's cancel tests end threads by cancellation, which trips
 # AddressSanitizer's own check (see README); ThreadSanitizer runs them.
 UBSAN_OPTIONS=$sanitizer_options \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
-        -L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers)$' -E '^RuvolibCancel\.' || status=$?
+        -L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers|dspresources)$' -E '^RuvolibCancel\.' || status=$?
 UBSAN_OPTIONS=$sanitizer_options \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
-        -R '^(RaloXOsMem|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$' || status=$?
+        -R '^(RaloXOsMem|CommandTest|ConsolePipeTest|ShutDownDeathTest|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$' || status=$?
 
 setup_build_targets build-thread \
   '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*|ralo(base|ctrl|srtp|payload|worker|manager))_.*_test)$' \
