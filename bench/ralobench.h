@@ -109,6 +109,10 @@ bool ralobench__runTraffic(const RaloBenchSocketsS& sockets, RaloBenchRelayC& re
 
 uint64_t ralobench__nowNs();
 void ralobench__pin(int cpu);
+// With real-time scheduling on (OSEL_NO_RT=0) the calling thread runs as
+// the proxy's threads do, SCHED_FIFO at 89, so that the baseline competes
+// on equal terms.
+void ralobench__realTimeAsTheProxy();
 double ralobench__threadCpuSeconds(int tid);
 // The kernel id of this process's thread of that name, 0 when none.
 int ralobench__threadId(const char* name);

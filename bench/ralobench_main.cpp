@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <unistd.h>
 
 const unsigned char ralobench__key[30] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7,
@@ -33,6 +34,17 @@ void ralobench__pin(int cpu)
     CPU_ZERO(&set);
     CPU_SET(cpu, &set);
     pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
+}
+
+void ralobench__realTimeAsTheProxy()
+{
+    const char* noRealTime = std::getenv("OSEL_NO_RT");
+    if (noRealTime == nullptr || std::string(noRealTime) != "0") {
+        return;
+    }
+    sched_param priority{};
+    priority.sched_priority = 89;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
 }
 
 double ralobench__threadCpuSeconds(int tid)

@@ -80,6 +80,7 @@ private:
     void run()
     {
         ralobench__pin(cpu_);
+        ralobench__realTimeAsTheProxy();
         unsigned char packet[2048];
         for (;;) {
             fd_set readSet;
