@@ -1,6 +1,7 @@
 #include "CrAceIsdnC.h"
 
 #include "CrAceHooks.h"
+#include "CrAceOwnSlots.h"
 #include "CrAcsTrace.h"
 #include "CrDspInterfaceC.h"
 #include "HdPrtPortDeviceSynchFacadeC.h"
@@ -79,22 +80,27 @@ bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
     }
     const bool device = res.mySwitchingDevice != 0;
     CrConTimeSlotC toneSlot(myH2MHw, myH2MTs);
+    bool takenHere = false;
     if (device) {
         if (res.myReadTs.isDefined()) {
             toneSlot = res.myReadTs;
         } else {
-            CrConErrorC scratch;
-            if (!hooks.h8mAllocate(scratch, res.myOwnReadTs)) {
-                res.myOwnReadTs.setUndefined();
-                aceError(" Failed to start MF tone. Could not allocate timeslot.");
-                releaseGenerator();
-                return fail();
+            // A slot held already (the DTMF transmitter's) feeds the port as well.
+            if (!res.myOwnReadTs.isDefined()) {
+                CrConErrorC scratch;
+                if (!crace__takeOwnSlot(scratch, res.myOwnReadTs)) {
+                    res.myOwnReadTs.setUndefined();
+                    aceError(" Failed to start MF tone. Could not allocate timeslot.");
+                    releaseGenerator();
+                    return fail();
+                }
+                takenHere = true;
             }
             toneSlot = res.myOwnReadTs;
         }
         if (!switchOneWay(toneSlot, false)) {
             aceError(" Failed to start MF tone, Could not connect switching device.");
-            releaseOwnSlot(false);
+            if (takenHere) releaseOwnSlot(false);
             releaseGenerator();
             return fail();
         }
@@ -107,7 +113,7 @@ bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
     aceError(" Could not start MF tone, couldn't connect DSP resource");
     if (device) {
         if (!unswitchOneWay(false)) aceError(" Failed to disconnect switching device");
-        releaseOwnSlot(false);
+        if (takenHere) releaseOwnSlot(false);
     }
     releaseGenerator();
     return fail();
@@ -162,26 +168,34 @@ bool CrAceIsdnC::startMfReceiver(CrConErrorC& result, SwitchStartMfToneReceiverR
         result.setError(CrConErrorC::InternalError);
         return false;
     };
+    // An own slot held already is shared: the function that holds it still
+    // listens there, so a failure here leaves it and the port's switching.
+    bool takenHere = false;
+    bool shared = false;
     if (device) {
         if (res.myWriteTs.isDefined()) {
             listenSlot = res.myWriteTs;
         } else {
-            CrConErrorC scratch;
-            if (!crace__hooks().h8mAllocate(scratch, res.myOwnWriteTs)) {
-                res.myOwnWriteTs.setUndefined();
-                return fail(" Failed to start MF receiver. Could not allocate timeslot.");
+            shared = res.myOwnWriteTs.isDefined();
+            if (!shared) {
+                CrConErrorC scratch;
+                if (!crace__takeOwnSlot(scratch, res.myOwnWriteTs)) {
+                    res.myOwnWriteTs.setUndefined();
+                    return fail(" Failed to start MF receiver. Could not allocate timeslot.");
+                }
+                takenHere = true;
             }
             listenSlot = res.myOwnWriteTs;
             if (!switchOneWay(listenSlot, true)) {
-                releaseOwnSlot(true);
+                if (takenHere) releaseOwnSlot(true);
                 return fail(" Failed to start MF receiver, Could not connect switching device.");
             }
         }
     }
     auto unswitch = [&] {
-        if (!device) return;
+        if (!device || shared) return;
         if (!unswitchOneWay(true)) aceError(" Failed to disconnect switching device");
-        releaseOwnSlot(true);
+        if (takenHere) releaseOwnSlot(true);
     };
     if (!dsp().allocMFToneDetector(myMfToneDet)) {
         aceError(" Failed to start MF receiver, Could not allocate DSP resource.");
@@ -220,7 +234,8 @@ bool CrAceIsdnC::stopMfReceiver(CrConErrorC& result)
     } else {
         fail(" Could not stop MF receiver, DSP resource is not valid");
     }
-    if (res.mySwitchingDevice != 0 && res.myOwnWriteTs.isDefined()) {
+    // The DTMF receiver or a detector may listen on the same own slot.
+    if (res.mySwitchingDevice != 0 && res.myOwnWriteTs.isDefined() && !isTxDirectionInUse()) {
         if (!unswitchOneWay(true)) fail(" Failed to disconnect switching device");
         releaseOwnSlot(true);
     }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -520,5 +521,56 @@ TEST_F(BrolMfEndpointServices, AnMfToneAndReceiverUseOwnSlotsOutOfACallAndGiveTh
     if (step.setUp) {
       EXPECT_EQ(setUpsSince(from), std::vector<std::string>{own}) << "on the port's own slot";
     }
+  }
+}
+
+TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
+{
+  const uint32_t inUse = h8mInUse();
+  struct {
+    const char* what;
+    unsigned direction;  // the side of the port the slot serves
+    std::function<void()> hold, release;
+    ExsimBytes start, stop;
+    bool stopKeepsIt;  // the holder still uses it after the MF function's stop
+  } const cases[] = {
+      {"MF receiver beside the DTMF receiver", 1,
+       [&] { send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort)); },
+       [&] { send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort)); },
+       mfRequest(startMfReceiverSig, isdnHwPort), mfRequest(stopMfReceiverSig, isdnHwPort), true},
+      {"MF tone beside the DTMF transmitter", 0,
+       [&] { ASSERT_EQ(aceCall(isdnHwPort, channel, "dtmfTx")["ok"], "1"); },
+       [&] { ASSERT_EQ(aceCall(isdnHwPort, channel, "dtmfTxRelease")["ok"], "1"); },
+       mfRequest(startMfToneSig, isdnHwPort, 5), mfRequest(stopMfToneSig, isdnHwPort), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string field = c.direction == 1 ? "ownWrite" : "ownRead";
+    auto own = [&] { return aceCall(isdnHwPort, channel, "state")[field]; };
+    c.hold();
+    barrier();
+    ASSERT_EQ(h8mInUse(), inUse + 1);
+    const std::string held = own();
+    ASSERT_NE(held, "-");
+
+    const size_t from = dsps_->commands().size();
+    send(swi_, c.start);
+    barrier();
+    EXPECT_EQ(h8mInUse(), inUse + 1) << "no second slot";
+    EXPECT_EQ(own(), held);
+    EXPECT_EQ(port(c.direction), held);
+    EXPECT_TRUE(dsps_->waitFor([&] { return !setUpsSince(from).empty(); }));
+    EXPECT_EQ(setUpsSince(from), std::vector<std::string>{held});
+
+    send(swi_, c.stop);
+    barrier();
+    EXPECT_EQ(h8mInUse(), inUse + (c.stopKeepsIt ? 1 : 0));
+    EXPECT_EQ(own(), c.stopKeepsIt ? held : "-");
+    EXPECT_EQ(port(c.direction), c.stopKeepsIt ? held : "");
+    c.release();
+    barrier();
+    EXPECT_EQ(h8mInUse(), inUse) << "nothing left held";
+    EXPECT_EQ(own(), "-");
+    EXPECT_EQ(port(c.direction), "");
   }
 }
