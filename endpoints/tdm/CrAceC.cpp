@@ -167,6 +167,7 @@ CrAceC::~CrAceC()
     myResourcesP->myWritePath = nullptr;
     stopRunningDspFunctions();
     if (toneActive()) CrAcsC::stopTone(scratch);
+    releaseUnconnectedToneSimpleConnect();
     stopDtmfSignsAndJob();
     disconnectSwitchingDevice();
     for (CrConTimeSlotC* own : {&myResourcesP->myOwnWriteTs, &myResourcesP->myOwnReadTs}) {
@@ -205,6 +206,17 @@ void CrAceC::releaseH2MAccess()
             aceError(withNumber(" Failed to disconnect port from H2M hw.ts %d.", myH2MTs).c_str());
     }
     if (!myH2MTsFixed) crace__hooks().h2mFree(myH2MHw, myH2MTs);
+}
+
+void CrAceC::releaseUnconnectedToneSimpleConnect()
+{
+    // Left by a failed connect or change: the DSP manager still names this
+    // endpoint's holder as the resource's, which goes with the endpoint. A
+    // tone still connected here is a synchronisation kept on purpose.
+    MyAceResourcesC& res = *myResourcesP;
+    if (!res.myToneSimpleConnect.isValid() || res.myToneConnected) return;
+    if (!CrDspInterfaceC::getInstance()->deallocResource(res.myToneSimpleConnect))
+        aceError("Failed to deallocate simple connect resource");
 }
 
 void CrAceC::releaseSimpleConnects()

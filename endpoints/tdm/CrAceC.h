@@ -311,6 +311,7 @@ private:
     void disconnectSwitchingDevice();
     void releaseH2MAccess();
     void releaseSimpleConnects();
+    void releaseUnconnectedToneSimpleConnect();
 
     StoredPointerRec myStored[StoredPointers];
 };

@@ -69,4 +69,49 @@ TEST_F(BrolFreedEndpoint, DeletingTheCallTouchesNothingOfTheFreedEndpoint)
   EXPECT_EQ(dumpConnection(), (std::vector<std::string>{"no active connections"}));
 }
 
+// The stand-in DSP manager, which can refuse the tone's connect and shows
+// what the endpoint gives back.
+class BrolFreedEndpointOnTheStandIn : public BrolFreedEndpoint {
+ protected:
+  bool withDspManager() const override { return false; }
+
+  size_t actionsSince(size_t from, uint32_t action) const
+  {
+    const std::string line = "dsp action=" + std::to_string(action) + " ";
+    const std::vector<std::string> lines = dspLines();
+    size_t n = 0;
+    for (size_t i = from; i < lines.size(); ++i) n += lines[i].rfind(line, 0) == 0 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(BrolFreedEndpointOnTheStandIn, TheTonesSimpleConnectGoesWithItsEndpointAlsoAfterARefusedConnect)
+{
+  const uint32_t connectSimpleConnect = 50, startToneSig = 0x6C1A, dialTone = 2;
+  struct {
+    const char* what;
+    bool refused;
+  } const cases[] = {{"tone playing", false}, {"connect refused", true}};
+  fakeAce("port " + std::to_string(isdnPort) + " real=1");
+  uint32_t channel = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++channel;
+    send(swi_, allocRequest(isdnPort, channel, 3));
+    barrier();
+    dspMode(connectSimpleConnect, c.refused ? brolTest::dspAnswerFailed : brolTest::dspAnswerOk);
+    const size_t before = dspLines().size();
+    ExsimBytes tone = command({startToneSig, 0, isdnPort, channel, 0, 0, 0, 0});
+    broltest__putNet32(tone, 36, dialTone);
+    send(swi_, tone);
+    barrier();
+    ASSERT_TRUE(broltest__eventually([&] { return actionsSince(before, connectSimpleConnect) == 1; }));
+    dspMode(connectSimpleConnect, brolTest::dspAnswerOk);
+    const size_t from = dspLines().size();
+    send(swi_, freeRequest(isdnPort, channel));
+    barrier();
+    EXPECT_TRUE(broltest__eventually([&] { return actionsSince(from, 0) == 1; })) << program_.out();
+  }
+}
+
 }  // namespace
