@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <sys/wait.h>
 
 TEST(Brol, DspManagerTakesTheBoardsDsps)
 {
@@ -29,4 +30,22 @@ TEST(Brol, DspManagerTakesTheBoardsDsps)
     ASSERT_EQ(488u, statistics.size());
     EXPECT_EQ(21u, ntohl(dsppeer__get<uint32_t>(statistics, 8 + 4 * 3))) << "tone generators created";
     EXPECT_EQ(19u, ntohl(dsppeer__get<uint32_t>(statistics, 8 + 120 + 4 * 3))) << "the tone bank's allocations";
+}
+
+// Run in the AddressSanitizer build too, where anything the program leaves
+// unfreed at its end turns the status into a failure.
+TEST(Brol, SigtermEndsItWithStatusZeroWhileItsDspsAreInUse)
+{
+    DspBoardC board({dsppeer__baseplateDsp(0x7000), dsppeer__moduleDsp(0x7001, 1, 1)});
+    ASSERT_TRUE(board.start("brol")) << board.out();
+    for (const char* process : {"crSwiContProc", "crDspManProc"}) ASSERT_FALSE(board.startUp(process).empty()) << process;
+    DspDriverPeerC& dsps = board.dsps();
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() == 2; })) << board.out();
+    // A DSP that registers again leaves its first objects retired.
+    dsps.registerDsp(0);
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("register").size() == 3; }));
+    ASSERT_TRUE(dsps.awaitQuiet()) << "the tone bank is set up again";
+
+    const int status = board.stop(60000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << board.out();
 }

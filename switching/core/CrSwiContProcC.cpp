@@ -32,7 +32,7 @@ void crSwiContProc()
 void CrSwiContProcC::prelude()
 {
     CrSwiAsynchProxyC::readLocalisationAttributes();
-    mySwiContP = new CrSwiContC();
+    mySwiContP.reset(new CrSwiContC());
     loadH2mConfig();
     crConH8mTimeSlotAdminInit();
     crswi__installEndpointHooks();

@@ -12,6 +12,8 @@
 #include "MaMonAsynchObserverC.h"
 #include "OsLnhAsynchObserverC.h"
 
+#include <memory>
+
 class CrSwiContProcC : public ArPrcWatchDogC,
                        public CrMonSwiMonAsynchObserverC,
                        public CrWplAsynchObserverC,
@@ -47,7 +49,8 @@ public:
 private:
     void loadH2mConfig();
 
-    CrSwiContC* mySwiContP = nullptr;
+    // Made by the prelude; goes with the thread at the program's stop.
+    std::unique_ptr<CrSwiContC> mySwiContP;
 };
 
 // The thread body.

@@ -50,6 +50,14 @@ bool DspBoardC::start(const std::string& binary) {
   return me_ != nullptr && dsps_.waitFor([this] { return out().find("start threads now") != std::string::npos; }, 15000);
 }
 
+int DspBoardC::stop(int limitMs) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, SIGTERM);
+  const int status = testpeers__waitChild(pid_, limitMs);
+  pid_ = -1;
+  return status;
+}
+
 uint32_t DspBoardC::spid(const char* process) { return testpeers__hunt(me_, process, 5000); }
 
 ExsimBytes DspBoardC::startUp(const char* process, uint32_t limitMs) {

@@ -30,6 +30,9 @@ class DspBoardC {
   // The test's own process "ctl".
   RuvoLibEndpoint* me() { return me_; }
   ExchangeSimC& exchange() { return *exchange_; }
+  // SIGTERM to the program; its wait status once it ended, -1 when it did
+  // not end within limitMs (it is then killed).
+  int stop(int limitMs);
   std::string out() const;
   std::string ramlog() const;
   // Waits until the ramlog holds text.
