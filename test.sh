@@ -5,8 +5,8 @@
 # and its manager's commands, the connection objects that outlive an
 # endpoint, the switching test program with a call whose endpoint is freed,
 # with AddressSanitizer and UndefinedBehaviorSanitizer; the client/server
-# base, the client library, the OS layer, the DSP resources and the media
-# proxy's libraries with ThreadSanitizer; the OS layer also with UndefinedBehaviorSanitizer
+# base, the client library, the OS layer, the DSP resources and manager and
+# the media proxy's libraries with ThreadSanitizer; the OS layer also with UndefinedBehaviorSanitizer
 # alone (AddressSanitizer's own no-return handler trips over the stack of a
 # cancelled thread, see README).
 # Usage: ./test.sh [extra ctest arguments]
@@ -35,7 +35,7 @@ UBSAN_OPTIONS=$sanitizer_options \
         -R '^(RaloXOsMem|CommandTest|ConsolePipeTest|ShutDownDeathTest|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$' || status=$?
 
 setup_build_targets build-thread \
-  '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*|dspresources|ralo(base|ctrl|srtp|payload|worker|manager))_.*_test)$' \
+  '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|ralo(base|ctrl|srtp|payload|worker|manager))_.*_test)$' \
   -DOSEL_SANITIZE_THREAD=ON
 # Left out: the POSIX timer tests (glibc runs SIGEV_THREAD callbacks on a
 # thread of its own that ThreadSanitizer never saw start, and crashes there)
@@ -47,7 +47,7 @@ setup_build_targets build-thread \
 # program whose server vanished.
 TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
   ctest --test-dir build-thread --output-on-failure -j "$(nproc)" --timeout 300 \
-        -L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dspresources|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$' \
+        -L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager)(_slow)?|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$' \
         -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|NatShotTest\.)' || status=$?
 
 setup_build_targets build-undefined '^(ruvo|osel[a-z]*program|osel[a-z]*_.*_test)$' \
