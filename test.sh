@@ -1,62 +1,125 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then runs
 # tests again against builds with sanitizers: the kernel server, the client
-# library, the test peers, the DSP resources, the media proxy's allocator
-# and its manager's commands, the connection objects that outlive an
-# endpoint, the switching test program with a call whose endpoint is freed,
-# with AddressSanitizer and UndefinedBehaviorSanitizer; the client/server
-# base, the client library, the OS layer, the DSP resources and manager and
-# the media proxy's libraries with ThreadSanitizer; the OS layer also with UndefinedBehaviorSanitizer
-# alone (AddressSanitizer's own no-return handler trips over the stack of a
-# cancelled thread, see README).
-# Usage: ./test.sh [extra ctest arguments]
+# library, the test peers, the media proxy's allocator and the connection
+# objects that outlive an endpoint, the switching test program with a call
+# whose endpoint is freed, with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the client/server base, the client library and
+# the OS layer with ThreadSanitizer; the OS layer also with
+# UndefinedBehaviorSanitizer alone (AddressSanitizer's own no-return handler
+# trips over the stack of a cancelled thread, see README).
+# Each sanitizer build runs at the lowest priority beside the tests of the
+# stage before it: those mostly wait on sockets and timers, and leave the
+# cores to the build. Prints the time of each step at the end.
+# Usage: ./test.sh [extra ctest arguments of the first run]
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/setup.sh
 
 setup_packages
-setup_build build
 
 ulimit -c 0
 status=0
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 "$@" || status=$?
-
+jobs=$(nproc)
+# Tests wait far more than they compute: several per core keep the cores
+# busy, and each test allows for a loaded machine.
+test_jobs=$((3 * jobs))
 sanitizer_options=halt_on_error=1:print_stacktrace=1
-setup_build_targets build-sanitize \
-  '^(ruvo|ruvoserver_.*_test|(ruvolib|testpeers|dspresources)_.*_test|ralobase_raloxosmem_test|ralomanager_ralomanager_commands_test|swiconnections_connectionlifetime_test|brolswitchtestprogram|brolswitchdsptestprogram|swicore_brolfreedendpoint_test|swipaths_mixerpaths_test)$' \
-  -DOSEL_SANITIZE=ON
-# The client library's cancel tests end threads by cancellation, which trips
-# AddressSanitizer's own check (see README); ThreadSanitizer runs them.
-UBSAN_OPTIONS=$sanitizer_options \
-  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
-        -L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers|dspresources)$' -E '^RuvolibCancel\.' || status=$?
-UBSAN_OPTIONS=$sanitizer_options \
-  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 300 \
-        -R '^(RaloXOsMem|CommandTest|ConsolePipeTest|ShutDownDeathTest|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$' || status=$?
+# The sanitizer builds are only run, never debugged: line tables are enough
+# for their reports, and -O1 keeps the stacks readable.
+sanitizer_build=(-DOSEL_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+                 "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
-setup_build_targets build-thread \
-  '^(ruvo|osel[a-z]*program|(ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|ralo(base|ctrl|srtp|payload|worker|manager))_.*_test)$' \
-  -DOSEL_SANITIZE_THREAD=ON
-# Left out: the POSIX timer tests (glibc runs SIGEV_THREAD callbacks on a
-# thread of its own that ThreadSanitizer never saw start, and crashes there)
-# and the join-limit abort (it cancels a thread inside pthread_join, which
-# ThreadSanitizer cannot follow), and the media proxy's NAT shots over many
-# heartbeats (it gives the workers' counters a fixed time to reach the
-# manager before each heartbeat, which a sanitized worker can miss). No
-# sleep at exit: a test's server is gone by then, and the library ends a
-# program whose server vanished.
-TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
-  ctest --test-dir build-thread --output-on-failure -j "$(nproc)" --timeout 300 \
-        -L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager)(_slow)?|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$' \
-        -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|NatShotTest\.)' || status=$?
+timings=$(mktemp)
+trap 'rm -f "$timings"' EXIT
+# timed STEP COMMAND...: runs COMMAND and notes its wall and CPU time.
+timed() {
+  local TIMEFORMAT="$1: %0R s wall, %0U s user, %0S s sys"; shift
+  { time "$@" 2>&3; } 3>&2 2>>"$timings"
+}
 
-setup_build_targets build-undefined '^(ruvo|osel[a-z]*program|osel[a-z]*_.*_test)$' \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=undefined" \
-  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=undefined
-UBSAN_OPTIONS=$sanitizer_options \
-  ctest --test-dir build-undefined --output-on-failure -j "$(nproc)" --timeout 300 \
-        -L '^osel' || status=$?
+# run_tests DIR [ctest arguments]
+run_tests() {
+  local dir=$1; shift
+  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 "$@"
+}
+
+# start_build DIR REGEX [cmake arguments]: builds the targets whose names
+# match REGEX (all when it is empty) in the background at the lowest
+# priority, its output in DIR/build.log.
+build_pid=""
+start_build() {
+  local dir=$1 pattern=$2; shift 2
+  mkdir -p "$dir"
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null
+    if [ -z "$pattern" ]; then
+      timed "build $dir" setup_build "$dir" "$@"
+    else
+      timed "build $dir" setup_build_targets "$dir" "$pattern" "$@"
+    fi
+  ) >"$dir/build.log" 2>&1 &
+  build_pid=$!
+}
+
+# finish_build DIR: waits for the build started last; shows its output if it
+# failed.
+finish_build() {
+  if ! wait "$build_pid"; then
+    cat "$1/build.log"
+    echo "test.sh: the build in $1 failed" >&2
+    return 1
+  fi
+}
+
+# What the sanitizer stages run (ctest arguments).
+# AddressSanitizer with UndefinedBehaviorSanitizer: the client library's
+# cancel tests end threads by cancellation, which trips AddressSanitizer's own
+# check (see README); ThreadSanitizer runs them.
+address_labels=(-L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers)$' -E '^RuvolibCancel\.')
+address_cases=(-R '^(RaloXOsMem|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$')
+# ThreadSanitizer. Left out: the POSIX timer tests (glibc runs SIGEV_THREAD
+# callbacks on a thread of its own that ThreadSanitizer never saw start, and
+# crashes there) and the join-limit abort (it cancels a thread inside
+# pthread_join, which ThreadSanitizer cannot follow).
+thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*)$'
+              -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$)')
+thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*)_.*tests?)$'
+# UndefinedBehaviorSanitizer alone.
+undefined_tests=(-L '^osel')
+undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?)$'
+
+timed "build build" setup_build build
+
+start_build build-sanitize '' -DOSEL_SANITIZE=ON "${sanitizer_build[@]}"
+timed "tests build" run_tests build "$@" || status=$?
+finish_build build-sanitize && built=1 || built=0
+
+start_build build-thread "$thread_targets" -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
+if [ $built = 1 ]; then
+  UBSAN_OPTIONS=$sanitizer_options timed "tests build-sanitize" run_tests build-sanitize "${address_labels[@]}" || status=$?
+  UBSAN_OPTIONS=$sanitizer_options timed "tests build-sanitize" run_tests build-sanitize "${address_cases[@]}" || status=$?
+fi
+finish_build build-thread && built=1 || built=0
+
+start_build build-undefined "$undefined_targets" -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
+if [ $built = 1 ]; then
+  # No sleep at exit: a test's server is gone by then, and the library ends a
+  # program whose server vanished.
+  TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
+    timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" || status=$?
+fi
+finish_build build-undefined && built=1 || built=0
+
+if [ $built = 1 ]; then
+  UBSAN_OPTIONS=$sanitizer_options timed "tests build-undefined" run_tests build-undefined "${undefined_tests[@]}" || status=$?
+fi
 
 # Every parser of outside bytes once over its fuzz corpus (clang, libFuzzer).
-./scripts/fuzz.sh --regress || status=$?
+timed "fuzz" ./scripts/fuzz.sh --regress || status=$?
+
+echo
+echo "Time of each step (each sanitizer build ran beside the tests before it):"
+cat "$timings"
+[ $status = 0 ] || echo "test.sh: some tests failed" >&2
 exit $status

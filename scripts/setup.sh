@@ -1,6 +1,6 @@
 # Shared set-up of run.sh and test.sh: Debian packages and the build.
 
-PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES=(cmake ninja-build g++ mold libgtest-dev libgmock-dev libbenchmark-dev
           libcurl4-openssl-dev libsrtp2-dev libssl-dev zip unzip gzip gdb procps
           python3-pyftpdlib openssl socat sox telnet expect clang libclang-rt-14-dev)
 
