@@ -4,10 +4,10 @@
 # library, the test peers, the media proxy's allocator and the connection
 # objects that outlive an endpoint, the switching test program with a call
 # whose endpoint is freed, with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the client/server base, the client library and
-# the OS layer with ThreadSanitizer; the OS layer also with
-# UndefinedBehaviorSanitizer alone (AddressSanitizer's own no-return handler
-# trips over the stack of a cancelled thread, see README).
+# UndefinedBehaviorSanitizer (a build of everything); the client/server base,
+# the client library and the OS layer with ThreadSanitizer; the OS layer also
+# with UndefinedBehaviorSanitizer alone (AddressSanitizer's own no-return
+# handler trips over the stack of a cancelled thread, see README).
 # Each sanitizer build runs at the lowest priority beside the tests of the
 # stage before it: those mostly wait on sockets and timers, and leave the
 # cores to the build. Prints the time of each step at the end.
