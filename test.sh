@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then runs
 # tests again against builds with sanitizers: the kernel server, the client
-# library, the test peers, the media proxy's allocator and the connection
-# objects that outlive an endpoint, the switching test program with a call
-# whose endpoint is freed, with AddressSanitizer and
-# UndefinedBehaviorSanitizer (a build of everything); the client/server base,
-# the client library and the OS layer with ThreadSanitizer; the OS layer also
-# with UndefinedBehaviorSanitizer alone (AddressSanitizer's own no-return
-# handler trips over the stack of a cancelled thread, see README).
+# library, the test peers, the DSP resources, the media proxy's allocator
+# and its manager's commands, the connection objects that outlive an
+# endpoint, the switching test program with a call whose endpoint is freed,
+# with AddressSanitizer and UndefinedBehaviorSanitizer (a build of
+# everything); the client/server base, the client library, the OS layer, the
+# DSP resources and the media proxy's libraries with ThreadSanitizer; the OS
+# layer also with UndefinedBehaviorSanitizer alone (AddressSanitizer's own
+# no-return handler trips over the stack of a cancelled thread, see README).
 # Each sanitizer build runs at the lowest priority beside the tests of the
 # stage before it: those mostly wait on sockets and timers, and leave the
 # cores to the build. Prints the time of each step at the end.
@@ -76,15 +77,18 @@ finish_build() {
 # AddressSanitizer with UndefinedBehaviorSanitizer: the client library's
 # cancel tests end threads by cancellation, which trips AddressSanitizer's own
 # check (see README); ThreadSanitizer runs them.
-address_labels=(-L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers)$' -E '^RuvolibCancel\.')
-address_cases=(-R '^(RaloXOsMem|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$')
+address_labels=(-L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers|dspresources)$' -E '^RuvolibCancel\.')
+address_cases=(-R '^(RaloXOsMem|CommandTest|ConsolePipeTest|ShutDownDeathTest|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$')
 # ThreadSanitizer. Left out: the POSIX timer tests (glibc runs SIGEV_THREAD
 # callbacks on a thread of its own that ThreadSanitizer never saw start, and
-# crashes there) and the join-limit abort (it cancels a thread inside
-# pthread_join, which ThreadSanitizer cannot follow).
-thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*)$'
-              -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$)')
-thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*)_.*tests?)$'
+# crashes there), the join-limit abort (it cancels a thread inside
+# pthread_join, which ThreadSanitizer cannot follow), and the media proxy's
+# NAT shots over many heartbeats (it gives the workers' counters a fixed time
+# to reach the manager before each heartbeat, which a sanitized worker can
+# miss).
+thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dspresources|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$'
+              -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|NatShotTest\.)')
+thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*|dspresources|ralo(base|ctrl|srtp|payload|worker|manager))_.*tests?)$'
 # UndefinedBehaviorSanitizer alone.
 undefined_tests=(-L '^osel')
 undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?)$'
