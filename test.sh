@@ -53,6 +53,7 @@ start_build() {
   local dir=$1 pattern=$2; shift 2
   mkdir -p "$dir"
   (
+    set +e
     renice -n 19 -p "$BASHPID" >/dev/null
     if [ -z "$pattern" ]; then
       timed "build $dir" setup_build "$dir" "$@"
