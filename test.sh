@@ -6,9 +6,10 @@
 # endpoint, the switching test program with a call whose endpoint is freed,
 # with AddressSanitizer and UndefinedBehaviorSanitizer (a build of
 # everything); the client/server base, the client library, the OS layer, the
-# DSP resources and the media proxy's libraries with ThreadSanitizer; the OS
-# layer also with UndefinedBehaviorSanitizer alone (AddressSanitizer's own
-# no-return handler trips over the stack of a cancelled thread, see README).
+# DSP resources and manager and the media proxy's libraries with
+# ThreadSanitizer; the OS layer also with UndefinedBehaviorSanitizer alone
+# (AddressSanitizer's own no-return handler trips over the stack of a
+# cancelled thread, see README).
 # Each sanitizer build runs at the lowest priority beside the tests of the
 # stage before it: those mostly wait on sockets and timers, and leave the
 # cores to the build. Prints the time of each step at the end.
@@ -87,9 +88,9 @@ address_cases=(-R '^(RaloXOsMem|CommandTest|ConsolePipeTest|ShutDownDeathTest|Co
 # NAT shots over many heartbeats (it gives the workers' counters a fixed time
 # to reach the manager before each heartbeat, which a sanitized worker can
 # miss).
-thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dspresources|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$'
+thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager)(_slow)?|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$'
               -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|NatShotTest\.)')
-thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*|dspresources|ralo(base|ctrl|srtp|payload|worker|manager))_.*tests?)$'
+thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|ralo(base|ctrl|srtp|payload|worker|manager))_.*tests?)$'
 # UndefinedBehaviorSanitizer alone.
 undefined_tests=(-L '^osel')
 undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?)$'
