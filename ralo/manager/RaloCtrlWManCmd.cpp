@@ -25,8 +25,9 @@ namespace {
 
 // Sockets whose close waits until every worker has taken the start and
 // restart records sent before: a slot may still send on them till then.
+// Never destroyed: the manager thread may still run while statics end at exit.
 int startsInFlight = 0;
-std::vector<unsigned> closeDeferred;
+std::vector<unsigned>& closeDeferred = *new std::vector<unsigned>;
 
 void tryDelete(unsigned udpId) {
     if (auto* udp = dynamic_cast<RaloEndPointUdpC*>(RaloObjIdC::getObjPtr(udpId, false))) udp->doTryDelete();
