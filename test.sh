@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then runs
-# tests again against builds with sanitizers: the kernel server, the client
-# library, the test peers, the DSP resources, the media proxy's allocator
-# and its manager's commands, the connection objects that outlive an
-# endpoint, the switching test program with a call whose endpoint is freed,
-# with AddressSanitizer and UndefinedBehaviorSanitizer (a build of
-# everything); the client/server base, the client library, the OS layer, the
-# DSP resources and manager and the media proxy's libraries with
-# ThreadSanitizer; the OS layer also with UndefinedBehaviorSanitizer alone
-# (AddressSanitizer's own no-return handler trips over the stack of a
-# cancelled thread, see README).
-# Each sanitizer build runs at the lowest priority beside the tests of the
-# stage before it: those mostly wait on sockets and timers, and leave the
+# Installs what is missing, builds and runs every test: the whole suite once
+# in a build with AddressSanitizer and UndefinedBehaviorSanitizer, except what
+# AddressSanitizer cannot run (the OS layer and the client library's cancel
+# tests, which end threads by cancellation, see README), which runs in a
+# build with UndefinedBehaviorSanitizer alone; the client/server base, the
+# client library, the OS layer, the DSP resources and manager and the media
+# proxy's libraries again with ThreadSanitizer; then the fuzz harnesses over
+# their corpora.
+# Each build after the first runs at the lowest priority beside the tests of
+# the stage before it: those mostly wait on sockets and timers, and leave the
 # cores to the build. Prints the time of each step at the end.
 # Usage: ./test.sh [extra ctest arguments of the first run]
 set -euo pipefail
@@ -46,21 +43,17 @@ run_tests() {
   ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 "$@"
 }
 
-# start_build DIR REGEX [cmake arguments]: builds the targets whose names
-# match REGEX (all when it is empty) in the background at the lowest
-# priority, its output in DIR/build.log.
+# start_build DIR REGEX EXCLUDE [cmake arguments]: builds the targets whose
+# names match REGEX but not EXCLUDE (none when it is empty) in the
+# background at the lowest priority, its output in DIR/build.log.
 build_pid=""
 start_build() {
-  local dir=$1 pattern=$2; shift 2
+  local dir=$1; shift
   mkdir -p "$dir"
   (
     set +e
     renice -n 19 -p "$BASHPID" >/dev/null
-    if [ -z "$pattern" ]; then
-      timed "build $dir" setup_build "$dir" "$@"
-    else
-      timed "build $dir" setup_build_targets "$dir" "$pattern" "$@"
-    fi
+    timed "build $dir" setup_build_targets "$dir" "$@"
   ) >"$dir/build.log" 2>&1 &
   build_pid=$!
 }
@@ -75,12 +68,21 @@ finish_build() {
   fi
 }
 
-# What the sanitizer stages run (ctest arguments).
-# AddressSanitizer with UndefinedBehaviorSanitizer: the client library's
-# cancel tests end threads by cancellation, which trips AddressSanitizer's own
-# check (see README); ThreadSanitizer runs them.
-address_labels=(-L '^(ruvoserver.*|ruvolib|ruvolib_slow|testpeers|dspresources)$' -E '^RuvolibCancel\.')
-address_cases=(-R '^(RaloXOsMem|CommandTest|ConsolePipeTest|ShutDownDeathTest|ConnectionLifetime|BrolFreedEndpoint)\.|^MixerPaths\.AnEndpointDestroyedUnderAMixerIsNeverTouched$')
+# What each stage runs (ctest arguments) and builds (target names).
+# The tests AddressSanitizer cannot run: labels, then test names (regular
+# expressions). The OS layer and the client library's cancel tests end
+# threads by cancellation, which trips AddressSanitizer's own check (see
+# README). The build with UndefinedBehaviorSanitizer alone runs exactly
+# these, so that every test runs once at least; its targets must hold them.
+address_left_out=('^osel' '^RuvolibCancel\.')
+address_tests=(-LE "${address_left_out[0]}" -E "${address_left_out[1]}")
+# Every test program and every program the tests start, but those of the
+# labels left out.
+address_targets='^(osel_programs|.*_tests?)$'
+address_targets_left_out='^osel[a-z]*_.*tests?$'
+undefined_tests=(-L "${address_left_out[0]}")
+undefined_named_tests=(-R "${address_left_out[1]}" -LE "${address_left_out[0]}")
+undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?|ruvolib_tests)$'
 # ThreadSanitizer. Left out: the POSIX timer tests (glibc runs SIGEV_THREAD
 # callbacks on a thread of its own that ThreadSanitizer never saw start, and
 # crashes there), the join-limit abort (it cancels a thread inside
@@ -92,24 +94,18 @@ address_cases=(-R '^(RaloXOsMem|CommandTest|ConsolePipeTest|ShutDownDeathTest|Co
 thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager)(_slow)?|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$'
               -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|NatShotTest\.|DspMaintenanceTest\.MemoryReadsComeInChunksOf8192WordsFromTheAddressOrTheDpiBuffer$)')
 thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|ralo(base|ctrl|srtp|payload|worker|manager))_.*tests?)$'
-# UndefinedBehaviorSanitizer alone.
-undefined_tests=(-L '^osel')
-undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?)$'
 
-timed "build build" setup_build build
+# The first build has the cores to itself.
+timed "build build-sanitize" setup_build_targets build-sanitize "$address_targets" "$address_targets_left_out" \
+  -DOSEL_SANITIZE=ON "${sanitizer_build[@]}" && built=1 || { built=0; status=1; }
 
-start_build build-sanitize '' -DOSEL_SANITIZE=ON "${sanitizer_build[@]}"
-timed "tests build" run_tests build "$@" || status=$?
-finish_build build-sanitize && built=1 || built=0
-
-start_build build-thread "$thread_targets" -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
+start_build build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
 if [ $built = 1 ]; then
-  UBSAN_OPTIONS=$sanitizer_options timed "tests build-sanitize" run_tests build-sanitize "${address_labels[@]}" || status=$?
-  UBSAN_OPTIONS=$sanitizer_options timed "tests build-sanitize" run_tests build-sanitize "${address_cases[@]}" || status=$?
+  UBSAN_OPTIONS=$sanitizer_options timed "tests build-sanitize" run_tests build-sanitize "${address_tests[@]}" "$@" || status=$?
 fi
-finish_build build-thread && built=1 || built=0
+finish_build build-thread && built=1 || { built=0; status=1; }
 
-start_build build-undefined "$undefined_targets" -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
+start_build build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
 if [ $built = 1 ]; then
   # No sleep at exit: a test's server is gone by then, and the library ends a
   # program whose server vanished.
@@ -118,17 +114,18 @@ if [ $built = 1 ]; then
   TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
     test_jobs=$jobs timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" || status=$?
 fi
-finish_build build-undefined && built=1 || built=0
+finish_build build-undefined && built=1 || { built=0; status=1; }
 
 if [ $built = 1 ]; then
   UBSAN_OPTIONS=$sanitizer_options timed "tests build-undefined" run_tests build-undefined "${undefined_tests[@]}" || status=$?
+  UBSAN_OPTIONS=$sanitizer_options timed "tests build-undefined" run_tests build-undefined "${undefined_named_tests[@]}" || status=$?
 fi
 
 # Every parser of outside bytes once over its fuzz corpus (clang, libFuzzer).
 timed "fuzz" ./scripts/fuzz.sh --regress || status=$?
 
 echo
-echo "Time of each step (each sanitizer build ran beside the tests before it):"
+echo "Time of each step (each build after the first ran beside the tests before it):"
 cat "$timings"
 [ $status = 0 ] || echo "test.sh: some tests failed" >&2
 exit $status

@@ -28,14 +28,16 @@ setup_build() {
   cmake --build "$dir" -j "$(nproc)"
 }
 
-# setup_build_targets DIR REGEX [cmake arguments]: configure (once) and build
-# only the targets whose names match REGEX.
+# setup_build_targets DIR REGEX EXCLUDE [cmake arguments]: configure (once)
+# and build only the targets whose names match REGEX but not EXCLUDE (none
+# when it is empty); CMake's own helper targets never.
 setup_build_targets() {
-  local dir=$1 pattern=$2; shift 2
+  local dir=$1 pattern=$2 exclude=$3; shift 3
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja "$@"
   fi
   local targets
-  targets=$(ninja -C "$dir" -t targets all | sed -n 's/^\([^:/]*\): .*/\1/p' | grep -E "$pattern" || true)
+  targets=$(ninja -C "$dir" -t targets all | sed -n 's/^\([^:/]*\): .*/\1/p' | grep -v '^cmake_' \
+              | grep -E "$pattern" | grep -vE "${exclude:-^$}" || true)
   ninja -C "$dir" -j "$(nproc)" $targets
 }
