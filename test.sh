@@ -37,10 +37,11 @@ timed() {
   { time "$@" 2>&3; } 3>&2 2>>"$timings"
 }
 
-# run_tests DIR [ctest arguments]
+# run_tests DIR [ctest arguments]; a selection that finds no test fails, as
+# when its program was not built.
 run_tests() {
   local dir=$1; shift
-  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 "$@"
+  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error "$@"
 }
 
 # start_build DIR REGEX EXCLUDE [cmake arguments]: builds the targets whose
