@@ -76,11 +76,12 @@ finish_build() {
 # README). The build with UndefinedBehaviorSanitizer alone runs exactly
 # these, so that every test runs once at least; its targets must hold them.
 address_left_out=('^osel' '^RuvolibCancel\.')
-address_tests=(-LE "${address_left_out[0]}" -E "${address_left_out[1]}")
-# Every test program and every program the tests start, but those of the
-# labels left out.
+# Every test program and every program the tests start, but the test
+# programs of the labels left out (named as their labels), which ctest then
+# lists as "<program>_NOT_BUILT".
 address_targets='^(osel_programs|.*_tests?)$'
-address_targets_left_out='^osel[a-z]*_.*tests?$'
+address_targets_left_out="${address_left_out[0]}[a-z]*_.*tests?\$"
+address_tests=(-LE "${address_left_out[0]}" -E "${address_left_out[1]}|${address_left_out[0]}[a-z_]*_NOT_BUILT\$")
 undefined_tests=(-L "${address_left_out[0]}")
 undefined_named_tests=(-R "${address_left_out[1]}" -LE "${address_left_out[0]}")
 undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?|ruvolib_tests)$'
