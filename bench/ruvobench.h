@@ -2,7 +2,9 @@
 // Round trip and one-way throughput of signals between two programs, through
 // ruvo and, as the baseline, through a minimal relay: two clients and a
 // select loop in between on raw Unix-domain sockets, with the same 48-byte
-// header in front of every message.
+// header in front of every message. The one-way stream runs through the relay
+// twice: forwarded as it comes, and handed out one message per request of the
+// receiver, the round trip that every kernel receive makes.
 
 #include <cstdint>
 #include <sys/types.h>
@@ -35,5 +37,7 @@ void ruvobench__cpuEnd(const RuvoBenchCpuS& start, RuvoBenchResultS& result);
 // single-threaded process.
 bool ruvobench__ruvo(RuvoBenchResultS& result);
 bool ruvobench__relay(RuvoBenchResultS& result);
+// The one-way stream only, each message asked for by the receiver.
+bool ruvobench__relayAsked(RuvoBenchResultS& result);
 
 double ruvobench__nowUs();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -23,9 +24,10 @@ double ruvobench__nowUs() {
 
 int main() {
   RuvoBenchResultS relay;
+  RuvoBenchResultS asked;
   RuvoBenchResultS ruvo;
   // The relay first: the ruvo measurement leaves this process using the library.
-  if (!ruvobench__relay(relay)) {
+  if (!ruvobench__relay(relay) || !ruvobench__relayAsked(asked)) {
     std::fprintf(stderr, "relay baseline failed\n");
     return 1;
   }
@@ -48,11 +50,15 @@ int main() {
               ruvobench__oneWaySize);
   std::printf("  ruvo %.0f  relay %.0f  x %.2f\n", ruvo.oneWayPerSecond, relay.oneWayPerSecond,
               ratio(ruvo.oneWayPerSecond, relay.oneWayPerSecond));
+  std::printf("  relay with a request per signal %.0f  ruvo x %.2f\n", asked.oneWayPerSecond,
+              ratio(ruvo.oneWayPerSecond, asked.oneWayPerSecond));
   std::printf("CPU time per one-way signal (microseconds)\n");
   std::printf("%8s  %10s %10s %10s\n", "", "sender", "server", "receiver");
-  for (const auto* row : {&ruvo, &relay}) {
-    std::printf("%8s  %10.2f %10.2f %10.2f\n", row == &ruvo ? "ruvo" : "relay", row->oneWayCpuUs[0],
-                row->oneWayCpuUs[1], row->oneWayCpuUs[2]);
+  const std::pair<const char*, const RuvoBenchResultS*> rows[] = {
+      {"ruvo", &ruvo}, {"relay", &relay}, {"asked", &asked}};
+  for (const auto& row : rows) {
+    std::printf("%8s  %10.2f %10.2f %10.2f\n", row.first, row.second->oneWayCpuUs[0], row.second->oneWayCpuUs[1],
+                row.second->oneWayCpuUs[2]);
   }
   return 0;
 }

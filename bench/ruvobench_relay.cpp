@@ -1,11 +1,15 @@
-// The baseline: client A and client B talk through a relay process that
-// forwards each message from one to the other in a select loop.
+// The baselines: client A and client B talk through a relay process that
+// forwards each message from one to the other in a select loop. Asked, the
+// relay holds A's messages until B asks for each with a request of its own,
+// as a kernel process asks the server for every signal it receives: what a
+// one-way stream costs when each message needs a round trip to the relay.
 
 #include "ruvobench.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -20,6 +24,9 @@ const uint32_t kindEcho = 1;
 const uint32_t kindData = 2;
 const uint32_t kindAck = 3;
 const uint32_t kindStop = 4;
+const uint32_t kindAsk = 5;
+// An ask is as long as a kernel receive request without filter.
+const uint32_t askPayload = 24;
 
 struct Message {
   std::vector<uint8_t> bytes;  // header and payload
@@ -87,10 +94,15 @@ int connectTo(const std::string& path) {
   return -1;
 }
 
-[[noreturn]] void relay(int listenFd) {
+[[noreturn]] void relay(int listenFd, bool asked) {
   const int a = accept(listenFd, nullptr, nullptr);
   const int b = accept(listenFd, nullptr, nullptr);
   Message message;
+  std::deque<Message> forB;  // asked: A's messages that B has not asked for yet
+  bool bAsks = false;
+  const auto forward = [](int to, const Message& m) {
+    if (!writeAll(to, m.bytes.data(), m.bytes.size())) _exit(1);
+  };
   for (;;) {
     fd_set ready;
     FD_ZERO(&ready);
@@ -100,17 +112,31 @@ int connectTo(const std::string& path) {
     for (const int from : {a, b}) {
       if (!FD_ISSET(from, &ready)) continue;
       if (!readMessage(from, message)) _exit(0);
-      if (!writeAll(from == a ? b : a, message.bytes.data(), message.bytes.size())) _exit(1);
+      if (!asked) {
+        forward(from == a ? b : a, message);
+      } else if (from == a && bAsks) {
+        forward(b, message);
+        bAsks = false;
+      } else if (from == a) {
+        forB.push_back(std::move(message));
+      } else if (message.kind() != kindAsk) {
+        forward(a, message);
+      } else if (forB.empty()) {
+        bAsks = true;
+      } else {
+        forward(b, forB.front());
+        forB.pop_front();
+      }
     }
   }
 }
 
 // Client B: echoes round-trip messages, counts data and acknowledges.
-[[noreturn]] void echo(const std::string& path) {
+[[noreturn]] void echo(const std::string& path, bool asked) {
   const int fd = connectTo(path);
   Message message;
   uint32_t received = 0;
-  while (readMessage(fd, message)) {
+  while ((!asked || writeMessage(fd, kindAsk, askPayload)) && readMessage(fd, message)) {
     switch (message.kind()) {
       case kindEcho:
         writeAll(fd, message.bytes.data(), message.bytes.size());
@@ -125,46 +151,81 @@ int connectTo(const std::string& path) {
   _exit(1);
 }
 
+// The relay and client B as child processes, client A here.
+struct RelayRun {
+  std::string path;
+  pid_t relayPid = -1;
+  pid_t echoPid = -1;
+  int fd = -1;
+};
+
+bool startRelay(RelayRun& run, bool asked) {
+  run.path = "/tmp/ruvobench" + std::to_string(getpid()) + ".uds";
+  unlink(run.path.c_str());
+  const int listenFd = socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un address = addressOf(run.path);
+  if (bind(listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || listen(listenFd, 2) != 0) {
+    close(listenFd);
+    return false;
+  }
+  run.relayPid = fork();
+  if (run.relayPid == 0) relay(listenFd, asked);
+  close(listenFd);
+  run.fd = connectTo(run.path);  // A connects first
+  run.echoPid = fork();
+  if (run.echoPid == 0) echo(run.path, asked);
+  return run.fd >= 0;
+}
+
+bool oneWay(const RelayRun& run, RuvoBenchResultS& result) {
+  Message reply;
+  bool ok = true;
+  const RuvoBenchCpuS cpu = ruvobench__cpuStart(getpid(), run.relayPid, run.echoPid);
+  const double start = ruvobench__nowUs();
+  for (uint32_t n = 1; n <= ruvobench__oneWayCount && ok; ++n) {
+    ok = writeMessage(run.fd, kindData, ruvobench__oneWaySize);
+    if (ok && n % ruvobench__window == 0) ok = readMessage(run.fd, reply);
+  }
+  result.oneWayPerSecond = ruvobench__oneWayCount / ((ruvobench__nowUs() - start) / 1e6);
+  ruvobench__cpuEnd(cpu, result);
+  return ok;
+}
+
+void stopRelay(RelayRun& run) {
+  if (run.fd >= 0) {
+    writeMessage(run.fd, kindStop, 0);
+    close(run.fd);
+  }
+  if (run.echoPid > 0) waitpid(run.echoPid, nullptr, 0);
+  if (run.relayPid > 0) {
+    kill(run.relayPid, SIGKILL);
+    waitpid(run.relayPid, nullptr, 0);
+  }
+  unlink(run.path.c_str());
+}
+
 }  // namespace
 
 bool ruvobench__relay(RuvoBenchResultS& result) {
-  const std::string path = "/tmp/ruvobench" + std::to_string(getpid()) + ".uds";
-  unlink(path.c_str());
-  const int listenFd = socket(AF_UNIX, SOCK_STREAM, 0);
-  const sockaddr_un address = addressOf(path);
-  if (bind(listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || listen(listenFd, 2) != 0) {
-    return false;
-  }
-  const pid_t relayPid = fork();
-  if (relayPid == 0) relay(listenFd);
-  close(listenFd);
-  const int fd = connectTo(path);  // A connects first
-  const pid_t echoPid = fork();
-  if (echoPid == 0) echo(path);
-
+  RelayRun run;
+  bool ok = startRelay(run, false);
   Message reply;
-  bool ok = fd >= 0;
   for (size_t i = 0; i < 4 && ok; ++i) {
     const uint32_t size = ruvobench__sizes[i];
     for (uint32_t n = 0; n < ruvobench__samples(size) + 100 && ok; ++n) {
       const double start = ruvobench__nowUs();
-      ok = writeMessage(fd, kindEcho, size) && readMessage(fd, reply);
+      ok = writeMessage(run.fd, kindEcho, size) && readMessage(run.fd, reply);
       if (n >= 100) result.roundTripUs[i].push_back(ruvobench__nowUs() - start);
     }
   }
-  const RuvoBenchCpuS cpu = ruvobench__cpuStart(getpid(), relayPid, echoPid);
-  const double start = ruvobench__nowUs();
-  for (uint32_t n = 1; n <= ruvobench__oneWayCount && ok; ++n) {
-    ok = writeMessage(fd, kindData, ruvobench__oneWaySize);
-    if (ok && n % ruvobench__window == 0) ok = readMessage(fd, reply);
-  }
-  result.oneWayPerSecond = ruvobench__oneWayCount / ((ruvobench__nowUs() - start) / 1e6);
-  ruvobench__cpuEnd(cpu, result);
-  writeMessage(fd, kindStop, 0);
-  close(fd);
-  waitpid(echoPid, nullptr, 0);
-  kill(relayPid, SIGKILL);
-  waitpid(relayPid, nullptr, 0);
-  unlink(path.c_str());
+  ok = ok && oneWay(run, result);
+  stopRelay(run);
+  return ok;
+}
+
+bool ruvobench__relayAsked(RuvoBenchResultS& result) {
+  RelayRun run;
+  const bool ok = startRelay(run, true) && oneWay(run, result);
+  stopRelay(run);
   return ok;
 }
