@@ -85,7 +85,7 @@ TestPeerConfigC::~TestPeerConfigC() {
 
 void TestPeerConfigC::useInThisProcess() const { setenv("RUVO_WORKINGDIR", dir_.c_str(), 1); }
 
-TestPeerServerC::TestPeerServerC(const TestPeerConfigS& config) : config_(config) {}
+TestPeerServerC::TestPeerServerC(const TestPeerConfigS& config) : config_(config), linkDelayMs_(config.linkDelayMs) {}
 
 TestPeerServerC::~TestPeerServerC() { stop(); }
 
@@ -98,7 +98,8 @@ bool TestPeerServerC::start() {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "RUVO_WORKINGDIR=", 16) != 0 && std::strncmp(*entry, "OSEL_ROOT=", 10) != 0 &&
-        std::strncmp(*entry, "OSEL_NO_RT=", 11) != 0 && std::strncmp(*entry, "OSEL_RUVO_MODE_BITS=", 20) != 0) {
+        std::strncmp(*entry, "OSEL_NO_RT=", 11) != 0 && std::strncmp(*entry, "OSEL_RUVO_MODE_BITS=", 20) != 0 &&
+        std::strncmp(*entry, "OSEL_RUVO_LINK_DELAY_MS=", 24) != 0) {
       environment.emplace_back(*entry);
     }
   }
@@ -108,6 +109,7 @@ bool TestPeerServerC::start() {
   // The built-in bits less the console server, whose port is fixed: servers
   // of tests side by side would wait for it in turn.
   environment.push_back("OSEL_RUVO_MODE_BITS=0x1100");
+  if (linkDelayMs_ != 0) environment.push_back("OSEL_RUVO_LINK_DELAY_MS=" + std::to_string(linkDelayMs_));
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

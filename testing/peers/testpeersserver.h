@@ -18,6 +18,9 @@ struct TestPeerConfigS {
   bool tcp = false;               // clients connect over TCP to 127.0.0.1
   uint32_t clientTimeOutSec = 6;  // silence after which the server counts as down
   uint32_t downAction = 0;        // none: a server that dies never ends the test
+  // OSEL_RUVO_LINK_DELAY_MS of the server: its links connect within a
+  // second instead of the built-in 5 to 38 seconds; 0: the built-in delay.
+  uint32_t linkDelayMs = 200;
 };
 
 // Makes a fresh working directory (short path under /tmp) with the
@@ -65,6 +68,7 @@ class TestPeerServerC {
 
  private:
   TestPeerConfigC config_;
+  uint32_t linkDelayMs_;
   pid_t pid_ = -1;
 };
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cstring>
 
+#include "runSettings.h"
 #include "ruvOCsd.h"
 #include "ruvOCsdBase.h"
 #include "ruvOCsd_pieces.h"
@@ -109,15 +110,22 @@ void linkToPeerDiedIfActiveSd(RuvOClinxEntry* entry) {
 
 void connectNowToPeer(RuvOClinxEntry* entry);
 
+// Random, so that two servers that connected at once try apart next time.
+uint32_t connectDelayMs() {
+  int32_t random = 0;
+  ruvoCliSerRand__getRand(&random);
+  const uint32_t testDelayMs = runsettings__ruvoLinkDelayMs();
+  if (testDelayMs == 0) return 5000 + uint32_t(random);
+  return testDelayMs + uint32_t(uint64_t(testDelayMs) * uint32_t(random) / 0x7FFF);
+}
+
 void checkIfConnectionOk(RuvOClinxEntry* entry) {
   if (retired(entry)) return;
   if (entry->activeSd == -1) {
     RUVOCLISERPRINT(kEvents, "checkIfConnectionOk   time=%10u milliSec  func=0x%016lX outgoingSd=%i", kCheckMs,
                     reinterpret_cast<unsigned long>(&checkIfConnectionOk), entry->outgoingSd);
     if (entry->outgoingSd == -1) {
-      int32_t random = 0;
-      ruvoCliSerRand__getRand(&random);
-      setTimer(entry, 5000 + uint32_t(random), connectNowToPeer);
+      setTimer(entry, connectDelayMs(), connectNowToPeer);
     } else {
       setTimer(entry, kCheckMs, checkIfConnectionOk);
     }

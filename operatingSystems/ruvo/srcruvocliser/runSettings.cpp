@@ -80,3 +80,13 @@ uint32_t runsettings__ruvoModeBits(uint32_t builtIn) {
   const unsigned long value = std::strtoul(text.c_str(), &end, 0);
   return *end == '\0' && value <= 0xFFFFFFFFul ? uint32_t(value) : builtIn;
 }
+
+uint32_t runsettings__ruvoLinkDelayMs() {
+  static const uint32_t ms = [] {
+    const std::string text = envText("OSEL_RUVO_LINK_DELAY_MS");
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= 1 && value <= 5000 ? uint32_t(value) : 0u;
+  }();
+  return ms;
+}

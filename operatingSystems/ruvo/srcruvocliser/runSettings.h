@@ -41,3 +41,9 @@ const std::string& runsettings__callManagerName();
 // console client instead of the console server); builtIn when not set or
 // not a number.
 uint32_t runsettings__ruvoModeBits(uint32_t builtIn);
+
+// OSEL_RUVO_LINK_DELAY_MS=n (1 to 5000): the kernel server draws the delay
+// before a link's connect between n and 2n ms instead of 5000 to 37767 ms,
+// so linked servers under test meet within a second; 0 when not set or out
+// of range (the built-in delay).
+uint32_t runsettings__ruvoLinkDelayMs();

@@ -112,6 +112,11 @@ void RuvoServerProcessC::spawn() {
     setrlimit(RLIMIT_NOFILE, &limit);
   }
   if (!options_.modeBits.empty()) setenv("OSEL_RUVO_MODE_BITS", options_.modeBits.c_str(), 1);
+  if (options_.linkDelayMs != 0) {
+    setenv("OSEL_RUVO_LINK_DELAY_MS", std::to_string(options_.linkDelayMs).c_str(), 1);
+  } else {
+    unsetenv("OSEL_RUVO_LINK_DELAY_MS");
+  }
   if (options_.stdinFd != -1) dup2(options_.stdinFd, 0);
   if (options_.stdoutFd != -1) dup2(options_.stdoutFd, 1);
   if (options_.closedStandardDescriptors) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@ struct RuvoServerOptionsS {
   // OSEL_RUVO_MODE_BITS when not empty. The built-in bits less the console
   // server: the console's port is fixed, so a test that wants it asks.
   std::string modeBits = "0x1100";
+  uint32_t linkDelayMs = 0;  // OSEL_RUVO_LINK_DELAY_MS when not 0; 0: the built-in connect delay
   int stdinFd = -1;      // the server's standard input and output when not -1
   int stdoutFd = -1;
 };
