@@ -1,9 +1,8 @@
-// Master time between two nodes: this program is the satellite (node 2) on
-// the test's kernel server; the master (node 0) is a forked program on a
-// second kernel server, linked over loopback, started about 2 s earlier. A
-// link comes up only after the server's random connect delay of 5 to 38
-// seconds, and a master without "maSynProc" leaves the satellite waiting
-// 30 s per request.
+// Master time between two nodes: this program is the satellite (node 2) on the
+// test's kernel server; the master (node 0) is a forked program on a second
+// kernel server, linked over loopback, started about 2 s earlier. A link comes
+// up within seconds: the test servers' connect delay is short. A master
+// without "maSynProc" leaves the satellite waiting 30 s per request.
 
 #include "support/telnetTestSupport.h"
 

@@ -1,10 +1,10 @@
 // Analog-line services for a switch object of another node: the FSK
-// demodulator, the FSK modulator and the alert signal go to node 2's
-// switching process (the modulator and the alert naming their origin), the
-// modulator's completion coming back from there reaches the origin, and the
-// congestion-tone detector is refused. Node 2 is a second kernel server
-// linked over loopback, where a peer plays its switching process; a link
-// comes up only after the server's random connect delay of 5 to 38 seconds.
+// demodulator, the FSK modulator and the alert signal go to node 2's switching
+// process (the modulator and the alert naming their origin), the modulator's
+// completion coming back from there reaches the origin, and the congestion-tone
+// detector is refused. Node 2 is a second kernel server linked over loopback,
+// where a peer plays its switching process; a link comes up within seconds: the
+// test servers' connect delay is short.
 
 #include "support/brolTwoNodes.h"
 

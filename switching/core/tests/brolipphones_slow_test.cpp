@@ -1,7 +1,7 @@
 // An IP phone whose route ends at an RTP port of node 2: node 2's switching
-// process, played by a peer on a second kernel server linked over
-// loopback, is told to make the RTP object and to configure its IP. A link
-// comes up only after the server's random connect delay of 5 to 38 seconds.
+// process, played by a peer on a second kernel server linked over loopback, is
+// told to make the RTP object and to configure its IP. A link comes up within
+// seconds: the test servers' connect delay is short.
 
 #include "support/brolCalls.h"
 #include "support/brolTwoNodes.h"

@@ -1,7 +1,7 @@
-// Music-on-hold settings for another node, sent on by the master to that
-// node's switching process: node 2 is a second kernel server linked over
-// loopback, where a peer plays its switching process. A link comes up only
-// after the server's random connect delay of 5 to 38 seconds.
+// Music-on-hold settings for another node, sent on by the master to that node's
+// switching process: node 2 is a second kernel server linked over loopback,
+// where a peer plays its switching process. A link comes up within seconds: the
+// test servers' connect delay is short.
 
 #include "support/brolTwoNodes.h"
 

@@ -1,7 +1,6 @@
-// Switch objects of a port on another node: node 2 is a second kernel
-// server linked over loopback, where a peer plays its switching process. A
-// link comes up only after the server's random connect delay of 5 to 38
-// seconds.
+// Switch objects of a port on another node: node 2 is a second kernel server
+// linked over loopback, where a peer plays its switching process. A link comes
+// up within seconds: the test servers' connect delay is short.
 
 #include "support/brolTwoNodes.h"
 

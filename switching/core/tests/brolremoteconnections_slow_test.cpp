@@ -1,7 +1,7 @@
 // Connections whose ports lie on node 2, a second kernel server linked over
 // loopback where a peer plays its switching process: the parts are built,
-// deleted and rebuilt there by command, and mute goes there too. A link
-// comes up only after the server's random connect delay of 5 to 38 seconds.
+// deleted and rebuilt there by command, and mute goes there too. A link comes
+// up within seconds: the test servers' connect delay is short.
 
 #include "support/brolTwoNodes.h"
 

@@ -1,10 +1,10 @@
 // Services of IP phones whose routes end at RTP ports of node 2, a second
-// kernel server linked over loopback where a peer plays its switching
-// process: the phones' objects then stand for node 2's ports. A phone's DTMF
-// receiver started before goes there again, a tone and a DTMF job go there
-// too, but the virtual IP-phone port plays its tone here and a phone that
-// sends telephone events runs its DTMF job here. A link comes up only after
-// the server's random connect delay of 5 to 38 seconds.
+// kernel server linked over loopback where a peer plays its switching process:
+// the phones' objects then stand for node 2's ports. A phone's DTMF receiver
+// started before goes there again, a tone and a DTMF job go there too, but the
+// virtual IP-phone port plays its tone here and a phone that sends telephone
+// events runs its DTMF job here. A link comes up within seconds: the test
+// servers' connect delay is short.
 
 #include "support/brolCalls.h"
 #include "support/brolTwoNodes.h"

@@ -1,10 +1,9 @@
-// Endpoint services for a port on node 2, a second kernel server linked
-// over loopback where a peer plays its switching process: each request
-// reaches node 2 in the form that node's switching process takes, a DTMF
-// job's completion from there comes back to its requester, a congestion-tone
-// detector is never asked there; the stops and the MF receiver go there
-// too. A link comes up only after the server's random connect delay of 5 to
-// 38 seconds.
+// Endpoint services for a port on node 2, a second kernel server linked over
+// loopback where a peer plays its switching process: each request reaches node
+// 2 in the form that node's switching process takes, a DTMF job's completion
+// from there comes back to its requester, a congestion-tone detector is never
+// asked there; the stops and the MF receiver go there too. A link comes up
+// within seconds: the test servers' connect delay is short.
 
 #include "support/brolTwoNodes.h"
 

@@ -1,9 +1,8 @@
-// A two-way connection between a port here and one on node 2, a second
-// kernel server linked over loopback where a peer plays its switching
-// process: the route manager's route carries it, with this node's waypoint
-// made here and node 2's made there by command, and a part on each node.
-// A link comes up only after the server's random connect delay of 5 to 38
-// seconds.
+// A two-way connection between a port here and one on node 2, a second kernel
+// server linked over loopback where a peer plays its switching process: the
+// route manager's route carries it, with this node's waypoint made here and
+// node 2's made there by command, and a part on each node. A link comes up
+// within seconds: the test servers' connect delay is short.
 
 #include "support/brolCalls.h"
 #include "support/brolTwoNodes.h"

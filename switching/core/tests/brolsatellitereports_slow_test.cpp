@@ -1,8 +1,8 @@
-// The switching test program as a satellite: the wave player's
-// call-recording states and errors and the DSP side's T.38 forced
-// disconnects go to the switching process of node 0, the master, played by
-// a peer on a second kernel server linked over loopback. A link comes up
-// only after the server's random connect delay of 5 to 38 seconds.
+// The switching test program as a satellite: the wave player's call-recording
+// states and errors and the DSP side's T.38 forced disconnects go to the
+// switching process of node 0, the master, played by a peer on a second kernel
+// server linked over loopback. A link comes up within seconds: the test
+// servers' connect delay is short.
 
 #include "support/brolCalls.h"
 #include "support/brolTwoNodes.h"

@@ -1,7 +1,7 @@
 // Tone rhythms requests for another node: node 2 is a second kernel server
-// linked over loopback, where a peer plays its switching process and takes
-// the requests as they were sent here. A link comes up only after the
-// server's random connect delay of 5 to 38 seconds.
+// linked over loopback, where a peer plays its switching process and takes the
+// requests as they were sent here. A link comes up within seconds: the test
+// servers' connect delay is short.
 
 #include "support/brolToneRhythms.h"
 #include "support/brolTwoNodes.h"

@@ -1,8 +1,8 @@
 #pragma once
-// Two nodes: the switching test program on the test's kernel server, and
-// node 2, a second kernel server linked over loopback, where a forked peer
-// plays its switching process. A link comes up only after the server's
-// random connect delay of 5 to 38 seconds.
+// Two nodes: the switching test program on the test's kernel server, and node
+// 2, a second kernel server linked over loopback, where a forked peer plays its
+// switching process. A link comes up within seconds: the test servers' connect
+// delay is short.
 
 #include "brolProgram.h"
 

@@ -1,7 +1,6 @@
-// Sends by node name and by node to a process on a second kernel server,
-// linked to the first over loopback as the program that configures links
-// would. A link comes up only after the server's random connect delay of 5
-// to 38 seconds.
+// Sends by node name and by node to a process on a second kernel server, linked
+// to the first over loopback as the program that configures links would. A link
+// comes up within seconds: the test servers' connect delay is short.
 
 #include "support/oselFacadeTestProgram.h"
 
