@@ -106,6 +106,15 @@ struct RaloBenchTrafficS {
 void ralobench__drain(const RaloBenchSocketsS& sockets, bool streams);
 bool ralobench__runTraffic(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, const RaloBenchTrafficS& traffic,
                            RaloBenchPhaseS& result);
+// Relays that take turns with the same paced traffic, in slices of the
+// given length, so that each meets the machine as the other does. All
+// lanes deliver to the first lane's destination.
+struct RaloBenchLaneS {
+    const RaloBenchSocketsS* sockets;
+    RaloBenchRelayC* relay;
+    RaloBenchPhaseS* result;
+};
+bool ralobench__runLanes(const std::vector<RaloBenchLaneS>& lanes, const RaloBenchTrafficS& traffic, double sliceSeconds);
 
 uint64_t ralobench__nowNs();
 void ralobench__pin(int cpu);

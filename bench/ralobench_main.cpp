@@ -230,35 +230,92 @@ void printCommandTimes(const RaloBenchCommandTimesS& times)
     }
 }
 
-// Only the steady traffic, with nothing pinned.
-bool measureLatency(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, RaloBenchMode mode, double seconds,
-                    ReportS& report)
+// A relay's turns in the latency mode's alternating traffic.
+const double kLatencySliceSeconds = 0.5;
+
+void latencyReport(const RaloBenchPhaseS& steady, ReportS& report)
 {
-    ralobench__drain(sockets, true);
-    if (!relay.start(mode)) {
-        std::fprintf(stderr, "%s did not start\n", relay.name());
-        return false;
-    }
-    RaloBenchTrafficS traffic;
-    traffic.mode = mode;
-    traffic.seconds = seconds;
-    RaloBenchPhaseS steady;
-    ralobench__runTraffic(sockets, relay, traffic, steady);
     report.latencyMedianUs = percentile(steady.latencyUs, 0.5);
     report.latencyP99Us = percentile(steady.latencyUs, 0.99);
     report.lost = sum(steady.sent) - sum(steady.received);
     report.reordered = steady.reordered;
     report.bad = steady.badPackets;
-    relay.stop();
+}
+
+// Only the steady traffic, the two relays taking turns so that the load of
+// the machine falls on both alike; each gets the given seconds.
+bool measureLatency(const RaloBenchSocketsS& baseSockets, RaloBenchRelayC& baseline,
+                    const RaloBenchSocketsS& proxySockets, RaloBenchRelayC& proxy, RaloBenchMode mode, double seconds,
+                    const int trafficCpus[2], ReportS& base, ReportS& relayed)
+{
+    ralobench__drain(baseSockets, true);
+    ralobench__drain(proxySockets, true);
+    for (RaloBenchRelayC* relay : {&baseline, &proxy}) {
+        if (!relay->start(mode)) {
+            std::fprintf(stderr, "%s did not start\n", relay->name());
+            return false;
+        }
+    }
+    RaloBenchTrafficS traffic;
+    traffic.mode = mode;
+    traffic.seconds = 2 * seconds;
+    traffic.generatorCpu = trafficCpus[0];
+    traffic.receiverCpu = trafficCpus[1];
+    RaloBenchPhaseS baseSteady;
+    RaloBenchPhaseS proxySteady;
+    ralobench__runLanes({{&baseSockets, &baseline, &baseSteady}, {&proxySockets, &proxy, &proxySteady}}, traffic,
+                        kLatencySliceSeconds);
+    latencyReport(baseSteady, base);
+    latencyReport(proxySteady, relayed);
+    baseline.stop();
+    proxy.stop();
     return true;
 }
 
+std::vector<int> processCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof(set), &set);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) {
+            cpus.push_back(cpu);
+        }
+    }
+    return cpus;
+}
+
 // The baseline and the whole proxy as a user starts it: ralo.ini's default
-// cores, the proxy's own distribution of its workers, no thread of the
-// benchmark pinned.
+// cores, the proxy's own distribution of its workers. The proxy's default
+// is one core, CPU 0; where this process may not use CPU 0 the same one
+// core is the first CPU it may use that ralo.ini can name. The baseline
+// gets that same CPU, and the benchmark's sender and receiver stay off it,
+// so that both relays meet the same competition.
 int latency(const RaloBenchSocketsS& sockets, double seconds)
 {
-    if (!ralobench__startProxy(-1)) {
+    const std::vector<int> allowed = processCpus();
+    int relayCpu = -1;
+    for (int cpu : allowed) {
+        if (cpu < 4) {
+            relayCpu = cpu;
+            break;
+        }
+    }
+    if (relayCpu < 0) {
+        std::fprintf(stderr, "none of the CPUs 0 to 3 that ralo.ini can name is free for this process\n");
+        return 1;
+    }
+    int trafficCpus[2] = {-1, -1};
+    for (size_t i = 0, found = 0; i < allowed.size() && found < 2; ++i) {
+        if (allowed[i] != relayCpu) {
+            trafficCpus[found++] = allowed[i];
+        }
+    }
+    if (trafficCpus[1] < 0) {
+        trafficCpus[0] = -1;
+    }
+    if (!ralobench__startProxy(relayCpu == 0 ? -1 : relayCpu)) {
         std::fprintf(stderr, "the proxy did not start\n");
         return 1;
     }
@@ -267,19 +324,21 @@ int latency(const RaloBenchSocketsS& sockets, double seconds)
         std::perror("proxy ports");
         return 1;
     }
-    std::printf("latency mode: nothing pinned, the proxy with its default cores and distribution\n");
+    std::printf("latency mode: the proxy with its default distribution, its workers on CPU %d%s; the baseline on "
+                "CPU %d; sender on CPU %d, receiver on CPU %d (-1: not pinned)\n",
+                relayCpu, relayCpu == 0 ? " (ralo.ini's default)" : " (in place of CPU 0)", relayCpu, trafficCpus[0],
+                trafficCpus[1]);
     RaloBenchCommandTimesS times;
     const struct {
         const char* name;
         RaloBenchMode mode;
     } modes[] = {{"RTP to RTP", RaloBenchMode::Plain}, {"RTP to or from SRTP", RaloBenchMode::Srtp}};
     for (const auto& m : modes) {
-        std::unique_ptr<RaloBenchRelayC> baseline(ralobench__baseline(sockets, -1));
+        std::unique_ptr<RaloBenchRelayC> baseline(ralobench__baseline(sockets, relayCpu));
         std::unique_ptr<RaloBenchRelayC> proxy(ralobench__proxy(proxySockets, times));
         ReportS base;
         ReportS relayed;
-        if (!measureLatency(sockets, *baseline, m.mode, seconds, base) ||
-            !measureLatency(proxySockets, *proxy, m.mode, seconds, relayed)) {
+        if (!measureLatency(sockets, *baseline, proxySockets, *proxy, m.mode, seconds, trafficCpus, base, relayed)) {
             return 1;
         }
         std::printf("\n%s, %d streams of %d packets/s, %d-byte packets\n", m.name, RaloBenchStreams,

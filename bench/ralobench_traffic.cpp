@@ -30,7 +30,35 @@ struct PayloadS {
     uint64_t sendNs;
 };
 
-int build(unsigned char* packet, int stream, uint32_t sequence, bool secure, SrtpPeerC& protector)
+// The clock of the kernel's arrival stamps: a packet's latency is taken
+// from its send to its arrival in the destination socket, so that the
+// receiving thread's own wake-up is no part of it.
+uint64_t stampNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+}
+
+uint64_t arrivalNs(const msghdr& header)
+{
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(const_cast<msghdr*>(&header), c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            timespec stamp;
+            std::memcpy(&stamp, CMSG_DATA(c), sizeof(stamp));
+            return static_cast<uint64_t>(stamp.tv_sec) * 1000000000ull + static_cast<uint64_t>(stamp.tv_nsec);
+        }
+    }
+    return stampNs();
+}
+
+// The lane's number rides in the SSRC, which SRTP leaves in clear.
+uint32_t ssrcOf(size_t lane, int stream)
+{
+    return kSsrcBase + (static_cast<uint32_t>(lane) << 8) + static_cast<uint32_t>(stream);
+}
+
+int build(unsigned char* packet, size_t lane, int stream, uint32_t sequence, bool secure, SrtpPeerC& protector)
 {
     std::memset(packet, 0xA5, RaloBenchPacketBytes);
     packet[0] = 0x80;
@@ -38,10 +66,10 @@ int build(unsigned char* packet, int stream, uint32_t sequence, bool secure, Srt
     packet[2] = static_cast<unsigned char>(sequence >> 8);
     packet[3] = static_cast<unsigned char>(sequence);
     const uint32_t timestamp = htonl(sequence * 160);
-    const uint32_t ssrc = htonl(kSsrcBase + static_cast<uint32_t>(stream));
+    const uint32_t ssrc = htonl(ssrcOf(lane, stream));
     std::memcpy(packet + 4, &timestamp, 4);
     std::memcpy(packet + 8, &ssrc, 4);
-    const PayloadS payload = {static_cast<uint32_t>(stream), sequence, ralobench__nowNs()};
+    const PayloadS payload = {static_cast<uint32_t>(stream), sequence, stampNs()};
     std::memcpy(packet + kHeader, &payload, sizeof(payload));
     int length = RaloBenchPacketBytes;
     if (secure) {
@@ -65,8 +93,9 @@ void sendOne(int source, const RaloBenchSocketsS& sockets, int stream, const uns
            sizeof(sockaddr_in));
 }
 
-// One packet per stream in turn, evenly spread over each 20 ms.
-void paced(const RaloBenchSocketsS& sockets, const RaloBenchTrafficS& traffic, std::vector<uint64_t>& sent)
+// One packet per stream in turn, evenly spread over each 20 ms; the lanes
+// take turns in slices of whole rounds.
+void paced(const std::vector<RaloBenchLaneS>& lanes, const RaloBenchTrafficS& traffic, double sliceSeconds)
 {
     const int source = openSource(traffic.generatorCpu);
     SrtpPeerC protector(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, ralobench__key);
@@ -74,13 +103,16 @@ void paced(const RaloBenchSocketsS& sockets, const RaloBenchTrafficS& traffic, s
     const uint64_t count = static_cast<uint64_t>(traffic.seconds * RaloBenchStreams * RaloBenchPacketsPerSecond);
     timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
+    const uint64_t rounds = static_cast<uint64_t>(sliceSeconds * RaloBenchPacketsPerSecond);
+    const uint64_t slice = (rounds > 0 ? rounds : 1) * RaloBenchStreams;
     unsigned char packet[kRoom];
     for (uint64_t k = 0; k < count; ++k) {
+        const size_t lane = static_cast<size_t>(k / slice % lanes.size());
         const int stream = static_cast<int>(k % RaloBenchStreams);
         const uint32_t sequence = nextSequence[static_cast<size_t>(stream)]++;
-        const int length = build(packet, stream, sequence, ralobench__srtpIn(traffic.mode, stream), protector);
-        sendOne(source, sockets, stream, packet, length);
-        ++sent[static_cast<size_t>(stream)];
+        const int length = build(packet, lane, stream, sequence, ralobench__srtpIn(traffic.mode, stream), protector);
+        sendOne(source, *lanes[lane].sockets, stream, packet, length);
+        ++lanes[lane].result->sent[static_cast<size_t>(stream)];
         next.tv_nsec += static_cast<long>(interval);
         if (next.tv_nsec >= 1000000000) {
             next.tv_nsec -= 1000000000;
@@ -101,7 +133,7 @@ void flood(const RaloBenchSocketsS& sockets, const RaloBenchTrafficS& traffic, i
     while (ralobench__nowNs() < end) {
         for (int stream = thread; stream < RaloBenchStreams; stream += kGeneratorThreads) {
             const uint32_t sequence = nextSequence[static_cast<size_t>(stream)]++;
-            const int length = build(packet, stream, sequence, ralobench__srtpIn(traffic.mode, stream), protector);
+            const int length = build(packet, 0, stream, sequence, ralobench__srtpIn(traffic.mode, stream), protector);
             sendOne(source, sockets, stream, packet, length);
             ++sent[static_cast<size_t>(stream)];
         }
@@ -111,10 +143,8 @@ void flood(const RaloBenchSocketsS& sockets, const RaloBenchTrafficS& traffic, i
 
 class ReceiverC {
 public:
-    ReceiverC(const RaloBenchSocketsS& sockets, const RaloBenchTrafficS& traffic, bool relayDoesSrtp,
-              RaloBenchPhaseS& result)
-        : sockets_(sockets), traffic_(traffic), relayDoesSrtp_(relayDoesSrtp), result_(result),
-          last_(RaloBenchStreams, UINT32_MAX)
+    ReceiverC(const std::vector<RaloBenchLaneS>& lanes, const RaloBenchTrafficS& traffic)
+        : lanes_(lanes), traffic_(traffic), last_(lanes.size(), std::vector<uint32_t>(RaloBenchStreams, UINT32_MAX))
     {
     }
 
@@ -123,67 +153,78 @@ public:
         ralobench__pin(traffic_.receiverCpu);
         SrtpPeerC checker(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, ralobench__key);
         static unsigned char buffers[kBatch][kRoom];
+        static unsigned char controls[kBatch][CMSG_SPACE(sizeof(timespec))];
         mmsghdr messages[kBatch];
         iovec vectors[kBatch];
         timeval limit = {0, 50000};
-        setsockopt(sockets_.destination, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+        setsockopt(lanes_.front().sockets->destination, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+        const int on = 1;
+        setsockopt(lanes_.front().sockets->destination, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof(on));
         while (!stop_.load()) {
             for (int i = 0; i < kBatch; ++i) {
                 vectors[i] = {buffers[i], kRoom};
                 std::memset(&messages[i], 0, sizeof(messages[i]));
                 messages[i].msg_hdr.msg_iov = &vectors[i];
                 messages[i].msg_hdr.msg_iovlen = 1;
+                messages[i].msg_hdr.msg_control = controls[i];
+                messages[i].msg_hdr.msg_controllen = sizeof(controls[i]);
             }
-            const int count = recvmmsg(sockets_.destination, messages, kBatch, MSG_WAITFORONE, nullptr);
+            const int count = recvmmsg(lanes_.front().sockets->destination, messages, kBatch, MSG_WAITFORONE, nullptr);
             const uint64_t now = ralobench__nowNs();
             for (int i = 0; i < count; ++i) {
-                take(buffers[i], static_cast<int>(messages[i].msg_len), now, checker);
+                take(buffers[i], static_cast<int>(messages[i].msg_len), now, arrivalNs(messages[i].msg_hdr), checker);
             }
         }
+        const int off = 0;
+        setsockopt(lanes_.front().sockets->destination, SOL_SOCKET, SO_TIMESTAMPNS, &off, sizeof(off));
     }
 
     void finish() { stop_.store(true); }
 
 private:
-    void take(unsigned char* packet, int length, uint64_t now, SrtpPeerC& checker)
+    void take(unsigned char* packet, int length, uint64_t now, uint64_t arrival, SrtpPeerC& checker)
     {
-        if (length < kHeader) {
-            ++result_.badPackets;
+        uint32_t ssrc = 0;
+        if (length >= kHeader) {
+            std::memcpy(&ssrc, packet + 8, 4);
+        }
+        const uint32_t tag = ntohl(ssrc) - kSsrcBase;
+        const size_t lane = tag >> 8;
+        const int stream = static_cast<int>(tag & 0xFF);
+        // What no lane can have sent counts against the first.
+        if (length < kHeader || lane >= lanes_.size() || stream >= RaloBenchStreams) {
+            ++lanes_.front().result->badPackets;
             return;
         }
-        uint32_t ssrc;
-        std::memcpy(&ssrc, packet + 8, 4);
-        const int stream = static_cast<int>(ntohl(ssrc) - kSsrcBase);
-        if (stream < 0 || stream >= RaloBenchStreams ||
-            (ralobench__srtpOut(traffic_.mode, stream, relayDoesSrtp_) && checker.unprotect(packet, &length) != 0) ||
+        RaloBenchPhaseS& result = *lanes_[lane].result;
+        if ((ralobench__srtpOut(traffic_.mode, stream, lanes_[lane].relay->doesSrtp()) &&
+             checker.unprotect(packet, &length) != 0) ||
             length != RaloBenchPacketBytes) {
-            ++result_.badPackets;
+            ++result.badPackets;
             return;
         }
         PayloadS payload;
         std::memcpy(&payload, packet + kHeader, sizeof(payload));
         if (payload.stream != static_cast<uint32_t>(stream)) {
-            ++result_.badPackets;
+            ++result.badPackets;
             return;
         }
-        uint32_t& last = last_[static_cast<size_t>(stream)];
+        uint32_t& last = last_[lane][static_cast<size_t>(stream)];
         if (last != UINT32_MAX && payload.sequence < last) {
-            ++result_.reordered;
+            ++result.reordered;
         } else {
             last = payload.sequence;
         }
-        ++result_.received[static_cast<size_t>(stream)];
-        result_.lastReceiveNs = now;
+        ++result.received[static_cast<size_t>(stream)];
+        result.lastReceiveNs = now;
         if (traffic_.paced) {
-            result_.latencyUs.push_back(static_cast<double>(now - payload.sendNs) / 1000.0);
+            result.latencyUs.push_back(static_cast<double>(static_cast<int64_t>(arrival - payload.sendNs)) / 1000.0);
         }
     }
 
-    const RaloBenchSocketsS& sockets_;
+    const std::vector<RaloBenchLaneS>& lanes_;
     const RaloBenchTrafficS& traffic_;
-    bool relayDoesSrtp_;
-    RaloBenchPhaseS& result_;
-    std::vector<uint32_t> last_;
+    std::vector<std::vector<uint32_t>> last_;
     std::atomic<bool> stop_{false};
 };
 
@@ -222,16 +263,26 @@ void ralobench__drain(const RaloBenchSocketsS& sockets, bool streams)
 bool ralobench__runTraffic(const RaloBenchSocketsS& sockets, RaloBenchRelayC& relay, const RaloBenchTrafficS& traffic,
                            RaloBenchPhaseS& result)
 {
+    return ralobench__runLanes({{&sockets, &relay, &result}}, traffic, traffic.seconds);
+}
+
+bool ralobench__runLanes(const std::vector<RaloBenchLaneS>& lanes, const RaloBenchTrafficS& traffic, double sliceSeconds)
+{
+    const RaloBenchSocketsS& sockets = *lanes.front().sockets;
+    RaloBenchPhaseS& result = *lanes.front().result;
     ralobench__drain(sockets, false);
-    result = RaloBenchPhaseS();
-    result.sent.assign(RaloBenchStreams, 0);
-    result.received.assign(RaloBenchStreams, 0);
-    ReceiverC receiver(sockets, traffic, relay.doesSrtp(), result);
+    std::vector<std::vector<double>> cpuBefore;
+    for (const RaloBenchLaneS& lane : lanes) {
+        *lane.result = RaloBenchPhaseS();
+        lane.result->sent.assign(RaloBenchStreams, 0);
+        lane.result->received.assign(RaloBenchStreams, 0);
+        cpuBefore.push_back(lane.relay->cpuSeconds());
+    }
+    ReceiverC receiver(lanes, traffic);
     std::thread receiving(&ReceiverC::run, &receiver);
-    const std::vector<double> cpuBefore = relay.cpuSeconds();
     const uint64_t start = ralobench__nowNs();
     if (traffic.paced) {
-        paced(sockets, traffic, result.sent);
+        paced(lanes, traffic, sliceSeconds);
     } else {
         // Each generator thread counts into a copy of its own.
         std::vector<std::vector<uint64_t>> sent(kGeneratorThreads, std::vector<uint64_t>(RaloBenchStreams, 0));
@@ -250,10 +301,15 @@ bool ralobench__runTraffic(const RaloBenchSocketsS& sockets, RaloBenchRelayC& re
     }
     const uint64_t end = ralobench__nowNs();
     usleep(static_cast<useconds_t>(kDrainSeconds * 1e6));
-    result.threadCpuSeconds = minus(relay.cpuSeconds(), cpuBefore);
+    for (size_t l = 0; l < lanes.size(); ++l) {
+        lanes[l].result->threadCpuSeconds = minus(lanes[l].relay->cpuSeconds(), cpuBefore[l]);
+    }
     receiver.finish();
     receiving.join();
-    result.wallSeconds = static_cast<double>(end - start) / 1e9;
-    result.deliverySeconds = result.lastReceiveNs > start ? static_cast<double>(result.lastReceiveNs - start) / 1e9 : 0;
+    for (const RaloBenchLaneS& lane : lanes) {
+        RaloBenchPhaseS& phase = *lane.result;
+        phase.wallSeconds = static_cast<double>(end - start) / 1e9;
+        phase.deliverySeconds = phase.lastReceiveNs > start ? static_cast<double>(phase.lastReceiveNs - start) / 1e9 : 0;
+    }
     return true;
 }
