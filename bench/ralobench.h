@@ -5,8 +5,9 @@
 // plain single-thread select relay (the baseline), ralo's relay workers
 // over the same sockets, and the whole proxy with 60 two-way calls; all
 // relays on one core for the cost per packet. The latency mode (-l) runs
-// only the baseline and the whole proxy, nothing pinned, the proxy with
-// its default cores and distribution, at 120 x 50 packets/s.
+// only the baseline and the whole proxy, the proxy with its default cores
+// and distribution and the baseline on the same core, taking turns at
+// 120 x 50 packets/s.
 
 #include <netinet/in.h>
 

@@ -98,6 +98,10 @@ void sendOne(int source, const RaloBenchSocketsS& sockets, int stream, const uns
 void paced(const std::vector<RaloBenchLaneS>& lanes, const RaloBenchTrafficS& traffic, double sliceSeconds)
 {
     const int source = openSource(traffic.generatorCpu);
+    // A sender kept waiting between its time stamp and its send would add
+    // its wait to every relay alike; with real-time scheduling on, it paces
+    // at the relays' priority.
+    ralobench__realTimeAsTheProxy();
     SrtpPeerC protector(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, ralobench__key);
     const uint64_t interval = 1000000000ull / (RaloBenchStreams * RaloBenchPacketsPerSecond);
     const uint64_t count = static_cast<uint64_t>(traffic.seconds * RaloBenchStreams * RaloBenchPacketsPerSecond);
