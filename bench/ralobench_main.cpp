@@ -364,17 +364,8 @@ int latency(const RaloBenchSocketsS& sockets, double seconds)
 // first CPUs this process may use, or no pinning on a small machine.
 void chooseCpus(int cpus[3])
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    sched_getaffinity(0, sizeof(set), &set);
-    int found[4];
-    int count = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE && count < 4; ++cpu) {
-        if (CPU_ISSET(cpu, &set)) {
-            found[count++] = cpu;
-        }
-    }
-    if (count < 4) {
+    const std::vector<int> found = processCpus();
+    if (found.size() < 4) {
         cpus[0] = cpus[1] = cpus[2] = -1;
         return;
     }
