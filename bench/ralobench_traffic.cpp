@@ -286,7 +286,9 @@ bool ralobench__runLanes(const std::vector<RaloBenchLaneS>& lanes, const RaloBen
     std::thread receiving(&ReceiverC::run, &receiver);
     const uint64_t start = ralobench__nowNs();
     if (traffic.paced) {
-        paced(lanes, traffic, sliceSeconds);
+        // A thread of its own: its CPU and priority go with it.
+        std::thread sender(paced, std::cref(lanes), std::cref(traffic), sliceSeconds);
+        sender.join();
     } else {
         // Each generator thread counts into a copy of its own.
         std::vector<std::vector<uint64_t>> sent(kGeneratorThreads, std::vector<uint64_t>(RaloBenchStreams, 0));
