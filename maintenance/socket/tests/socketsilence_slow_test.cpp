@@ -27,6 +27,8 @@ TEST_F(DlSktTest, ASilentEventHandlerIsReportedAfterThirtySeconds) {
                                                static_cast<uint32_t>(bridge_.received(0x4B01)[0][11]) << 24));
     EXPECT_EQ(report.p2, 0u);  // the kind: subscribe
   }
+  // The socket's close asks the handler too; that wait would prove nothing more.
+  bridge_.setSilent(false);
 }
 
 TEST_F(DlSktOtherListener, AListenerThatNeverAnswersALocalConnectionIsReportedAfterThirtySeconds) {
