@@ -4,6 +4,7 @@
 #include "OsLibDeviceSynchFacadeC.h"
 #include "OsLnhDeviceSynchFacadeC.h"
 #include "SmAllAsynchFacadeC.h"
+#include "runSettings.h"
 
 #include <cmath>
 
@@ -132,7 +133,7 @@ bool MaSynProcC::synchronise(unsigned int& standardError, unsigned int& offset, 
     request->pass = 0;
     auto* signal = reinterpret_cast<SigRec*>(request);
     OsLnhDeviceSynchFacadeC::osLnhSend(&signal, OsLnh_maSynProc, true);
-    SigRec* answer = OsLibDeviceSynchFacadeC::receiveSigTmo(answerLimitMs, MaSynSig);
+    SigRec* answer = OsLibDeviceSynchFacadeC::receiveSigTmo(runsettings__masterTimeWaitMs(answerLimitMs), MaSynSig);
     if (answer != nullptr && OsLibDeviceSynchFacadeC::bufSize(&answer) < sizeof(MaSynSigStruct))
         OsLibDeviceSynchFacadeC::freeBuf(&answer);
     if (answer == nullptr) {

@@ -1,6 +1,7 @@
 // A satellite whose master time process does not answer: the session goes
-// on after 30 s with the time-out reported, and ^S shows the inaccurate
-// screen.
+// on after the time-out with it reported, and ^S shows the inaccurate
+// screen. The 30 s of the time-out are proven between two nodes; here the
+// answer is awaited for a second.
 
 #include "support/telnetTestSupport.h"
 
@@ -14,6 +15,11 @@ namespace {
 class TelnetNoMaster : public TelnetTest {
  protected:
   TelnetNoMaster() : TelnetTest(tlntest__satellite()) {}
+
+  void SetUp() override {
+    setenv("OSEL_MASTER_TIME_WAIT_MS", "1000", 1);
+    TelnetTest::SetUp();
+  }
 };
 
 TEST_F(TelnetNoMaster, NoAnswerIsReportedAndShownInaccurate) {

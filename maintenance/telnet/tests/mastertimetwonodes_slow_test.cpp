@@ -182,11 +182,14 @@ class TelnetNoMasterProcess : public TelnetTwoNodes {
 };
 
 TEST_F(TelnetNoMasterProcess, TheSatelliteGivesUpAfterThirtySeconds) {
+  // The login's own measurement runs into the time-out first, here a short
+  // one; the one that ^S asks for below waits the full 30 s.
+  setenv("OSEL_MASTER_TIME_WAIT_MS", "1000", 1);
   const int client = loggedInClient();
-  // The login's own measurement runs into the time-out first.
   EXPECT_NE(readUntil(client, "MAIN MENU\r\n", 40000).find("MAIN MENU"), std::string::npos);
   EXPECT_EQ(reports(36036), 1u);
   EXPECT_EQ(reports(36037), 1u);
+  unsetenv("OSEL_MASTER_TIME_WAIT_MS");
 
   const auto asked = std::chrono::steady_clock::now();
   tlntest__write(client, "\x13");

@@ -23,6 +23,15 @@ bool envFlag(const char* name) {
   return value && std::strcmp(value, "1") == 0;
 }
 
+// A decimal number of milliseconds from 1 to highest; otherwise when not
+// set or not such a number.
+uint32_t envMs(const char* name, uint32_t highest, uint32_t otherwise) {
+  const std::string text = envText(name);
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && value >= 1 && value <= highest ? uint32_t(value) : otherwise;
+}
+
 }  // namespace
 
 std::string runsettings__productPath(const char* absolutePath) {
@@ -82,11 +91,12 @@ uint32_t runsettings__ruvoModeBits(uint32_t builtIn) {
 }
 
 uint32_t runsettings__ruvoLinkDelayMs() {
-  static const uint32_t ms = [] {
-    const std::string text = envText("OSEL_RUVO_LINK_DELAY_MS");
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && value >= 1 && value <= 5000 ? uint32_t(value) : 0u;
-  }();
+  static const uint32_t ms = envMs("OSEL_RUVO_LINK_DELAY_MS", 5000, 0);
   return ms;
+}
+
+uint32_t runsettings__smReplyWaitMs(uint32_t builtIn) { return envMs("OSEL_SM_REPLY_WAIT_MS", builtIn, builtIn); }
+
+uint32_t runsettings__masterTimeWaitMs(uint32_t builtIn) {
+  return envMs("OSEL_MASTER_TIME_WAIT_MS", builtIn, builtIn);
 }

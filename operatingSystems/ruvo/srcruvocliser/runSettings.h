@@ -47,3 +47,14 @@ uint32_t runsettings__ruvoModeBits(uint32_t builtIn);
 // so linked servers under test meet within a second; 0 when not set or out
 // of range (the built-in delay).
 uint32_t runsettings__ruvoLinkDelayMs();
+
+// OSEL_SM_REPLY_WAIT_MS=n (1 to builtIn): the system manager's service
+// requests wait n ms for their reply, so tests of a silent system manager
+// that prove no wait go faster; builtIn when not set or out of range. Read
+// at every request: a test program's cases each set their own.
+uint32_t runsettings__smReplyWaitMs(uint32_t builtIn);
+
+// OSEL_MASTER_TIME_WAIT_MS=n (1 to builtIn): a satellite's measurement of
+// the master's time waits n ms for the master's answer; builtIn when not set
+// or out of range. Read at every measurement.
+uint32_t runsettings__masterTimeWaitMs(uint32_t builtIn);

@@ -47,6 +47,14 @@ class BrolSilentSystemManager : public BrolProgramTest {
     return config;
   }
 
+  // What is proven is what is asked and reported, not how long a question
+  // waits: brol waits a short time for the answers that never come.
+  void SetUp() override
+  {
+    setenv("OSEL_SM_REPLY_WAIT_MS", "1000", 1);
+    BrolProgramTest::SetUp();
+  }
+
   size_t asked(uint32_t type) const
   {
     size_t n = 0;
@@ -63,7 +71,7 @@ TEST_F(BrolSilentSystemManager, TheSatelliteFlagIsAskedOnceAndTheCountryFileIsMi
   ASSERT_FALSE(startUp(aux_, 2, 30000).empty());
   // Country, then the satellite flag for the container, then for music on
   // hold the local node (asked again, as none is known) around the audio
-  // player's port: 20 s each.
+  // player's port: one wait each.
   ASSERT_TRUE(exchange_->waitFor("osLnhSupervisionProc", 0x0C11, 1, 140000));
   EXPECT_TRUE(exchange_->waitFor("raloContProc", 0xE217, 1));
   EXPECT_EQ(asked(10), 1u) << "the switch manager takes the container's false without asking";

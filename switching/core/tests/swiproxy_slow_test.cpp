@@ -10,6 +10,14 @@ namespace {
 class SwiProxySilent : public SwiLayerTest {
  protected:
   bool smSilent() const override { return true; }
+
+  // What is proven is that nothing is asked again, not how long a question
+  // waits: a short wait for the answer that never comes.
+  void SetUp() override
+  {
+    setenv("OSEL_SM_REPLY_WAIT_MS", "1000", 1);
+    SwiLayerTest::SetUp();
+  }
 };
 
 TEST_F(SwiProxySilent, TheNodeFlagsStayFalseWithoutAskingAgain)

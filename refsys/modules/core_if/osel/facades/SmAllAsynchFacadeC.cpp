@@ -3,6 +3,7 @@
 #include "MaAllAsynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 #include "OsLnhDeviceSynchFacadeC.h"
+#include "runSettings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -84,7 +85,7 @@ SmNwkServiceReqSigS* SmAllAsynchFacadeC::sendAndWaitForReply(SmNwkServiceReqSigS
     auto* buffer = reinterpret_cast<SigRec*>(sig);
     if (!OsLnhDeviceSynchFacadeC::osLnhSend(&buffer, OsLnh_smSysServerProc, true)) return nullptr;
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(replyLimitMs);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(runsettings__smReplyWaitMs(replyLimitMs));
     for (;;) {
         const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (leftMs <= 0) return nullptr;

@@ -19,12 +19,28 @@ long elapsedMs(Clock::time_point since) {
 class SmFacadeSilent : public SmFacadeTest {};
 
 TEST_F(SmFacadeSilent, ServiceRequestWaitsTwentySecondsForItsDefault) {
+  unsetenv("OSEL_SM_REPLY_WAIT_MS");
   const auto start = Clock::now();
   char name[smCountryNameSize] = "x";
   EXPECT_EQ(SmAllAsynchFacadeC::sendAndWaitGetCountry(name), 55);
   const long waited = elapsedMs(start);
   EXPECT_GE(waited, 20000);
   EXPECT_LT(waited, 22000);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(takeRequests().size(), 1u);
+}
+
+// The test setting that the tests of a silent system manager use where they
+// prove no wait.
+TEST_F(SmFacadeSilent, ServiceRequestWaitsAsLongAsTheTestSettingSays) {
+  setenv("OSEL_SM_REPLY_WAIT_MS", "1500", 1);
+  const auto start = Clock::now();
+  char name[smCountryNameSize] = "x";
+  EXPECT_EQ(SmAllAsynchFacadeC::sendAndWaitGetCountry(name), 55);
+  const long waited = elapsedMs(start);
+  unsetenv("OSEL_SM_REPLY_WAIT_MS");
+  EXPECT_GE(waited, 1500);
+  EXPECT_LT(waited, 3500);
   EXPECT_STREQ(name, "");
   EXPECT_EQ(takeRequests().size(), 1u);
 }
