@@ -27,6 +27,9 @@ TEST_F(TelnetNoMaster, NoAnswerIsReportedAndShownInaccurate) {
   ASSERT_TRUE(master.start());
   const int client = loggedInClient();
   EXPECT_NE(readUntil(client, "MAIN MENU\r\n", 40000).find("MAIN MENU"), std::string::npos);
+  // The reports travel apart from the session's lines.
+  EXPECT_TRUE(exchange_.waitForReport(36036));
+  EXPECT_TRUE(exchange_.waitForReport(36037));
   EXPECT_EQ(reports(36036), 1u);
   EXPECT_EQ(reports(36037), 1u);
   for (const ExchangeSimC::ReportS& report : exchange_.reports()) {
@@ -52,6 +55,7 @@ TEST_F(TelnetNoMaster, NoAnswerIsReportedAndShownInaccurate) {
   EXPECT_EQ(readUntil(client, "Press [Enter] : ", 40000),
             "\033[01;01H\033[J\r\n\r\n\t!INACCURATE SYNCHRONISATION!\r\n\r\n\tMaster time:\t?0ms [??????]"
             "\r\n\tStandard Error:\t+/-0ms\r\n\r\n\tPress [Enter] : ");
+  EXPECT_TRUE(exchange_.waitForReport(36036, 2));
   EXPECT_EQ(reports(36036), 2u);
   close(client);
 }

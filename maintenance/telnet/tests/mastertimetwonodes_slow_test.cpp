@@ -187,6 +187,9 @@ TEST_F(TelnetNoMasterProcess, TheSatelliteGivesUpAfterThirtySeconds) {
   setenv("OSEL_MASTER_TIME_WAIT_MS", "1000", 1);
   const int client = loggedInClient();
   EXPECT_NE(readUntil(client, "MAIN MENU\r\n", 40000).find("MAIN MENU"), std::string::npos);
+  // The reports travel apart from the session's lines.
+  EXPECT_TRUE(exchange_.waitForReport(36036));
+  EXPECT_TRUE(exchange_.waitForReport(36037));
   EXPECT_EQ(reports(36036), 1u);
   EXPECT_EQ(reports(36037), 1u);
   unsetenv("OSEL_MASTER_TIME_WAIT_MS");
@@ -198,6 +201,7 @@ TEST_F(TelnetNoMasterProcess, TheSatelliteGivesUpAfterThirtySeconds) {
             "\r\n\tStandard Error:\t+/-0ms\r\n\r\n\tPress [Enter] : ");
   const auto waited = std::chrono::steady_clock::now() - asked;
   EXPECT_GE(waited, std::chrono::milliseconds(MaSynProcC::answerLimitMs - 500));
+  ASSERT_TRUE(exchange_.waitForReport(36036, 2));
   ASSERT_EQ(reports(36036), 2u);
   for (const ExchangeSimC::ReportS& report : exchange_.reports()) {
     if (report.code != 36036) continue;
