@@ -1,6 +1,6 @@
 // Two real servers linked on loopback, each configured by the test as the
-// program that configures links would. The link's connect waits a random 5
-// to 38 seconds, as the server's timers give it.
+// program that configures links would. They draw their connect delays from
+// the test setting's short range (the built-in range has its own test).
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ namespace {
 constexpr uint32_t kHuntSig = 251;
 constexpr uint32_t kAttachSig = 252;
 constexpr uint32_t kSupervisionMs = 3000;
-constexpr int kLinkUpMs = 90000;  // two checks, the longest random delay, and room
+constexpr uint32_t kLinkDelayMs = 300;
+constexpr int kLinkUpMs = 90000;  // room for every reconnect on a loaded machine
 
 // One node: its server, the module that configures its link and the module of its program.
 struct Node {
@@ -25,6 +26,7 @@ struct Node {
   static RuvoServerOptionsS listening(uint16_t port) {
     RuvoServerOptionsS options;
     options.linkPort = port;
+    options.linkDelayMs = kLinkDelayMs;
     return options;
   }
 
