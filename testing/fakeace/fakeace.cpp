@@ -578,9 +578,11 @@ CrAceIsdnC* FakeAceFactoryC::createIsdn(SmPortReferenceC const& portRef, unsigne
     if (settingsOf(static_cast<unsigned short>(portRef)).real) return CrAceFactoryC::createIsdn(portRef, channel, country);
     return new FakePlain<CrAceIsdnC>("Isdn", CrAceIsdn, CrAcsTypeNone, portRef, channel);
 }
-CrAceVx3C* FakeAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum, bool dectSync,
-                                      bool second)
+CrAceVx3C* FakeAceFactoryC::createVx3(SmPortReferenceC const& portRef, unsigned channel, SmCountryEnum country,
+                                      bool dectSync, bool second)
 {
+    if (settingsOf(static_cast<unsigned short>(portRef)).real)
+        return CrAceFactoryC::createVx3(portRef, channel, country, dectSync, second);
     return new FakePlain<CrAceVx3C>(dectSync ? (second ? "Vx3 dectSync second" : "Vx3 dectSync") : "Vx3",
                                     CrAceVx3, CrAcsTypeNone, portRef, channel);
 }

@@ -22,8 +22,8 @@ struct FakeAcePortSettingsS {
     bool withRtpAce = false;
     // Names of the calls that fail, blank-separated ("link connectTxTs").
     std::string failing;
-    // An ISDN, analog, IP media-switch, media-proxy or audio player port gets
-    // the real endpoint.
+    // An ISDN, analog, Vx3, IP media-switch, media-proxy or audio player port
+    // gets the real endpoint.
     bool real = false;
     // What getH2MHighwayTimeslot answers: the kind of H2M slot (0 none)
     // and the slot.

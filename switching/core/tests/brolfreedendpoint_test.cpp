@@ -1,7 +1,9 @@
 // An endpoint freed while its call runs or is held: the deletion of the
 // connection that follows touches nothing of it, and every slot comes
-// back. Also run in the AddressSanitizer build, where any touch of the
-// freed switch object or endpoint ends the program.
+// back; a DECT synchronisation port freed while its synchronisation runs
+// keeps it, and the DSP manager touches nothing of the endpoint when the
+// DSP registers again. Also run in the AddressSanitizer build, where any
+// touch of the freed switch object or endpoint ends the program.
 
 #include "support/brolCalls.h"
 
@@ -14,8 +16,21 @@ using namespace brolCalls;
 
 const uint32_t h8mReserved = 21;
 
+// A Vx3 port of interface type 24 on a board without switching device: its
+// synchronisation tone reaches its H2M slot through a DSP simple connect.
+const uint16_t dectSyncPort = 50;
+const uint8_t dectSyncType = 24;
+
 class BrolFreedEndpoint : public BrolCallsTest {
  protected:
+  std::vector<PortTablePortS> portTable() const override
+  {
+    std::vector<PortTablePortS> ports = BrolCallsTest::portTable();
+    PortTablePortS sync{dectSyncPort, dectSyncPort, dectSyncType, 4, 0x5200, 0, 0, {}};
+    sync.channels[0] = {1, 8, 255, 255};
+    ports.push_back(sync);
+    return ports;
+  }
   void SetUp() override
   {
     BrolCallsTest::SetUp();
@@ -67,6 +82,59 @@ TEST_F(BrolFreedEndpoint, DeletingTheCallTouchesNothingOfTheFreedEndpoint)
   }
   barrier();
   EXPECT_EQ(dumpConnection(), (std::vector<std::string>{"no active connections"}));
+}
+
+TEST_F(BrolFreedEndpoint, AKeptDectSynchronisationLeavesTheDspManagerNothingOfTheFreedEndpoint)
+{
+  const uint32_t startToneSig = 0x6C1A;
+  const uint16_t setUpOpcode = 0x3F, releaseOpcode = 0x3A;
+  // The synchronisation signal's slot, 0/1, as a DSP slot word.
+  const uint16_t syncSlotWord = 0x2000 + 1;
+  struct {
+    const char* what;
+    uint32_t tone;
+  } const cases[] = {{"WOX", 26}, {"QUOVA", 18}};
+  fakeAce("port " + std::to_string(dectSyncPort) + " real=1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t from = dsps_->commands().size();
+    auto commandsSince = [&](uint16_t opcode) {
+      std::vector<DspPeerCommandS> out;
+      const std::vector<DspPeerCommandS> all = dsps_->commands();
+      for (size_t i = from; i < all.size(); ++i)
+        if (all[i].opcode() == opcode) out.push_back(all[i]);
+      return out;
+    };
+    auto syncConnects = [&] {
+      std::vector<DspPeerCommandS> out;
+      for (const DspPeerCommandS& set : commandsSince(setUpOpcode))
+        if (set.words.size() == 3 && set.words[2] == syncSlotWord) out.push_back(set);
+      return out;
+    };
+    send(swi_, allocRequest(dectSyncPort, 0, dectSyncType));
+    ExsimBytes tone = command({startToneSig, 0, dectSyncPort, 0, 0, 0, 0, 0});
+    broltest__putNet32(tone, 36, c.tone);
+    send(swi_, tone);
+    barrier();
+    ASSERT_TRUE(dsps_->waitFor([&] { return !syncConnects().empty(); })) << program_.out();
+    const DspPeerCommandS sync = syncConnects().front();
+
+    send(swi_, freeRequest(dectSyncPort, 0));
+    barrier();
+    ASSERT_TRUE(dsps_->awaitQuiet());
+    for (const DspPeerCommandS& release : commandsSince(releaseOpcode))
+      EXPECT_FALSE(release.channel() == sync.channel() && release.entries[0] == sync.entries[0])
+          << "the synchronisation goes on without its endpoint";
+
+    // The DSP starts afresh: the manager lets go of every resource it had,
+    // the synchronisation's too, and tells each holder.
+    const size_t registrations = dsps_->eventsOf("register").size();
+    dsps_->registerDsp(0);
+    ASSERT_TRUE(dsps_->waitFor([&] { return dsps_->eventsOf("register").size() > registrations; }));
+    ASSERT_TRUE(dsps_->awaitQuiet()) << program_.out();
+    barrier();
+    EXPECT_EQ(program_.out().find("AddressSanitizer"), std::string::npos) << program_.out();
+  }
 }
 
 // The stand-in DSP manager, which can refuse the tone's connect and shows
