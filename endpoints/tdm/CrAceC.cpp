@@ -13,6 +13,7 @@
 #include "oseltrace.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,17 @@ CrAcsTypeEnum acsTypeOfPortType(unsigned char portType)
     case 21: return CrAcsTypeEnum(2);
     default: return CrAcsTypeNone;
     }
+}
+
+// Resources of ended endpoints whose tone simple connect is still held: a
+// DECT synchronisation that stays connected keeps its resource past the
+// endpoint, and the DSP manager, in its own thread, writes the handle in
+// them invalid whenever that DSP registers again. They stay for the
+// program's lifetime.
+void keepForTheDspManager(MyAceResourcesC* resources)
+{
+    static std::vector<MyAceResourcesC*>* kept = new std::vector<MyAceResourcesC*>();
+    kept->push_back(resources);
 }
 
 std::string withNumber(char const* format, int value)
@@ -180,7 +192,10 @@ CrAceC::~CrAceC()
     releaseSimpleConnects();
     myPortDevice = 0;
     myResourcesP->mySwitchingDevice = 0;
-    delete myResourcesP;
+    if (myResourcesP->myToneSimpleConnect.isValid())
+        keepForTheDspManager(myResourcesP);
+    else
+        delete myResourcesP;
     myResourcesP = nullptr;
 }
 
