@@ -21,7 +21,8 @@ targets=$(ninja -C "$build" -t targets all | sed -n 's/^\([a-z0-9]*_fuzzer\): .*
 if [ -n "${FUZZ_ONLY:-}" ]; then
   targets=$(grep -E "${FUZZ_ONLY}" <<<"$targets" || true)
 fi
-nice ninja -C "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" $targets >/dev/null
+# The kernel server too: harnesses whose code needs a kernel start their own.
+nice ninja -C "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" $targets operatingSystems/ruvo/server/ruvo >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
