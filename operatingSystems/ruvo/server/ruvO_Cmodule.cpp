@@ -94,6 +94,10 @@ bool deliverBuffered(int sd, RuvOCmoduleState* state) {
     if (buffered < total) break;
     uint32_t appendedLength = wordAt(message, 40);
     if (appendedLength == 0) {
+      // Byte 32 is where the server puts its copy of an appended part: what
+      // a client wrote there is an address in the client's memory, which
+      // the handlers and the reader would take over and free.
+      std::memset(message + 32, 0, sizeof(uint64_t));
       state->start += total;
       deliver(sd, state, message, total);
       continue;

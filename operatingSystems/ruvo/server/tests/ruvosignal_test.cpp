@@ -179,6 +179,16 @@ TEST_F(RuvoSignalTest, MalformedAndForeignRequestsAreRefusedOnTheRequestingConne
   EXPECT_NE(0u, refused.result);
   EXPECT_EQ(uint32_t(EINVAL), refused.errNo);
 
+  // An address at byte 32 without an appended part is one in the client's
+  // memory: the server neither takes nor frees it.
+  ruvoCsSendRec stray = ruvoProtocol__csSend(CS_SEND, pa, ruvoProtocol__sendPlain, pb, 0, sig, nullptr);
+  stray.hdr.appendedAddr = 0x3b0000;
+  stray.hdr.appendedLength = 0;
+  ASSERT_TRUE(a->sendRecord(stray));
+  refused = sendAnswer(*a);
+  EXPECT_NE(0u, refused.result);
+  EXPECT_EQ(uint32_t(EINVAL), refused.errNo);
+
   // A filter count larger than the message carries.
   std::vector<uint8_t> receive = ruvoProtocol__csReceive(pb, ruvoProtocol__recvNoLimit, 0, -1, nullptr, 0);
   uint32_t count = 1000;
