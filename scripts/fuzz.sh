@@ -61,8 +61,12 @@ fuzz_one() {
   local done_runs cov found
   done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  found=$(find "$findings" -type f | wc -l)
-  printf '%-20s runs %10s  coverage %6s  findings %s\n' "$name" "${done_runs:-?}" "${cov:-?}" "$found"
+  # A slow unit is libFuzzer's note of the slowest input, not a fault.
+  found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
+  local seconds_taken
+  seconds_taken=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+  printf '%-20s runs %10s  seconds %5s  coverage %6s  findings %s\n' "$name" "${done_runs:-?}" \
+         "${seconds_taken:-?}" "${cov:-?}" "$found"
 }
 export -f fuzz_one
 
