@@ -3,6 +3,7 @@
 // sockets (or of none) and the record behind it. The layer's buffers and
 // sends need a kernel, so a private one runs beside the harness, with
 // silent stand-ins for the processes the layer answers or reports to.
+#include "FuzzLayerProcess.h"
 #include "FuzzRoot.h"
 
 #include "DlSktAsyncSocketC.h"
@@ -11,10 +12,6 @@
 #include "ArTypData.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
-#include "oselalarm.h"
-#include "oselstartup.h"
-#include "oselthread.h"
-#include "oselthreaddata.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
 
@@ -26,8 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -85,13 +80,7 @@ WorldS& world()
             w->standIns.push_back(std::make_unique<TestPeerScriptC>(name, std::vector<TestPeerRuleS>{}));
             if (!w->standIns.back()->start()) std::abort();
         }
-        // The harness's thread becomes the program's main process.
-        oselalarm_doStaticInitialisaion();
-        oseltd_doStaticInitialisaion();
-        oselapi_doStaticInitialisaion();
-        osel_setMainPid(static_cast<uint32_t>(syscall(SYS_gettid)));
-        osel_createOselMain("sktFuzzer");
-        osLibDeviceSynchFacadeInstallHooks();  // as the programs' main does
+        fuzzBecomeLayerMain("sktFuzzer");
         return w;
     }();
     return *made;
@@ -104,13 +93,6 @@ FuzzSocketC* socketOf(size_t index)
     if (socket == nullptr || !DlSktAsyncSocketC::validateInstance(socket))
         socket = new FuzzSocketC(kinds[index].family, kinds[index].type, kinds[index].role);
     return socket;
-}
-
-// What the layer sent to its own process (information answers) goes.
-void drainOwnQueue()
-{
-    while (SigRec* signal = OsLibDeviceSynchFacadeC::receiveAllIf())
-        OsLibDeviceSynchFacadeC::freeBuf(reinterpret_cast<void**>(&signal));
 }
 
 }  // namespace
@@ -140,6 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     // Whatever the layer left with the caller, the caller frees.
     (void)DlSktAsyncSocketC::handleSig(signal);
     OsLibDeviceSynchFacadeC::freeBuf(reinterpret_cast<void**>(&signal));
-    drainOwnQueue();
+    fuzzDrainOwnQueue();  // information answers to the harness's process
     return 0;
 }
