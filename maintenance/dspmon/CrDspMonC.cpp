@@ -4,6 +4,7 @@
 
 #include "OsLibDeviceSynchFacadeC.h"
 #include "OsLnhDeviceSynchFacadeC.h"
+#include "runSettings.h"
 
 #include <cctype>
 
@@ -261,7 +262,9 @@ bool CrDspMonC::entered(bool valid, Show again)
 void CrDspMonC::invalidEntry()
 {
     printLn("Invalid entry, please try again: ");
-    OsLibDeviceSynchFacadeC::delay(pauseMs);
+    pauseBeforeScreen();
 }
+
+void CrDspMonC::pauseBeforeScreen() { OsLibDeviceSynchFacadeC::delay(runsettings__dspMonPauseMs(pauseMs)); }
 
 void CrDspMonC::ignoreLine(HeapStr&) {}

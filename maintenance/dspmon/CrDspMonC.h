@@ -128,6 +128,8 @@ private:
     void freePendingWrite();
     // "Invalid entry" and the pause before the screen is shown again.
     void invalidEntry();
+    // The pause that lets a message be read before the next screen.
+    static void pauseBeforeScreen();
     // True for a valid entry; else "Invalid entry", the pause and again.
     bool entered(bool valid, Show again);
     void goTo(int target);

@@ -104,7 +104,7 @@ void CrDspMonC::processReloadCode2(HeapStr& line)
     FILE* file = __wrap_fopen(path.cstr(), "r");
     if (file == nullptr) {
         printLn("File or directory does not exist!");
-        OsLibDeviceSynchFacadeC::delay(pauseMs);
+        pauseBeforeScreen();
         showCommandMenu();
         return;
     }

@@ -225,6 +225,6 @@ void CrDspMonC::processMFToneDetectorMenu2(HeapStr& line)
         return;
     }
     CrDspInterfaceC::getInstance()->setMFToneDetParams(lowPower, myDecisionValues);
-    OsLibDeviceSynchFacadeC::delay(pauseMs);
+    pauseBeforeScreen();
     showMainMenu();
 }

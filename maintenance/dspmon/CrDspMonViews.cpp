@@ -126,7 +126,7 @@ void CrDspMonC::processResourceMenu(HeapStr& line)
     }
     if (choice == 0 || choice > 3) {
         printLn("Invalid option");
-        OsLibDeviceSynchFacadeC::delay(pauseMs);
+        pauseBeforeScreen();
         showResourceView();
         return;
     }
@@ -142,7 +142,7 @@ void CrDspMonC::processResourceMenu(HeapStr& line)
     }
     if (answer == nullptr) {
         printLn("Failed to collect resource information, please try again later");
-        OsLibDeviceSynchFacadeC::delay(pauseMs);
+        pauseBeforeScreen();
         showMainMenu();
         return;
     }

@@ -7,12 +7,48 @@
 
 namespace {
 
-using DspMonCommands = DspMonTest;
+// The entries prove what is refused and shown, not how long a message
+// stays: the session pauses briefly after each (the pause has its own test).
+class DspMonCommands : public DspMonTest {
+ protected:
+  void SetUp() override
+  {
+    setenv("OSEL_DSPMON_PAUSE_MS", "100", 1);
+    DspMonTest::SetUp();
+  }
+};
+
+class DspMonPause : public DspMonTest {
+ protected:
+  void SetUp() override
+  {
+    unsetenv("OSEL_DSPMON_PAUSE_MS");
+    DspMonTest::SetUp();
+  }
+};
 
 const char press[] = "Press return to continue: ";
 const char choice[] = "Your choice, please: ";
 const char invalid[] = "Invalid entry, please try again: \r\n";
 const char commandMenu[] = "DSP monitor command menu:";
+
+TEST_F(DspMonPause, AnInvalidEntryStaysOneAndAHalfSecondsBeforeTheScreenAgain)
+{
+  const RunS done = session("send -- {6}\nsend \"\\r\"\nexpect -ex {Your choice, please: }\n"
+                            "send -- {2}\nsend \"\\r\"\nexpect -ex {reload the Code: }\n"
+                            "send -- {1a}\nsend \"\\r\"\nexpect -ex {Invalid entry}\n"
+                            "set shown [clock milliseconds]\n"
+                            "expect -ex {Your choice, please: }\n"
+                            "puts \"\\npaused [expr {[clock milliseconds] - $shown}] ms\"\n");
+  ASSERT_EQ(done.status, 0) << done.out;
+  const size_t at = done.out.find("\npaused ");
+  ASSERT_NE(at, std::string::npos) << done.out;
+  // The two texts may travel unevenly to the terminal: some room below;
+  // above, the session's own limit would have ended the wait.
+  const int pausedMs = std::stoi(done.out.substr(at + 8));
+  EXPECT_GE(pausedMs, 1000) << done.out;
+  EXPECT_LT(pausedMs, 6000) << done.out;
+}
 
 TEST_F(DspMonCommands, CodeLoadOfAFileTheHardwareSideAnswers)
 {

@@ -100,3 +100,5 @@ uint32_t runsettings__smReplyWaitMs(uint32_t builtIn) { return envMs("OSEL_SM_RE
 uint32_t runsettings__masterTimeWaitMs(uint32_t builtIn) {
   return envMs("OSEL_MASTER_TIME_WAIT_MS", builtIn, builtIn);
 }
+
+uint32_t runsettings__dspMonPauseMs(uint32_t builtIn) { return envMs("OSEL_DSPMON_PAUSE_MS", builtIn, builtIn); }

@@ -58,3 +58,8 @@ uint32_t runsettings__smReplyWaitMs(uint32_t builtIn);
 // the master's time waits n ms for the master's answer; builtIn when not set
 // or out of range. Read at every measurement.
 uint32_t runsettings__masterTimeWaitMs(uint32_t builtIn);
+
+// OSEL_DSPMON_PAUSE_MS=n (1 to builtIn): the DSP monitor's session pauses n
+// ms after a message such as "Invalid entry" before the next screen;
+// builtIn when not set or out of range. Read at every pause.
+uint32_t runsettings__dspMonPauseMs(uint32_t builtIn);
