@@ -81,6 +81,9 @@ WorldS& world()
             if (!w->standIns.back()->start()) std::abort();
         }
         fuzzBecomeLayerMain("sktFuzzer");
+        // The stand-ins and the kernel end with the harness, and the
+        // kernel's working directory goes.
+        std::atexit([] { delete &world(); });
         return w;
     }();
     return *made;
