@@ -50,6 +50,8 @@ struct DelayCaseS {
   size_t draws;  // waited for; each follows a refused connect and a 2-second check
 };
 
+void PrintTo(const DelayCaseS& c, std::ostream* os) { *os << c.name; }
+
 class RuvoLinkDelay : public ::testing::TestWithParam<DelayCaseS> {};
 
 TEST_P(RuvoLinkDelay, IsDrawnAfreshWithinItsRangeWhileNoPeerAnswers) {
