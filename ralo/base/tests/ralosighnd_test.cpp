@@ -11,7 +11,9 @@
 
 namespace {
 
-void writeThroughNull() {
+// The undefined-behaviour check would stop the write before the fault that
+// the handler is there for.
+__attribute__((no_sanitize("null"))) void writeThroughNull() {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }

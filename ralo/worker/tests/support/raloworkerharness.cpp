@@ -3,6 +3,7 @@
 #include "RaloCtrlWThrC.h"
 #include "RaloEnvC.h"
 #include "RaloXOsMemC.h"
+#include "raloTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -79,18 +80,23 @@ void WorkerHarnessC::closeCommands()
     ASSERT_EQ(0, shutdown(creator_.getCtrlSock().getSocket(), SHUT_WR));
 }
 
-// The worker is gone once its end of the pair closes.
+// The worker closes its end of the pair before its thread has ended: the
+// thread still gives back its per-thread state (OpenSSL's error queue among
+// it), which a program that ended meanwhile would count as leaked.
 bool WorkerHarnessC::workerGone(int timeoutMs)
 {
     const int sock = creator_.getCtrlSock().getSocket();
     char discard[512];
     pollfd waitFor = {sock, POLLIN, 0};
-    while (poll(&waitFor, 1, timeoutMs) == 1) {
-        if (read(sock, discard, sizeof(discard)) <= 0) {
-            return true;
-        }
+    bool closed = false;
+    while (!closed && poll(&waitFor, 1, timeoutMs) == 1) {
+        closed = read(sock, discard, sizeof(discard)) <= 0;
     }
-    return false;
+    for (int waited = 0; closed && waited < timeoutMs && !ralotest__threadIds(creator_.getThreadName()).empty();
+         waited += 10) {
+        usleep(10000);
+    }
+    return closed && ralotest__threadIds(creator_.getThreadName()).empty();
 }
 
 void WorkerHarnessC::send(RaloCtrlCmdS* record)
