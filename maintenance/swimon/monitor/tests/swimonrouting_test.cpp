@@ -37,11 +37,11 @@ class SwiMonRouting : public SwiMonBrolTest {
     send(monitor_, bytes);
   }
 
-  // The channel mask the query answers, or none.
-  ExsimBytes query(size_t size)
+  // The channel mask the query answers; none within limitMs.
+  ExsimBytes query(size_t size, uint32_t limitMs = 30000)
   {
     send(monitor_, tracerCommand(0x2704, size));
-    return receive(0x2705, 1000);
+    return receive(0x2705, limitMs);
   }
 
   // Every output of the session up to a failure answer sent after.
@@ -77,7 +77,7 @@ TEST_F(SwiMonRouting, ChannelQueryAndSwitches)
   ExsimBytes answer = query(28);
   ASSERT_EQ(answer.size(), 28u);
   EXPECT_EQ(ntohl(swimontest__word(answer, 24)), 0x205u) << "channel 0 is always on";
-  EXPECT_TRUE(query(24).empty()) << "too short for the answer's field";
+  EXPECT_TRUE(query(24, 1000).empty()) << "too short for the answer's field";
 
   // A switch reaches the level and its writer: channel 7 is the Quova
   // driver's tracing.

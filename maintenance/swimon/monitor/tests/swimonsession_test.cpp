@@ -156,7 +156,10 @@ TEST_F(SwiMonSession, DumpsComeBackAsTraceLines)
     const std::string got = readUntil(client, echoed + row.answer);
     EXPECT_EQ(got.substr(0, echoed.size() + row.answer.size()), echoed + row.answer);
   }
-  // The device dumps: slot and whether one was given.
+  // The device dumps: slot and whether one was given. The session's text
+  // may come before the driver's signals do.
+  EXPECT_TRUE(exchange_->waitFor("hdCmpSwitchingProc", 0x6E0B, 4, 30000));
+  EXPECT_TRUE(exchange_->waitFor("hdCmpQuovaProc", 0x6E0E, 1, 30000));
   const std::vector<ExsimBytes> device = exchange_->received("hdCmpSwitchingProc", 0x6E0B);
   ASSERT_EQ(device.size(), 4u);
   const std::pair<uint16_t, uint8_t> slots[] = {{255, 1}, {255, 0}, {255, 0}, {0, 1}};

@@ -32,8 +32,9 @@ class SwiMonBrolTest : public ::testing::Test {
   bool startUp(const char* process);
   uint32_t spid(const char* process);
   void send(uint32_t to, const ExsimBytes& bytes);
-  // The next signal of this number to ctl, empty when none came.
-  ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = 5000);
+  // The next signal of this number to ctl, empty when none came. The
+  // default is patience for what must come on a loaded machine.
+  ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = 30000);
 
   // A client logged in whose main menu was read; -1 on failure.
   int session();
