@@ -133,12 +133,14 @@ TEST_F(SwiMonSession, DumpsComeBackAsTraceLines)
     const char* line;
     std::string answer;
   };
+  // Every answer in full: what comes late must not spill into the next.
+  const std::string analogue = "[Info  ] Objects from Analogue Container :\r\n[Info  ] 0 analogue objects found\r\n";
   const CaseS cases[] = {
       {"dc 1A2b", "\r\nDump Connections :\r\n[Info  ] selected connection with id:001a2b not found\r\n"},
       {"dc", "\r\nDump Connections :\r\n[Info  ] no active connections\r\n"},
       {"di", "\r\nDump Connection id's :\r\n[Info  ] no connection id's available\r\n"},
-      {"do", "\r\nDump Objects :\r\n[Info  ] 0 objects found\r\n"},
-      {"do 42", "\r\nDump Objects :\r\n[Info  ] ObjId 42 not found\r\n"},
+      {"do", "\r\nDump Objects :\r\n[Info  ] 0 objects found\r\n" + analogue},
+      {"do 42", "\r\nDump Objects :\r\n[Info  ] ObjId 42 not found\r\n" + analogue},
       {"dsa", "\r\nSwitching Device Connections :\r\n"},
       {"ds a", "\r\nSwitching Device Connections :\r\n"},
       {"ds", "\r\nSwitching Device Connections :\r\n"},
