@@ -1,6 +1,8 @@
 #include "udpparty.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,6 +19,17 @@ sockaddr_in loopbackAddress(uint16_t port)
     address.sin_addr.s_addr = htonl(loopback);
     address.sin_port = htons(port);
     return address;
+}
+
+// What ralo sends the far end of a receive side that stays silent, to open
+// a NAT's way in: a bare RTP header of payload type 20 and SSRC 0x4A3B2C1D,
+// or 64 zero bytes.
+bool natOpening(const std::vector<unsigned char>& packet)
+{
+    const unsigned char ssrc[] = {0x4A, 0x3B, 0x2C, 0x1D};
+    if (packet.size() == 12)
+        return packet[0] == 0x80 && packet[1] == 0x14 && std::equal(ssrc, ssrc + 4, packet.begin() + 8);
+    return packet.size() == 64 && std::all_of(packet.begin(), packet.end(), [](unsigned char b) { return b == 0; });
 }
 
 }  // namespace
@@ -65,10 +78,18 @@ uint16_t udpparty__freePort() { return UdpPartyC().port(); }
 std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, const UdpPartyC& at,
                                            const std::vector<unsigned char>& packet, int* tos)
 {
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < end) {
         from.sendTo(to, packet);
-        std::vector<unsigned char> got = at.receive(150, tos);
-        if (!got.empty()) return got;
+        const auto round = Clock::now() + std::chrono::milliseconds(150);
+        for (;;) {
+            const long left = long(std::chrono::duration_cast<std::chrono::milliseconds>(round - Clock::now()).count());
+            if (left <= 0) break;
+            std::vector<unsigned char> got = at.receive(int(left), tos);
+            if (got.empty()) break;
+            if (!natOpening(got)) return got;
+        }
     }
     return {};
 }

@@ -30,5 +30,6 @@ uint16_t udpparty__freePort();
 
 // Sends until one packet arrives at the other party (a new relay may not
 // watch its socket yet); the packet that arrived, empty when none did.
+// ralo's NAT opening packets to a silent side are passed over.
 std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, const UdpPartyC& at,
                                            const std::vector<unsigned char>& packet, int* tos = nullptr);
