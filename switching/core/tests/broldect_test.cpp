@@ -212,7 +212,20 @@ class BrolDect : public BrolCallsTest {
   }
 
   // The DSP's queue drained.
-  void settle() const { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+  // Until the DSP's queue has drained: its commands come one at a time, so
+  // a while without a new one (a slow machine takes longer for each).
+  void settle() const
+  {
+    size_t seen = dsps_->commands().size();
+    Clock::time_point quietSince = Clock::now();
+    const Clock::time_point end = quietSince + std::chrono::seconds(30);
+    while (Clock::now() - quietSince < std::chrono::milliseconds(300) && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const size_t now = dsps_->commands().size();
+      if (now != seen) quietSince = Clock::now();
+      seen = now;
+    }
+  }
 
   bool monitorSaid(const std::string& text) const
   {
@@ -694,12 +707,16 @@ TEST_F(BrolDect, ASignTowardTheHandsetWithoutASlotGivesBackWhatItTook)
   EXPECT_EQ(refused["ok"], "0");
   EXPECT_EQ(refused["rxTaken"], "0");
   EXPECT_EQ(refused["termType"], "6");
+  auto heardAgain = [&] {
+    size_t n = 0;
+    for (const DspPeerCommandS& c : dsps_->commands())
+      n += c.at >= before && c.opcode() == setUpOpcode && c.words.size() == 3 && c.words[2] == inCall;
+    return n;
+  };
+  EXPECT_TRUE(dsps_->waitFor([&] { return heardAgain() > 0; }));
   settle();
   EXPECT_EQ(heard(), inCall) << "the handset hears the call again";
-  size_t heardAgain = 0;
-  for (const DspPeerCommandS& c : dsps_->commands())
-    heardAgain += c.at >= before && c.opcode() == setUpOpcode && c.words.size() == 3 && c.words[2] == inCall;
-  EXPECT_EQ(heardAgain, 1u) << "taken away for the sign, then given back";
+  EXPECT_EQ(heardAgain(), 1u) << "taken away for the sign, then given back";
   std::vector<DspPeerCommandS> releases;
   for (const DspPeerCommandS& c : dsps_->commands())
     if (c.at >= before && c.opcode() == releaseOpcode && !c.words.empty() && (c.words[0] & 63) == 6)
