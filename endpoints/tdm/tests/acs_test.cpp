@@ -42,23 +42,6 @@ protected:
         CrToneC::init();
     }
 
-    // The steps from the first one on, with the ms since the one before.
-    std::vector<long> gaps() const
-    {
-        std::vector<long> out;
-        for (size_t i = 1; i < log_.size(); ++i) out.push_back(log_[i].ms - log_[i - 1].ms);
-        return out;
-    }
-
-    static void expectGaps(const std::vector<long>& gaps, const std::vector<long>& expected)
-    {
-        ASSERT_EQ(gaps.size(), expected.size());
-        for (size_t i = 0; i < gaps.size(); ++i) {
-            EXPECT_GE(gaps[i], expected[i] - 5) << "step " << i + 1;
-            EXPECT_LT(gaps[i], expected[i] + 250) << "step " << i + 1;
-        }
-    }
-
     // The switch monitor's text lines of a kind.
     std::vector<std::string> monitorTexts(uint32_t kind) const
     {
@@ -81,10 +64,10 @@ TEST_F(Acs, ACadenceMovesTheReceiveSideAtEachExpiry)
 {
     auto object = probe();
     CrConErrorC result;
-    ASSERT_TRUE(object->startTone(result, CrToneBusy));
-    pump(650, 5);
+    const std::string order =
+        cadence([&] { ASSERT_TRUE(object->startTone(result, CrToneBusy)); }, {100, 200, 100, 200});
+    EXPECT_EQ(order, "<|><|><|><|>");
     EXPECT_EQ(steps(), (Steps{"connect 0/9", "change 0/3", "change 0/9", "change 0/3", "change 0/9"}));
-    expectGaps(gaps(), {100, 200, 100, 200});
     EXPECT_TRUE(object->stopTone(result));
 }
 
@@ -93,11 +76,12 @@ TEST_F(Acs, AToneOverARunningOneChangesAndRestartsTheTimer)
     auto object = probe();
     CrConErrorC result;
     ASSERT_TRUE(object->startTone(result, CrToneBusy));
-    pump(50);
-    ASSERT_TRUE(object->startTone(result, CrToneCongestion));
-    pump(330, 4);
+    // The busy tone's first step (100 ms) would come before the new tone's
+    // 150 ms, and so before its early mark, had the timer run on.
+    const std::string order =
+        cadence([&] { ASSERT_TRUE(object->startTone(result, CrToneCongestion)); }, {150, 150});
+    EXPECT_EQ(order, "<|><|>");
     EXPECT_EQ(steps(), (Steps{"connect 0/9", "change 0/10", "change 0/3", "change 0/10"}));
-    expectGaps(gaps(), {50, 150, 150});
 
     ASSERT_TRUE(object->stopTone(result));
     pump(400);

@@ -27,9 +27,7 @@ std::string slotText(CrConTimeSlotC const& slot)
 
 bool ToneProbeC::step(CrConErrorC& result, std::string const& what)
 {
-    myLog->push_back(
-        {what, long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
-                        .count())});
+    myLog->push_back({what});
     if (failing) result.setError(CrConErrorC::InternalError);
     return !failing;
 }
@@ -109,6 +107,47 @@ void TdmTest::pump(long ms, size_t steps)
             manager.acsTimeout(reinterpret_cast<SwitchAcsTmoRec*>(sig));
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
     }
+}
+
+std::string TdmTest::cadence(std::function<void()> const& start, std::vector<long> const& figures)
+{
+    const unsigned earlySig = 0x7E01, lateSig = 0x7E02;
+    auto arm = [](unsigned sigNo, long ms) {
+        void* mark = OsLibDeviceSynchFacadeC::allocSig(16, sigNo);
+        OseTmoCancelInfo info{};
+        OsLibDeviceSynchFacadeC::setTimeout(unsigned(ms), &mark, &info);
+    };
+    CrSwiMgrC manager(0);
+    std::string order;
+    size_t steps = 0, early = 0, late = 0;
+    long patience = 30000;
+    for (long figure : figures) patience += figure;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience);
+    if (!figures.empty()) arm(earlySig, figures[0] - 1);
+    start();
+    if (!figures.empty()) arm(lateSig, figures[0] + 1);
+    while (steps < figures.size() || early < figures.size() || late < figures.size()) {
+        const long left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        SigRec* sig = left > 0 ? OsLibDeviceSynchFacadeC::receiveAllTmo(unsigned(left)) : nullptr;
+        if (sig == nullptr) break;
+        if (sig->sigNo == earlySig) {
+            order += '<';
+            ++early;
+        } else if (sig->sigNo == lateSig) {
+            order += '>';
+            ++late;
+        } else if ((sig->sigNo & 0xFFFFFF00u) == (SwitchAcsTmoSig & 0xFFFFFF00u) && steps < figures.size()) {
+            // Past the last figure the cadence is left for the test to stop.
+            order += '|';
+            const bool next = ++steps < figures.size();
+            if (next) arm(earlySig, figures[steps] - 1);
+            manager.acsTimeout(reinterpret_cast<SwitchAcsTmoRec*>(sig));
+            if (next) arm(lateSig, figures[steps] + 1);
+        }
+        OsLibDeviceSynchFacadeC::freeBuf(&sig);
+    }
+    return order;
 }
 
 std::vector<ExchangeSimC::ReportS> TdmTest::reportsSince(size_t from) const

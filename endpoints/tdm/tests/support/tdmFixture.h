@@ -12,18 +12,17 @@
 #include "exchangesim.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 // A connectable object that logs what its tone does: "connect 0/9",
-// "change 0/3", "disconnect", each with the ms since the fixture began;
-// " att" follows a slot given with an attenuation.
+// "change 0/3", "disconnect"; " att" follows a slot given with an attenuation.
 class ToneProbeC : public CrAcsC {
 public:
     struct StepS {
         std::string what;
-        long ms;
     };
     explicit ToneProbeC(std::vector<StepS>* log) : myLog(log) {}
     CrAcsTypeEnum getAcsType() const override { return CrAcsTypeMixerBase; }
@@ -53,6 +52,14 @@ protected:
     // holds that many steps (a loaded machine fires timers late); tone
     // timers go to the switch manager.
     void pump(long ms, size_t steps = 0);
+    // Runs start, which arms a tone's first timer, then takes the test
+    // thread's signals until the steps of these timer figures (ms) came.
+    // Each step's timer is framed by two of the test's own in the same
+    // timer service, its figure less 1 ms armed just before it and its
+    // figure plus 1 ms just after; the service ends timers in the order of
+    // their ends however late it runs, so "<|>" per step proves each figure
+    // on a loaded machine. The order seen.
+    std::string cadence(std::function<void()> const& start, std::vector<long> const& figures);
     std::vector<ExchangeSimC::ReportS> reportsSince(size_t from) const;
     long now() const;
 
