@@ -24,6 +24,9 @@ protected:
     {
         RaloContTest::SetUp();
         startAll(nullptr);
+        // The facade gives up on an answer after its limit; a sanitized
+        // ralo takes longer than that to start its workers.
+        ASSERT_TRUE(logged("[RALO] (RaloCtrlC::Start() == true)"));
         oseltest__becomeLayerMain("crSwiContProc");
     }
 

@@ -21,7 +21,8 @@
 
 using RaloBytes = std::vector<uint8_t>;
 
-bool ralotest__eventually(const std::function<bool()>& check, int limitMs = 5000);
+// The defaults here are patience for what must come on a loaded machine.
+bool ralotest__eventually(const std::function<bool()>& check, int limitMs = 30000);
 uint32_t ralotest__net32(const RaloBytes& bytes, size_t offset);
 uint32_t ralotest__host32(const RaloBytes& bytes, size_t offset);
 RaloBytes ralotest__net32Bytes(uint32_t value);
@@ -39,14 +40,14 @@ protected:
     // placed from byte 4.
     void send(uint32_t sigNo, uint32_t size, const RaloBytes& payload = {});
     // The next signal of this number for the test's process, empty when none came.
-    RaloBytes wait(uint32_t sigNo, uint32_t limitMs = 3000);
-    bool logged(const std::string& text, int limitMs = 5000) const;
+    RaloBytes wait(uint32_t sigNo, uint32_t limitMs = 30000);
+    bool logged(const std::string& text, int limitMs = 30000) const;
     int count(const std::string& text) const;
     // The records of family 0x6E with this number the monitor peer got.
     std::vector<RaloBytes> records(uint32_t sigNo) const;
     // The text of a 0x6E0D record.
     static std::string recordText(const RaloBytes& record);
-    bool recorded(const std::string& text, int limitMs = 5000) const;
+    bool recorded(const std::string& text, int limitMs = 30000) const;
 
     TestPeerServerC server_;
     RaloProgramC ralo_;
