@@ -203,6 +203,12 @@ TEST_F(MediaProxyEndpoint, AnIpPhoneOpensAndClosesItsAttachedProxysDirections)
     auto proxy = endpoint(30);
     CrConErrorC result;
     ASSERT_TRUE(proxy->configureIP(result, proxytest__info(localA, peerA, ArMedDirectionSendReceive, txText, rxText)));
+    // The proxy's own allocation may reach ralo late: taken before the phone's.
+    std::vector<std::string> made;
+    EXPECT_TRUE(oseltest__eventually([&] {
+        for (const std::string& line : raloLines()) made.push_back(line);
+        return std::find(made.begin(), made.end(), "RALO recv sig: RaloAllocEndpoint") != made.end();
+    }, 30000));
     commands(0);
     {
         // A SIP phone: nothing goes to the phones' control process.
