@@ -93,9 +93,9 @@ undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?|ruvolib_tests)$'
 # to reach the manager before each heartbeat, which a sanitized worker can
 # miss), and one DSP memory read whose answers did not come within its
 # minute once on a loaded machine, without a report; not yet looked into.
-thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager)(_slow)?|ralo(base|ctrl|srtp|payload|worker|manager)(_slow)?)$'
+thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager)(_slow)?|brol|(swi[a-z]*|tdmendpoints|ma[a-z]*)(_slow)?|ipmedia|waveplayer|ralo(base|ctrl|srtp|payload|worker|manager|cont)(_slow)?)$'
               -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|NatShotTest\.|DspMaintenanceTest\.MemoryReadsComeInChunksOf8192WordsFromTheAddressOrTheDpiBuffer$)')
-thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|ralo(base|ctrl|srtp|payload|worker|manager))_.*tests?)$'
+thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|swi[a-z]*|tdmendpoints|ipmedia|waveplayer|ma[a-z]*|ralo(base|ctrl|srtp|payload|worker|manager|cont))_.*tests?)$'
 
 # The first build has the cores to itself.
 timed "build build-sanitize" setup_build_targets build-sanitize "$address_targets" "$address_targets_left_out" \
