@@ -5,7 +5,7 @@
 
 #include "qavdwupcom.h"
 
-namespace {
+namespace fenxanswers_test {
 
 struct AnswerCaseS {
     std::string name;

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-namespace {
+namespace fenxconnection_test {
 
 const uint16_t alarmLoggedIn = 16876;
 

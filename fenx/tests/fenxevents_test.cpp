@@ -9,7 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
+namespace fenxevents_test {
 
 const uint16_t alarmLoggedIn = 16876;
 

@@ -17,7 +17,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
+namespace fenxhelpers_test {
 
 class CountingTimerC : public ArLibTimerC {
 public:

@@ -10,7 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
+namespace fenxmends_test {
 
 const uint16_t unexpectedSignal = 12;
 

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace {
+namespace fenxreinit_slow_test {
 
 using Clock = std::chrono::steady_clock;
 

@@ -8,7 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
+namespace fenxrequests_test {
 
 DwupcomFrameS ntpAnswer(const std::string& server)
 {

@@ -5,7 +5,7 @@
 
 #include "qavdwupcom.h"
 
-namespace {
+namespace fenxversion_test {
 
 struct GateS {
     std::string name;

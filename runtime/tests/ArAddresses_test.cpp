@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace ArAddresses_test {
 
 std::string textOf(String const& s)
 {
@@ -16,8 +16,6 @@ std::string textOf(String const& s)
 }
 
 const unsigned char sampleMac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-
-}  // namespace
 
 TEST(ArIpAddress, FromStrTakesExactlyFourOctets)
 {
@@ -120,3 +118,5 @@ TEST(ArMacAddress, UndefinedAndBroadcast)
     mac.setUndef();
     EXPECT_TRUE(mac.isUndef());
 }
+
+}  // namespace

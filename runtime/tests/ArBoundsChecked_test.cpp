@@ -8,15 +8,13 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace ArBoundsChecked_test {
 
 void expectOneViolation(ArReportRecorder const& recorder, unsigned functionCode,
                         unsigned long long dmax, unsigned long long third)
 {
     recorder.expectOnly({'W', 62, 0, functionCode, dmax, third, 0xFFFF, false});
 }
-
-}  // namespace
 
 TEST(ArBoundsChecked, StrnlenCountsUpToTheLimit)
 {
@@ -156,3 +154,5 @@ TEST(ArBoundsChecked, SprintfFormatsOnlyWhatFitsWhole)
     EXPECT_EQ(std::string(large), forty + "-12345");
     EXPECT_TRUE(recorder.reports().empty());
 }
+
+}  // namespace

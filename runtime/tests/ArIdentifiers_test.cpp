@@ -9,17 +9,14 @@
 #include "SmPortReferenceC.h"
 #include "SmRelativePortNrC.h"
 
+#include "support/StringBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-namespace {
-
-std::string textOf(String const& s)
-{
-    return std::string(s.cstr(), s.currLen());
-}
+namespace ArIdentifiers_test {
 
 // fromStr on an identifier that holds start: (answer, value afterwards).
 template <typename Id>
@@ -42,8 +39,6 @@ std::function<unsigned()> stepFrom(unsigned start)
         return static_cast<unsigned>(id);
     };
 }
-
-}  // namespace
 
 TEST(ArIdentifiers, FromStrTakesOnlyValidNumbers)
 {
@@ -145,18 +140,18 @@ TEST(ArIdentifiers, TextForms)
 {
     HeapStr out("old");
     EXPECT_TRUE(ArNodeIdC(17).toStr(out));
-    EXPECT_EQ(textOf(out), "17");
+    EXPECT_EQ(bytesOf(out), "17");
     EXPECT_TRUE(SmRelativePortNrC(165).toStr(out));
-    EXPECT_EQ(textOf(out), "165");
+    EXPECT_EQ(bytesOf(out), "165");
     EXPECT_TRUE(ArNodeIdC().toStr(out));
-    EXPECT_EQ(textOf(out), "65535");
+    EXPECT_EQ(bytesOf(out), "65535");
 
     EXPECT_TRUE(SmPortInterfaceTypeC(SmPortInterfaceTypeC::Rtp).toStr(out));
-    EXPECT_EQ(textOf(out), "Rtp");
+    EXPECT_EQ(bytesOf(out), "Rtp");
     EXPECT_TRUE(SmPortInterfaceTypeC().toStr(out));
-    EXPECT_EQ(textOf(out), "Undef");
+    EXPECT_EQ(bytesOf(out), "Undef");
     EXPECT_FALSE(SmPortInterfaceTypeC(static_cast<unsigned char>(40)).toStr(out));
-    EXPECT_EQ(textOf(out), "<illegal-value>");
+    EXPECT_EQ(bytesOf(out), "<illegal-value>");
 
     // Every name reads back to its own value.
     for (unsigned value = 0; value <= 32; ++value) {
@@ -164,6 +159,8 @@ TEST(ArIdentifiers, TextForms)
         ASSERT_TRUE(type.toStr(out));
         SmPortInterfaceTypeC read;
         EXPECT_TRUE(read.fromStr(out));
-        EXPECT_EQ(read, value) << textOf(out);
+        EXPECT_EQ(read, value) << bytesOf(out);
     }
 }
+
+}  // namespace

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ArLibCrc_test {
+
 const unsigned char digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-}
 
 TEST(ArLibCrc, Crc16XmodemCheckValue)
 {
@@ -46,3 +46,5 @@ TEST(ArLibCrc, ByteSumMakesTheBlockSumToZero)
     arLibCrcCalculateCrc(buf, 65536 + 2);
     EXPECT_EQ(buf[2], 0xFD);
 }
+
+}  // namespace

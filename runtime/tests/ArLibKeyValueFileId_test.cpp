@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace ArLibKeyValueFileId_test {
 
 constexpr int noId = 0xFFFF;
 

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace ArLibKeyValuePath_test {
 
 struct SearchCase {
     char const* text;

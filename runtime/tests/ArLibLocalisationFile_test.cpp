@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace ArLibLocalisationFile_test {
 
 // The product root of this test program, set before the first product path
 // is built (the setting is read once) and removed at the program's end.

@@ -8,16 +8,14 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace ArLibMutex_test {
 
 std::vector<std::string> ramlogLines;
 
-void recordRamlog(char const* text)
+void collectRamlog(char const* text)
 {
     ramlogLines.push_back(text);
 }
-
-}  // namespace
 
 TEST(ArLibMutex, FreshMutexIsMadeOnceUnderConcurrentFirstLocks)
 {
@@ -43,7 +41,7 @@ TEST(ArLibMutex, FreshMutexIsMadeOnceUnderConcurrentFirstLocks)
 
 TEST(ArLibMutex, RecursiveKindsNestAndErrorsGoToTheRamlog)
 {
-    arLibSetOsHooks(ArOsHooks{nullptr, nullptr, nullptr, nullptr, &recordRamlog});
+    arLibSetOsHooks(ArOsHooks{nullptr, nullptr, nullptr, nullptr, &collectRamlog});
     for (ArLib::MutexC::Attributes kind :
          {ArLib::MutexC::RecursiveNoPrioInherit, ArLib::MutexC::RecursivePrioInherit}) {
         ramlogLines.clear();
@@ -59,3 +57,5 @@ TEST(ArLibMutex, RecursiveKindsNestAndErrorsGoToTheRamlog)
     }
     arLibResetOsHooks();
 }
+
+}  // namespace

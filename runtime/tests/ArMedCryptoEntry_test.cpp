@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace ArMedCryptoEntry_test {
 
 // 40 Base64 characters standing for 30 bytes.
 char const key40[] = "WVNLWEdnY3Z1c2NvbWJpbmF0aW9ub2ZrZXlzYWx0";
@@ -22,8 +22,6 @@ std::string attribute(char const* suite, std::string const& key, char const* par
 {
     return std::string("crypto:1 ") + suite + " inline:" + key + params;
 }
-
-}  // namespace
 
 TEST(ArMedCryptoEntry, ParsesTheAttributeForms)
 {
@@ -205,3 +203,5 @@ TEST(ArMedCryptoEntry, EmptinessComparisonAndSuiteNames)
         EXPECT_EQ(e.getTagLength(), c.tagLength) << c.name;
     }
 }
+
+}  // namespace

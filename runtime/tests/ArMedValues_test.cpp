@@ -4,17 +4,14 @@
 #include "ConstStr.h"
 #include "HeapStr.h"
 
+#include "support/StringBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-namespace {
-
-std::string textOf(String const& s)
-{
-    return std::string(s.cstr(), s.currLen());
-}
+namespace ArMedValues_test {
 
 template <typename Record>
 void expectBytes(Record const& record, std::initializer_list<unsigned> expected)
@@ -27,8 +24,6 @@ void expectBytes(Record const& record, std::initializer_list<unsigned> expected)
         ++i;
     }
 }
-
-}  // namespace
 
 TEST(ArMedCodecType, NamesAndPayloads)
 {
@@ -51,7 +46,7 @@ TEST(ArMedCodecType, NamesAndPayloads)
         EXPECT_STREQ(codec.toStr(), c.name);
         HeapStr out("old");
         EXPECT_EQ(codec.toStr(out), c.known);
-        EXPECT_EQ(textOf(out), c.longName);
+        EXPECT_EQ(bytesOf(out), c.longName);
         EXPECT_STREQ(codec.toPayload(), c.payload);
     }
 }
@@ -178,3 +173,5 @@ TEST(ArMedT38Parameter, DefaultsByteByByte)
     big.t38FaxMaxBuffer = 0x123456789LL;
     EXPECT_EQ(static_cast<long long>(big.t38FaxMaxBuffer), 0x23456789LL);
 }
+
+}  // namespace

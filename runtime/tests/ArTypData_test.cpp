@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace ArTypData_test {
 
 // Both buffer kinds, each made empty with a capacity and freed.
 struct SignalBufferKind {
@@ -46,8 +46,6 @@ protected:
 
 using BufferKinds = ::testing::Types<SignalBufferKind, HeapBufferKind>;
 TYPED_TEST_SUITE(ArTypDataBoth, BufferKinds);
-
-}  // namespace
 
 TYPED_TEST(ArTypDataBoth, ConsumeAndGiveBack)
 {
@@ -116,8 +114,6 @@ TYPED_TEST(ArTypDataBoth, EveryFailedCheckReportsAndChangesNothing)
     }
 }
 
-namespace {
-
 unsigned recordedSize = 0;
 
 void* recordingAlloc(unsigned size)
@@ -140,8 +136,6 @@ unsigned fixedClock()
 {
     return 12345;
 }
-
-}  // namespace
 
 TEST(ArTypData, AllocationTakesThePoolSizeAndTimeStamp)
 {
@@ -223,3 +217,5 @@ TEST(ArTypDataHeap, CopiesOfBothBufferKinds)
     arLibDataFreeBuf(fromHeap);
     EXPECT_EQ(fromHeap, nullptr);
 }
+
+}  // namespace

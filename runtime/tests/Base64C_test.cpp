@@ -5,14 +5,12 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace Base64C_test {
 
 std::string bytesOf(Base64C const& coder)
 {
     return std::string(reinterpret_cast<char const*>(coder.getBinaryData()), coder.getBinaryLength());
 }
-
-}  // namespace
 
 TEST(Base64C, EncodesWithPadding)
 {
@@ -121,3 +119,5 @@ TEST(Base64C, BinaryDataIsEncodedAndCopiesAreDeep)
         EXPECT_NE(c->getBinaryData(), coder.getBinaryData());
     }
 }
+
+}  // namespace

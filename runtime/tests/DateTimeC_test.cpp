@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-namespace {
+namespace DateTimeC_test {
 
 struct CalendarCase {
     unsigned short y;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace DateTimeFormatterC_test {
 
 using Date = ArDateFormatEnuC;
 using Time = ArTimeFormatEnuC;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace HeapStrUtf8_test {
 
 std::string bytesOf(String const& s)
 {
@@ -41,8 +41,6 @@ std::vector<unsigned int> twoByteAndE2CodePoints()
     for (unsigned int cp = 0x2000; cp < 0x3000; ++cp) cps.push_back(cp);
     return cps;
 }
-
-}  // namespace
 
 TEST(Latin1Utf8, everyByteToUtf8MatchesIconv)
 {
@@ -231,3 +229,5 @@ TEST(Cp1251Utf8, growthStopsAtTheLengthLimitLeavingTheRest)
     expected += std::string(30000 - converted, '\x85');
     EXPECT_EQ(bytesOf(s), expected);
 }
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace {
+namespace SignalT_test {
 
 enum class SampleEnu { first = 1, big = 0x01020304 };
 
@@ -36,8 +36,6 @@ unsigned char const* bytesOf(SampleRec const& rec)
 {
     return reinterpret_cast<unsigned char const*>(&rec);
 }
-
-}  // namespace
 
 TEST(SignalT, FieldsAreInNetworkOrderByteByByte)
 {
@@ -106,3 +104,5 @@ TEST(SignalT, CountersWrapAtTheFieldWidth)
     EXPECT_EQ(word++, 0xFFFFFFFFu);
     EXPECT_EQ(static_cast<unsigned int>(word), 0u);
 }
+
+}  // namespace

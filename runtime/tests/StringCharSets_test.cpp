@@ -5,6 +5,8 @@
 #include "HeapStr.h"
 #include "IconvOracle.h"
 
+#include "support/StringBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -13,12 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string bytesOf(String const& s)
-{
-    return std::string(s.cstr(), s.currLen());
-}
+namespace StringCharSets_test {
 
 // The byte's case partner in the code page by Unicode, or the byte itself.
 unsigned int unicodeCaseOf(unsigned int b, char const* codePage, bool upper)
@@ -82,8 +79,6 @@ std::string unpack7(std::string const& octets)
     EXPECT_TRUE(s.append7BitChars(octets.data(), static_cast<unsigned short>(octets.size())));
     return bytesOf(s);
 }
-
-}  // namespace
 
 TEST_F(CaseRules, latin1FollowsUnicodeWhereverLatin1HasThePartner)
 {
@@ -251,3 +246,5 @@ TEST(Gsm7Bit, appendsOrLeavesTheStringUnchanged)
     EXPECT_EQ(bytesOf(fixed), "abhi!");
     EXPECT_TRUE(fixed.append7BitChars(nullptr, 0));
 }
+
+}  // namespace

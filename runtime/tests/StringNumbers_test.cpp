@@ -2,17 +2,14 @@
 #include "ConstStr.h"
 #include "HeapStr.h"
 
+#include "support/StringBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-namespace {
-
-std::string bytesOf(String const& s)
-{
-    return std::string(s.cstr(), s.currLen());
-}
+namespace StringNumbers_test {
 
 template <typename T>
 struct Parse {
@@ -36,8 +33,6 @@ void expectToHex(Parse<T> const& c)
     EXPECT_EQ(ConstStr(c.text).toHex(v), c.ok) << '"' << c.text << '"';
     EXPECT_EQ(v, c.value) << '"' << c.text << '"';
 }
-
-}  // namespace
 
 TEST(StringNumbers, unsignedFromText)
 {
@@ -201,3 +196,5 @@ TEST(StringNumbers, incrementAndDecrement)
     EXPECT_FALSE(fixed.increment());
     EXPECT_EQ(bytesOf(fixed), "999");
 }
+
+}  // namespace

@@ -2,16 +2,13 @@
 #include "ConstStr.h"
 #include "HeapStr.h"
 
+#include "support/StringBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace {
-
-std::string bytesOf(String const& s)
-{
-    return std::string(s.cstr(), s.currLen());
-}
+namespace String_test {
 
 // The capacity shows as the length a heap string reaches without moving
 // to a new block.
@@ -26,8 +23,6 @@ unsigned int capacityAfterResize(unsigned short n)
     }
     return s.currLen();
 }
-
-}  // namespace
 
 TEST(StringGrowth, blocksGrowInTheListedSteps)
 {
@@ -364,3 +359,5 @@ TEST(StringPredicates, characterClasses)
         EXPECT_EQ(s.allAlphaNum(), c.alnum) << c.text;
     }
 }
+
+}  // namespace

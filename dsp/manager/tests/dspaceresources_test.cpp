@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace {
+namespace dspaceresources_test {
 
 const uint32_t textSig = 0x6E05;
 const uint32_t aceNote = 1;

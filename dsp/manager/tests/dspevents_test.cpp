@@ -7,7 +7,7 @@
 #include <arpa/inet.h>
 #include <algorithm>
 
-namespace {
+namespace dspevents_test {
 
 bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
 
@@ -36,7 +36,6 @@ protected:
     bool traced(const std::string& line) const { return dspevents__traced(*board_, line); }
 };
 
-}  // namespace
 
 TEST_F(DspEventsTest, ErrorsAreReportedByTheirKind)
 {
@@ -77,7 +76,6 @@ TEST_F(DspEventsTest, ErrorsAreReportedByTheirKind)
 
 
 // A DSP of module type 17 as the first one: it has MF tone detectors.
-namespace {
 
 class DspMfEventsTest : public DspManagerTest {
 protected:
@@ -93,7 +91,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(DspMfEventsTest, ToneChangesGoToCasaAllProc)
 {
@@ -132,7 +129,6 @@ TEST_F(DspMfEventsTest, ToneChangesGoToCasaAllProc)
 
 // The detectors of DSP 2 (a third DSP of module type 0): the central DSP
 // registers none.
-namespace {
 
 class DspDetectionsTest : public DspManagerTest {
 protected:
@@ -153,7 +149,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(DspDetectionsTest, DigitsReachTheDetectorsOwnerWithTheirToneCode)
 {
@@ -258,3 +253,5 @@ TEST_F(DspDetectionsTest, AnOtherClassAndADetectorWithoutOwnerSendNothing)
     EXPECT_TRUE(board_->receive(0x4708, 300).empty());
     EXPECT_EQ(reports, board_->exchange().reports().size());
 }
+
+}  // namespace

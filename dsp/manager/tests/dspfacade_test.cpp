@@ -9,7 +9,7 @@
 #include <arpa/inet.h>
 #include <sstream>
 
-namespace {
+namespace dspfacade_test {
 
 const uint32_t countRequest = 0x4739;
 const uint32_t countAnswer = 0x473A;
@@ -20,8 +20,6 @@ std::string zeros()
     for (int i = 0; i < 30; ++i) out += " 0";
     return out;
 }
-
-}  // namespace
 
 class DspFacadeTest : public DspManagerTest {
 protected:
@@ -180,3 +178,5 @@ TEST_F(DspFacadeTest, TheTraceSwitchTurnsTheManagersLinesToTheSwitchMonitorOnAnd
         EXPECT_EQ(step.lines, allocatedLines()) << step.line;
     }
 }
+
+}  // namespace

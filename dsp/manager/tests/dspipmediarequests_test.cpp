@@ -4,7 +4,7 @@
 
 #include "support/dspManagerTest.h"
 
-namespace {
+namespace dspipmediarequests_test {
 
 bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
 
@@ -45,8 +45,6 @@ protected:
         return out;
     }
 };
-
-}  // namespace
 
 TEST_F(DspIpMediaRequestsTest, ChannelsAreChosenByCodecSrtpAndVoIPMode)
 {
@@ -155,3 +153,5 @@ TEST_F(DspIpMediaRequestsTest, AMalformedSecondKeyFailsTheConnect)
     EXPECT_EQ(8, dsps.commandsOf(0)[before + 1].words[5]);
     EXPECT_TRUE(keySignals().empty());
 }
+
+}  // namespace

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-namespace {
+namespace dspmaintenance_test {
 
 const uint32_t monitorStart = 0x471D;
 const uint32_t dspCount = 0x471E;
@@ -68,8 +68,6 @@ struct ChunkS {
     uint32_t address;
     uint16_t words;
 };
-
-}  // namespace
 
 class DspMaintenanceTest : public DspManagerTest {
 protected:
@@ -508,3 +506,5 @@ TEST_F(DspHomologationTest, DisplayResourcesShowsEveryResourceInUseToTheMonitor)
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(),
                                      "-----------------------------DECT Processing------------------------------------"));
 }
+
+}  // namespace

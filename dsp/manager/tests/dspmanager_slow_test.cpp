@@ -6,11 +6,9 @@
 
 #include <chrono>
 
-namespace {
+namespace dspmanager_slow_test {
 
 using std::chrono::milliseconds;
-
-}  // namespace
 
 TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
 {
@@ -58,3 +56,5 @@ TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
     EXPECT_EQ(19u, dspmantest__net32(counted, 8 + 360 + 4 * 3)) << "the old bank left with its objects";
     EXPECT_TRUE(reports(16483).empty());
 }
+
+}  // namespace

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-namespace {
+namespace dspmediarequests_test {
 
 bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
 
@@ -85,8 +85,6 @@ protected:
         return std::string(reinterpret_cast<char const*>(got.data()) + 4);
     }
 };
-
-}  // namespace
 
 TEST_F(DspMediaRequestsTest, ThePlayerIsSetUpOnlyAfterTheDriverAnsweredItsStart)
 {
@@ -376,3 +374,5 @@ TEST_F(DspMediaRequestsTest, TheAuxiliaryProcessReadsTheSensorAndWritesTheGpioTh
     ASSERT_EQ(1u, awaitCommands(from, 0x2F, 1).size());
     EXPECT_EQ((std::vector<uint16_t>{0x34}), commandsSince(from, 0x2F)[0].words);
 }
+
+}  // namespace

@@ -8,7 +8,7 @@
 
 #include <arpa/inet.h>
 
-namespace {
+namespace dspmixerrequests_test {
 
 bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
 
@@ -18,8 +18,6 @@ class DspMixerRequestsTest : public DspManagerTest {
 protected:
     void SetUp() override { startWithDect(); }
 };
-
-}  // namespace
 
 TEST_F(DspMixerRequestsTest, EachKindIsAllocatedConnectedChangedDisconnectedAndFreed)
 {
@@ -220,3 +218,5 @@ TEST_F(DspMixerRequestsTest, AMixerConnectedAgainReleasesItsOldMixesFirst)
     EXPECT_TRUE(reports(16480).empty()) << "no conference channel ran out";
     EXPECT_TRUE(reports(20326).empty()) << "no virtual slot ran out";
 }
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+namespace dsprequests_test {
 
 bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
 
@@ -32,8 +32,6 @@ class TwoBaseplateDspsTest : public DspManagerTest {
 protected:
     void SetUp() override { start(twoBaseplateDsps()); }
 };
-
-}  // namespace
 
 TEST_F(DspManagerTest, ToneKindsAreAllocatedConnectedDisconnectedAndFreed)
 {
@@ -195,3 +193,5 @@ TEST_F(DspManagerTest, ARequestFromAnotherProgramIsDropped)
     EXPECT_TRUE(board_->waitForRamlog("has no waiting caller, dropped"));
     EXPECT_EQ(0u, client("action 48 0").rfind("ok ", 0)) << "the program's own are served";
 }
+
+}  // namespace

@@ -65,7 +65,7 @@ TEST_F(DspDataTest, DisablingEmptiesTheQueue)
     EXPECT_EQ(nullptr, OsLibDeviceSynchFacadeC::receiveSigTmo(4500, 0x4705));
 }
 
-namespace {
+namespace dspdata_test {
 
 // A resource that counts the objects alive.
 class CountedResourceC : public CrDspResourceC {
@@ -80,7 +80,6 @@ public:
 
 int CountedResourceC::live = 0;
 
-}  // namespace
 
 TEST_F(DspDataTest, TheEndOfADspDeletesItsResourcesTheRetiredOnesToo)
 {
@@ -276,8 +275,6 @@ TEST_F(DspDataTest, MonitorLinesOfConnectedToneKinds)
     EXPECT_EQ(expected, lines);
 }
 
-namespace {
-
 void sendToMonitor(const char* format, ...)
 {
     va_list args;
@@ -286,7 +283,6 @@ void sendToMonitor(const char* format, ...)
     va_end(args);
 }
 
-}  // namespace
 
 TEST_F(DspDataTest, TraceLinesAreCutTo160AndGoWhereTheSwitchesSay)
 {
@@ -308,3 +304,5 @@ TEST_F(DspDataTest, TraceLinesAreCutTo160AndGoWhereTheSwitchesSay)
     const ExsimBytes info = exchange_.received("crMonSwitchProc", 0x6E0D).at(0);
     EXPECT_EQ(std::string(160, 'x'), std::string(reinterpret_cast<const char*>(info.data()) + 28));
 }
+
+}  // namespace

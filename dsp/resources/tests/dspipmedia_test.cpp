@@ -12,7 +12,7 @@
 #include <arpa/inet.h>
 #include <cstdio>
 
-namespace {
+namespace dspipmedia_test {
 
 using K = CrDspResourceEnumC;
 
@@ -133,8 +133,6 @@ std::string padded(unsigned id)
     snprintf(text, sizeof text, "%3u", id);
     return text;
 }
-
-}  // namespace
 
 TEST_F(DspIpMediaTest, RtpSetUpWordsFollowTheMediaParameters)
 {
@@ -506,3 +504,5 @@ TEST_F(DspIpMediaTest, EventsReachTheOwnerTheNetworkManagerAndTheSwitchingCore)
     const OselBytes core = switching.received()[0];
     EXPECT_EQ((OselBytes{0x3D, 0x6C, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x23, 0, 0, 0, 0x02, 1, 0, 0, 0}), core);
 }
+
+}  // namespace

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <functional>
 
-namespace {
+namespace dspmedia_test {
 
 using K = CrDspResourceEnumC;
 
@@ -87,8 +87,6 @@ protected:
         return text;
     }
 };
-
-}  // namespace
 
 TEST_F(DspMediaTest, EachOperationSendsTheWordsOfItsKind)
 {
@@ -185,8 +183,6 @@ TEST_F(DspMediaTest, WaveKindsShareTheRegisteredChannelsAndNumberThemAcross)
     EXPECT_EQ(2u, data_->getPool(K::AnalogModem).total);
 }
 
-namespace {
-
 // A fresh DSP's data, of resource row 0 or 4, with wave kinds wanted 2, 0
 // and 3 and five registered channels; the activation words it sent.
 class DspWaveCreationTest : public DspDataTest {
@@ -215,8 +211,6 @@ protected:
         return activations;
     }
 };
-
-}  // namespace
 
 TEST_F(DspWaveCreationTest, KindsMadeTwoNoneAndThreeTakeChannelsZeroOneAndTwoToFour)
 {
@@ -268,3 +262,5 @@ TEST_F(DspWaveCreationTest, TheFpgaChannelIsSetUpBySignalThroughTheQueueAndRelea
     EXPECT_FALSE(channel->getConnected());
     EXPECT_EQ(before, driver_.eventsOf("signal").size() + driver_.commands().size()) << "nothing sent";
 }
+
+}  // namespace

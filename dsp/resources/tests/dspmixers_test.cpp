@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace dspmixers_test {
 
 using K = CrDspResourceEnumC;
 
@@ -163,8 +163,6 @@ protected:
 
     size_t from_ = 0;
 };
-
-}  // namespace
 
 TEST_F(DspMixersTest, CommandWordsOfTheEdgeCases)
 {
@@ -555,3 +553,5 @@ TEST_F(DspMixersTest, MonitorLinesOfConnectedMixers)
     };
     EXPECT_EQ(expected, lines);
 }
+
+}  // namespace

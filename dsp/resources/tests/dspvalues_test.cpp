@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace {
+namespace dspvalues_test {
 
 std::string text(CrDspResourceEnumC kind, bool* known)
 {
@@ -39,8 +39,6 @@ struct DspS {
     }
     ~DspS() { data.removeResources(); }
 };
-
-}  // namespace
 
 TEST(DspValues, DisplayTexts)
 {
@@ -266,3 +264,5 @@ TEST(DspValues, RemovedResourcesInvalidateTheirHolders)
     EXPECT_FALSE(holder.isValid());
     EXPECT_EQ(0, dsp.data.getTotalResources());
 }
+
+}  // namespace

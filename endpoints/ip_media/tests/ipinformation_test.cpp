@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ipinformation_test {
 
 struct Bytes {
     explicit Bytes(CrIPInformationC const& info) { std::memcpy(data, &info, sizeof data); }

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace ipmediaswitch_test {
 
 // Base64 of 30 bytes: a key no trace may ever show.
 const std::string sendKey = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwd";
@@ -46,8 +46,6 @@ protected:
         ASSERT_TRUE(ok(call("access sw 7 1 1")));
     }
 };
-
-}  // namespace
 
 TEST_F(IpMediaSwitch, G711BothWaysTakesOneSrtpChannelAndTellsTheRtpControlProcess)
 {
@@ -568,3 +566,5 @@ TEST_F(IpMediaSwitch, T38RequestCarriesItsValuesInHostOrder)
     EXPECT_EQ(at<uint16_t>(request, 18), 0x090A);
     EXPECT_EQ(at<uint64_t>(request, 24), 0x0B0C0D0E0F101112ull);
 }
+
+}  // namespace

@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace ipphone_test {
 
 uint16_t net16(const IpPeerBytes& bytes, size_t offset) { return ntohs(dsppeer__get<uint16_t>(bytes, offset)); }
 uint32_t net32(const IpPeerBytes& bytes, size_t offset) { return ntohl(dsppeer__get<uint32_t>(bytes, offset)); }
@@ -56,8 +56,6 @@ protected:
         return out;
     }
 };
-
-}  // namespace
 
 TEST_F(IpPhone, OwnProtocolPhoneIsToldEachDirectionWithChannelPlusOne)
 {
@@ -437,3 +435,5 @@ TEST_F(IpPhoneOnSatellite, NothingIsSentAndAToneCannotStart)
     EXPECT_TRUE(ok(call("definetone ph 4")));
     EXPECT_EQ(settledPhoneCommands(), 0u);
 }
+
+}  // namespace

@@ -15,7 +15,7 @@
 #include <functional>
 #include <thread>
 
-namespace {
+namespace mediaproxy_test {
 
 using Proxy = CrAceIPMediaProxyC;
 
@@ -196,8 +196,6 @@ TEST_F(MediaProxyEndpoint, ACryptoTextWithoutItsZeroIsCutAtTheFieldsEnd)
               (std::vector<std::string>{" ConfigureIP ignored. IP details are identical to the current ones."}));
 }
 
-}  // namespace
-
 TEST_F(MediaProxyEndpoint, AnIpPhoneOpensAndClosesItsAttachedProxysDirections)
 {
     auto proxy = endpoint(30);
@@ -233,3 +231,5 @@ TEST_F(MediaProxyEndpoint, AnIpPhoneOpensAndClosesItsAttachedProxysDirections)
     EXPECT_NE(std::find(closed.begin(), closed.end(), rxClose), closed.end());
     EXPECT_NE(std::find(closed.begin(), closed.end(), txClose), closed.end());
 }
+
+}  // namespace

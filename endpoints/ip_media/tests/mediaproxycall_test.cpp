@@ -11,7 +11,7 @@
 #include "support/oselTestProgram.h"
 #include "udpparty.h"
 
-namespace {
+namespace mediaproxycall_test {
 
 struct KeyS {
     unsigned char bytes[30];

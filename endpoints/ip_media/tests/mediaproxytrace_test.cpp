@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace mediaproxytrace_test {
 
 const unsigned short localPort = 43000, peerPort = 44000;
 const std::string txText = proxytest__crypto('B', "|2^20|7:2");

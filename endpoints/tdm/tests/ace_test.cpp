@@ -17,7 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace ace_test {
 
 const uint64_t switchingDevice = 0x7000;
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace acs_slow_test {
 
 char const* noFileCountry(ArVntCountryEnu& country)
 {

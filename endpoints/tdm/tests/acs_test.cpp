@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace {
+namespace acs_test {
 
 const std::string musicDirectory = "/home/orbalin/voice/music";
 const uint32_t monitorTextSig = 0x6E05;

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tone_test {
 
 ArVntCountryEnu systemCountry = ArVntCountryEnu(1);
 std::string systemName = "CH";
@@ -248,7 +248,7 @@ TEST_F(ToneRhythms, ANameThatCouldLeaveTheDirectoryNeverReachesAPath)
 
 }  // namespace
 
-namespace {
+namespace tone_test {
 
 TEST_F(ToneRhythms, ATimerOnASteadyRowIsReportedAndStaysOnItsPhase)
 {

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace wplcallrecorder_test {
 
 const uint16_t port = 0x0456;
 const uint16_t channel = 3;

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace wplmends_test {
 
 const uint16_t port = 0x0042;
 const uint16_t channel = 11;

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace {
+namespace wplplay_test {
 
 const uint16_t port = 0x0077;
 const uint16_t channel = 40;

@@ -5,7 +5,7 @@
 
 #include <sys/resource.h>
 
-namespace {
+namespace wplrecord_test {
 
 const uint16_t port = 0x0123;
 const uint16_t channel = 7;

@@ -2,7 +2,7 @@
 
 #include "support/dspMonTest.h"
 
-namespace {
+namespace alloc_test {
 
 using DspMonAlloc = DspMonTest;
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-namespace {
+namespace commands_test {
 
 // The entries prove what is refused and shown, not how long a message
 // stays: the session pauses briefly after each (the pause has its own test).

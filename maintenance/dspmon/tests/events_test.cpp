@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace {
+namespace events_test {
 
 using DspMonEvents = DspMonTest;
 

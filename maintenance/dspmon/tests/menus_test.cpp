@@ -5,7 +5,7 @@
 
 #include <arpa/inet.h>
 
-namespace {
+namespace menus_test {
 
 const std::string mainMenu =
     "DSP monitor main menu:\n\r\n\r0 - Exit the monitor\n\r\n\r1 - View DSP information\n\r2 - View DSP Resource "

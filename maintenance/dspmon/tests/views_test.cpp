@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-namespace {
+namespace views_test {
 
 using DspMonViews = DspMonTest;
 

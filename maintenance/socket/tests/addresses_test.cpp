@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace addresses_test {
 
 std::string str(HeapStr const& text) { return text.cstr(); }
 

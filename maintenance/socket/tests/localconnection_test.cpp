@@ -12,7 +12,7 @@
 #include <atomic>
 #include <thread>
 
-namespace {
+namespace localconnection_test {
 
 uint64_t handleAt(const SktBridgeBytes& bytes, size_t at) { return oseltest__field<uint64_t>(bytes, at); }
 

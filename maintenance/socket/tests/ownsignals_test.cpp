@@ -13,7 +13,7 @@
 #include <functional>
 
 
-namespace {
+namespace ownsignals_test {
 
 std::string textOf(const ArTypDataStruct* data) {
   return std::string(reinterpret_cast<const char*>(data->getData()), data->dataLen);

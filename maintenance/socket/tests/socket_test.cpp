@@ -14,7 +14,7 @@
 #include <future>
 #include <thread>
 
-namespace {
+namespace socket_test {
 
 uint32_t net32(const SktBridgeBytes& bytes, size_t at) { return ntohl(oseltest__field<uint32_t>(bytes, at)); }
 uint16_t net16(const SktBridgeBytes& bytes, size_t at) { return ntohs(oseltest__field<uint16_t>(bytes, at)); }

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace {
+namespace socketsilence_slow_test {
 
 TEST_F(DlSktTest, ASilentEventHandlerIsReportedAfterThirtySeconds) {
   bridge_.setSilent(true);

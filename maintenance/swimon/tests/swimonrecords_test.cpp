@@ -16,7 +16,7 @@
 #include <functional>
 #include <thread>
 
-namespace {
+namespace swimonrecords_test {
 
 using Bytes = std::vector<uint8_t>;
 

@@ -12,7 +12,7 @@
 
 #include <csignal>
 
-namespace {
+namespace bridgeclients_test {
 
 const std::string opening = tlntest__bytes({255, 254, 1, 255, 251, 1, 255, 251, 3});
 

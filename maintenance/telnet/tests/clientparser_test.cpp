@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace clientparser_test {
 
 class ClientSessionC : public DlSkcSrvC {
  public:

@@ -14,7 +14,7 @@
 
 #include <cstring>
 
-namespace {
+namespace fileaccess_test {
 
 class AcmFileAccess : public OselLayerProcessTest {
  protected:

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace {
+namespace idle_slow_test {
 
 using TelnetIdle = TelnetTest;
 

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace lineediting_test {
 
 using TelnetLines = TelnetTest;
 

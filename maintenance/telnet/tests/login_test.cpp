@@ -14,7 +14,7 @@
 #include <chrono>
 #include <filesystem>
 
-namespace {
+namespace login_test {
 
 const std::string opening = tlntest__bytes({255, 254, 1, 255, 251, 1, 255, 251, 3});
 const std::string clearScreen = "\033[01;01H\033[J";
@@ -202,7 +202,7 @@ TEST_F(TelnetLogin, CodesUpToNineLetTheUserIn) {
 
 }  // namespace
 
-namespace {
+namespace login_test {
 
 // The system log written to a file of a directory of its own, named
 // before anything is logged.

@@ -10,7 +10,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
-namespace {
+namespace mastertime_slow_test {
 
 class TelnetNoMaster : public TelnetTest {
  protected:

@@ -11,7 +11,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
-namespace {
+namespace mastertime_test {
 
 uint32_t net32(const OselBytes& bytes, size_t at) { return ntohl(oseltest__field<uint32_t>(bytes, at)); }
 

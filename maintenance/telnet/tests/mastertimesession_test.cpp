@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace mastertimesession_test {
 
 class TelnetMasterTime : public TelnetTest {
  protected:

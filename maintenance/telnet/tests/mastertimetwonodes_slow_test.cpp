@@ -22,7 +22,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace mastertimetwonodes_slow_test {
 
 const unsigned short satelliteNode = 2;
 const char satelliteName[] = "satellite";

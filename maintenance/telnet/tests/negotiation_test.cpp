@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace negotiation_test {
 
 const std::string opening = tlntest__bytes({255, 254, 1, 255, 251, 1, 255, 251, 3});
 

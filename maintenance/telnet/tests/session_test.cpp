@@ -11,7 +11,7 @@
 #include <atomic>
 #include <thread>
 
-namespace {
+namespace session_test {
 
 const std::string opening = tlntest__bytes({255, 254, 1, 255, 251, 1, 255, 251, 3});
 

@@ -10,7 +10,7 @@
 #include <future>
 #include <set>
 
-namespace {
+namespace telnetclient_test {
 
 class TelnetClient : public TelnetTest {
  protected:

@@ -14,7 +14,7 @@
 #include <regex>
 #include <string>
 
-namespace {
+namespace tracer_test {
 
 MaMonTracerNamesS names[] = {
     {"SKT", "Sockets"}, {"", "No short name"}, {"XPT", "Transports"}, {"AUX", "Auxiliary"},

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace raloenv_test {
 
 unsigned short localPort(int socket) {
     sockaddr_in address{};
@@ -46,8 +46,6 @@ void expectConnected(const int pair[2]) {
     ASSERT_EQ(1, send(pair[1], &byte, 1, 0));
     ASSERT_EQ(1, recv(pair[0], &byte, 1, 0));
 }
-
-}  // namespace
 
 TEST(RaloEnvTimer, ElapsedMicroseconds) {
     struct Case {
@@ -136,8 +134,6 @@ TEST(RaloEnvSocketPair, StrangerConnectingFirstIsKeptOut) {
     EXPECT_EQ(0, recv(stranger, &byte, 1, 0));
 }
 
-namespace {
-
 // The mask a child confined to the CPUs computes.
 unsigned maskConfinedTo(const std::vector<int>& cpus) {
     int pipeEnds[2];
@@ -160,8 +156,6 @@ unsigned maskConfinedTo(const std::vector<int>& cpus) {
     return mask;
 }
 
-}  // namespace
-
 TEST(RaloEnvAffinity, MaskHasTheBitOfEachAllowedCpu) {
     cpu_set_t own;
     ASSERT_EQ(0, sched_getaffinity(0, sizeof own, &own));
@@ -175,16 +169,12 @@ TEST(RaloEnvAffinity, MaskHasTheBitOfEachAllowedCpu) {
 
 TEST(RaloEnvSystem, RunsAsRoot) { EXPECT_EQ(getuid() == 0, RaloEnvC::IamRoot()); }
 
-namespace {
-
 std::vector<std::string> sunk;
 
 void collect(RaloCtrlTraceEntryS* entry) {
     sunk.emplace_back(std::string(entry->kindText) + " " + entry->text);
     RaloEnvC::traceEntryBack(&entry);
 }
-
-}  // namespace
 
 TEST(RaloEnvTrace, LinesGoToTheLogAndTheSinkByKind) {
     RaloTestRoot root;
@@ -258,11 +248,7 @@ TEST(RaloEnvTraceDeathTest, ExTraceEndsWith777AfterItsLine) {
     EXPECT_TRUE(root.logged("Ex broken invariant"));
 }
 
-namespace {
-
 void nestedExit() { RaloEnvC::trace("nested.cpp", 1, RaloEnvTraceEx, "nested"); }
-
-}  // namespace
 
 TEST(RaloEnvTraceDeathTest, ExTracesNestedMoreThanFiveTimesEndWith707) {
     RaloTestRoot root;
@@ -299,3 +285,5 @@ TEST(RaloEnvPathName, BuiltStepByStep) {
     path.setBaseName("/other");
     EXPECT_STREQ("/other", path.getPathName());
 }
+
+}  // namespace

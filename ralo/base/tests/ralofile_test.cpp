@@ -13,7 +13,7 @@
 #include <thread>
 #include <sys/stat.h>
 
-namespace {
+namespace ralofile_test {
 
 // The file ralo.ini is reset to, as the proxy writes it.
 const std::string defaultIniFile =
@@ -66,8 +66,6 @@ protected:
 
     RaloTestRoot root_;
 };
-
-}  // namespace
 
 TEST_F(RaloFile, MissingIniFileIsWrittenWithTheDefaults) {
     RaloFileC::readIniFile();
@@ -268,3 +266,5 @@ TEST(RaloFileLog, WithoutDirectoryNothingIsLogged) {
     EXPECT_EQ(nullptr, dir);
     EXPECT_FALSE(ralotest__exists(root.raloDir()));
 }
+
+}  // namespace

@@ -8,14 +8,12 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace raloobjid_test {
 
 class Named : public RaloObjIdC {
 public:
     Named() { setNewFL("named.cpp", 17, "Named"); }
 };
-
-}  // namespace
 
 TEST(RaloObjId, FirstIdsThenANewGenerationWhenTheEntryComesRoundAgain) {
     auto first = std::make_unique<Named>();
@@ -68,3 +66,5 @@ TEST(RaloObjId, ListShowsWhatWasMadeSinceTheSnapshot) {
     std::snprintf(line, sizeof line, "Tr >> obj status ObjectCounter=%5i", RaloObjIdC::getObjectCounter());
     EXPECT_TRUE(root.logged(line)) << line;
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <thread>
 
-namespace {
+namespace ralosighnd_test {
 
 // The undefined-behaviour check would stop the write before the fault that
 // the handler is there for.
@@ -17,8 +17,6 @@ __attribute__((no_sanitize("null"))) void writeThroughNull() {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }
-
-}  // namespace
 
 TEST(RaloSigHndDeathTest, NullWriteLeavesBothLinesAndDiesBySigsegv) {
     RaloTestRoot root;
@@ -49,3 +47,5 @@ TEST(RaloSigHnd, SignalNames) {
     EXPECT_STREQ("SIGSYS", RaloXOsLinSigHndC::signalName(31));
     EXPECT_STREQ("SIGUNUSED", RaloXOsLinSigHndC::signalName(32));
 }
+
+}  // namespace

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace raloxosmem_test {
 
 const char* const here = "raloxosmem_test.cpp";
 
@@ -41,8 +41,6 @@ std::vector<std::string> listing(void (*list)(int)) {
     close(pair[1]);
     return lines;
 }
-
-}  // namespace
 
 TEST(RaloXOsMem, PlainNewTakesATrackedBlockFilledWithThrees) {
     auto* bytes = new unsigned char[24];
@@ -155,3 +153,5 @@ TEST(RaloXOsMem, PlainNewWritesItsTraceLine) {
     for (const std::string& line : root.logLines()) traced |= line.rfind("Tr # malloc() n line=", 0) == 0;
     EXPECT_TRUE(traced);
 }
+
+}  // namespace

@@ -49,7 +49,7 @@ TEST(RaloXOsSemaDeathTest, EnterAfterDestructionNamesTheLock) {
     EXPECT_TRUE(root.logged("Ex enter (this->initYes == 0)    77 lockfile.cpp S  gone"));
 }
 
-namespace {
+namespace raloxossema_test {
 
 RaloCtrlMainThreadFuncData threadData(int number, const char* name) {
     RaloCtrlMainThreadFuncData data{};
@@ -58,8 +58,6 @@ RaloCtrlMainThreadFuncData threadData(int number, const char* name) {
     data.tid = 4242;
     return data;
 }
-
-}  // namespace
 
 TEST(RaloXOsTls, ErrorTextsNeedThreadData) {
     EXPECT_STREQ("?? !!<1> ??", RaloXOsTlsC::getErrorString(ENOENT));
@@ -181,3 +179,5 @@ TEST(RaloXOsTls, ThreadListingWhileAThreadSetsItsAffinity) {
         EXPECT_TRUE(sockets) << row;
     }
 }
+
+}  // namespace

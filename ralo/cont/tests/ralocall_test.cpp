@@ -9,7 +9,7 @@
 #include "srtppeer.h"
 #include "udpparty.h"
 
-namespace {
+namespace ralocall_test {
 
 const uint32_t loopback = 0x7F000001;
 
@@ -43,8 +43,6 @@ protected:
             EXPECT_TRUE(RaloAsynchFacadeC::sendIpCloseOneWay(minor, 1, channel));
     }
 };
-
-}  // namespace
 
 TEST_F(RaloCallTest, PlainAndSrtpFlowThenStop)
 {
@@ -155,3 +153,5 @@ TEST_F(RaloCallTest, StoppedProxyGivesFalseAfterTheLimitAndARestartedOneIsFound)
     EXPECT_TRUE(RaloAsynchFacadeC::sendGetNoOfActiveChannels(&channels));
     EXPECT_EQ(channels, 0);
 }
+
+}  // namespace

@@ -4,7 +4,7 @@
 
 #include "support/raloContTestSupport.h"
 
-namespace {
+namespace ralocont_test {
 
 const uint32_t setEnable = 0xE201, replySetEnable = 0xE202, getRunTimeData = 0xE203, replyRunTimeData = 0xE204;
 const uint32_t enableTracing = 0xE20F, disableTracing = 0xE210, iamBrol = 0xE217;
@@ -22,8 +22,6 @@ RaloBytes enableFields(uint32_t enable, uint16_t first, uint16_t last)
 {
     return fields({ralotest__net32Bytes(enable), {uint8_t(first >> 8), uint8_t(first), uint8_t(last >> 8), uint8_t(last)}});
 }
-
-}  // namespace
 
 TEST_F(RaloContTest, AnnouncementReportsStateAndEnableReportsChange)
 {
@@ -156,3 +154,5 @@ TEST_F(RaloContTest, SigTermStopsTheProxy)
     EXPECT_NE(log.find("[RALO] Stop Media Proxy\n"), std::string::npos);
     EXPECT_NE(log.find("[RALO] Media Proxy stopped successfully\n"), std::string::npos);
 }
+
+}  // namespace

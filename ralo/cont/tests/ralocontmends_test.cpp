@@ -4,7 +4,7 @@
 
 #include "support/raloContTestSupport.h"
 
-namespace {
+namespace ralocontmends_test {
 
 const uint32_t replySig = 0xE214;
 
@@ -27,8 +27,6 @@ protected:
         EXPECT_EQ(wait(0xE204).size(), 24u);
     }
 };
-
-}  // namespace
 
 TEST_F(RaloContMendsTest, ShortRequestsAreAnsweredButNotServed)
 {
@@ -89,3 +87,5 @@ TEST_F(RaloContMendsTest, CommandDoneFromAStrangerIsDropped)
     EXPECT_TRUE(wait(replySig, 500).empty());
     expectAlive();
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace ralofacade_test {
 
 const uint32_t replySig = 0xE214;
 
@@ -25,8 +25,6 @@ std::unique_ptr<OselRecordingPeerC> answeringProxy()
 }
 
 class RaloFacadeTest : public RaloContTest {};
-
-}  // namespace
 
 TEST_F(RaloFacadeTest, OpenCarriesTheCryptoTextAndWrongMinorsSendNothing)
 {
@@ -163,3 +161,5 @@ TEST_F(RaloFacadeTest, AgainstTheRealProxy)
     EXPECT_TRUE(logged("[RALO] recv sig: RaloDisableSwiMonTracing\n"));
     EXPECT_TRUE(recorded("RALO recv sig: <unknown> !!!"));
 }
+
+}  // namespace

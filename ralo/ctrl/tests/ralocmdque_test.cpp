@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace {
+namespace ralocmdque_test {
 
 // Both holders let go at the end of the test.
 struct Queue {
@@ -17,8 +17,6 @@ struct Queue {
     }
     RaloCtrlCmdQueC* queue;
 };
-
-}  // namespace
 
 TEST(RaloCmdQue, FirstInFirstOutWithTheRecordsOwnBytes) {
     Queue q;
@@ -51,3 +49,5 @@ TEST(RaloCmdQue, NullArgumentsGiveTheirCodes) {
     RaloCtrlCmdQueEle* none = nullptr;
     EXPECT_EQ(196, q.queue->freeEle(&none));
 }
+
+}  // namespace

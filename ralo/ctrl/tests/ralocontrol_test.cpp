@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ralocontrol_test {
 
 std::mutex seenLock;
 std::vector<std::uint32_t> heartBeatsSeen;
@@ -103,8 +103,6 @@ std::vector<std::string> callLines(const RaloTestRoot& root) {
     }
     return lines;
 }
-
-}  // namespace
 
 TEST(RaloControlWithoutManager, FixedCodesAndCallLines) {
     RaloTestRoot root;
@@ -308,3 +306,5 @@ TEST(RaloControlDeathTest, EnvironmentRefusesToStartWithoutRoot) {
         },
         ::testing::ExitedWithCode(777 & 0xFF), "");
 }
+
+}  // namespace

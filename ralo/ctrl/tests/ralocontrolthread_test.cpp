@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace ralocontrolthread_test {
 
 std::atomic<bool> selIniDone{false};
 std::atomic<int> selIniDelayMs{0};
@@ -64,8 +64,6 @@ protected:
 
     RaloTestRoot root_;
 };
-
-}  // namespace
 
 TEST_F(RaloControlThread, NumbersStartAtTenAndNameTheThreads) {
     struct Case {
@@ -146,8 +144,6 @@ TEST_F(RaloControlThread, KindWithoutWorkerInterfaceEndsTheProgram) {
         ::testing::ExitedWithCode(777 & 0xFF), "");
 }
 
-namespace {
-
 // Both ends of a fresh pair, as creator and thread see them.
 struct PairEnds {
     PairEnds() : creator(RaloCtrlMainTypeRelayWorker) {
@@ -160,8 +156,6 @@ struct PairEnds {
     RaloCtrlMainC creator;
     RaloCtrlSockC thread;
 };
-
-}  // namespace
 
 TEST_F(RaloControlThread, RecordArrivingInPiecesIsAssembled) {
     PairEnds ends;
@@ -213,11 +207,7 @@ TEST_F(RaloControlThread, EndOfStreamFailsTheReceive) {
     EXPECT_EQ(-1, ends.thread.CtrlRecv());
 }
 
-namespace {
-
 RaloCtrlCmdS shortRecord() { return RaloCtrlCmdS{7, RaloCtrlCmdThreadUp}; }
-
-}  // namespace
 
 TEST_F(RaloControlThread, SendingAShortRecordEndsTheProgram) {
     EXPECT_EXIT(
@@ -228,3 +218,5 @@ TEST_F(RaloControlThread, SendingAShortRecordEndsTheProgram) {
         },
         ::testing::ExitedWithCode(777 & 0xFF), "");
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace ralocrypto_test {
 
 // Cipher record with the attribute text behind it, as in a parameter record.
 struct CipherWithText {
@@ -33,8 +33,6 @@ CipherWithText withText(const std::string& text) {
     record.cipher.RtpCipher = 7;
     return record;
 }
-
-}  // namespace
 
 TEST(RaloCrypto, SuitesKeyAndSalt) {
     struct Case {
@@ -75,3 +73,5 @@ TEST(RaloCrypto, TooLittleRoomIsRefused) {
     EXPECT_EQ(0, RaloCryptoC::decodeBase64CryptoKey(text.c_str(), &suite, nullptr, salt, &keyLength, &saltLength));
     EXPECT_EQ(9u, suite);
 }
+
+}  // namespace

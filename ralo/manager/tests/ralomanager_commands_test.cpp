@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace ralomanager_commands_test {
 
 class CommandTest : public ::testing::Test {
 protected:

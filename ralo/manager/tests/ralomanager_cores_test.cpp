@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace ralomanager_cores_test {
 
 // Confines the child, writes ralo.ini and starts the proxy; its layout.
 RaloCoreC& startConfined(unsigned cpuMask, const std::string& ini) {

@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace ralomanager_descriptors_test {
 
 // Far beyond the 1024 bits of a select set, within the program's limit.
 const int kHighDescriptor = 3000;

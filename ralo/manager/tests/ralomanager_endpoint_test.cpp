@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace ralomanager_endpoint_test {
 
 std::string reconciled(std::uint32_t portRef, std::uint32_t channel) {
     return "handleNewData-1 PortRef=" + std::to_string(portRef) + " Channel=" + std::to_string(channel) + " ";

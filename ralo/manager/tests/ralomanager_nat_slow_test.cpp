@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace {
+namespace ralomanager_nat_slow_test {
 
 const std::uint32_t natSsrc = 0x4A3B2C1D;
 

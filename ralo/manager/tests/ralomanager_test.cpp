@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ralomanager_test {
 
 class TwoPartiesTest : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace ralomanager_unreachable_test {
 
 // True once a socket of this program's own can take the port, within the
 // patience.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace ralopayload_test {
 
 // Buffers are told apart by their object identifiers: a released buffer's
 // identifier is never handed out again in a run this short.
@@ -43,8 +43,6 @@ void heartBeats(int count)
         RaloPayLoadC::heartBeat();
     }
 }
-
-} // namespace
 
 TEST(RaloPayLoad, GivingBackNoneDoesNothing)
 {
@@ -117,3 +115,5 @@ INSTANTIATE_TEST_SUITE_P(
                     ReleaseCase{"FiveHeartBeats", 5, false, 2}, ReleaseCase{"SixHeartBeats", 6, false, 3},
                     ReleaseCase{"TakeBetween", 2, true, 0}),
     [](const testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace ralosrtp_openssl_test {
 
 using Bytes = std::vector<unsigned char>;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ralosrtp_test {
 
 const size_t kTrailerRoom = 10;
 

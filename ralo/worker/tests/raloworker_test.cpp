@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+namespace raloworker_test {
 
 std::vector<unsigned char> bytesOf(size_t length, unsigned char seed)
 {
@@ -39,8 +39,6 @@ std::string info28(const char* name)
     std::snprintf(text, sizeof(text), "In %28s", name);
     return text;
 }
-
-} // namespace
 
 struct PlainCase {
     const char* name;
@@ -372,3 +370,5 @@ TEST(RaloWorker, EndsWhenItsCommandSocketIsClosed)
     EXPECT_TRUE(worker.workerGone());
     EXPECT_EQ(1, ralotest__countTraces("command socket closed by its peer"));
 }
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include <arpa/inet.h>
 #include <cstring>
 
-namespace {
+namespace swicommon_test {
 
 std::string text(CrConErrorC const& result)
 {

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace announcements_test {
 
 using CrConAnnouncements = ConnectionsTest;
 
@@ -35,8 +35,6 @@ std::vector<uint32_t> eventsOf(const std::vector<ConTraceS>& records)
   for (const ConTraceS& record : contest__only(records, 0x6E03)) out.push_back(record.type);
   return out;
 }
-
-}  // namespace
 
 TEST_F(CrConAnnouncements, ListenersComeAndGoUntilTheAnnouncerLeaves)
 {
@@ -87,3 +85,5 @@ TEST_F(CrConAnnouncements, ListenersComeAndGoUntilTheAnnouncerLeaves)
   EXPECT_EQ(h8mInUse(), before);
   for (CrAceC* ace : {source, first, second, stranger}) destroy(ace);
 }
+
+}  // namespace

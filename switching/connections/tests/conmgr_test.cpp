@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace conmgr_test {
 
 using namespace conMgrTest;
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace connectionlifetime_test {
 
 class ConnectionLifetime : public ConnectionsTest {};
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace connections_test {
 
 using CrConConnections = ConnectionsTest;
 

@@ -29,7 +29,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace routes_test {
 
 using namespace conMgrTest;
 using Clock = std::chrono::steady_clock;
@@ -558,8 +558,6 @@ TEST_F(RoutesTest, AnIntruderOnTheOtherNodeMeetsThereTheTargetOrItsWaypoint)
   }
 }
 
-}  // namespace
-
 // A two way over a route turned into a one way: each node's part is made
 // again one way, from the talker to its waypoint and from the other
 // waypoint to the listener. (The switch manager replaces the whole
@@ -760,3 +758,5 @@ TEST_F(RoutesTest, AWaypointWithoutIpMediaEndpointFailsAsAFailedLink)
   EXPECT_EQ(dumpOf(call, false).rfind("Closed", 0), 0u);
   EXPECT_TRUE(commandsFrom(0, 0).empty()) << "nothing for node 0";
 }
+
+}  // namespace

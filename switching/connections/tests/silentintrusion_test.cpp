@@ -19,7 +19,7 @@
 #include <functional>
 #include <sstream>
 
-namespace {
+namespace silentintrusion_test {
 
 const unsigned conn = 0x6161;
 
@@ -52,8 +52,6 @@ std::vector<std::string> words(std::string const& line)
 }
 
 using SilentIntrusion = MixerTest;
-
-}  // namespace
 
 TEST_F(SilentIntrusion, TheListenersChannelsCopyTheEndsTheTwoWaysPathClassGives)
 {
@@ -161,3 +159,5 @@ TEST_F(SilentIntrusion, APathBetweenTwoH2mSlotsCannotBeShared)
     path->deallocate(result);
     dsp();
 }
+
+}  // namespace

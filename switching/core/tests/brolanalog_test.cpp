@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolanalog_test {
 
 using namespace brolAnalog;
 using brolCalls::isdnPort;
@@ -95,8 +95,6 @@ class BrolAnalogSatellite : public BrolAnalog {
     return config;
   }
 };
-
-}  // namespace
 
 TEST_F(BrolAnalog, TwoOffRequestsForbidTheSendSideOnceAndOneOnAllowsItAgain)
 {
@@ -512,8 +510,6 @@ TEST_F(BrolAnalog, TheEndOfAOneWayGivesATrunkItsSendingBackAndDropsItsDtmfTransm
   }
 }
 
-namespace {
-
 // A modulator or alert signal that cannot start toward a line in a call is
 // refused; a satellite also reports it undone to the requester.
 void jobsTowardALineInACall(RequesterPeerC& requester, bool satellite)
@@ -544,8 +540,6 @@ void jobsTowardALineInACall(RequesterPeerC& requester, bool satellite)
   }
 }
 
-}  // namespace
-
 TEST_F(BrolAnalog, JobsTowardALineInACallAreRefusedAndAnsweredWithoutLateReports)
 {
   allocate(subscriberPort, 0, 1);
@@ -561,3 +555,5 @@ TEST_F(BrolAnalogSatellite, JobsTowardALineInACallAreRefusedAndReportedUndone)
   ASSERT_TRUE(step(brolCalls::command({0x6C09, 0xA1, subscriberPort, 0, basicRatePort, 1, 0, 0})));
   jobsTowardALineInACall(requester_, true);
 }
+
+}  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolanalogjobs_test {
 
 using namespace brolAnalog;
 
@@ -57,8 +57,6 @@ void expectNotBefore(long got, long expected, const char* step)
 {
   EXPECT_GE(got, expected - 5) << step;
 }
-
-}  // namespace
 
 TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
 {
@@ -227,3 +225,5 @@ TEST_F(BrolAnalogJobs, TwoCompletionsOfTheFskSenderGiveTwoReportsOfOneReference)
   EXPECT_EQ(done[0].bytes[20], 1);
   EXPECT_EQ(done[1].bytes[20], 0) << "as the DSP reported it";
 }
+
+}  // namespace

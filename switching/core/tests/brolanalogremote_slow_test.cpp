@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace {
+namespace brolanalogremote_slow_test {
 
 using namespace brolTwoNodes;
 
@@ -91,8 +91,6 @@ class BrolAnalogRemote : public BrolTwoNodesTest {
   }
 };
 
-}  // namespace
-
 TEST_F(BrolAnalogRemote, ServicesOfAnotherNodesLineGoThereAndTheirCompletionComesBack)
 {
   ASSERT_TRUE(linkUp());
@@ -118,3 +116,5 @@ TEST_F(BrolAnalogRemote, ServicesOfAnotherNodesLineGoThereAndTheirCompletionCome
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(silent(failureSig, 500)) << "the passed-on requests are not answered here";
 }
+
+}  // namespace

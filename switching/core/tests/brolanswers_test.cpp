@@ -6,7 +6,7 @@
 
 #include "support/brolProgram.h"
 
-namespace {
+namespace brolanswers_test {
 
 const uint32_t failureAnswer = 0x6C25;
 

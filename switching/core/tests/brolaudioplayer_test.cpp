@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+namespace brolaudioplayer_test {
 
 const uint16_t audioPort = 0x77;
 const uint32_t playSig = 0xA800, recordSig = 0xA801, stopPlaySig = 0xA802, stopRecordSig = 0xA803;
@@ -186,8 +186,6 @@ class BrolAudioPlayer : public BrolCallsTest {
   std::string root_;
   uint32_t wpl_ = 0;
 };
-
-}  // namespace
 
 TEST_F(BrolAudioPlayer, RequestsTheEndpointCannotServeAreAnsweredWithTheirResult)
 {
@@ -473,3 +471,5 @@ TEST_F(BrolAudioPlayer, AHeldPartyHearsTheMusicFileAndTheRetrieveFreesThePlayer)
   }
   EXPECT_TRUE(silent(playEndSig, 100)) << "music on hold has no requester";
 }
+
+}  // namespace

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <chrono>
 
-namespace {
+namespace brolauxiliary_test {
 
 const uint32_t answerSig = 0x1D08;
 const uint32_t generalCall = 0xD624;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolcalls_test {
 
 using namespace brolCalls;
 

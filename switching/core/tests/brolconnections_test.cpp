@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolconnections_test {
 
 using namespace brolCalls;
 

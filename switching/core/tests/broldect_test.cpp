@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace broldect_test {
 
 using namespace brolCalls;
 using Clock = std::chrono::steady_clock;

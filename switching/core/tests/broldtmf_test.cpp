@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace broldtmf_test {
 
 using namespace brolCalls;
 using Clock = std::chrono::steady_clock;
@@ -71,8 +71,6 @@ class BrolDtmf : public BrolCallsTest {
   }
 
 };
-
-}  // namespace
 
 TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
 {
@@ -139,3 +137,5 @@ TEST_F(BrolDtmf, AKilledJobStopsAndReportsNothing)
   EXPECT_TRUE(silent(dtmfDoneSig, 800)) << "a killed job has no report";
   EXPECT_EQ(signsSince(start).size(), played) << "nothing sounds after the kill";
 }
+
+}  // namespace

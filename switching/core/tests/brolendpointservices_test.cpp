@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolendpointservices_test {
 
 using namespace brolCalls;
 using Clock = std::chrono::steady_clock;
@@ -138,8 +138,6 @@ class BrolEndpointServices : public BrolCallsTest {
     });
   }
 };
-
-}  // namespace
 
 TEST_F(BrolEndpointServices, RingingAlternatesTheToneBanksSlotsUntilStopped)
 {
@@ -574,3 +572,5 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
     EXPECT_EQ(port(c.direction), "");
   }
 }
+
+}  // namespace

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolfeatures_test {
 
 using namespace brolCalls;
 
@@ -106,8 +106,6 @@ std::pair<uint16_t, uint16_t> endWords(const std::string& line)
 
 const uint16_t setUpOpcode = 0x3F, releaseOpcode = 0x3A, partyFunction = 4, tonePathFunction = 0;
 const uint16_t silenceWord = 0x2003;
-
-}  // namespace
 
 TEST_F(BrolFeatures, AConferenceTakesSixPartiesAndFallsBackToATwoWay)
 {
@@ -415,3 +413,5 @@ TEST_F(BrolFeatures, TheConferenceGivesTheDspEachPartysSlots)
   ASSERT_TRUE(step(command({deleteSig, id, 0, 0, 0, 0, 0, 0})));
   EXPECT_EQ(h8mInUse(), h8mReserved);
 }
+
+}  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolfreedendpoint_test {
 
 using namespace brolCalls;
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace brolinband_test {
 
 using namespace brolCalls;
 
@@ -70,8 +70,6 @@ class BrolInBand : public BrolRealIsdnTest {
 
   uint16_t port_ = isdnPort;
 };
-
-}  // namespace
 
 TEST_F(BrolInBand, TheBaseRefusesWhatOnlyOtherKindsServe)
 {
@@ -212,3 +210,5 @@ TEST_F(BrolInBand, AGeneratorStartedOnAnOwnSlotHeldAlreadyPlaysIntoIt)
   EXPECT_EQ(portSlot(0), held["ownRead"]) << "the port hears the slot played into";
   EXPECT_TRUE(dsps_->waitFor([&] { return setUpOn(from, held["ownRead"]); }));
 }
+
+}  // namespace

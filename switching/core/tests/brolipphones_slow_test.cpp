@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace brolipphones_slow_test {
 
 using namespace brolTwoNodes;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolipphones_test {
 
 using namespace brolCalls;
 

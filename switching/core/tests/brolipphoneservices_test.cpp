@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolipphoneservices_test {
 
 using namespace brolCalls;
 

@@ -6,7 +6,7 @@
 
 using namespace brolCalls;
 
-namespace {
+namespace brolmediaproxy_test {
 
 const uint16_t proxyPort = 60;
 const uint32_t mediaProxyUpSig = 0xE215;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sys/wait.h>
 
-namespace {
+namespace brolmusiconhold_slow_test {
 
 using namespace brolTwoNodes;
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace {
+namespace brolmusiconhold_test {
 
 using namespace brolCalls;
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace {
+namespace brolpacing_test {
 
 const uint32_t swiMgrRecord = 0x6E01;
 const uint32_t dumpRecord = 0x6E0A;

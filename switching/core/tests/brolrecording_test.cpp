@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolrecording_test {
 
 using namespace brolCalls;
 
@@ -84,8 +84,6 @@ ExsimBytes stopRecording()
   broltest__putNet32(bytes, 20, BrolRealIsdnTest::channelB);
   return bytes;
 }
-
-}  // namespace
 
 TEST_F(BrolRecorder, TheRecorderStartsOnTheMixAndTheStopGivesEverythingBack)
 {
@@ -222,3 +220,5 @@ TEST_F(BrolRecording, AStartWithoutOriginTakesItsSenderAndAFailureIsAnswered)
   barrier();
   EXPECT_EQ(h8mInUse(), h8mReserved);
 }
+
+}  // namespace

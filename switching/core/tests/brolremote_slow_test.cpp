@@ -6,7 +6,7 @@
 
 #include <sys/wait.h>
 
-namespace {
+namespace brolremote_slow_test {
 
 using namespace brolTwoNodes;
 

@@ -7,7 +7,7 @@
 
 #include <sys/wait.h>
 
-namespace {
+namespace brolremoteconnections_slow_test {
 
 using namespace brolTwoNodes;
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace brolremoteipservices_slow_test {
 
 using namespace brolTwoNodes;
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace brolremoteservices_slow_test {
 
 using namespace brolTwoNodes;
 

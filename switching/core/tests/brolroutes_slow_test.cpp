@@ -11,7 +11,7 @@
 
 #include <sys/wait.h>
 
-namespace {
+namespace brolroutes_slow_test {
 
 using namespace brolTwoNodes;
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace brolsatellitereports_slow_test {
 
 using namespace brolTwoNodes;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace brolservicereports_test {
 
 using namespace brolCalls;
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace brolsimpleconnects_test {
 
 using namespace brolCalls;
 

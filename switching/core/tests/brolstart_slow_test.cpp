@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace {
+namespace brolstart_slow_test {
 
 class BrolSilentHardware : public BrolProgramTest {
  protected:

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <sys/wait.h>
 
-namespace {
+namespace brolstart_test {
 
 class BrolStart : public BrolProgramTest {};
 

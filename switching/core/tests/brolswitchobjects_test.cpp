@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-namespace {
+namespace brolswitchobjects_test {
 
 const uint32_t allocSig = 0x6C01;
 const uint32_t shareSig = 0x6C02;

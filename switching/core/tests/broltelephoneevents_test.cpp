@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace broltelephoneevents_test {
 
 using namespace brolCalls;
 
@@ -140,8 +140,6 @@ class BrolTelephoneEvents : public BrolCallsTest {
   }
 };
 
-}  // namespace
-
 TEST_F(BrolTelephoneEvents, WithEventsNegotiatedDigitsComeOnlyAsEvents)
 {
   start(101);
@@ -167,3 +165,5 @@ TEST_F(BrolTelephoneEvents, WithoutEventsDigitsComeAsDecodedTonesOnly)
       {"the IP side's event", ipEvent('7'), 0, 0},
   });
 }
+
+}  // namespace

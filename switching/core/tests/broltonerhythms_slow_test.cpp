@@ -8,7 +8,7 @@
 
 #include <sys/wait.h>
 
-namespace {
+namespace broltonerhythms_slow_test {
 
 using namespace brolToneRhythms;
 using namespace brolTwoNodes;

@@ -8,7 +8,7 @@
 
 #include "exchangesim.h"
 
-namespace {
+namespace broltonerhythms_test {
 
 using namespace brolToneRhythms;
 

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace {
+namespace musiconhold_test {
 
 const std::string musicDirectory = "/home/orbalin/voice/music";
 const uint32_t startSig = 0xA808;

@@ -10,7 +10,7 @@
 
 #include <arpa/inet.h>
 
-namespace {
+namespace swifacade_test {
 
 struct FieldS {
     size_t offset;

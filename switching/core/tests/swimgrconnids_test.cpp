@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace {
+namespace swimgrconnids_test {
 
 void setRole(bool satellite)
 {

@@ -11,7 +11,7 @@
 #include <arpa/inet.h>
 #include <sstream>
 
-namespace {
+namespace swiobserver_test {
 
 // Writes every call as a line.
 class RecordingObserverC : public CrSwiAsynchObserverC {

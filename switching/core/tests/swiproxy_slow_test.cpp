@@ -5,7 +5,7 @@
 
 #include "CrSwiAsynchProxyC.h"
 
-namespace {
+namespace swiproxy_slow_test {
 
 class SwiProxySilent : public SwiLayerTest {
  protected:

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace swiproxy_test {
 
 const size_t commandSize = 80;
 const size_t wordsAt = 36;

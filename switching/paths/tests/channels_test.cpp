@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace {
+namespace channels_test {
 
 class Channels : public PathTest {};
 

@@ -24,7 +24,7 @@
 #include <memory>
 #include <typeinfo>
 
-namespace {
+namespace h2mpaths_test {
 
 const unsigned conn = 0x5151;
 const std::string undefinedEnd = "end=20817 rd=255/255/0 wr=255/255/0";

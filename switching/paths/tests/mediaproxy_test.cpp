@@ -12,7 +12,7 @@
 #include <arpa/inet.h>
 #include <functional>
 
-namespace {
+namespace mediaproxy_test {
 
 struct CommandS {
     uint32_t sigNo;

@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace mixerfaults_test {
 
 const unsigned conn = 0x4713;
 using PathP = std::unique_ptr<CrConConnPathC>;

@@ -18,7 +18,7 @@
 #include <memory>
 #include <typeinfo>
 
-namespace {
+namespace mixerpaths_test {
 
 const unsigned conn = 0x5151;
 using PathP = std::unique_ptr<CrConConnPathC>;

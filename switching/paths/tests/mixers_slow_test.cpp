@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-namespace {
+namespace mixers_slow_test {
 
 using SilentManager = MixerTest;
 

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace mixers_test {
 
 const unsigned conn = 0x4711;
 const uint32_t acmNote = 7;

@@ -16,7 +16,7 @@
 #include <regex>
 #include <typeinfo>
 
-namespace {
+namespace paths_test {
 
 struct EndS {
     std::string read;

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace realdspmixers_test {
 
 const unsigned conn = 0x4712;
 // The channel the tone bank's silence or tone reaches a mixer through, and
@@ -38,8 +38,6 @@ protected:
     static std::string w(unsigned party) { return word(mixersteps__end(conn, party).writeTimeSlot()); }
     static std::string tone(CrToneEnum which) { return word(mixersteps__toneSlot(which)); }
 };
-
-}  // namespace
 
 TEST_F(RealDspMixers, AConferenceSetsUpItsPartiesFromTheSecondOnAndGoesAtTwo)
 {
@@ -173,3 +171,5 @@ TEST_F(RealDspMixers, AnAnnouncementNeedsNoDsp)
     EXPECT_TRUE(acm.resetAccess(result, conn));
     EXPECT_TRUE(commands().empty());
 }
+
+}  // namespace

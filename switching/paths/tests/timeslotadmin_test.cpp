@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace timeslotadmin_test {
 
 HwRequestH2mHighwayConfigS config(unsigned char version, unsigned char highways)
 {

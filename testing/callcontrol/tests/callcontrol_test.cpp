@@ -12,7 +12,7 @@
 #include <regex>
 #include <sstream>
 
-namespace {
+namespace callcontrol_test {
 
 class CallControl : public RunningSystemTest {};
 
@@ -36,8 +36,6 @@ std::vector<std::string> linesWith(const std::string& text, const std::string& p
     if (line.find(part) != std::string::npos) lines.push_back(line);
   return lines;
 }
-
-}  // namespace
 
 TEST_F(CallControl, ARoundOfTheDaySucceedsEndToEnd)
 {
@@ -73,3 +71,5 @@ TEST_F(CallControl, ARoundOfTheDaySucceedsEndToEnd)
   EXPECT_NE(info.find("A-law"), std::string::npos) << info;
   EXPECT_GT(std::stod(command("soxi -D " + wav)), 1.0) << "seconds recorded";
 }
+
+}  // namespace

@@ -10,7 +10,7 @@
 
 #include <csignal>
 
-namespace {
+namespace restartedbrol_test {
 
 class RestartedBrol : public RunningSystemTest {};
 
@@ -20,8 +20,6 @@ size_t count(const std::string& text, const std::string& part)
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
-
-}  // namespace
 
 TEST_F(RestartedBrol, IsStartedAgainAndServes)
 {
@@ -43,3 +41,5 @@ TEST_F(RestartedBrol, IsStartedAgainAndServes)
   const pid_t round = run("testing/callcontrol/callcontrol", "callcontrol", {"1"});
   EXPECT_EQ(testpeers__waitChild(round, 4 * runningPatienceMs), 0) << output("callcontrol");
 }
+
+}  // namespace

@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace dwupcomdaemon_test {
 
 struct DeliveredS {
     unsigned short type;

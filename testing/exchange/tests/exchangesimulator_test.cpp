@@ -19,7 +19,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace {
+namespace exchangesimulator_test {
 
 const uint64_t bsd = 0xB5D0001;
 const uint64_t socketHandle = 0x50C0001;

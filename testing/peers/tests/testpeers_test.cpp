@@ -11,7 +11,7 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace {
+namespace testpeers_test {
 
 const uint32_t question = 0x100;
 const uint32_t answer = 0x101;

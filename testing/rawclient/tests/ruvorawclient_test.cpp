@@ -8,7 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace {
+namespace ruvorawclient_test {
 
 // A listener in a private directory standing in for the server.
 class FakeServer : public ::testing::Test {
@@ -52,8 +52,6 @@ class FakeServer : public ::testing::Test {
   int listener_ = -1, peer_ = -1;
   std::unique_ptr<RuvoRawClientC> client_;
 };
-
-}  // namespace
 
 TEST_F(FakeServer, CopiedSendWritesTheMessageThenTheSignal) {
   ASSERT_TRUE(client_->sendCopied(CS_SEND_NOWAIT, 0x01000002, 0x01000003, 0x6C01, {'h', 'i'}));
@@ -105,3 +103,5 @@ TEST_F(FakeServer, BadLengthAndClosedStream) {
   ::shutdown(peer_, SHUT_WR);
   EXPECT_EQ(client_->receive(got, 1000), RuvoRawResultE::closed);
 }
+
+}  // namespace

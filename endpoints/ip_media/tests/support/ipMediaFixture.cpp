@@ -2,6 +2,7 @@
 
 #include "program/dspClientProtocol.h"
 #include "support/oselTestProgram.h"
+#include "support/switchMonitorSigs.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -12,8 +13,8 @@
 namespace {
 
 const uint32_t aceRecordSig = 0x6E02;
-const uint32_t textSig = 0x6E05;
-const uint32_t dumpSig = 0x6E0A;
+using switchMonitorSigs::textSig;
+using switchMonitorSigs::dumpSig;
 const uint32_t aceNote = 1;
 const uint32_t aceError = 6;
 

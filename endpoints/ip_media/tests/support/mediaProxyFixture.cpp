@@ -1,6 +1,7 @@
 #include "support/mediaProxyFixture.h"
 
 #include "support/oselTestProgram.h"
+#include "support/switchMonitorSigs.h"
 
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "HeapStr.h"
@@ -13,9 +14,9 @@ namespace {
 
 const uint32_t subscribe = 0xCE1D;
 const uint32_t startupComplete = 0xCE1A;
-const uint32_t textSig = 0x6E05;
+using switchMonitorSigs::textSig;
 const uint32_t aceSig = 0x6E02;
-const uint32_t dumpSig = 0x6E0A;
+using switchMonitorSigs::dumpSig;
 const uint32_t raloTraceSig = 0x6E0D;
 const uint32_t aceNoteKind = 1;
 const uint32_t aceErrorKind = 6;

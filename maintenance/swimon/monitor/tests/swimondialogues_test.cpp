@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace swimondialogues_test {
 
 TEST_F(SwiMonDialogues, Scripts)
 {

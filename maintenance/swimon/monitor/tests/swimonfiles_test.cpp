@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-namespace {
+namespace swimonfiles_test {
 
 const std::string logs = "/home/orbalin/logs/swi/";
 

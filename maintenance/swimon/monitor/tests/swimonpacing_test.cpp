@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
+namespace swimonpacing_test {
 
 const std::string deleted = "[SwiMgr] Delete Connection, ConnId ";
 const std::string dataMissing = "[Info  ] Data missing at this point ....\r\n";

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace {
+namespace swimonrecorder_slow_test {
 
 const long recorderMs = 240000;
 

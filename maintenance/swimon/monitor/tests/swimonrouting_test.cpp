@@ -7,7 +7,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
-namespace {
+namespace swimonrouting_test {
 
 class SwiMonRouting : public SwiMonBrolTest {
  protected:

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace swimonsession_test {
 
 const uint32_t statisticsSig = 0x6C52;
 

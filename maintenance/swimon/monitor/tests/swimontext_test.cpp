@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace swimontext_test {
 
 // A record of the family with the type (or kind) at +28 and 32-bit values
 // from +32; bytes set one by one after.

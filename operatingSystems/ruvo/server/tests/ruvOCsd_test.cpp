@@ -16,7 +16,7 @@
 #include "ruvocliserthread.h"
 #include "ruvomemory.h"
 
-namespace {
+namespace ruvOCsd_test {
 
 constexpr uint32_t kBits = RUVOCSD__UDS | RUVOCSD__SERVER_SIDE | RUVOCSD__USER_MODULE;
 

@@ -6,7 +6,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvoattach_test {
 
 constexpr uint32_t kAttachSig = 252;
 

@@ -17,7 +17,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvoconsole_console_test {
 
 constexpr uint16_t kConsolePort = 19789;
 

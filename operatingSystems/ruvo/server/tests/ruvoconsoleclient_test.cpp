@@ -25,7 +25,7 @@
 
 #include "support/ruvoServerProcess.h"
 
-namespace {
+namespace ruvoconsoleclient_test {
 
 constexpr uint16_t kConsolePort = 19789;
 

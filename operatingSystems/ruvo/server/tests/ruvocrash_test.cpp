@@ -10,7 +10,7 @@
 
 #include "support/ruvoServerProcess.h"
 
-namespace {
+namespace ruvocrash_test {
 
 bool exists(const std::string& path) {
   struct stat info;

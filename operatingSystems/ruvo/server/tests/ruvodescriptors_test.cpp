@@ -13,7 +13,7 @@
 
 #include "support/ruvoServerProcess.h"
 
-namespace {
+namespace ruvodescriptors_test {
 
 void raiseOwnFileLimit(rlim_t limit) {
   rlimit own{limit, limit};

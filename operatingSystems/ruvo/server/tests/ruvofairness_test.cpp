@@ -9,7 +9,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvofairness_test {
 
 class RuvoFairnessTest : public RuvoTwoModulesTest {};
 

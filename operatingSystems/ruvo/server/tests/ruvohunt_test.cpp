@@ -9,7 +9,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvohunt_test {
 
 constexpr uint32_t kHuntSig = 251;
 

@@ -6,7 +6,7 @@
 
 #include "ruvomemory.h"
 
-namespace {
+namespace ruvoidarray_test {
 
 class RuvoIdArrayTest : public ::testing::Test {
  protected:

@@ -11,7 +11,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvolink_slow_test {
 
 constexpr uint32_t kHuntSig = 251;
 constexpr uint32_t kAttachSig = 252;

@@ -13,7 +13,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvolinkpeer_test {
 
 constexpr uint32_t kHuntSig = 251;
 constexpr uint32_t kAttachSig = 252;

@@ -9,7 +9,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvolinksupervision_slow_test {
 
 TEST(RuvoLinkSupervisionSlowTest, APeerThatAnswersNoPingIsGivenUpAndItsLinkProcessCloses) {
   const uint16_t linkPort = ruvoTest__freePort();

@@ -11,7 +11,7 @@
 #include "ruvocliserthread.h"
 #include "support/ruvoServerProcess.h"
 
-namespace {
+namespace ruvologger_test {
 
 class RuvoLoggerTest : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 
 #include "ruvomemory.h"
 
-namespace {
+namespace ruvomodule_test {
 
 class RuvoModuleTest : public ::testing::Test {
  protected:

@@ -11,7 +11,7 @@
 #include "ruvoProtocol.h"
 #include "support/ruvoServerProcess.h"
 
-namespace {
+namespace ruvomodules_test {
 
 std::vector<std::string> infoOpenNames(RuvoRawClientC& client, size_t count) {
   std::vector<std::string> names;

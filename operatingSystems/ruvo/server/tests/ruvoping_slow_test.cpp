@@ -7,7 +7,7 @@
 #include "ruvoProtocol.h"
 #include "support/ruvoServerProcess.h"
 
-namespace {
+namespace ruvoping_slow_test {
 
 TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   RuvoServerProcessC server;

@@ -9,7 +9,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvoprocess_test {
 
 constexpr uint32_t kOwnSpid = 0x01000001;
 

@@ -6,7 +6,7 @@
 
 #include "ruvomemory.h"
 
-namespace {
+namespace ruvoreflist_test {
 
 class RuvoRefListTest : public ::testing::Test {
  protected:

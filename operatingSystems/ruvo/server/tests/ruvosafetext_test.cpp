@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-namespace {
+namespace ruvosafetext_test {
 
 TEST(RuvoSafeTextTest, AsctimeFormMatchesTheCLibrary) {
   for (time_t t : {time_t(0), time_t(951782400) /* leap day 2000 */, time_t(1797225913), time_t(4107542400),

@@ -18,7 +18,7 @@
 #include "ruvothreads.h"
 #include "ruvotimo.h"
 
-namespace {
+namespace ruvoservices_test {
 
 constexpr uint64_t kMs = 1000000;
 constexpr int kSocket = 7;  // no module behind it: answers go nowhere

@@ -10,7 +10,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvosignal_test {
 
 constexpr uint32_t kDeliveredSendMark = 0x10000 | 0x40;
 

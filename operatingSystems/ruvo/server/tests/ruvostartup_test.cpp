@@ -11,7 +11,7 @@
 #include "support/ruvoServerProcess.h"
 #include "testchild.h"
 
-namespace {
+namespace ruvostartup_test {
 
 TEST(RuvoStartupTest, ClosedStandardDescriptorsAreOpenedOnDevNullSoNoSocketTakesThem) {
   RuvoServerOptionsS options;

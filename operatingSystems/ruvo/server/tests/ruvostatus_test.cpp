@@ -13,7 +13,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvostatus_test {
 
 constexpr uint32_t kRuvoSpid = 0x01000001;  // "#RUVO#", opened before the first process
 constexpr uint32_t kMoreChunks = 0x33445501;

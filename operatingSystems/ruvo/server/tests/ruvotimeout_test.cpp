@@ -9,7 +9,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvotimeout_test {
 
 // The server counts time per pass of its loop, so a timer may end up to a
 // pass early.

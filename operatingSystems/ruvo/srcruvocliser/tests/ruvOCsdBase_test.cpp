@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace ruvOCsdBase_test {
 
 bool isOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace ruvoCliSerConfig_test {
 
 const std::string comment = "# \n# first sign # in line means is a comment line\n"
                             "# first line which is not a comment line holds the value\n";

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace ruvoCliSerStr_test {
 
 std::string taken(char* text) {
   std::string copy = text ? text : "(null)";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ruvoProtocol_test {
 
 std::vector<uint8_t> fromHex(const std::string& text) {
   std::vector<uint8_t> bytes;
@@ -47,8 +47,6 @@ struct Golden {
 void expectGolden(const Golden& g) {
   EXPECT_EQ(toHex(g.message), toHex(fromHex(g.bytes))) << g.what;
 }
-
-}  // namespace
 
 TEST(RuvoProtocol, RequestsByteForByte) {
   const uint32_t filter[3] = {0x473A, 7, 0x80000200};
@@ -277,3 +275,5 @@ TEST(RuvoProtocol, StreamLengthLimits) {
   EXPECT_EQ(ruvoProtocol__csHunt(CS_HUNT, 1, 1, 0, kHuntSig, std::string(512, 'n').c_str()).size(), 104u + 513);
   EXPECT_TRUE(ruvoProtocol__csOpen(1, 1, 0, std::string(64000, 'n').c_str()).empty());
 }
+
+}  // namespace

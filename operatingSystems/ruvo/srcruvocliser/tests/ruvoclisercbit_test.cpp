@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ruvoclisercbit_test {
 
 constexpr int kModule = 3;
 
@@ -72,8 +72,6 @@ std::vector<uint64_t> ids(const ruvoclisercbit__Node* n) {
   auto* list = reinterpret_cast<ruvoclisercbit__IdList*>(n->rec.data);
   return std::vector<uint64_t>(ruvoclisercbit__ids(list), ruvoclisercbit__ids(list) + list->count);
 }
-
-}  // namespace
 
 TEST(RuvoCliSerCbit, RandomInsertsAndRemovesMirrorStdMap) {
   ruvoclisercbit__Tree* tree = newTree(ruvoclisercbit__type1);
@@ -221,3 +219,5 @@ TEST(RuvoCliSerCbitDeathTest, FaultsOfUseEndTheProgram) {
   ruvoclisercbit__Tree* other = nullptr;
   EXPECT_DEATH(ruvoclisercbit__createTree(kModule, &other, 3), "invalid argument! type");
 }
+
+}  // namespace

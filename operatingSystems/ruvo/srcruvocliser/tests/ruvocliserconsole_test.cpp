@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ruvocliserconsole_test {
 
 std::vector<std::string> ran;
 void workShow() { ran.push_back("sdbase show"); }
@@ -45,8 +45,6 @@ std::vector<std::string> runLine(const std::string& text, size_t length) {
   ruvoc_con__incoming(output, nullptr, static_cast<int>(line.size()), line.data());
   return ran;
 }
-
-}  // namespace
 
 TEST(RuvoCliSerConsole, OutgoingWithoutOutputFunctionDoesNothing) {
   ruvoc_con__outgoing(ruvoc_con__answerLine, "%s", "lost");
@@ -99,14 +97,11 @@ TEST(RuvoCliSerConsole, RegistrationRules) {
   for (ruvoc_con__Node* n = top->first.next; n != &top->last; n = n->next) order.push_back(n->word);
   EXPECT_EQ(order, (std::vector<std::string>{"!x", "a", "b", "c", "}z"}));
 }
-
-namespace {
 void workAnswers() {
   ruvoc_con__outgoing(ruvoc_con__answerOpen, "%s", "");
   ruvoc_con__outgoing(ruvoc_con__answerLine, "to be freed = %s ", "sd=   5/0x005");
   ruvoc_con__outgoing(ruvoc_con__answerClose, "%s", "");
 }
-}  // namespace
 
 TEST(RuvoCliSerConsole, WorkAnswersThroughTheLinesConsole) {
   ruvoc_con__init(nullptr);
@@ -121,3 +116,5 @@ TEST(RuvoCliSerConsole, WorkAnswersThroughTheLinesConsole) {
   EXPECT_EQ(answers[1].text, "to be freed = sd=   5/0x005 ");
   EXPECT_EQ(answers[2].kind, ruvoc_con__answerClose);
 }
+
+}  // namespace

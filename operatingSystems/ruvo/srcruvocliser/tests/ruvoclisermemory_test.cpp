@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <regex>
 
-namespace {
+namespace ruvoclisermemory_test {
 
 using ruvoclisermemory::BlockHeader;
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <regex>
 
-namespace {
+namespace ruvocliserprint_test {
 
 const char* const channelFile = "chan.txt";
 

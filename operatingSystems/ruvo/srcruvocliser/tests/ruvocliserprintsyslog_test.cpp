@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace ruvocliserprintsyslog_test {
 
 // A logger stand-in that records its argument count and its one argument.
 class LoggerCommand : public ::testing::Test {

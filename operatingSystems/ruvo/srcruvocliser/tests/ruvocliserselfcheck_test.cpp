@@ -16,7 +16,7 @@ TEST(RuvoCliSerSelfCheck, PatternValuesInHostOrder) {
   EXPECT_EQ(ruvocliserselfcheck__patternValue(300, 2), 0x2D2Cu);  // wraps at 256
 }
 
-namespace {
+namespace ruvocliserselfcheck_test {
 // The send request as it would be with the destination moved by four bytes
 // and the named sender widened to 64 bits.
 struct BrokenSend {
@@ -27,7 +27,6 @@ struct BrokenSend {
   uint32_t destSpid;
   uint64_t namedSender;
 };
-}  // namespace
 
 TEST(RuvoCliSerSelfCheck, MovedOrWidenedFieldFails) {
   const auto dest = [](const BrokenSend& r) { return r.destSpid; };
@@ -37,3 +36,5 @@ TEST(RuvoCliSerSelfCheck, MovedOrWidenedFieldFails) {
   EXPECT_FALSE(ruvocliserselfcheck__fieldReads<BrokenSend>(named, 64, 4));
   EXPECT_TRUE(ruvocliserselfcheck__fieldReads<BrokenSend>(mode, 52, 4));
 }
+
+}  // namespace

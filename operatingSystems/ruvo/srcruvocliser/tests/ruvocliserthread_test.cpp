@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace ruvocliserthread_test {
 
 std::string expectedTag(const char* name) {
   char tag[32];

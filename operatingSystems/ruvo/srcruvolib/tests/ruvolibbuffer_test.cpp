@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace ruvolibbuffer_test {
 
 class RuvolibBufferPools : public ::testing::Test {
  protected:

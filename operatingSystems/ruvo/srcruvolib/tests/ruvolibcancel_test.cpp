@@ -20,7 +20,7 @@
 #include <pthread.h>
 #include <thread>
 
-namespace {
+namespace ruvolibcancel_test {
 
 const int limitMs = 5000;
 

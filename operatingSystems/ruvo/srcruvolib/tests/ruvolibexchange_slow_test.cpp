@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-namespace {
+namespace ruvolibexchange_slow_test {
 
 const uint32_t count = 100000;
 const uint32_t dataSig = 0x1000;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace ruvolibhunt_test {
 
 const uint32_t quitSig = 0x2000;
 const uint32_t limitMs = 5000;

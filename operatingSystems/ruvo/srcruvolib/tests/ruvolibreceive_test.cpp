@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <chrono>
 
-namespace {
+namespace ruvolibreceive_test {
 
 using Clock = std::chrono::steady_clock;
 

@@ -19,7 +19,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace ruvolibserverdown_slow_test {
 
 using Clock = std::chrono::steady_clock;
 

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <future>
 
-namespace {
+namespace ruvolibsilentopen_slow_test {
 
 using Clock = std::chrono::steady_clock;
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
-namespace {
+namespace ruvolibtcp_test {
 
 const uint32_t requestSig = 0x500;
 const uint32_t replySig = 0x501;

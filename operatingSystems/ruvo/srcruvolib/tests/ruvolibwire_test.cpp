@@ -23,7 +23,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace ruvolibwire_test {
 
 const uint32_t moduleRef = 0x77;
 const uint32_t spidA = 0x00020005;

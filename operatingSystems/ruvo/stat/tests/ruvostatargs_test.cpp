@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ruvostatargs_test {
 
 struct ParseS {
   int result;

@@ -12,7 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace {
+namespace ruvostatcommand_test {
 
 // A listener where the tool's library would connect; nothing answers it.
 class Listener {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace ruvostatlive_test {
 
 const uint32_t readySig = 0x7777;
 const uint32_t quitSig = 0xABCD;
@@ -187,8 +187,6 @@ TEST_F(RuvoStatLive, RowsWithoutDetails) {
   EXPECT_EQ(runTool({"-s"}).out.size(), run.out.size()) << "-s changes nothing";
 }
 
-}  // namespace
-
 TEST_F(RuvoStatLive, EveryDetailGroup) {
   const ToolRunS run = runTool({"-a", "-f", "-H", "-q", "-T"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -280,3 +278,5 @@ TEST_F(RuvoStatLive, ExtraOptionsShowTheKernelCoreAndConnChangesNothing) {
   EXPECT_NE(table.at("#RUVO#").find(" osCore  "), std::string::npos);
   EXPECT_EQ(table.count("holder"), 1u);
 }
+
+}  // namespace

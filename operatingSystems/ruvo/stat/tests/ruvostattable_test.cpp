@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ruvostattable_test {
 
 const std::string header = "   PID spid       type    state  queue attach(f/t) hunt  tmo   name\n\n";
 const std::string longName = "betaWithAVeryLongNameThatDoesNotFitIntoTheThreadRecord";

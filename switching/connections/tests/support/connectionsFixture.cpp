@@ -12,7 +12,7 @@
 
 namespace {
 
-const uint32_t errorReport = 0x1101;
+const uint32_t errorReportSig = 0x1101;
 const uint32_t dspInfo = 0x6E0D;
 
 std::string textAt(const OselBytes& bytes, size_t at)
@@ -56,7 +56,7 @@ void ConnectionsTest::SetUp()
   for (uint32_t sigNo = 0x6E01; sigNo <= 0x6E0F; ++sigNo) records.push_back({sigNo, nullptr});
   monitor_ = std::make_unique<OselRecordingPeerC>("crMonSwitchProc", records);
   errors_ = std::make_unique<OselRecordingPeerC>(
-      "maErrProc", std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{errorReport, nullptr}});
+      "maErrProc", std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{{errorReportSig, nullptr}});
   ASSERT_TRUE(monitor_->start());
   ASSERT_TRUE(errors_->start());
   crConH8mTimeSlotAdminInit();

@@ -18,7 +18,7 @@ const size_t fskReceiversAt = 82, fskSendersAt = 84;
 std::vector<PortTablePortS> boardPorts()
 {
   auto port = [](uint16_t portRef, uint8_t interfaceType, uint8_t hwType, unsigned channel, uint8_t slot) {
-    PortTablePortS one{portRef, portRef, interfaceType, hwType, 0x10000u + portRef, switchingDevice, 0, {}};
+    PortTablePortS one{portRef, portRef, interfaceType, hwType, 0x10000u + portRef, brolAnalog::switchingDevice, 0, {}};
     one.channels[channel] = {1, slot, 2, static_cast<uint8_t>(slot + 10)};
     return one;
   };

@@ -48,7 +48,7 @@ ExchangeSimConfigS BrolCallsTest::exchange() const
 
 std::vector<PortTablePortS> BrolCallsTest::portTable() const
 {
-  PortTablePortS isdn{isdnHwPort, 5, 3, 14, 0x5100, switchingDevice, 0, {}};
+  PortTablePortS isdn{isdnHwPort, 5, 3, 14, 0x5100, brolCalls::switchingDevice, 0, {}};
   isdn.channels[1] = isdnHwSlots;
   return {isdn};
 }

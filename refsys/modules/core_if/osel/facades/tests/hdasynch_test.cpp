@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace hdasynch_test {
 
 using Answers = std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>;
 

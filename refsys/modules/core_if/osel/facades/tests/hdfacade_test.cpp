@@ -15,7 +15,7 @@
 #include <array>
 #include <chrono>
 
-namespace {
+namespace hdfacade_test {
 
 using Args = std::array<unsigned long long, 6>;
 

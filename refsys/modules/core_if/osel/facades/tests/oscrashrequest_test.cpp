@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace oscrashrequest_test {
 
 const int signalledStatus = 42;
 

@@ -6,7 +6,7 @@
 
 #include <sys/wait.h>
 
-namespace {
+namespace osfacade_link_slow_test {
 
 using namespace fptest;
 

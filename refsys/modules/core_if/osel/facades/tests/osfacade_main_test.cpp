@@ -25,7 +25,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace osfacade_main_test {
 
 using namespace fptest;
 

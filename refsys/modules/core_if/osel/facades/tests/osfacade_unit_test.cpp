@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace osfacade_unit_test {
 
 TEST(OsLnhNodeList, PendingStatesFollowTheEvents)
 {

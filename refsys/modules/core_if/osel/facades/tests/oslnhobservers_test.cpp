@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace {
+namespace oslnhobservers_test {
 
 class NodeObservers : public OselLayerProcessTest {};
 

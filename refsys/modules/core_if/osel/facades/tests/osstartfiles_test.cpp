@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-namespace {
+namespace osstartfiles_test {
 
 class OsStartFiles : public OselRootTest {
  protected:

@@ -10,7 +10,7 @@
 
 #include <arpa/inet.h>
 
-namespace {
+namespace smallfacade_test {
 
 uint16_t networkField(const OselBytes& bytes, size_t offset) { return ntohs(oseltest__field<uint16_t>(bytes, offset)); }
 

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-namespace {
+namespace smfacade_slow_test {
 
 using Clock = std::chrono::steady_clock;
 

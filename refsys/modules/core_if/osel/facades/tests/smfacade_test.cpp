@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace smfacade_test {
 
 using Fields = std::vector<std::pair<unsigned, std::vector<uint8_t>>>;
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace oselalarm_test {
 
 const uint32_t alarmSig = 0x4711;
 const uint32_t timeoutSig = 0x4712;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
+namespace oselbuildinfo_test {
 
 class OselBuildInfo : public OselRootTest {
  protected:

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
+namespace oselcalendar_test {
 
 class OselCalendar : public ::testing::Test {
  protected:

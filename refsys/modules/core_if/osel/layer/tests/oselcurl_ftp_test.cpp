@@ -4,7 +4,7 @@
 #include <ctime>
 #include <sys/stat.h>
 
-namespace {
+namespace oselcurl_ftp_test {
 
 class FtpVolume : public OselServedTest {
  protected:

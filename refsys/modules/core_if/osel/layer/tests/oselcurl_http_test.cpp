@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-namespace {
+namespace oselcurl_http_test {
 
 class HttpVolume : public OselServedTest {
  protected:

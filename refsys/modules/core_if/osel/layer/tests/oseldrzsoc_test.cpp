@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace oseldrzsoc_test {
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace oselidentity_test {
 
 int queries = 0;
 uint32_t answer = 0;

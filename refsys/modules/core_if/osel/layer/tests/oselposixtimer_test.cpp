@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace oselposixtimer_test {
 
 struct Counter {
   std::atomic<int> calls{0};

@@ -14,7 +14,7 @@
 #include <atomic>
 #include <ctime>
 
-namespace {
+namespace oselrecordlifetime_test {
 
 const int32_t priority = 10;
 std::atomic<uint32_t> lifetimeMs{0};

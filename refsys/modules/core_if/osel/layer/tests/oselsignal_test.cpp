@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-namespace {
+namespace oselsignal_test {
 
 const int stopLimitMs = 10000;
 

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace oselstoplatethread_test {
 
 std::atomic<bool> bodyEnded{false};
 

@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-namespace {
+namespace oselthread_test {
 
 const int stopLimitMs = 10000;
 

@@ -13,7 +13,7 @@
 
 #include <cerrno>
 
-namespace {
+namespace oselthreadidzero_test {
 
 class ThreadIdZero : public OselLayerProcessTest {};
 

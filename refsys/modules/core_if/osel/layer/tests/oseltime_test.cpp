@@ -16,7 +16,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-namespace {
+namespace oseltime_test {
 
 // Never the machine's clock: the setting is forced before its first use.
 void refuseClockSetting() {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
-namespace {
+namespace oseltrace_test {
 
 // "yy.mm.dd  HH:MM:SS.uuuuuu" in front of every line.
 const size_t timeTextLength = 25;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace {
+namespace oselwrap_test {
 
 TEST(OselWrapVolume, ThePrefixDecidesTheVolumeLiterally) {
   struct Case {

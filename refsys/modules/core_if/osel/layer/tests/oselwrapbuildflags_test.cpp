@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace oselwrapbuildflags_test {
 
 class BuildFlags : public OselRootTest {};
 

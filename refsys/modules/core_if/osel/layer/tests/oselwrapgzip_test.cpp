@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace oselwrapgzip_test {
 
 class GzipVolume : public OselRootTest {
  protected:

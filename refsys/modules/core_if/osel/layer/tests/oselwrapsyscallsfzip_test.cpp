@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-namespace {
+namespace oselwrapsyscallsfzip_test {
 
 class FastZip : public OselRootTest {
  protected:

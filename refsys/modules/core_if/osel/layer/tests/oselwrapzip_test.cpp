@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace oselwrapzip_test {
 
 class ZipVolume : public OselRootTest {
  protected:

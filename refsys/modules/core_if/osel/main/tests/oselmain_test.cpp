@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace oselmain_test {
 
 // Every stop must end well before a join limit of 15 s would abort.
 const int stopLimitMs = 10000;

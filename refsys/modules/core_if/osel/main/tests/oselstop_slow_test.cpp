@@ -12,7 +12,7 @@
 #include <csignal>
 #include <sys/wait.h>
 
-namespace {
+namespace oselstop_slow_test {
 
 const int abortLimitMs = 30000;
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace osobjid_test {
 
 std::mutex linesMutex;
 std::vector<std::string> lines;
