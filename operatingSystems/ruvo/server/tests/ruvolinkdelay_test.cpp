@@ -13,7 +13,7 @@
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
 
-namespace {
+namespace ruvolinkdelay_test {
 
 struct TimerS {
   uint32_t ms;
