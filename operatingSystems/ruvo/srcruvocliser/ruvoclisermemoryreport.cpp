@@ -20,7 +20,23 @@ constexpr int32_t allBlocks = -1;
 constexpr size_t lineSize = 400;
 constexpr uint64_t nsPerSecond = 1000000000ULL;
 
-thread_local char* bufferPtr = nullptr;
+// Each thread's line buffer, made on first use; it goes with its thread, so
+// that a thread that wrote a report and ended leaves nothing behind.
+class LineBuffer {
+ public:
+  LineBuffer() = default;
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+  ~LineBuffer() { ruvoclisermemory__CLIB_free(ptr_); }
+  char* get() {
+    if (!ptr_) ptr_ = static_cast<char*>(ruvoclisermemory__CLIB_malloc(lineSize));
+    return ptr_;
+  }
+
+ private:
+  char* ptr_ = nullptr;
+};
+thread_local LineBuffer bufferPtr;
 const char* reportFileName = nullptr;
 
 const char* reportFile() {
@@ -35,8 +51,7 @@ const char* reportFile() {
 
 class Report {
  public:
-  Report(bool print, bool toFile) : print_(print), file_(nullptr) {
-    if (!bufferPtr) bufferPtr = static_cast<char*>(ruvoclisermemory__CLIB_malloc(lineSize));
+  Report(bool print, bool toFile) : print_(print), file_(nullptr), buffer_(bufferPtr.get()) {
     if (toFile && reportFile()) {
       ruvoCliSerFs__MkDir(ruvoCliSerConfig__MemmoryDir);
       file_ = std::fopen(reportFileName, "w");
@@ -49,18 +64,19 @@ class Report {
   Report& operator=(const Report&) = delete;
 
   void line(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-    if (!bufferPtr) return;
+    if (!buffer_) return;
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(bufferPtr, lineSize, fmt, args);
+    std::vsnprintf(buffer_, lineSize, fmt, args);
     va_end(args);
-    if (file_) std::fprintf(file_, "%s\n", bufferPtr);
-    if (print_) RUVOCLISERPRINT(ruvocliserprint__channelMemory, "%s", bufferPtr);
+    if (file_) std::fprintf(file_, "%s\n", buffer_);
+    if (print_) RUVOCLISERPRINT(ruvocliserprint__channelMemory, "%s", buffer_);
   }
 
  private:
   bool print_;
   FILE* file_;
+  char* buffer_;
 };
 
 void writeReport(int moduleNo, int32_t key, bool print, bool toFile) {

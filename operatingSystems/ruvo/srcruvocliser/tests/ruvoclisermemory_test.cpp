@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <regex>
+#include <thread>
 
 namespace ruvoclisermemory_test {
 
@@ -138,6 +139,18 @@ TEST_F(MemoryReport, MarkersSelectTheListedBlocks) {
 
   ruvoclisermemory__doJobMemcheck(module, message, 67);  // too short: ignored
   EXPECT_EQ(headerOf(fresh)->marker, 7);
+}
+
+TEST_F(MemoryReport, AThreadThatWroteAReportLeavesNoLineBufferBehind) {
+  const auto report = [] {
+    ruvoclisermemory__ctrl("t.cpp", 1, module, ruvoclisermemory__ctrlFileKeyB | ruvoclisermemory__ctrlAllBlocks, 0, 0);
+  };
+  ruvoclisermemory__malloc("kept.cpp", 3, module, 16);
+  report();  // the report file's name is made once per program
+  const int32_t before = ruvoclisermemory::allocCounter();
+  std::thread(report).join();
+  EXPECT_FALSE(reportLines().empty());
+  EXPECT_EQ(ruvoclisermemory::allocCounter(), before);
 }
 
 TEST(ModuleMemoryDeathTest, InvalidModuleAndSizeAreFatal) {
