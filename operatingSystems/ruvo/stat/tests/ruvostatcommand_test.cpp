@@ -54,7 +54,6 @@ TEST(RuvoStatCommand, OptionErrorsPrintTheHelpAndExitWithoutContactingTheServer)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("\n+---", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("| usage: ruvostat [one_or_more_options]"), std::string::npos);
-    EXPECT_LT(run.seconds, 1.5) << "no query was made";
     EXPECT_FALSE(server.contacted());
   }
 }

@@ -31,7 +31,7 @@ std::string readFile(const std::string& path) {
 ToolRunS runTool(const std::vector<std::string>& options, int limitMs) {
   const std::string tool = toolPath();
   char dir[] = "/tmp/rvtoolXXXXXX";
-  if (mkdtemp(dir) == nullptr) return {-1, "", "no temporary directory", 0};
+  if (mkdtemp(dir) == nullptr) return {-1, "", "no temporary directory"};
   const std::string outPath = std::string(dir) + "/out";
   const std::string errPath = std::string(dir) + "/err";
   std::vector<std::string> words = {tool};
@@ -50,7 +50,7 @@ ToolRunS runTool(const std::vector<std::string>& options, int limitMs) {
     execv(tool.c_str(), argv.data());
     _exit(127);
   }
-  ToolRunS run{-1, "", "", 0};
+  ToolRunS run{-1, "", ""};
   int status = 0;
   const auto deadline = start + std::chrono::milliseconds(limitMs);
   while (waitpid(pid, &status, WNOHANG) != pid) {
@@ -63,7 +63,6 @@ ToolRunS runTool(const std::vector<std::string>& options, int limitMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (status != -1 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.out = readFile(outPath);
   run.err = readFile(errPath);
   std::error_code ignored;

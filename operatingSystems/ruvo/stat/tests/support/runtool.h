@@ -8,7 +8,6 @@ struct ToolRunS {
   int status;  // exit status, -1 when it did not end in time
   std::string out;
   std::string err;
-  double seconds;
 };
 
 ToolRunS runTool(const std::vector<std::string>& options, int limitMs = 20000);
