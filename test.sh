@@ -3,9 +3,9 @@
 # in a build with AddressSanitizer and UndefinedBehaviorSanitizer, except what
 # AddressSanitizer cannot run (the OS layer and the client library's cancel
 # tests, which end threads by cancellation, see README), which runs in a
-# build with UndefinedBehaviorSanitizer alone; the client/server base, the
-# client library, the OS layer, the DSP resources and manager and the media
-# proxy's libraries again with ThreadSanitizer; then the fuzz harnesses over
+# build with UndefinedBehaviorSanitizer alone; the kernel's client side, the
+# OS layer, brol (switching, DSP, endpoints, maintenance, the wave player) and
+# the media proxy again with ThreadSanitizer; then the fuzz harnesses over
 # their corpora.
 # Each build after the first runs at the lowest priority beside the tests of
 # the stage before it: those mostly wait on sockets and timers, and leave the
