@@ -88,7 +88,9 @@ void DspMonTest::run(const std::vector<StepS>& steps, const std::function<void()
 DspMonTest::RunS DspMonTest::session(const std::string& script, int limitS)
 {
   const std::string path = root_ + "/session.exp";
-  std::ofstream(path) << "set timeout 8\n"
+  // Each step waits for what must come with the patience that a sanitized
+  // run on a loaded machine needs; a big board's views take seconds there.
+  std::ofstream(path) << "set timeout 30\n"
                       << "spawn telnet 127.0.0.1 " << port() << "\n"
                       << "expect \"Username: \"\nsend \"admin\\r\"\n"
                       << "expect \"Password: \"\nsend \"secret\\r\"\n"

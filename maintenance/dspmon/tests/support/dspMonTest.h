@@ -27,7 +27,7 @@ class DspMonTest : public ::testing::Test {
     std::string out;
     int status;
   };
-  RunS session(const std::string& script, int limitS = 60);
+  RunS session(const std::string& script, int limitS = 240);
   // One line typed, the text (on one line of the screen) waited for, and
   // what the session writes meanwhile, in order.
   struct StepS {
