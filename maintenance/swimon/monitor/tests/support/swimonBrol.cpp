@@ -131,7 +131,8 @@ bool SwiMonBrolTest::startUp(const char* process)
   return !receive(898).empty();
 }
 
-uint32_t SwiMonBrolTest::spid(const char* process) { return testpeers__hunt(me_, process, 5000); }
+// A sanitized brol on a loaded machine takes seconds to register its processes.
+uint32_t SwiMonBrolTest::spid(const char* process) { return testpeers__hunt(me_, process, 30000); }
 
 void SwiMonBrolTest::send(uint32_t to, const ExsimBytes& signal)
 {
