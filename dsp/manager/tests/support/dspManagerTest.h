@@ -38,8 +38,9 @@ protected:
     // of commands DSP 0 got.
     size_t settle();
     // A call of the test program's DSP client thread (program/dspClientProtocol.h);
-    // its answer line, empty when none came.
-    std::string client(const std::string& line, uint32_t limitMs = 12000);
+    // its answer line, empty when none came. The default wait is the patience
+    // a sanitized run on a loaded machine needs for an answer that must come.
+    std::string client(const std::string& line, uint32_t limitMs = 30000);
     // The first number after "key=" in an answer line; -1 without one.
     static long field(const std::string& answer, const std::string& key);
     std::vector<ExchangeSimC::ReportS> reports(uint16_t code) const;
