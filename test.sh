@@ -71,11 +71,12 @@ finish_build() {
 
 # What each stage runs (ctest arguments) and builds (target names).
 # The tests AddressSanitizer cannot run: labels, then test names (regular
-# expressions). The OS layer and the client library's cancel tests end
-# threads by cancellation, which trips AddressSanitizer's own check (see
-# README). The build with UndefinedBehaviorSanitizer alone runs exactly
-# these, so that every test runs once at least; its targets must hold them.
-address_left_out=('^osel' '^RuvolibCancel\.')
+# expressions). The OS layer, the client library's cancel tests and fenx's
+# stop by SIGTERM end threads by cancellation, which trips
+# AddressSanitizer's own check (see README). The build with
+# UndefinedBehaviorSanitizer alone runs exactly these, so that every test
+# runs once at least; its targets must hold them.
+address_left_out=('^osel' '^(RuvolibCancel\.|FenxTest\.SigtermEndsTheProgramInOrder$)')
 # Every test program and every program the tests start, but the test
 # programs of the labels left out (named as their labels), which ctest then
 # lists as "<program>_NOT_BUILT".
@@ -84,7 +85,7 @@ address_targets_left_out="${address_left_out[0]}[a-z]*_.*tests?\$"
 address_tests=(-LE "${address_left_out[0]}" -E "${address_left_out[1]}|${address_left_out[0]}[a-z_]*_NOT_BUILT\$")
 undefined_tests=(-L "${address_left_out[0]}")
 undefined_named_tests=(-R "${address_left_out[1]}" -LE "${address_left_out[0]}")
-undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?|ruvolib_tests)$'
+undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?|ruvolib_tests|fenx_tests)$'
 # ThreadSanitizer. Left out: the POSIX timer tests (glibc runs SIGEV_THREAD
 # callbacks on a thread of its own that ThreadSanitizer never saw start, and
 # crashes there), the join-limit abort (it cancels a thread inside
