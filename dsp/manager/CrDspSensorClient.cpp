@@ -90,7 +90,8 @@ bool CrDspInterfaceC::connectFskSender(CrDspResourceIdC const& id, CrConTimeSlot
     DspDriverChannelRec* message = fskSignal(id, DspFskMessageSig, fskMessageSize + length, owner, id1, id2);
     if (message != nullptr) {
         message->length = length;
-        memcpy(reinterpret_cast<unsigned char*>(message) + fskMessageOffset, bytes, length);
+        // An empty text may come without bytes at all, and memcpy takes none.
+        if (length != 0) memcpy(reinterpret_cast<unsigned char*>(message) + fskMessageOffset, bytes, length);
     }
     crDspSendToDriver(message, id.getPlace().dspProcess);
     const bool connected = crDspAsk(CrDspActionConnectFskSender, &id, [&](DspInterfaceRequestRec& request) {
