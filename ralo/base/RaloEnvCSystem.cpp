@@ -2,14 +2,16 @@
 
 #include "RaloXOsTlsC.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sched.h>
 #include <unistd.h>
 
 bool RaloEnvC::IamRoot() { return getuid() == 0; }
 
-// Bit c for each allowed CPU c below 32, so that a proxy confined to some
-// cores still finds them in the mask.
+// The k-th allowed CPU among the first n CPU numbers gets bit k, n being the
+// number of allowed CPUs: a process kept off CPU 0 by a CPU set of six still
+// offers the proxy's default core, which its workers are then pinned to.
 unsigned RaloEnvC::getProcessAffinityMask() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -18,9 +20,10 @@ unsigned RaloEnvC::getProcessAffinityMask() {
               RaloXOsTlsC::getErrorString(errno));
         return 0;
     }
+    const unsigned allowed = std::min(CPU_COUNT(&set), 32);
     unsigned mask = 0;
-    for (unsigned cpu = 0; cpu < 32; ++cpu) {
-        if (CPU_ISSET(cpu, &set)) mask |= 1u << cpu;
+    for (unsigned cpu = 0, found = 0; cpu < allowed; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) mask |= 1u << found++;
     }
     return mask;
 }

@@ -75,6 +75,7 @@ const LayoutRowS layoutRows[] = {
     {"no common core means no workers", 0x2, "useCore0 = 1\n", ""},
     {"useCore0 and useCore2 give two cores", 0xF, "useCore0 = 1\nuseCore2 = 1\nmaxSupportedStreams = 100\n",
      "core1:2x25 core3:2x25 "},
+    {"kept off CPU 0, the default core still has workers", 0xE, "useCore0 = 1\nmaxSupportedStreams = 100\n", "core1:4x25 "},
     {"100 streams on one core", 0x1, "useCore0 = 1\nmaxSupportedStreams = 100\n", "core1:4x25 "},
     {"120 streams on one core", 0x1, "useCore0 = 1\nmaxSupportedStreams = 120\n", "core1:5x24 "},
     {"100 streams on two cores", 0x3, "useCore0 = 1\nuseCore1 = 1\nmaxSupportedStreams = 100\n", "core1:2x25 core2:2x25 "},
