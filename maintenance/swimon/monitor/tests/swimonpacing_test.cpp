@@ -62,8 +62,15 @@ TEST_F(SwiMonPacing, EveryRecordBecomesALineWhileAcknowledged)
 {
   const int client = session();
   ASSERT_GE(client, 0);
-  EXPECT_EQ(write(2000), 2000u);
-  const std::string shown = readUntil(client, line(2000), 60000);
+  // In batches the writer's window always holds: a monitor slowed by a
+  // loaded machine would otherwise fall 601 records behind and rightly see
+  // the rest dropped.
+  const uint32_t batch = 500;
+  std::string shown;
+  for (uint32_t written = batch; written <= 2000; written += batch) {
+    EXPECT_EQ(write(batch), written);
+    shown += readUntil(client, line(written), 60000);
+  }
   EXPECT_EQ(swimontest__count(shown, deleted), 2000u);
   EXPECT_EQ(swimontest__count(shown, "Data missing"), 0u);
   // 2000 records and the attaches of the writer, the switching process and
