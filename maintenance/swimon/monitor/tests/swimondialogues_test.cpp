@@ -15,7 +15,7 @@ namespace swimondialogues_test {
 
 TEST_F(SwiMonDialogues, Scripts)
 {
-  const std::string stopRefused = "Switching command failed due to error 5 (CrConErrorC::SwitchingError)";
+  const std::string refused = "Switching command failed due to error 5 (CrConErrorC::SwitchingError)";
   std::filesystem::create_directories(rooted("/home/orbalin/logs/swi"));
   std::ofstream(rooted("/home/orbalin/logs/swi/recordedFromHw1Ts5.wav")) << "old";
   struct ScriptS {
@@ -55,12 +55,13 @@ TEST_F(SwiMonDialogues, Scripts)
       {"rpc", {{"rpc", "Please enter the PortReference: "},
                {"7", "Please enter the Channel: "},
                {"2", "Please enter if files should be indexed [y/n]: "},
-               {"y", swimonMenu}}},
+               // The switching process refuses the start; its answer follows the menu.
+               {"y", swimonMenu, refused}}},
       {"spc", {{"spc", "Please enter the PortReference: "},
                {"7", "Please enter the Channel: "},
                // The switching process refuses each stop; its answer is shown.
-               {"2", stopRefused},
-               {"3", stopRefused},
+               {"2", refused},
+               {"3", refused},
                {"q", "The entry was not a number!" + swimonMenu}}},
       {"spc not a number", {{"spc", "Please enter the PortReference: "}, {"q", "The entery was not a number!" + swimonMenu}}},
       {"nf not a number", {{"nf", "Please enter the Number of Files [1..4] : "}, {"q", swimonMenu}}},

@@ -13,6 +13,9 @@ inline const std::string swimonMenu = "Switching monitor main menu:";
 struct StepS {
   const char* typed;
   std::string answer;  // what follows the echo, up to the next input
+  // What comes after it on its own time (another process's answer), before
+  // the next input; nothing when empty.
+  std::string later = {};
 };
 
 class SwiMonDialogues : public SwiMonBrolTest {
@@ -40,9 +43,13 @@ class SwiMonDialogues : public SwiMonBrolTest {
       // may come ahead of this echo; nothing else may.
       const std::string got = read.substr(std::min(read.find(expected), lateTraceLines(read)));
       EXPECT_EQ(got.substr(0, expected.size()), expected) << "all read: " << read;
+      std::string rest = got.substr(std::min(got.size(), expected.size()));
       // The rest of a menu shown, up to its prompt.
-      if (step.answer.find(swimonMenu) != std::string::npos && got.find("Your choice, please: ") == std::string::npos)
-        readUntil(client, "Your choice, please: ");
+      if (step.answer.find(swimonMenu) != std::string::npos && rest.find("Your choice, please: ") == std::string::npos)
+        rest += readUntil(client, "Your choice, please: ");
+      // Read here, so that it cannot come ahead of the next echo.
+      if (!step.later.empty() && rest.find(step.later) == std::string::npos) rest += readUntil(client, step.later);
+      EXPECT_NE(rest.find(step.later), std::string::npos) << "all read after the answer: " << rest;
     }
   }
 };
