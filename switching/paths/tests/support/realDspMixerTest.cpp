@@ -7,9 +7,7 @@
 #include "OsLibDeviceSynchFacadeC.h"
 
 #include <arpa/inet.h>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -71,13 +69,9 @@ void RealDspMixerTest::TearDown()
 
 std::vector<std::string> RealDspMixerTest::commands()
 {
-    size_t last = dsps_->commandsOf(0).size();
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        const size_t now = dsps_->commandsOf(0).size();
-        if (now == last) break;
-        last = now;
-    }
+    // A quiet spell proves nothing on a loaded machine, where the queue's
+    // next command may come late: the manager itself says it has none left.
+    EXPECT_TRUE(dsps_->awaitQuiet()) << "the manager's commands come to rest";
     const std::vector<DspPeerCommandS> all = dsps_->commandsOf(0);
     std::vector<std::string> out;
     for (size_t i = seen_; i < all.size(); ++i) {

@@ -16,7 +16,7 @@ protected:
 
     // The commands the DSP got since the last look, "<opcode> <channel>:
     // <words>" each in hex (the tone bank's set-ups are seen already);
-    // waits until no more come.
+    // waits until the manager has no more.
     std::vector<std::string> commands();
     // A slot as the DSP's set-ups name it.
     static std::string word(CrConTimeSlotC const& slot);
