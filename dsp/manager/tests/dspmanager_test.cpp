@@ -5,6 +5,7 @@
 
 #include "support/dspManagerTest.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <set>
 #include <tuple>
@@ -276,9 +277,17 @@ TEST_F(DspManagerTest, TraceSwitchesSendLinesToTheMonitors)
     auto has = [](const std::vector<std::string>& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    ASSERT_TRUE(board_->dsps().waitFor([&] { return has(lines("crDspMonProc", 0x472C, 8), allocated); }));
-    ASSERT_TRUE(board_->dsps().waitFor([&] { return has(lines("crMonSwitchProc", 0x6E0D, 28), allocated); }));
+    // Each generator's lines end with "<-----": the bank's are all in once
+    // the nineteenth came, however far a loaded machine lets a monitor lag.
+    auto bankShown = [&](const char* peer, uint32_t sigNo, size_t offset) {
+        const std::vector<std::string> all = lines(peer, sigNo, offset);
+        return std::count(all.begin(), all.end(), "<-----") == 19;
+    };
+    ASSERT_TRUE(board_->dsps().waitFor([&] { return bankShown("crDspMonProc", 0x472C, 8); }));
+    ASSERT_TRUE(board_->dsps().waitFor([&] { return bankShown("crMonSwitchProc", 0x6E0D, 28); }));
+    EXPECT_TRUE(has(lines("crMonSwitchProc", 0x6E0D, 28), allocated));
     const std::vector<std::string> monitor = lines("crDspMonProc", 0x472C, 8);
+    EXPECT_TRUE(has(monitor, allocated));
     EXPECT_TRUE(has(monitor, "ResId  10, Tone Generator connection, Channel  0, Tone  16 on H8M 0.001B"));
     EXPECT_TRUE(has(monitor, "ResId  13, DSP: 0 | used resource:  4"));
     for (const ExsimBytes& line : exchange.received("crDspMonProc", 0x472C))
@@ -287,6 +296,9 @@ TEST_F(DspManagerTest, TraceSwitchesSendLinesToTheMonitors)
     // Both off: a new registration of DSP 0 builds the bank again, unseen.
     board_->send(manager_, dsppeer__signal(0x473C, 8));
     board_->send(manager_, dsppeer__signal(0x4724, 8));
+    // Answered behind both switches: the registration, from another
+    // sender, cannot overtake them.
+    ASSERT_FALSE(statistics().empty());
     const size_t toMonitor = exchange.received("crDspMonProc", 0x472C).size();
     const size_t toSwitchMonitor = exchange.received("crMonSwitchProc", 0x6E0D).size();
     const size_t setUpsBefore = dspmantest__setUps(board_->dsps().commandsOf(0)).size();
