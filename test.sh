@@ -7,9 +7,12 @@
 # OS layer, brol (switching, DSP, endpoints, maintenance, the wave player) and
 # the media proxy again with ThreadSanitizer; then the fuzz harnesses over
 # their corpora.
-# Each build after the first runs at the lowest priority beside the tests of
-# the stage before it: those mostly wait on sockets and timers, and leave the
-# cores to the build. Prints the time of each step at the end.
+# The first build has the cores first; the others (ThreadSanitizer, then
+# UndefinedBehaviorSanitizer alone and the fuzz harnesses) run at the lowest
+# priority beside it and beside the tests, which mostly wait on sockets and
+# timers. The ThreadSanitizer tests start as soon as their build is done,
+# beside the first tests, so that the long ones of both overlap. Prints the
+# time of each step at the end.
 # Usage: ./test.sh [extra ctest arguments of the first run]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -30,7 +33,9 @@ sanitizer_build=(-DOSEL_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DND
                  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 timings=$(mktemp)
-trap 'rm -f "$timings"' EXIT
+# The statuses of the steps that run in the background, one file each.
+stages=$(mktemp -d)
+trap 'rm -f "$timings"; rm -rf "$stages"' EXIT
 # timed STEP COMMAND...: runs COMMAND and notes its wall and CPU time.
 timed() {
   local TIMEFORMAT="$1: %0R s wall, %0U s user, %0S s sys"; shift
@@ -44,27 +49,21 @@ run_tests() {
   ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error "$@"
 }
 
-# start_build DIR REGEX EXCLUDE [cmake arguments]: builds the targets whose
-# names match REGEX but not EXCLUDE (none when it is empty) in the
-# background at the lowest priority, its output in DIR/build.log.
-build_pid=""
-start_build() {
-  local dir=$1; shift
-  mkdir -p "$dir"
-  (
-    set +e
-    renice -n 19 -p "$BASHPID" >/dev/null
-    timed "build $dir" setup_build_targets "$dir" "$@"
-  ) >"$dir/build.log" 2>&1 &
-  build_pid=$!
+# lowest_priority COMMAND...: runs COMMAND at the lowest priority.
+lowest_priority() {
+  renice -n 19 -p "$BASHPID" >/dev/null
+  "$@"
 }
 
-# finish_build DIR: waits for the build started last; shows its output if it
-# failed.
-finish_build() {
-  if ! wait "$build_pid"; then
-    cat "$1/build.log"
-    echo "test.sh: the build in $1 failed" >&2
+# build_in DIR REGEX EXCLUDE [cmake arguments]: builds the targets whose
+# names match REGEX but not EXCLUDE (none when it is empty) at the lowest
+# priority, its output in DIR/build.log, shown when it fails.
+build_in() {
+  local dir=$1
+  mkdir -p "$dir"
+  if ! (lowest_priority timed "build $dir" setup_build_targets "$@") >"$dir/build.log" 2>&1; then
+    cat "$dir/build.log"
+    echo "test.sh: the build in $dir failed" >&2
     return 1
   fi
 }
@@ -98,37 +97,76 @@ thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager
               -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|NatShotTest\.|DspMaintenanceTest\.MemoryReadsComeInChunksOf8192WordsFromTheAddressOrTheDpiBuffer$)')
 thread_targets='^(osel_programs|(ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|swi[a-z]*|tdmendpoints|ipmedia|waveplayer|ma[a-z]*|ralo(base|ctrl|srtp|payload|worker|manager|cont))_.*tests?)$'
 
-# The first build has the cores to itself.
-timed "build build-sanitize" setup_build_targets build-sanitize "$address_targets" "$address_targets_left_out" \
-  -DOSEL_SANITIZE=ON "${sanitizer_build[@]}" && built=1 || { built=0; status=1; }
+# The builds after the first, then the ThreadSanitizer tests, in the
+# background; its output in build-thread/tests.log, shown once the first tests
+# are done.
+# ThreadSanitizer: no sleep at exit: a test's server is gone by then, and the
+# library ends a program whose server vanished. Sanitized by ThreadSanitizer
+# the tests compute more than those of the first run: on few cores one per
+# core, on more cores two per core, as the long ones wait.
+thread_test_jobs=$jobs
+[ "$jobs" -lt 4 ] || thread_test_jobs=$((2 * jobs))
+(
+  set +e
+  build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
+  thread_built=$?
+  (
+    build_in build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
+    echo $? >"$stages/build-undefined"
+    mkdir -p build-fuzz
+    (lowest_priority timed "build build-fuzz" ./scripts/fuzz.sh --build) >build-fuzz/build.log 2>&1
+    echo $? >"$stages/build-fuzz"
+  ) &
+  if [ $thread_built = 0 ]; then
+    TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
+      test_jobs=$thread_test_jobs timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
+      >build-thread/tests.log 2>&1
+    echo $? >"$stages/tests-thread"
+  else
+    echo 1 >"$stages/tests-thread"
+  fi
+  wait
+) &
+later_stages=$!
 
-start_build build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
-if [ $built = 1 ]; then
+# The first build has the cores first.
+if timed "build build-sanitize" setup_build_targets build-sanitize "$address_targets" "$address_targets_left_out" \
+     -DOSEL_SANITIZE=ON "${sanitizer_build[@]}"; then
   UBSAN_OPTIONS=$sanitizer_options timed "tests build-sanitize" run_tests build-sanitize "${address_tests[@]}" "$@" || status=$?
+else
+  status=1
 fi
-finish_build build-thread && built=1 || { built=0; status=1; }
 
-start_build build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
-if [ $built = 1 ]; then
-  # No sleep at exit: a test's server is gone by then, and the library ends a
-  # program whose server vanished.
-  # One test per core: sanitized by ThreadSanitizer, they compute more than
-  # they wait.
-  TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
-    test_jobs=$jobs timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" || status=$?
+wait "$later_stages" || true
+if [ -f build-thread/tests.log ]; then
+  echo "ThreadSanitizer tests (build-thread/tests.log):"
+  cat build-thread/tests.log
 fi
-finish_build build-undefined && built=1 || { built=0; status=1; }
+[ "$(cat "$stages/tests-thread")" = 0 ] || status=1
 
-if [ $built = 1 ]; then
+# Every parser of outside bytes once over its fuzz corpus (clang, libFuzzer),
+# one harness after the other beside the last tests.
+if [ "$(cat "$stages/build-fuzz")" != 0 ]; then
+  cat build-fuzz/build.log
+  echo "test.sh: the build in build-fuzz failed" >&2
+fi
+mkdir -p build-fuzz
+( set +e; timed "fuzz" ./scripts/fuzz.sh --regress >build-fuzz/regress.log 2>&1; echo $? >"$stages/fuzz" ) &
+fuzz_regress=$!
+
+if [ "$(cat "$stages/build-undefined")" = 0 ]; then
   UBSAN_OPTIONS=$sanitizer_options timed "tests build-undefined" run_tests build-undefined "${undefined_tests[@]}" || status=$?
   UBSAN_OPTIONS=$sanitizer_options timed "tests build-undefined" run_tests build-undefined "${undefined_named_tests[@]}" || status=$?
+else
+  status=1
 fi
 
-# Every parser of outside bytes once over its fuzz corpus (clang, libFuzzer).
-timed "fuzz" ./scripts/fuzz.sh --regress || status=$?
+wait "$fuzz_regress" || true
+cat build-fuzz/regress.log
+[ "$(cat "$stages/fuzz")" = 0 ] || status=1
 
 echo
-echo "Time of each step (each build after the first ran beside the tests before it):"
+echo "Time of each step (the builds after the first, and the ThreadSanitizer tests, ran beside others):"
 cat "$timings"
 [ $status = 0 ] || echo "test.sh: some tests failed" >&2
 exit $status

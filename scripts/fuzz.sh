@@ -8,6 +8,7 @@
 #                              findings (kept in build-fuzz/findings/<name>/)
 #   scripts/fuzz.sh --regress  runs each harness once over every input of its
 #                              committed corpus; fails on any report
+#   scripts/fuzz.sh --build    only builds them
 # FUZZ_ONLY=regex limits either to the harnesses whose names match.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,7 @@ if [ -n "${FUZZ_ONLY:-}" ]; then
 fi
 # The kernel server too: harnesses whose code needs a kernel start their own.
 nice ninja -C "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" $targets operatingSystems/ruvo/server/ruvo >/dev/null
+[ "${1:-}" != "--build" ] || exit 0
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
