@@ -103,11 +103,11 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
 # background; its output in build-thread/tests.log, shown once the first tests
 # are done.
 # ThreadSanitizer: no sleep at exit: a test's server is gone by then, and the
-# library ends a program whose server vanished. Sanitized by ThreadSanitizer
-# the tests compute more than those of the first run: on few cores one per
-# core, on more cores two per core, as the long ones wait.
+# library ends a program whose server vanished. One test per core: sanitized
+# by ThreadSanitizer they compute more than those of the first run, beside
+# which they start; two per core made the timing tests fail on a loaded
+# machine.
 thread_test_jobs=$jobs
-[ "$jobs" -lt 4 ] || thread_test_jobs=$((2 * jobs))
 (
   set +e
   build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
