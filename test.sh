@@ -107,7 +107,6 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
 # by ThreadSanitizer they compute more than those of the first run, beside
 # which they start; two per core made the timing tests fail on a loaded
 # machine.
-thread_test_jobs=$jobs
 (
   set +e
   build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
@@ -121,7 +120,7 @@ thread_test_jobs=$jobs
   ) &
   if [ $thread_built = 0 ]; then
     TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
-      test_jobs=$thread_test_jobs timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
+      test_jobs=$jobs timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
       >build-thread/tests.log 2>&1
     echo $? >"$stages/tests-thread"
   else
