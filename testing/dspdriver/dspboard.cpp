@@ -47,7 +47,7 @@ bool DspBoardC::start(const std::string& binary) {
   pid_ = testpeers__runProgram(path, testpeers__rootedEnvironment(root_), root_ + "/out");
   if (pid_ <= 0) return false;
   me_ = testpeers__open("ctl");
-  return me_ != nullptr && dsps_.waitFor([this] { return out().find("start threads now") != std::string::npos; }, 15000);
+  return me_ != nullptr && dsps_.waitFor([this] { return out().find("start threads now") != std::string::npos; });
 }
 
 int DspBoardC::stop(int limitMs) {
@@ -58,7 +58,8 @@ int DspBoardC::stop(int limitMs) {
   return status;
 }
 
-uint32_t DspBoardC::spid(const char* process) { return testpeers__hunt(me_, process, 5000); }
+// A sanitized program on a loaded machine takes seconds to register its processes.
+uint32_t DspBoardC::spid(const char* process) { return testpeers__hunt(me_, process, 30000); }
 
 ExsimBytes DspBoardC::startUp(const char* process, uint32_t limitMs) {
   const uint32_t to = spid(process);

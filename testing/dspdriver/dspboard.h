@@ -21,10 +21,11 @@ class DspBoardC {
   // false when one of them did not come up.
   bool start(const std::string& binary);
   // 897 to the process; the 898 that came back (empty when none).
-  ExsimBytes startUp(const char* process, uint32_t limitMs = 5000);
+  // The defaults here are patience for what must come on a loaded machine.
+  ExsimBytes startUp(const char* process, uint32_t limitMs = 30000);
   uint32_t spid(const char* process);
   void send(uint32_t to, const ExsimBytes& bytes);
-  ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = 5000);
+  ExsimBytes receive(uint32_t sigNo, uint32_t limitMs = 30000);
 
   DspDriverPeerC& dsps() { return dsps_; }
   // The test's own process "ctl".
@@ -35,8 +36,8 @@ class DspBoardC {
   int stop(int limitMs);
   std::string out() const;
   std::string ramlog() const;
-  // Waits until the ramlog holds text.
-  bool waitForRamlog(const std::string& text, int limitMs = 5000) const;
+  // Waits until the ramlog holds text; the default as above.
+  bool waitForRamlog(const std::string& text, int limitMs = 30000) const;
 
  private:
   TestPeerServerC server_;
