@@ -88,7 +88,8 @@ class ExchangeSimC {
 
   // What peer received of sigNo, whole, in order.
   std::vector<ExsimBytes> received(const std::string& peer, uint32_t sigNo) const;
-  bool waitFor(const std::string& peer, uint32_t sigNo, size_t count, int limitMs = 5000) const;
+  // The waits' defaults are patience for what must come on a loaded machine.
+  bool waitFor(const std::string& peer, uint32_t sigNo, size_t count, int limitMs = 30000) const;
   // When peer received each of them, in the same order.
   std::vector<std::chrono::steady_clock::time_point> receivedAt(const std::string& peer, uint32_t sigNo) const;
   // The error reports received: severity letter, code, three parameters.
@@ -99,7 +100,7 @@ class ExchangeSimC {
   };
   std::vector<ReportS> reports() const;
   std::vector<ReportS> reportsOf(uint16_t code) const;
-  bool waitForReport(uint16_t code, size_t count = 1, int limitMs = 5000) const;
+  bool waitForReport(uint16_t code, size_t count = 1, int limitMs = 30000) const;
 
  private:
   TestPeerRuleS keep(const std::string& peer, uint32_t sigNo,
