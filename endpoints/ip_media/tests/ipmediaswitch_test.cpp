@@ -45,6 +45,19 @@ protected:
         ASSERT_TRUE(ok(call("configure sw" + details)));
         ASSERT_TRUE(ok(call("access sw 7 1 1")));
     }
+    // The errors traced from index from on, once as many as expected came:
+    // a trace reaches the monitor on its own time.
+    std::vector<std::string> errorsFrom(size_t from, size_t expected)
+    {
+        auto errors = [&] {
+            std::vector<std::string> out;
+            for (const std::string& text : texts(from))
+                if (text.rfind("error", 0) == 0) out.push_back(text);
+            return out;
+        };
+        board_->dsps().waitFor([&] { return errors().size() >= expected; });
+        return errors();
+    }
 };
 
 TEST_F(IpMediaSwitch, G711BothWaysTakesOneSrtpChannelAndTellsTheRtpControlProcess)
@@ -218,10 +231,7 @@ TEST_F(IpMediaSwitch, FaxToneDetectorListensByTheT38DirectionAndOnlyTracesItsFai
                 listened = setUp.words[2];
             }
         EXPECT_EQ(listened, c.listen == readSlot && c.after.empty() ? ipmediatest__slotWord(1, 22) : c.listen);
-        std::vector<std::string> errors;
-        for (const std::string& text : texts(textsBefore))
-            if (text.rfind("error", 0) == 0) errors.push_back(text);
-        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(errorsFrom(textsBefore, c.errors.size()), c.errors);
         ASSERT_TRUE(ok(call("drop sw")));
     }
 }
@@ -239,9 +249,7 @@ TEST_F(IpMediaSwitch, AFaxToneDetectorTheBoardCannotGiveIsOnlyTraced)
         const std::string answer = call("tx " + name + " 1 " + std::to_string(20 + i));
         EXPECT_TRUE(ok(answer)) << name << ": " << answer;
         settledTraceCount();
-        errors.emplace_back();
-        for (const std::string& text : texts(textsBefore))
-            if (text.rfind("error", 0) == 0) errors.back().push_back(text);
+        errors.push_back(errorsFrom(textsBefore, i == 3 ? 1 : 0));
     }
     EXPECT_EQ(errors.front(), std::vector<std::string>{});
     EXPECT_EQ(errors.back(), std::vector<std::string>{"error  Failed to allocate T.38 resource for FoP tone detection"});
