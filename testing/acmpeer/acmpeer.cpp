@@ -20,6 +20,7 @@ AcmPeerC::AcmPeerC(std::string rightPassword) : state_(std::make_shared<StateS>(
   state_->rightPassword = std::move(rightPassword);
   std::shared_ptr<StateS> state = state_;
   auto keep = [state](const uint8_t* signal, uint32_t size) {
+    if (!state->keep) return;
     std::lock_guard<std::mutex> lock(state->mutex);
     state->received.emplace_back(signal, signal + size);
   };

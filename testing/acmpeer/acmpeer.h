@@ -22,6 +22,11 @@ class AcmPeerC {
 
   explicit AcmPeerC(std::string rightPassword = "secret");
   bool start() { return script_->start(); }
+  // Before start: no request is kept (a run of millions of logins).
+  void keepNothing() {
+    state_->keep = false;
+    script_->keepNothing();
+  }
   void stop() { script_->stop(); }
   void setAnswer(AnswerE answer) { state_->answer = answer; }
   // Every login is answered with code.
@@ -45,6 +50,7 @@ class AcmPeerC {
     std::string rightPassword;
     std::atomic<AnswerE> answer{AnswerE::Checked};
     std::atomic<uint16_t> fixedCode{0};
+    bool keep = true;
     mutable std::mutex mutex;
     std::vector<AcmPeerBytes> received;
     AcmPeerBytes fileAccessAnswer;

@@ -96,7 +96,7 @@ TestPeerRuleS ExchangeSimC::keep(const std::string& peer, uint32_t sigNo,
 {
   return {sigNo, [this, peer, sigNo, answer](const uint8_t* signal, uint32_t size) {
             ExsimBytes bytes(signal, signal + size);
-            {
+            if (config_.keepReceived) {
               std::lock_guard<std::mutex> lock(mutex_);
               got_[peer][sigNo].push_back(bytes);
               gotAt_[peer][sigNo].push_back(std::chrono::steady_clock::now());
@@ -264,11 +264,13 @@ bool ExchangeSimC::start()
     make("hdCmpSwitchingProc", switching);
     make("hdCmpQuovaProc", {keep("hdCmpQuovaProc", 0x6E0E), keep("hdCmpQuovaProc", 0x6E10)});
   }
-  for (auto& peer : peers_)
+  for (auto& peer : peers_) {
+    if (!config_.keepReceived) peer->keepNothing();
     if (!peer->start()) {
       fprintf(stderr, "exchangesim: a peer could not be opened\n");
       return false;
     }
+  }
   return true;
 }
 

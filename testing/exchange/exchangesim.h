@@ -70,6 +70,9 @@ struct ExchangeSimConfigS {
   // drivers that brol's switch monitor talks to; off where a test plays
   // one of them.
   bool monitorPeers = false;
+  // What the peers receive is kept for the test to read; off for a run of
+  // millions of signals, whose memory must not grow.
+  bool keepReceived = true;
 };
 
 class ExchangeSimC {

@@ -90,7 +90,7 @@ void TestPeerScriptC::run() {
       continue;
     }
     const uint32_t sigNo = testpeers__sigNo(signal);
-    {
+    if (keep_) {
       std::lock_guard<std::mutex> lock(mutex_);
       received_.push_back(sigNo);
     }

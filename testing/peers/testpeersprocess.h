@@ -60,6 +60,8 @@ class TestPeerScriptC {
   uint32_t spid() const { return spid_; }
   // Numbers of the signals received so far, in order.
   std::vector<uint32_t> received() const;
+  // Before start: nothing received is noted (a run of millions of signals).
+  void keepNothing() { keep_ = false; }
 
  private:
   void run();
@@ -70,6 +72,7 @@ class TestPeerScriptC {
   std::atomic<bool> stopping_{false};
   std::atomic<int> state_{0};  // 0 starting, 1 open, -1 failed
   std::atomic<uint32_t> spid_{0};
+  bool keep_ = true;
   mutable std::mutex mutex_;
   std::vector<uint32_t> received_;
 };

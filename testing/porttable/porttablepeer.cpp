@@ -69,7 +69,7 @@ std::vector<uint8_t> PortTablePeerC::portCall(const uint8_t* signal, uint32_t si
   std::vector<uint8_t> answer = answerOf(signal, size);
   const CallS call = callOf(request);
   std::lock_guard<std::mutex> lock(mutex_);
-  portCalls_.push_back(call);
+  if (keep_) portCalls_.push_back(call);
   if (wantsNoAnswer(request)) return {};
   PortTablePortS const* port = byDevice(call.a1);
   int64_t result = 0;
@@ -115,7 +115,7 @@ std::vector<uint8_t> PortTablePeerC::switchingCall(const uint8_t* signal, uint32
   std::vector<uint8_t> answer = answerOf(signal, size);
   const CallS call = callOf(request);
   std::lock_guard<std::mutex> lock(mutex_);
-  switchingCalls_.push_back(call);
+  if (keep_) switchingCalls_.push_back(call);
   int64_t result = 0;
   const unsigned direction = static_cast<unsigned>(get<uint64_t>(request, call.method == 2 ? 56 : 72));
   const unsigned peerMode = static_cast<unsigned>(get<uint64_t>(request, 56));

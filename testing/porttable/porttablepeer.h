@@ -65,6 +65,9 @@ class PortTablePeerC {
   // How many one-way cross-connects stand.
   size_t crossConnects() const;
 
+  // No call is kept from now on (a run of millions of calls).
+  void keepNothing() { keep_ = false; }
+
   // Calls refused from now on: port method 23, switching method 0.
   void refuseTwoWay(bool refuse);
   void refuseOneWay(bool refuse);
@@ -95,5 +98,6 @@ class PortTablePeerC {
   std::map<SwitchKeyS, SwitchEndS> map_;
   bool refuseTwoWay_ = false;
   bool refuseOneWay_ = false;
+  bool keep_ = true;
   std::unique_ptr<TestPeerScriptC> switching_;
 };
