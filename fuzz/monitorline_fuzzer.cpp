@@ -59,9 +59,9 @@ struct WorldS {
     TestPeerScriptC dspManager{"crDspManProc", {}};
 };
 
-void startWorld()
+WorldS& world()
 {
-    static WorldS* const world = [] {
+    static WorldS* const made = [] {
         fuzzRoot();
         auto* w = new WorldS;
         if (!w->kernel.start()) std::abort();
@@ -74,9 +74,12 @@ void startWorld()
         if (!w->exchange.start() || !w->acm.start() || !w->switching.start() || !w->dspManager.start())
             std::abort();
         fuzzBecomeLayerMain("crMonSwitchProc");
+        // The peers and the kernel end with the harness, and the kernel's
+        // working directory goes.
+        std::atexit([] { delete &world(); });
         return w;
     }();
-    (void)world;
+    return *made;
 }
 
 // As the socket hands a receive to the session.
@@ -105,7 +108,7 @@ void logIn(CrMonSwitchMonC& session)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    startWorld();
+    world();
     if (size == 0) return 0;
     // The first byte sets the size of the receives (1 to 256), the rest is
     // typed.
