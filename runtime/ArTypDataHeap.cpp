@@ -7,7 +7,7 @@ static_assert(sizeof(ArTypDataHeapStruct) == 24, "three counts before the data")
 namespace {
 
 // The counts, then the data area followed by 8 spare bytes.
-constexpr unsigned long headerSize = 32;
+constexpr unsigned long heapHeaderSize = 32;
 
 ArTypDataHeapStruct* allocCopy(unsigned char const* bytes, unsigned long n)
 {
@@ -31,9 +31,9 @@ bool ArTypDataHeapStruct::append(ArTypDataHeapStruct const* src)
 
 ArTypDataHeapStruct* arLibDataAllocHeapBuf(unsigned long n)
 {
-    if (n > ~0UL - headerSize)
+    if (n > ~0UL - heapHeaderSize)
         return nullptr;
-    auto* buf = static_cast<ArTypDataHeapStruct*>(std::malloc(headerSize + n));
+    auto* buf = static_cast<ArTypDataHeapStruct*>(std::malloc(heapHeaderSize + n));
     if (!buf)
         return nullptr;
     buf->dataLen = 0;

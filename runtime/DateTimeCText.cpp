@@ -2,6 +2,7 @@
 
 #include "ArBoundsChecked.h"
 #include "ConstStr.h"
+#include "DateTimeField.h"
 
 #include <cstring>
 
@@ -67,13 +68,6 @@ bool appendRun(String& out, char c, unsigned short width, Fields const& f)
     }
 }
 
-// Field of n characters at pos, as an unsigned decimal number.
-template <typename T>
-bool readField(String const& text, unsigned short pos, unsigned short n, T& value)
-{
-    return ConstStr(text, n, pos).toInt(value);
-}
-
 }  // namespace
 
 bool DateTimeC::toStr(String& out, String const& pattern) const
@@ -108,10 +102,10 @@ bool DateTimeC::fromStr(String const& text)
 {
     unsigned short y, ms, us;
     unsigned char m, d, h, mi, s;
-    bool const parsed = readField(text, 0, 4, y) && readField(text, 5, 2, m) &&
-                        readField(text, 8, 2, d) && readField(text, 11, 2, h) &&
-                        readField(text, 14, 2, mi) && readField(text, 17, 2, s) &&
-                        readField(text, 20, 3, ms) && readField(text, 24, 3, us);
+    bool const parsed = datetime__readField(text, 0, 4, y) && datetime__readField(text, 5, 2, m) &&
+                        datetime__readField(text, 8, 2, d) && datetime__readField(text, 11, 2, h) &&
+                        datetime__readField(text, 14, 2, mi) && datetime__readField(text, 17, 2, s) &&
+                        datetime__readField(text, 20, 3, ms) && datetime__readField(text, 24, 3, us);
     if (parsed)
         setFields(y, m, d, h, mi, s, ms * 1000u + us);
     return parsed;

@@ -2,6 +2,7 @@
 
 #include "ArBoundsChecked.h"
 #include "ConstStr.h"
+#include "DateTimeField.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ bool appendTime(HeapStr& out, ArTimeFormatEnuC const& format, char sep, unsigned
     if (ok && format.isTwelveHour())
         ok = out.append(hour < 12 ? "am" : "pm");
     return ok;
-}
-
-template <typename T>
-bool readField(String const& text, unsigned short pos, unsigned short n, T& value)
-{
-    return ConstStr(text, n, pos).toInt(value);
 }
 
 bool isLetterPair(String const& text, unsigned short pos, char upper)
@@ -85,8 +80,8 @@ bool DateTimeFormatterC::str2Date(String const& text, ArDateFormatEnuC const& fo
                                   unsigned short& y, unsigned char& m, unsigned char& d)
 {
     bool const monthFirst = format == ArDateFormatEnuC::MonthDayYearSlashes;
-    bool const parsed = readField(text, 0, 2, monthFirst ? m : d) &&
-                        readField(text, 3, 2, monthFirst ? d : m) && readField(text, 6, 4, y);
+    bool const parsed = datetime__readField(text, 0, 2, monthFirst ? m : d) &&
+                        datetime__readField(text, 3, 2, monthFirst ? d : m) && datetime__readField(text, 6, 4, y);
     if (!parsed) {
         y = 0;
         m = 0;
@@ -98,7 +93,7 @@ bool DateTimeFormatterC::str2Date(String const& text, ArDateFormatEnuC const& fo
 bool DateTimeFormatterC::str2Time(String const& text, unsigned char& h, unsigned char& mi,
                                   unsigned short& used)
 {
-    if (!readField(text, 0, 2, h) || !readField(text, 3, 2, mi)) {
+    if (!datetime__readField(text, 0, 2, h) || !datetime__readField(text, 3, 2, mi)) {
         h = 0;
         mi = 0;
         used = 0;

@@ -15,3 +15,6 @@ public:
     bool isUndef() const { return value_ == Undef; }
     void setUndef() { value_ = Undef; }
 };
+
+// The port reference as the plain number that signals and traces carry.
+inline unsigned short smPortNumber(SmPortReferenceC const& portRef) { return portRef; }

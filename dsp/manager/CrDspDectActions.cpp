@@ -68,7 +68,7 @@ bool allocSimpleDectConnect(CrDspManProcC& manager, DspInterfaceRequestRec const
     return true;
 }
 
-const CrDspActionRowS rows[] = {
+const CrDspActionRowS dectRows[] = {
     {CrDspActionAllocDect, crDspAlloc<K::DectProcessing>},
     {CrDspActionConnectDect, connectDect},
     {CrDspActionChangeDectTone, changeDectTone},
@@ -81,4 +81,4 @@ const CrDspActionRowS rows[] = {
 
 }  // namespace
 
-const CrDspActionFamilyS crDspDectActions = crDspActionFamily(rows);
+const CrDspActionFamilyS crDspDectActions = crDspActionFamily(dectRows);

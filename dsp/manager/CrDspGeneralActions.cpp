@@ -48,7 +48,7 @@ bool cpuTest(CrDspManProcC& manager, DspInterfaceRequestRec const& request, DspI
     return manager.dspCpuTest(request.dspIndex);
 }
 
-const CrDspActionRowS rows[] = {
+const CrDspActionRowS generalRows[] = {
     {CrDspActionDealloc, deallocate},
     {CrDspActionDisconnect, disconnect},
     {CrDspActionModulReset, modulReset},
@@ -59,4 +59,4 @@ const CrDspActionRowS rows[] = {
 
 }  // namespace
 
-const CrDspActionFamilyS crDspGeneralActions = crDspActionFamily(rows);
+const CrDspActionFamilyS crDspGeneralActions = crDspActionFamily(generalRows);

@@ -9,8 +9,6 @@ std::uint32_t crDspMonProc_ = 0;
 
 namespace {
 
-const unsigned char anyDsp = 255;
-
 // Slot, owner and the two values of a detector's connect.
 void detectorFields(DspInterfaceRequestRec& request, CrConTimeSlotC const& slot, unsigned owner, unsigned id1,
                     unsigned id2)

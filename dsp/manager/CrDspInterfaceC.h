@@ -181,7 +181,14 @@ public:
     bool dspModulReset(SmSlotIdC const& slot);
 
 private:
+    // The manager picks the DSP.
+    static constexpr unsigned char anyDsp = 255;
+
     CrDspInterfaceC() = default;
     bool myAllocResource(CrDspResourceIdC& id, CrDspInterfaceActionEnu action, unsigned char dsp);
     bool myDisconnectResource(CrDspResourceIdC const& id);
 };
+
+// The process's one DSP interface, as most of its callers name it.
+inline CrDspInterfaceC& crdsp__interface() { return *CrDspInterfaceC::getInstance(); }
+

@@ -96,7 +96,7 @@ bool rtpUpdate(CrDspManProcC&, DspInterfaceRequestRec const& request, DspInterfa
                                          static_cast<CrDspRtpDtmfDirEnum>(request.dtmfDirection));
 }
 
-const CrDspActionRowS rows[] = {
+const CrDspActionRowS ipMediaRows[] = {
     {CrDspActionAllocIpMediaG711Srtp, allocG711Srtp},
     {CrDspActionAllocIpMediaG711, allocG711},
     {CrDspActionAllocIpMediaG729Srtp, allocG729Srtp},
@@ -108,4 +108,4 @@ const CrDspActionRowS rows[] = {
 
 }  // namespace
 
-const CrDspActionFamilyS crDspIpMediaActions = crDspActionFamily(rows);
+const CrDspActionFamilyS crDspIpMediaActions = crDspActionFamily(ipMediaRows);

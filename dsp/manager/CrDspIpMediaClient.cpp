@@ -6,12 +6,6 @@
 #include "CrIPInformationC.h"
 #include "CrSwiContProcId.h"
 
-namespace {
-
-const unsigned char anyDsp = 255;
-
-}  // namespace
-
 bool CrDspInterfaceC::allocIpMedia(CrDspResourceIdC& id, ArMedCodecType codec, bool srtp)
 {
     switch (static_cast<unsigned char>(codec)) {

@@ -28,7 +28,7 @@ const unsigned dpiOutput = 2;
 unsigned short replyClass(DspReplyRec const& reply) { return static_cast<unsigned short>(reply.replyCode >> 10); }
 
 // By the id the program gave the monitor's thread.
-void sendToMonitor(void* sig)
+void sendMemoryAnswer(void* sig)
 {
     if (OsLibDeviceSynchFacadeC::send(&sig, crDspMonProc_) == 0) OsLibDeviceSynchFacadeC::freeBuf(&sig);
 }
@@ -142,7 +142,7 @@ void CrDspManProcC::dspMemoryRead(DspMonRWDspRec const* request)
         if (!readChunk(request->dspIndex, address, answer)) answer->success = 0;
         remaining -= chunk;
         address += chunk;
-        sendToMonitor(answer);
+        sendMemoryAnswer(answer);
     }
 }
 
@@ -170,5 +170,5 @@ void CrDspManProcC::dspMemoryWrite(DspMonRWDspRec const* request)
         }
         done += count;
     }
-    sendToMonitor(answer);
+    sendMemoryAnswer(answer);
 }

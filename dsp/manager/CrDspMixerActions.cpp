@@ -86,7 +86,7 @@ bool muteOrUnmute(CrDspManProcC&, DspInterfaceRequestRec const& request, DspInte
     return false;
 }
 
-const CrDspActionRowS rows[] = {
+const CrDspActionRowS mixerRows[] = {
     {CrDspActionAllocCallWaiting, crDspAlloc<K::CallWaiting>},
     {CrDspActionConnectCallWaiting, connectCallWaiting},
     {CrDspActionCallWaitingTone, tone<CrDspCallWaitingC>},
@@ -109,4 +109,4 @@ const CrDspActionRowS rows[] = {
 
 }  // namespace
 
-const CrDspActionFamilyS crDspMixerActions = crDspActionFamily(rows);
+const CrDspActionFamilyS crDspMixerActions = crDspActionFamily(mixerRows);

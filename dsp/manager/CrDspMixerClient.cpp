@@ -8,8 +8,6 @@
 
 namespace {
 
-const unsigned char anyDsp = 255;
-
 // Time slots into the request's entries, by index.
 struct SlotAtS {
     unsigned index;

@@ -63,7 +63,7 @@ bool updateV42(CrDspManProcC&, DspInterfaceRequestRec const& request, DspInterfa
     return modem != nullptr && modem->updateAnalogModemDiscV42();
 }
 
-const CrDspActionRowS rows[] = {
+const CrDspActionRowS sensorRows[] = {
     {CrDspActionAllocTempSensor, crDspAlloc<K::TempSensor>},
     {CrDspActionReadTempSensor, readSensor},
     {CrDspActionAllocGpio, crDspAlloc<K::Gpio>},
@@ -79,4 +79,4 @@ const CrDspActionRowS rows[] = {
 
 }  // namespace
 
-const CrDspActionFamilyS crDspSensorActions = crDspActionFamily(rows);
+const CrDspActionFamilyS crDspSensorActions = crDspActionFamily(sensorRows);

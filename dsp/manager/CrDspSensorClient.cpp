@@ -13,7 +13,6 @@
 
 namespace {
 
-const unsigned char anyDsp = 255;
 const unsigned fskParamsSize = 40;
 const unsigned fskStopSize = 32;
 const unsigned fskMessageSize = 48;

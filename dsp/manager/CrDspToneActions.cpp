@@ -83,7 +83,7 @@ bool connectMFToneDet(CrDspManProcC& manager, DspInterfaceRequestRec const& requ
     return crDspConnect(manager, request, conInfo);
 }
 
-const CrDspActionRowS rows[] = {
+const CrDspActionRowS toneRows[] = {
     {CrDspActionAllocToneGen, crDspAlloc<K::ToneGenerator>},
     {CrDspActionConnectToneGen, connectToneGen},
     {CrDspActionAllocToneDet, crDspAlloc<K::ToneDetector>},
@@ -103,4 +103,4 @@ const CrDspActionRowS rows[] = {
 
 }  // namespace
 
-const CrDspActionFamilyS crDspToneActions = crDspActionFamily(rows);
+const CrDspActionFamilyS crDspToneActions = crDspActionFamily(toneRows);

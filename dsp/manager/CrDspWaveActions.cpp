@@ -59,7 +59,7 @@ bool connectRecorder(CrDspManProcC& manager, DspInterfaceRequestRec const& reque
     return connectChannel(manager, request, answer, true);
 }
 
-const CrDspActionRowS rows[] = {
+const CrDspActionRowS waveRows[] = {
     {CrDspActionAllocWaveList1, allocList1},
     {CrDspActionAllocWaveList2, crDspAlloc<K::WaveG729>},
     {CrDspActionAllocWaveList3, crDspAlloc<K::WaveG729G711>},
@@ -70,4 +70,4 @@ const CrDspActionRowS rows[] = {
 
 }  // namespace
 
-const CrDspActionFamilyS crDspWaveActions = crDspActionFamily(rows);
+const CrDspActionFamilyS crDspWaveActions = crDspActionFamily(waveRows);

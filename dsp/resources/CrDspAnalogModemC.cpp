@@ -6,9 +6,7 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
-const unsigned opcodeUpdate = 0x35;
+const unsigned opcodeUpdateModem = 0x35;
 const unsigned short modemFunction = 18;
 const unsigned short v42Disconnect = 1;
 
@@ -61,7 +59,7 @@ bool CrDspAnalogModemC::updateAnalogModemDiscV42()
 {
     if (!getConnected()) return true;
     allocSig();
-    writeCommand(opcodeUpdate, &v42Disconnect, 1, &myOutputSlot);
+    writeCommand(opcodeUpdateModem, &v42Disconnect, 1, &myOutputSlot);
     if (crDspTracing())
         DISPLAY("ResId %3d: Update Analog - Modem V.42 Disconnect, Channel %2ld", getId(), static_cast<long>(getChannel()));
     return sendCommand();

@@ -10,18 +10,16 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
-const unsigned short mixFunction = 3;
+const unsigned short intrusionMixFunction = 3;
 
-const CrDspToneMixerC::TextsS texts = {
+const CrDspToneMixerC::TextsS intrusionTexts = {
     "ResId %3d: Change Call waiting/Intrusion tone", "ResId %3d: Disconnect Call waiting/Intrusion tone",
     "ResId %3d, Call waiting/Intrusion tone disconnect, Channel %2ld"};
 
 }  // namespace
 
 CrDspCWIntrusionC::CrDspCWIntrusionC(CrDspResourceEnumC const& type, CrDspDataC* owner)
-    : CrDspToneMixerC(type, owner, texts)
+    : CrDspToneMixerC(type, owner, intrusionTexts)
 {
 }
 
@@ -57,7 +55,7 @@ bool CrDspCWIntrusionC::reconnect()
     unsigned mixes = 0;
     for (unsigned j = 0; j < myPartyCount && j < parties; ++j) {
         if (!myReceive[j].isDefined()) continue;
-        std::vector<unsigned short> words = {mixFunction, crDspByteWord(myReceive[j])};
+        std::vector<unsigned short> words = {intrusionMixFunction, crDspByteWord(myReceive[j])};
         for (unsigned l = 0; l < myPartyCount && l < parties; ++l)
             if (l != j && myTransmit[l].isDefined()) words.push_back(crDspByteWord(myTransmit[l]));
         if (!mySilent) words.push_back(crDspSlotBase(getVirtualSlot()));
@@ -85,7 +83,7 @@ bool CrDspCWIntrusionC::disconnect()
     // The release names the last party's receive slot.
     const unsigned entry = myPartyCount > 0 ? myPartyCount - 1u : 0u;
     for (unsigned i = 0; i < myChannelCount && i < parties; ++i) {
-        const bool sent = sendCommandOn(myChannels[i], opcodeRelease, {mixFunction}, {{entry, myReceive[entry]}});
+        const bool sent = sendCommandOn(myChannels[i], opcodeRelease, {intrusionMixFunction}, {{entry, myReceive[entry]}});
         DISPLAY("ResId %3d, Conference disconnect, Channel %2ld", getId(), static_cast<long>(myChannels[i]));
         giveChannel(i);
         result = result && sent;

@@ -6,11 +6,9 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
 const unsigned short partyFunction = 4;
 
-const CrDspToneMixerC::TextsS texts = {
+const CrDspToneMixerC::TextsS conferenceTexts = {
     "ResId %3d: Change conference tone", "ResId %3d: Disconnect conference tone",
     "ResId %3d, Conference tone disconnect, Channel %2ld"};
 
@@ -22,7 +20,7 @@ const CrDspConferenceC::ConferencePartyS CrDspConferenceC::OurConferencePartyDef
                                                                                          CrConTimeSlotC()};
 
 CrDspConferenceC::CrDspConferenceC(CrDspDataC* owner)
-    : CrDspToneMixerC(CrDspResourceEnumC::Conference, owner, texts), myParties(maxParties, OurConferencePartyDefaults)
+    : CrDspToneMixerC(CrDspResourceEnumC::Conference, owner, conferenceTexts), myParties(maxParties, OurConferencePartyDefaults)
 {
 }
 

@@ -6,9 +6,7 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
-const unsigned opcodeUpdate = 0x33;
+const unsigned opcodeUpdateDect = 0x33;
 const unsigned short simpleConnectFunction = 0;
 const unsigned short dectFunction = 1;
 // Bit 15 and soft mute on the first word a connect sends.
@@ -41,7 +39,7 @@ bool CrDspDectProcessingC::sendPcmPath(bool setUp)
 
 bool CrDspDectProcessingC::sendUpdate(unsigned short word)
 {
-    return sendCommandOn(getChannel(), opcodeUpdate, {checkHomologation(word)});
+    return sendCommandOn(getChannel(), opcodeUpdateDect, {checkHomologation(word)});
 }
 
 bool CrDspDectProcessingC::sendConnection(bool setUp)

@@ -6,8 +6,6 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
 const unsigned short receiverFunction = 13;
 const unsigned short senderFunction = 14;
 const unsigned short senderLevel = 14 << 6;

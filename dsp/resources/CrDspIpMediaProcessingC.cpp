@@ -4,12 +4,6 @@
 #include "CrDspSlotWords.h"
 #include "CrDspTrace.h"
 
-namespace {
-
-const unsigned opcodeRelease = 0x3A;
-
-}  // namespace
-
 CrDspIpMediaProcessingC::CrDspIpMediaProcessingC(CrDspResourceEnumC const& type, CrDspDataC* owner)
     : CrDspResourceC(type, owner)
 {

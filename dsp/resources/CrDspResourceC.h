@@ -63,6 +63,10 @@ public:
     void sendToDspMon(char const* format, ...) const __attribute__((format(printf, 2, 3)));
 
 protected:
+    // Opcodes of the commands that set up and release a DSP function.
+    static constexpr unsigned opcodeSetUp = 0x3F;
+    static constexpr unsigned opcodeRelease = 0x3A;
+
     // The command being built; null when none could be had.
     DspCommandRec* command() { return myCommand; }
     // Header word (opcode, channel, word count) and words; time-slot entry 0

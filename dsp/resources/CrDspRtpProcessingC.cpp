@@ -7,8 +7,7 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeUpdate = 0x31;
+const unsigned opcodeUpdateRtp = 0x31;
 const unsigned short rtpFunction = 11;
 const unsigned short defaultEventPayload = 101;
 
@@ -77,7 +76,7 @@ bool CrDspRtpProcessingC::sendUpdate(unsigned short valueWord)
 {
     allocSig();
     const unsigned short words[2] = {valueWord, myRtpDtmfCtrlWord};
-    writeCommand(opcodeUpdate, words, 2);
+    writeCommand(opcodeUpdateRtp, words, 2);
     return sendCommand();
 }
 

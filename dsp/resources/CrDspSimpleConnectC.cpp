@@ -6,8 +6,6 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
 const int highestAttenuation = 40;
 
 // The slot word by transmission mode: a half slot flags its half, a whole

@@ -9,8 +9,6 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
 const unsigned short spiFunction = 12;
 
 // Word 0's level bits of a player's volume 1 to 8.

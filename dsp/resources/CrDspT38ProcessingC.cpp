@@ -6,7 +6,6 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
 const unsigned short t38Function = 17;
 
 struct RateS {

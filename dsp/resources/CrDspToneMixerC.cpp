@@ -5,8 +5,6 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
 const unsigned short simpleConnectFunction = 0;
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 namespace {
 
-const unsigned opcodeSetUp = 0x3F;
-const unsigned opcodeRelease = 0x3A;
 const unsigned short slotWordBase = 0x2000;
 
 const CrDspToneTextsS toneGeneratorTexts = {

@@ -68,6 +68,9 @@ protected:
     using CrAceC::CrAceC;
 
 private:
+    // The codec number of G.729 in the player's requests.
+    static constexpr unsigned char codecG729 = 3;
+
     // Error 44 (or the one given), the connection and terminal type 12, the
     // text to the switch monitor; false.
     bool refuse(CrConErrorC& result, char const* text,

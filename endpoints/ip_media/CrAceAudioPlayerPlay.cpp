@@ -20,7 +20,6 @@
 namespace {
 
 const unsigned short codeMusicRestart = 20318;
-const unsigned char codecG729 = 3;
 // A name shorter than this cannot name a WAV file.
 const unsigned short shortestSent = 6;
 

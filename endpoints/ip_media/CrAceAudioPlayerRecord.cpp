@@ -13,12 +13,6 @@
 #include "CrDspInterfaceC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
-namespace {
-
-const unsigned codecG729 = 3;
-
-}  // namespace
-
 bool CrAceAudioPlayerC::audioPlayerRecord(CrConErrorC& result, AudioPlayerRecordFileReqRec* request)
 {
     if (myActivity == Playing) return refuse(result, "Failed to start Audio File Recorder, it is still playing");

@@ -4,13 +4,14 @@
 #include "CrAceIPMediaProxyC.h"
 
 #include "ArIpAddressC.h"
+#include "CrAceDumpLine.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "HeapStr.h"
 
 
 namespace {
 
-void dump(std::string const& line) { CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(line.c_str())); }
+void dump(std::string const& line) { crace__dumpLine(line); }
 
 void dump(char const* label, unsigned value) { dump(label + std::to_string(value)); }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 const unsigned short noTelephoneEvents = 0xFFFF;
 
 enum RecordEnu : unsigned {
@@ -56,8 +54,8 @@ CrAceIPMediaSwitchC::~CrAceIPMediaSwitchC()
     if (myDtmfToReceiveActive) stopDtmfSignToRx(scratch, outcome);
     if (myDtmfToTransmitActive) stopDtmfSignToTx(scratch, outcome);
     if (myState != IPMediaConNoWay) disconnectIpMedia();
-    if (myRtpResourceId.isValid()) dsp().deallocResource(myRtpResourceId);
-    if (myFopResourceId.isValid()) dsp().deallocResource(myFopResourceId);
+    if (myRtpResourceId.isValid()) crdsp__interface().deallocResource(myRtpResourceId);
+    if (myFopResourceId.isValid()) crdsp__interface().deallocResource(myFopResourceId);
     if (myPeerAceP != nullptr) myPeerAceP->resetPeerAceP();
 }
 
@@ -187,7 +185,7 @@ bool CrAceIPMediaSwitchC::updateIP(CrConErrorC& result, CrIPInformationC const& 
     }
     disconnectIpMedia();
     if (state == IPMediaConNoWay) return true;
-    if (codecChange && myRtpResourceId.isValid() && !dsp().deallocResource(myRtpResourceId)) {
+    if (codecChange && myRtpResourceId.isValid() && !crdsp__interface().deallocResource(myRtpResourceId)) {
         aceError("UpdateIP: Failed to deallocate IP media resource");
         return false;
     }

@@ -65,6 +65,11 @@ protected:
     using CrAceC::CrAceC;
 
 private:
+    // What a side reads when it has nothing to hear, and where it writes
+    // when it has no listener.
+    static CrConTimeSlotC silence() { return CrConTimeSlotC(0, 3); }
+    static CrConTimeSlotC nowhere() { return CrConTimeSlotC(5, 0); }
+
     unsigned short echoWord() const;
     // The slot the DSP writes into when the connection gave none.
     CrConTimeSlotC writeSlotOrFallback() const;

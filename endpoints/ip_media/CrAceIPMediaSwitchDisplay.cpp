@@ -2,6 +2,7 @@
 
 #include "CrAceIPMediaSwitchC.h"
 
+#include "CrAceDumpLine.h"
 #include "CrIpMediaDetails.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "HeapStr.h"
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace {
-
-void dump(std::string const& line) { CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(line.c_str())); }
 
 char const* ipLabel(unsigned state)
 {
@@ -30,26 +29,26 @@ void CrAceIPMediaSwitchC::display() const
 {
     CrAceC::display();
     CrIPInformationC const& ip = myIpInfo;
-    dump("   IP connection params :");
-    dump(std::string("   - state          : ") + ipLabel(myState) + pcmLabel(connState()));
-    dump("   - local UDP port : " + std::to_string(ip.localUdpPort));
-    dump("   - local IP addr  : " + cripmedia__dotted(ip.localIpAddress));
-    dump("   - peer  UDP port : " + std::to_string(ip.peerUdpPort));
-    dump("   - peer  IP addr  : " + cripmedia__dotted(ip.peerIpAddress));
-    dump("   - codec          : " + std::to_string(ip.codecType));
-    dump("   - frame length   : " + std::to_string(ip.frameLength));
-    dump("   - aux media attr : " + std::to_string(static_cast<unsigned short>(ip.auxiliary.telEventPayloadType)));
-    if (ip.auxiliary.voiceActivityDetection) dump("   - VAD required. Not supported by GuRP!");
-    if (ip.auxiliary.comfortNoise) dump("   - CNG required. Not supported by GuRP!");
+    crace__dumpLine("   IP connection params :");
+    crace__dumpLine(std::string("   - state          : ") + ipLabel(myState) + pcmLabel(connState()));
+    crace__dumpLine("   - local UDP port : " + std::to_string(ip.localUdpPort));
+    crace__dumpLine("   - local IP addr  : " + cripmedia__dotted(ip.localIpAddress));
+    crace__dumpLine("   - peer  UDP port : " + std::to_string(ip.peerUdpPort));
+    crace__dumpLine("   - peer  IP addr  : " + cripmedia__dotted(ip.peerIpAddress));
+    crace__dumpLine("   - codec          : " + std::to_string(ip.codecType));
+    crace__dumpLine("   - frame length   : " + std::to_string(ip.frameLength));
+    crace__dumpLine("   - aux media attr : " + std::to_string(static_cast<unsigned short>(ip.auxiliary.telEventPayloadType)));
+    if (ip.auxiliary.voiceActivityDetection) crace__dumpLine("   - VAD required. Not supported by GuRP!");
+    if (ip.auxiliary.comfortNoise) crace__dumpLine("   - CNG required. Not supported by GuRP!");
     const unsigned rtcp = ip.auxiliary.rtcpHandling;
     if (rtcp == ArMedAuxiliary::RtcpToPeerPort || rtcp == ArMedAuxiliary::RtcpXr)
-        dump("   - RTCP required. Not supported by GuRP!");
+        crace__dumpLine("   - RTCP required. Not supported by GuRP!");
     const CrIpMediaCryptoS crypto(ip);
     if (crypto.txSuite() == 0) return;
-    dump("   SRTP encryption params :");
-    dump("   - ArMedCryptoSuiteEnu  : " + std::to_string(crypto.txSuite()));
-    dump("   - srtp encr. key : " + crypto.txKeyLength());
-    dump("   - srtp decr. key : " + crypto.rxKeyLength());
+    crace__dumpLine("   SRTP encryption params :");
+    crace__dumpLine("   - ArMedCryptoSuiteEnu  : " + std::to_string(crypto.txSuite()));
+    crace__dumpLine("   - srtp encr. key : " + crypto.txKeyLength());
+    crace__dumpLine("   - srtp decr. key : " + crypto.rxKeyLength());
     for (bool mki : {crypto.tx.isMkiPresent(), crypto.rxDecoded && crypto.rx.isMkiPresent()})
-        dump(mki ? "   - MKI required for TX. Not supported on GuRP!" : "   - MKI not required for TX");
+        crace__dumpLine(mki ? "   - MKI required for TX. Not supported on GuRP!" : "   - MKI not required for TX");
 }

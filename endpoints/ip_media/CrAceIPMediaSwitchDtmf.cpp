@@ -12,8 +12,6 @@
 
 namespace {
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 const crDspToneEnum stopSign = crDspToneEnum(62);
 const unsigned noReceiverChannel = 0xFFFF;
 
@@ -23,7 +21,7 @@ bool CrAceIPMediaSwitchC::dtmfSign(CrConErrorC& result, CrConDtmfEnum& outcome, 
                                    bool start)
 {
     outcome = CrConDtmfEnum(0);
-    if (!dsp().rtpUpdate(myRtpResourceId, echoWord(), tone, toNetwork ? CrDspRtpDtmfToNetwork : CrDspRtpDtmfToTdm)) {
+    if (!crdsp__interface().rtpUpdate(myRtpResourceId, echoWord(), tone, toNetwork ? CrDspRtpDtmfToNetwork : CrDspRtpDtmfToTdm)) {
         outcome = CrConDtmfEnum(1);
         aceError(start ? "Could not start DTMF sign, couldn't connect DSP tone" : "Could not stop DTMF tone");
         result.setError(CrConErrorC::NoIpMediaResource);

@@ -15,10 +15,6 @@
 
 namespace {
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
-const CrConTimeSlotC silence(0, 3);
-const CrConTimeSlotC nowhere(5, 0);
 const unsigned t38ChannelOffset = 10;
 
 std::string numbered(char const* format, unsigned value)
@@ -46,23 +42,23 @@ bool isT38(unsigned codec) { return codec == ArMedCodecType::T38; }
 CrConTimeSlotC CrAceIPMediaSwitchC::readSlotOrSilence() const
 {
     if (myResourcesP->myReadTs.isDefined()) return myResourcesP->myReadTs;
-    aceNote((numbered(" Read ts not defined, set to hw.ts %d.", silence.highway()) +
-             numbered("%d (silence)", silence.slot()))
+    aceNote((numbered(" Read ts not defined, set to hw.ts %d.", silence().highway()) +
+             numbered("%d (silence)", silence().slot()))
                 .c_str());
-    return silence;
+    return silence();
 }
 
 CrConTimeSlotC CrAceIPMediaSwitchC::writeSlotOrFallback() const
 {
     if (myResourcesP->myWriteTs.isDefined()) return myResourcesP->myWriteTs;
-    aceNote((numbered(" Write ts not defined, set to vhw.ts %d.", nowhere.highway()) + numbered("%d", nowhere.slot()))
+    aceNote((numbered(" Write ts not defined, set to vhw.ts %d.", nowhere().highway()) + numbered("%d", nowhere().slot()))
                 .c_str());
-    return nowhere;
+    return nowhere();
 }
 
 bool CrAceIPMediaSwitchC::dspConnect(CrConTimeSlotC const& readSlot, CrConTimeSlotC const& writeSlot)
 {
-    return dsp().connectIpMedia(myRtpResourceId, readSlot, writeSlot, myDspSlot, myDspId, myDspChannel, myIpInfo,
+    return crdsp__interface().connectIpMedia(myRtpResourceId, readSlot, writeSlot, myDspSlot, myDspId, myDspChannel, myIpInfo,
                                 echoWord(), myPortRef, static_cast<unsigned short>(myBChannel));
 }
 
@@ -78,7 +74,7 @@ bool CrAceIPMediaSwitchC::allocateRtp(CrConErrorC& result)
 {
     if (myRtpResourceId.isValid()) return true;
     const bool srtp = CrIpMediaCryptoS(myIpInfo).txSuite() != 0;
-    if (!dsp().allocIpMedia(myRtpResourceId, ArMedCodecType(static_cast<unsigned char>(myIpInfo.codecType)), srtp)) {
+    if (!crdsp__interface().allocIpMedia(myRtpResourceId, ArMedCodecType(static_cast<unsigned char>(myIpInfo.codecType)), srtp)) {
         aceError(" Could not allocate IP Media dsp resource");
         result.setError(CrConErrorC::NoIpMediaResource);
         return false;
@@ -91,7 +87,7 @@ bool CrAceIPMediaSwitchC::failConnect(CrConErrorC& result)
 {
     aceError(" Could not connect DSP IP Media resource");
     result.setError(CrConErrorC::NoIpMediaResource);
-    dsp().deallocResource(myRtpResourceId);
+    crdsp__interface().deallocResource(myRtpResourceId);
     myRtpConnected = false;
     return false;
 }
@@ -120,7 +116,7 @@ bool CrAceIPMediaSwitchC::connectIpMedia(CrConErrorC& result, IPMediaStateEnu st
         aceNote(" RTP not connected, local UDP port is undefined");
         if (myRtpConnected) {
             aceNote(" Disconnect RTP");
-            dsp().disconnectIpMedia(myRtpResourceId);
+            crdsp__interface().disconnectIpMedia(myRtpResourceId);
             sendIPMediaCtrlSwichingCommand(IPMediaConNoWay);
             myRtpConnected = false;
         }
@@ -145,12 +141,12 @@ void CrAceIPMediaSwitchC::connectFopDetector(CrConTimeSlotC const& readSlot, CrC
 {
     if (myFopConnected) {
         aceNote(" Disconnect FoP tone detector first");
-        dsp().disconnectIpMedia(myFopResourceId);
+        crdsp__interface().disconnectIpMedia(myFopResourceId);
         myFopConnected = false;
     }
     if (!myFopResourceId.isValid()) {
         aceNote(" Allocate T.38 resource for FoP tone detection");
-        if (!dsp().allocIpMedia(myFopResourceId, ArMedCodecType::T38, false))
+        if (!crdsp__interface().allocIpMedia(myFopResourceId, ArMedCodecType::T38, false))
             aceError(" Failed to allocate T.38 resource for FoP tone detection");
     }
     if (!myFopResourceId.isValid()) return;
@@ -160,19 +156,19 @@ void CrAceIPMediaSwitchC::connectFopDetector(CrConTimeSlotC const& readSlot, CrC
     case CrT38DirectionReceive: listen = readSlot; break;
     default:
         aceError(" Unknown T.38 direction, FoP tone detector not connected");
-        dsp().deallocResource(myFopResourceId);
+        crdsp__interface().deallocResource(myFopResourceId);
         return;
     }
     aceNote(" Connect T.38 resource for FoP tone detection");
     unsigned short slot = 0, channel = 0;
     unsigned char dspId = 0;
-    if (dsp().connectIpMedia(myFopResourceId, listen, nowhere, slot, dspId, channel, myIpInfo, echoWord(), myPortRef,
+    if (crdsp__interface().connectIpMedia(myFopResourceId, listen, nowhere(), slot, dspId, channel, myIpInfo, echoWord(), myPortRef,
                              static_cast<unsigned short>(myBChannel))) {
         myFopConnected = true;
         return;
     }
     aceError(" Failed to connect T.38 resource for FoP tone detection");
-    dsp().deallocResource(myFopResourceId);
+    crdsp__interface().deallocResource(myFopResourceId);
 }
 
 bool CrAceIPMediaSwitchC::connectIpMediaTx(CrConErrorC& result, IPMediaStateEnu state, CrConTimeSlotC const& writeSlot)
@@ -183,10 +179,10 @@ bool CrAceIPMediaSwitchC::connectIpMediaTx(CrConErrorC& result, IPMediaStateEnu 
     const CrConTimeSlotC readSlot = readSlotOrSilence();
     CrConTimeSlotC target = writeSlot;
     if (!target.isDefined()) {
-        aceNote((numbered(" Write ts not defined, set to vhw.ts %d.", nowhere.highway()) +
-                 numbered("%d", nowhere.slot()))
+        aceNote((numbered(" Write ts not defined, set to vhw.ts %d.", nowhere().highway()) +
+                 numbered("%d", nowhere().slot()))
                     .c_str());
-        target = nowhere;
+        target = nowhere();
     }
     if (!dspConnect(readSlot, target)) return failConnect(result);
     aceNote(" Connect IP Media successful");
@@ -200,12 +196,12 @@ bool CrAceIPMediaSwitchC::disconnectIpMedia()
     aceRecord(10);
     if (myState != IPMediaConNoWay) {
         sendIPMediaCtrlSwichingCommand(IPMediaConNoWay);
-        if (myRtpConnected) dsp().disconnectIpMedia(myRtpResourceId);
+        if (myRtpConnected) crdsp__interface().disconnectIpMedia(myRtpResourceId);
     }
     if (myFopConnected) {
         aceNote(" Disconnect and dealloc FoP tone detector");
-        dsp().disconnectIpMedia(myFopResourceId);
-        dsp().deallocResource(myFopResourceId);
+        crdsp__interface().disconnectIpMedia(myFopResourceId);
+        crdsp__interface().deallocResource(myFopResourceId);
     }
     myFopConnected = false;
     myRtpConnected = false;

@@ -19,8 +19,6 @@ enum OperationEnu : unsigned { ConnectSend = 0, ConnectReceive = 1, DisconnectSe
 
 const unsigned short badStateReport = 20330;
 const unsigned short bChannelReport = 20222;
-const CrConTimeSlotC silence(0, 3);
-const CrConTimeSlotC nowhere(5, 0);
 
 void slotRecord(unsigned record, unsigned short id, CrConTimeSlotC const& slot)
 {
@@ -231,10 +229,10 @@ bool CrAceIPMediaSwitchC::disconnectTone(CrConErrorC& result)
     MyAceResourcesC& res = *myResourcesP;
     if (!res.myRxSideTaken) return true;
     aceRecord(36);
-    res.myReadTs = silence;
+    res.myReadTs = silence();
     if (myState != IPMediaConNoWay) {
         bool onWriteSlot = true;
-        if (!reconnectForTone(silence, onWriteSlot))
+        if (!reconnectForTone(silence(), onWriteSlot))
             return toneFailed(result, "Disconnect tone: unable to reconnect IP Media switch");
         if (onWriteSlot) setConnState(StateNone);
     } else {

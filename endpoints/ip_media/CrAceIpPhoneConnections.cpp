@@ -9,27 +9,27 @@
 
 namespace {
 
-const unsigned StateNone = 0;
-const unsigned StateTwoWay = 1;
-const unsigned StateReceive = 2;
-const unsigned StateSend = 3;
+const unsigned PhoneStateNone = 0;
+const unsigned PhoneStateTwoWay = 1;
+const unsigned PhoneStateReceive = 2;
+const unsigned PhoneStateSend = 3;
 
-const unsigned short badStateReport = 20329;
+const unsigned short phoneBadStateReport = 20329;
 
-enum OperationEnu : unsigned {
-    ConnectSend = 0,
-    ConnectReceive = 1,
-    ConnectTwoWaySend = 2,
-    ConnectTwoWayReceive = 3,
-    DisconnectSend = 4,
-    DisconnectReceive = 5,
+enum PhoneOperationEnu : unsigned {
+    PhoneConnectSend = 0,
+    PhoneConnectReceive = 1,
+    PhoneConnectTwoWaySend = 2,
+    PhoneConnectTwoWayReceive = 3,
+    PhoneDisconnectSend = 4,
+    PhoneDisconnectReceive = 5,
 };
 
 }  // namespace
 
 bool CrAceIpPhoneC::failState(unsigned operation) const
 {
-    cracs__report('E', badStateReport, connState(), id(), operation);
+    cracs__report('E', phoneBadStateReport, connState(), id(), operation);
     return false;
 }
 
@@ -51,11 +51,11 @@ bool CrAceIpPhoneC::connectTxTs(CrConErrorC& result, CrConChannelEndC const& end
 {
     const unsigned previous = connState();
     switch (previous) {
-    case StateNone: setConnState(StateSend); break;
-    case StateReceive: setConnState(StateTwoWay); break;
-    case StateTwoWay:
-    case StateSend: aceNote(" AceIpPhone TX already connected"); break;
-    default: return failState(ConnectSend);
+    case PhoneStateNone: setConnState(PhoneStateSend); break;
+    case PhoneStateReceive: setConnState(PhoneStateTwoWay); break;
+    case PhoneStateTwoWay:
+    case PhoneStateSend: aceNote(" AceIpPhone TX already connected"); break;
+    default: return failState(PhoneConnectSend);
     }
     stopAnyTone();
     if (myRtpAce != nullptr && !myRtpAce->connectTxTs(result, end)) {
@@ -63,7 +63,7 @@ bool CrAceIpPhoneC::connectTxTs(CrConErrorC& result, CrConChannelEndC const& end
         setConnState(previous);
         return false;
     }
-    sendSwitchingCmd(connState() == StateTwoWay ? TwoWay : TxOnly);
+    sendSwitchingCmd(connState() == PhoneStateTwoWay ? TwoWay : TxOnly);
     return true;
 }
 
@@ -71,11 +71,11 @@ bool CrAceIpPhoneC::connectRxTs(CrConErrorC& result, CrConChannelEndC const& end
 {
     const unsigned previous = connState();
     switch (previous) {
-    case StateNone: setConnState(StateReceive); break;
-    case StateSend: setConnState(StateTwoWay); break;
-    case StateTwoWay:
-    case StateReceive: aceNote(" AceIpPhone RX already connected"); return true;
-    default: return failState(ConnectReceive);
+    case PhoneStateNone: setConnState(PhoneStateReceive); break;
+    case PhoneStateSend: setConnState(PhoneStateTwoWay); break;
+    case PhoneStateTwoWay:
+    case PhoneStateReceive: aceNote(" AceIpPhone RX already connected"); return true;
+    default: return failState(PhoneConnectReceive);
     }
     stopAnyTone();
     if (myRtpAce != nullptr && !myRtpAce->connectRxTs(result, end)) {
@@ -83,7 +83,7 @@ bool CrAceIpPhoneC::connectRxTs(CrConErrorC& result, CrConChannelEndC const& end
         setConnState(previous);
         return false;
     }
-    sendSwitchingCmd(connState() == StateTwoWay ? TwoWay : RxOnly);
+    sendSwitchingCmd(connState() == PhoneStateTwoWay ? TwoWay : RxOnly);
     return true;
 }
 
@@ -92,27 +92,27 @@ bool CrAceIpPhoneC::connectTwoWay(CrConErrorC& result, CrConChannelEndC const& e
     stopAnyTone();
     const unsigned previous = connState();
     switch (previous) {
-    case StateNone: setConnState(StateSend); break;
-    case StateReceive: setConnState(StateTwoWay); break;
-    case StateTwoWay: aceNote(" AceIpPhone TX and RX already connected"); return true;
-    case StateSend: aceNote(" AceIpPhone TX- already connected"); break;
-    default: return failState(ConnectTwoWaySend);
+    case PhoneStateNone: setConnState(PhoneStateSend); break;
+    case PhoneStateReceive: setConnState(PhoneStateTwoWay); break;
+    case PhoneStateTwoWay: aceNote(" AceIpPhone TX and RX already connected"); return true;
+    case PhoneStateSend: aceNote(" AceIpPhone TX- already connected"); break;
+    default: return failState(PhoneConnectTwoWaySend);
     }
     if (connState() != previous && myRtpAce != nullptr && !myRtpAce->connectTxTs(result, end)) {
         setConnState(previous);
         return false;
     }
     switch (connState()) {
-    case StateSend: setConnState(StateTwoWay); break;
-    case StateNone: setConnState(StateReceive); break;
-    case StateTwoWay:
-    case StateReceive: aceNote(" AceIpPhone RX- already connected"); return true;
-    default: return failState(ConnectTwoWayReceive);
+    case PhoneStateSend: setConnState(PhoneStateTwoWay); break;
+    case PhoneStateNone: setConnState(PhoneStateReceive); break;
+    case PhoneStateTwoWay:
+    case PhoneStateReceive: aceNote(" AceIpPhone RX- already connected"); return true;
+    default: return failState(PhoneConnectTwoWayReceive);
     }
     if (myRtpAce != nullptr && !myRtpAce->connectRxTs(result, end)) {
         CrConErrorC scratch;
         myRtpAce->disconnectTxTs(scratch);
-        setConnState(StateNone);
+        setConnState(PhoneStateNone);
         return false;
     }
     sendSwitchingCmd(TwoWay);
@@ -122,35 +122,35 @@ bool CrAceIpPhoneC::connectTwoWay(CrConErrorC& result, CrConChannelEndC const& e
 bool CrAceIpPhoneC::disconnectTxTs(CrConErrorC& result)
 {
     switch (connState()) {
-    case StateNone:
-    case StateReceive: aceNote(" AceIpPhone TX already disconnected"); return true;
-    case StateTwoWay: setConnState(StateReceive); break;
-    case StateSend: setConnState(StateNone); break;
-    default: return failState(DisconnectSend);
+    case PhoneStateNone:
+    case PhoneStateReceive: aceNote(" AceIpPhone TX already disconnected"); return true;
+    case PhoneStateTwoWay: setConnState(PhoneStateReceive); break;
+    case PhoneStateSend: setConnState(PhoneStateNone); break;
+    default: return failState(PhoneDisconnectSend);
     }
     stopActiveDtmf();
     const bool done = myRtpAce == nullptr || myRtpAce->disconnectTxTs(result);
-    sendSwitchingCmd(connState() == StateReceive ? RxOnly : NoWay);
+    sendSwitchingCmd(connState() == PhoneStateReceive ? RxOnly : NoWay);
     return done;
 }
 
 bool CrAceIpPhoneC::disconnectRxTs(CrConErrorC& result)
 {
     switch (connState()) {
-    case StateNone:
-    case StateSend: aceNote(" AceIpPhone RX already disconnected"); return true;
-    case StateTwoWay: setConnState(StateSend); break;
-    case StateReceive: setConnState(StateNone); break;
-    default: return failState(DisconnectReceive);
+    case PhoneStateNone:
+    case PhoneStateSend: aceNote(" AceIpPhone RX already disconnected"); return true;
+    case PhoneStateTwoWay: setConnState(PhoneStateSend); break;
+    case PhoneStateReceive: setConnState(PhoneStateNone); break;
+    default: return failState(PhoneDisconnectReceive);
     }
     const bool done = myRtpAce == nullptr || myRtpAce->disconnectRxTs(result);
-    sendSwitchingCmd(connState() == StateSend ? TxOnly : NoWay);
+    sendSwitchingCmd(connState() == PhoneStateSend ? TxOnly : NoWay);
     return done;
 }
 
 bool CrAceIpPhoneC::disconnectTwoWay(CrConErrorC& result)
 {
-    setConnState(StateNone);
+    setConnState(PhoneStateNone);
     dtmfKillJob();
     stopActiveDtmf();
     bool done = true;
@@ -166,14 +166,14 @@ bool CrAceIpPhoneC::disconnectTwoWay(CrConErrorC& result)
 bool CrAceIpPhoneC::setRxTs(CrConTimeSlotC& slot)
 {
     switch (connState()) {
-    case StateNone:
-    case StateReceive: setConnState(StateReceive); break;
-    case StateTwoWay:
-    case StateSend: setConnState(StateTwoWay); break;
-    default: failState(ConnectReceive); break;
+    case PhoneStateNone:
+    case PhoneStateReceive: setConnState(PhoneStateReceive); break;
+    case PhoneStateTwoWay:
+    case PhoneStateSend: setConnState(PhoneStateTwoWay); break;
+    default: failState(PhoneConnectReceive); break;
     }
     if (myRtpAce != nullptr) myRtpAce->setRxTs(slot);
-    sendSwitchingCmd(connState() == StateTwoWay ? TwoWay : RxOnly);
+    sendSwitchingCmd(connState() == PhoneStateTwoWay ? TwoWay : RxOnly);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "CrAceIpPhoneC.h"
 
+#include "CrAceDumpLine.h"
 #include "CrAcsHooks.h"
 #include "CrIpMediaDetails.h"
 #include "CrIpPhoneHooks.h"
@@ -26,8 +27,6 @@ CrToneEnum parkTone()
     if (source == CrMusicSourceC::ExternalMusic) return CrToneExternalMusic;
     return CrToneSilence;
 }
-
-void dump(std::string const& line) { CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(line.c_str())); }
 
 }  // namespace
 
@@ -199,19 +198,19 @@ void CrAceIpPhoneC::display() const
 {
     static char const* const states[] = {"NoWay", "TxOnly", "RxOnly", "TwoWay"};
     CrAceC::display();
-    dump("   IP connection params :");
-    dump(std::string("   - state          : ") + (myVoipState <= TwoWay ? states[myVoipState] : "??"));
-    dump("   - local UDP port : " + std::to_string(myIpInfo.localUdpPort));
-    dump("   - peer  UDP port : " + std::to_string(myIpInfo.peerUdpPort));
-    dump("   - peer  IP addr  : " + cripmedia__dotted(myIpInfo.peerIpAddress));
-    dump("   - codec          : " + std::to_string(myIpInfo.codecType));
-    dump("   - frame length   : " + std::to_string(myIpInfo.frameLength));
-    dump("   - aux media attr : " +
+    crace__dumpLine("   IP connection params :");
+    crace__dumpLine(std::string("   - state          : ") + (myVoipState <= TwoWay ? states[myVoipState] : "??"));
+    crace__dumpLine("   - local UDP port : " + std::to_string(myIpInfo.localUdpPort));
+    crace__dumpLine("   - peer  UDP port : " + std::to_string(myIpInfo.peerUdpPort));
+    crace__dumpLine("   - peer  IP addr  : " + cripmedia__dotted(myIpInfo.peerIpAddress));
+    crace__dumpLine("   - codec          : " + std::to_string(myIpInfo.codecType));
+    crace__dumpLine("   - frame length   : " + std::to_string(myIpInfo.frameLength));
+    crace__dumpLine("   - aux media attr : " +
          std::to_string(static_cast<unsigned short>(myIpInfo.auxiliary.telEventPayloadType)));
     if (myRtpAce == nullptr) {
-        dump("   no WEM ace attached");
+        crace__dumpLine("   no WEM ace attached");
         return;
     }
-    dump("   attached WEM ace :");
+    crace__dumpLine("   attached WEM ace :");
     myRtpAce->display();
 }

@@ -11,7 +11,6 @@ const unsigned StateNone = 0;
 const unsigned StateTwoWay = 1;
 const unsigned StateReceive = 2;
 const unsigned StateSend = 3;
-const CrConErrorC::TerminalTypeEnum TerminalDect = CrConErrorC::TerminalTypeEnum(6);
 
 enum StepE : unsigned { ConnectSend = 0, ConnectReceive = 1, DisconnectSend = 2, DisconnectReceive = 3 };
 

@@ -59,6 +59,8 @@ public:
     CrAceDectDrvC const* driver() const { return myDriver; }
 
 private:
+    static constexpr CrConErrorC::TerminalTypeEnum TerminalDect = CrConErrorC::TerminalTypeEnum(6);
+
     // Connect and disconnect of one side: the state moves, the driver acts,
     // a failure puts the old state back.
     bool connectSide(CrConErrorC& result, CrConTimeSlotC const& slot, bool transmit);

@@ -35,8 +35,6 @@ bool sameSlot(CrConTimeSlotC const& a, CrConTimeSlotC const& b)
     return static_cast<unsigned short>(a) == static_cast<unsigned short>(b);
 }
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 }  // namespace
 
 unsigned short CrAceDectDspC::echoSetting(CrAcsTypeEnum partner)
@@ -68,7 +66,7 @@ void CrAceDectDspC::trace(char const* text) const { cracs__aceError(myAce != nul
 bool CrAceDectDspC::allocateResource(CrConErrorC& error)
 {
     if (myResourceId.isValid()) return true;
-    if (dsp().allocDect(myResourceId)) return true;
+    if (crdsp__interface().allocDect(myResourceId)) return true;
     cracs__report('A', 20170, 0, 0, 0);
     error.setError(noDectResource);
     return false;
@@ -87,7 +85,7 @@ bool CrAceDectDspC::connectRx(CrConErrorC& error, CrConTimeSlotC const& pcmRead,
     if (myConnected && myReceiveActive && !sameSlot(pcmRead, myPcmReadTs) && adpcmWrite == myAdpcmWriteTs &&
         partner == myPartnerType) {
         myPcmReadTs = pcmRead;
-        if (dsp().changeDectTone(myResourceId, myPcmReadTs)) return true;
+        if (crdsp__interface().changeDectTone(myResourceId, myPcmReadTs)) return true;
         trace("New Timeslot is not byte wide, could not change Read Timeslot");
         error.setError(CrConErrorC::InternalError);
         return false;
@@ -127,7 +125,7 @@ bool CrAceDectDspC::disconnectResource(CrConErrorC& error)
     if (!myConnected) return true;
     stopMuteTmo();
     myConnected = false;
-    if (dsp().disconnectDect(myResourceId)) return true;
+    if (crdsp__interface().disconnectDect(myResourceId)) return true;
     trace("SetTimeslot failed, could not disconnect DSP Resource");
     error.setError(CrConErrorC::InternalError);
     return false;
@@ -137,7 +135,7 @@ bool CrAceDectDspC::allocateAndConnect()
 {
     CrConErrorC scratch;
     if (!allocateResource(scratch)) return false;
-    if (!dsp().connectDect(myResourceId, myAdpcmReadTs, myAdpcmWriteTs, myPcmReadTs, myPcmWriteTs,
+    if (!crdsp__interface().connectDect(myResourceId, myAdpcmReadTs, myAdpcmWriteTs, myPcmReadTs, myPcmWriteTs,
                            echoSetting(myPartnerType)))
         return false;
     startMuteTmo();
@@ -164,7 +162,7 @@ bool CrAceDectDspC::disconnectDirection(CrConErrorC& error, DirectionE direction
     idle(direction);
     (direction == DirectionE::Send ? mySendActive : myReceiveActive) = false;
     if (myConnected) {
-        if (!dsp().disconnectDect(myResourceId)) {
+        if (!crdsp__interface().disconnectDect(myResourceId)) {
             trace("SetTimeslot failed, could not disconnect DSP Resource");
             error.setError(CrConErrorC::InternalError);
             return false;
@@ -187,7 +185,7 @@ bool CrAceDectDspC::freeResource(CrConErrorC& error)
     myAdpcmReadTs = idleAdpcmRead;
     myPcmReadTs = idlePcmRead;
     myAdpcmWriteTs = idleAdpcmWrite;
-    if (dsp().deallocResource(myResourceId)) return true;
+    if (crdsp__interface().deallocResource(myResourceId)) return true;
     trace("Free Resource failed, could not deallocate DSP Resource");
     error.setError(CrConErrorC::InternalError);
     error.setRollback(false);
@@ -220,7 +218,7 @@ bool CrAceDectDspC::dectMute()
 {
     myMuteTmo = OseTmoCancelInfo{0, 0};
     if (!myResourceId.isValid()) return false;
-    return dsp().dectUpdate(myResourceId);
+    return crdsp__interface().dectUpdate(myResourceId);
 }
 
 void CrAceDectDspC::display() const

@@ -13,12 +13,9 @@
 
 namespace {
 
-const CrConErrorC::TerminalTypeEnum TerminalDect = CrConErrorC::TerminalTypeEnum(6);
 const crDspAttenuationEnum signAttenuation = crDspAttenuationEnum(4);
 const unsigned short receiverRefused = 20194;
 const CrConDtmfEnum CrConDtmfFailed = CrConDtmfEnum(1);
-
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
 
 }  // namespace
 
@@ -41,7 +38,7 @@ bool CrAceDectC::refuseSecondSign(CrConErrorC& result, CrConDtmfEnum& outcome) c
 
 bool CrAceDectC::takeSignGenerator(CrConErrorC& result, CrConDtmfEnum& outcome)
 {
-    if (dsp().allocToneGen(myDtmfSignToneGen)) return true;
+    if (crdsp__interface().allocToneGen(myDtmfSignToneGen)) return true;
     dtmfFailed(result, outcome, "Could not start DTMF sign for DECT, not DSP tone generator available",
                CrConErrorC::NoToneGenerator);
     return false;
@@ -67,11 +64,11 @@ bool CrAceDectC::startDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& outcome, 
         giveSendingBack();
         return false;
     }
-    if (!dsp().connectToneGen(myDtmfSignToneGen, mySavedPcmSendTs, tone, signAttenuation)) {
+    if (!crdsp__interface().connectToneGen(myDtmfSignToneGen, mySavedPcmSendTs, tone, signAttenuation)) {
         dtmfFailed(result, outcome, "Could not start DTMF sign for DECT, could not connect DSP resource",
                    CrConErrorC::InternalError);
         result.setRollback(false);
-        dsp().deallocResource(myDtmfSignToneGen);
+        crdsp__interface().deallocResource(myDtmfSignToneGen);
         giveSendingBack();
         return false;
     }
@@ -84,12 +81,12 @@ bool CrAceDectC::startDtmfSignToTx(CrConErrorC& result, CrConDtmfEnum& outcome, 
 bool CrAceDectC::releaseSignGenerator(CrConErrorC& result, CrConDtmfEnum& outcome)
 {
     if (!myDtmfSignToneGen.isValid()) return true;
-    if (!dsp().disconnectToneGen(myDtmfSignToneGen)) {
+    if (!crdsp__interface().disconnectToneGen(myDtmfSignToneGen)) {
         dtmfFailed(result, outcome, "Could not stop DTMF sign for DECT, could not disconnect DSP resource",
                    CrConErrorC::InternalError);
         return false;
     }
-    if (!dsp().deallocResource(myDtmfSignToneGen)) {
+    if (!crdsp__interface().deallocResource(myDtmfSignToneGen)) {
         dtmfFailed(result, outcome, "Could not stop DTMF sign for DECT, could not deallocate DSP resource",
                    CrConErrorC::InternalError);
         result.setRollback(false);
@@ -138,7 +135,7 @@ bool CrAceDectC::startDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& outcome, 
         failure = "Could not start DTMF sign for DECT, could not allocate timeslot for adpcm conversion";
     } else if (!myDriver->setRxTimeslot(result, myDtmfReceiveTs)) {
         failure = "Failed to connect tone, could not set timeslot for tone";
-    } else if (!dsp().connectToneGen(myDtmfSignToneGen, myDtmfReceiveTs, tone, signAttenuation)) {
+    } else if (!crdsp__interface().connectToneGen(myDtmfSignToneGen, myDtmfReceiveTs, tone, signAttenuation)) {
         failure = "Could not start DTMF sign for DECT, could not connect DSP resource";
         result.setError(CrConErrorC::InternalError);
     }
@@ -147,7 +144,7 @@ bool CrAceDectC::startDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& outcome, 
         outcome = CrConDtmfFailed;
         result.setTermType(TerminalDect);
         result.setRollback(false);
-        dsp().deallocResource(myDtmfSignToneGen);
+        crdsp__interface().deallocResource(myDtmfSignToneGen);
         // The slot would otherwise stay taken with no sign to stop.
         if (myDtmfReceiveTs.isDefined()) {
             crace__hooks().h8mFree(myDtmfReceiveTs);

@@ -1,5 +1,6 @@
 #include "CrAceC.h"
 
+#include "CrAceDumpLine.h"
 #include "CrMonSwiMonAsynchFacadeC.h"
 #include "HeapStr.h"
 #include "MyAceResourcesC.h"
@@ -40,16 +41,14 @@ std::string slotText(CrConTimeSlotC const& slot)
     return std::to_string(slot.highway()) + "," + std::to_string(slot.slot());
 }
 
-void dump(std::string const& line) { CrMonSwiMonAsynchFacadeC::sendDump(HeapStr(line.c_str())); }
-
 }  // namespace
 
 void CrAceC::display() const
 {
     char text[32];
     snprintf(text, sizeof text, "    SO %05u : ", unsigned(id()));
-    dump(text);
-    dump(std::string("    state : ") + stateName(connState()) + ", tone : " + toneName(currentTone()));
-    dump("    h2m hw,ts " + std::to_string(myH2MHw) + "," + std::to_string(myH2MTs));
-    dump("    channelEnd rd " + slotText(myResourcesP->myReadTs) + "; wt " + slotText(myResourcesP->myWriteTs));
+    crace__dumpLine(text);
+    crace__dumpLine(std::string("    state : ") + stateName(connState()) + ", tone : " + toneName(currentTone()));
+    crace__dumpLine("    h2m hw,ts " + std::to_string(myH2MHw) + "," + std::to_string(myH2MTs));
+    crace__dumpLine("    channelEnd rd " + slotText(myResourcesP->myReadTs) + "; wt " + slotText(myResourcesP->myWriteTs));
 }

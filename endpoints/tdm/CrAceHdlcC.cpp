@@ -10,7 +10,7 @@ namespace {
 
 const unsigned terminalHdlc = 3;
 
-bool refuse(CrConErrorC& result, unsigned short objId, char const* text)
+bool refuseHdlc(CrConErrorC& result, unsigned short objId, char const* text)
 {
     return crace__refuse(result, objId, text, CrConErrorC::WrongState, terminalHdlc);
 }
@@ -26,7 +26,7 @@ CrAceHdlcC::~CrAceHdlcC() = default;
 bool CrAceHdlcC::connectTwoWay(CrConErrorC& result, CrConChannelEndC const& end)
 {
     aceRecord(9);
-    if (connState() != 0) return refuse(result, id(), "Failed to connect two way, incorrect state");
+    if (connState() != 0) return refuseHdlc(result, id(), "Failed to connect two way, incorrect state");
     myResourcesP->myReadTs = end.readTimeSlot();
     myResourcesP->myWriteTs = end.writeTimeSlot();
     setConnState(1);
@@ -54,7 +54,7 @@ bool CrAceHdlcC::connectRxTs(CrConErrorC&, CrConChannelEndC const& end)
 bool CrAceHdlcC::disconnectTwoWay(CrConErrorC& result)
 {
     aceRecord(10);
-    if (connState() == 0) return refuse(result, id(), "Failed to disconnect, incorrect state");
+    if (connState() == 0) return refuseHdlc(result, id(), "Failed to disconnect, incorrect state");
     setConnState(0);
     return true;
 }
@@ -62,18 +62,18 @@ bool CrAceHdlcC::disconnectTwoWay(CrConErrorC& result)
 bool CrAceHdlcC::connectTone(CrConErrorC& result, CrConTimeSlotC const&, crDspAttenuationEnum)
 {
     clearTone();
-    return refuse(result, id(), "Failed to connect tone, cannot do this for HDLC TA");
+    return refuseHdlc(result, id(), "Failed to connect tone, cannot do this for HDLC TA");
 }
 
 bool CrAceHdlcC::changeTone(CrConErrorC& result, CrConTimeSlotC const&, crDspAttenuationEnum)
 {
     clearTone();
-    return refuse(result, id(), "Failed to change tone, cannot do this for HDLC TA");
+    return refuseHdlc(result, id(), "Failed to change tone, cannot do this for HDLC TA");
 }
 
 bool CrAceHdlcC::disconnectTone(CrConErrorC& result)
 {
-    return refuse(result, id(), "Failed to disconnect tone, cannot do this for HDLC TA");
+    return refuseHdlc(result, id(), "Failed to disconnect tone, cannot do this for HDLC TA");
 }
 
 bool CrAceHdlcC::startDtmfSign(CrConErrorC& result, CrConDtmfEnum& outcome, crDspToneEnum)

@@ -10,8 +10,6 @@
 
 namespace {
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 // Port types of the ISDN and primary-rate interfaces.
 bool isIsdnPortType(unsigned char portType) { return portType == 14 || (portType >= 16 && portType <= 21); }
 
@@ -48,7 +46,7 @@ int CrAceIsdnC::getH2MHighwayTimeslot(unsigned char& highway, unsigned char& slo
 
 bool CrAceIsdnC::releaseGenerator()
 {
-    if (dsp().deallocResource(myMfToneGen)) return true;
+    if (crdsp__interface().deallocResource(myMfToneGen)) return true;
     aceError(" Could not stop MF tone, couldn't deallocate MF tone generator");
     return false;
 }
@@ -74,7 +72,7 @@ bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
         result.setError(CrConErrorC::InternalError);
         return false;
     };
-    if (!dsp().allocMFToneGenerator(myMfToneGen)) {
+    if (!crdsp__interface().allocMFToneGenerator(myMfToneGen)) {
         aceError(" Could not start MF tone, couldn't allocate MF tone generator");
         return fail();
     }
@@ -105,7 +103,7 @@ bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
             return fail();
         }
     }
-    if (dsp().connectMFToneGen(myMfToneGen, toneSlot, tone, flag)) {
+    if (crdsp__interface().connectMFToneGen(myMfToneGen, toneSlot, tone, flag)) {
         res.myRxSideTaken = true;
         myMfToneActive = true;
         return true;
@@ -125,7 +123,7 @@ bool CrAceIsdnC::stopMfTone(CrConErrorC& result)
     bool done = true;
     aceRecord(77);
     if (myMfToneGen.isValid()) {
-        if (!dsp().disconnectMFToneGen(myMfToneGen)) {
+        if (!crdsp__interface().disconnectMFToneGen(myMfToneGen)) {
             aceError(" Could not stop MF tone, couldn't disconnect MF tone generator");
             result.setError(CrConErrorC::InternalError);
             done = false;
@@ -197,19 +195,19 @@ bool CrAceIsdnC::startMfReceiver(CrConErrorC& result, SwitchStartMfToneReceiverR
         if (!unswitchOneWay(true)) aceError(" Failed to disconnect switching device");
         if (takenHere) releaseOwnSlot(true);
     };
-    if (!dsp().allocMFToneDetector(myMfToneDet)) {
+    if (!crdsp__interface().allocMFToneDetector(myMfToneDet)) {
         aceError(" Failed to start MF receiver, Could not allocate DSP resource.");
         unswitch();
         result.setError(CrConErrorC::InternalError);
         return false;
     }
-    if (dsp().connectMFToneDetector(myMfToneDet, listenSlot, myPortRef, myBChannel, flag)) {
+    if (crdsp__interface().connectMFToneDetector(myMfToneDet, listenSlot, myPortRef, myBChannel, flag)) {
         myMfReceiverActive = true;
         return true;
     }
     aceError(" Failed to start MF receiver, Could not connect DSP resource.");
     unswitch();
-    if (!dsp().deallocResource(myMfToneDet)) aceError(" Failed to deallocate MF receiver resource.");
+    if (!crdsp__interface().deallocResource(myMfToneDet)) aceError(" Failed to deallocate MF receiver resource.");
     result.setError(CrConErrorC::InternalError);
     return false;
 }
@@ -229,8 +227,8 @@ bool CrAceIsdnC::stopMfReceiver(CrConErrorC& result)
         done = false;
     };
     if (myMfToneDet.isValid()) {
-        if (!dsp().disconnectMFToneDetector(myMfToneDet)) fail(" Failed to diconnect MF receiver resource.");
-        if (!dsp().deallocResource(myMfToneDet)) fail(" Failed to deallocate MF receiver resource.");
+        if (!crdsp__interface().disconnectMFToneDetector(myMfToneDet)) fail(" Failed to diconnect MF receiver resource.");
+        if (!crdsp__interface().deallocResource(myMfToneDet)) fail(" Failed to deallocate MF receiver resource.");
     } else {
         fail(" Could not stop MF receiver, DSP resource is not valid");
     }

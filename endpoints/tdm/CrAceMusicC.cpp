@@ -8,13 +8,13 @@
 
 namespace {
 
-const unsigned notImplemented = 35;
+const unsigned musicNotImplemented = 35;
 const unsigned terminalMusic = 5;
 const unsigned stateSend = 3;
 
-bool refuse(CrConErrorC& result, unsigned short objId, char const* text)
+bool refuseMusic(CrConErrorC& result, unsigned short objId, char const* text)
 {
-    return crace__refuseReported(result, objId, text, notImplemented, terminalMusic);
+    return crace__refuseReported(result, objId, text, musicNotImplemented, terminalMusic);
 }
 
 }  // namespace
@@ -71,45 +71,45 @@ bool CrAceMusicC::disconnectTxTs(CrConErrorC&)
 
 bool CrAceMusicC::connectRxTs(CrConErrorC& result, CrConChannelEndC const&)
 {
-    return refuse(result, id(), "Cannot connect one way send, feature not implemented for music terminal");
+    return refuseMusic(result, id(), "Cannot connect one way send, feature not implemented for music terminal");
 }
 
 bool CrAceMusicC::connectTwoWay(CrConErrorC& result)
 {
-    return refuse(result, id(), "Cannot connect one way send, feature not implemented for music terminal");
+    return refuseMusic(result, id(), "Cannot connect one way send, feature not implemented for music terminal");
 }
 
 bool CrAceMusicC::disconnectRxTs(CrConErrorC& result)
 {
-    return refuse(result, id(), " Cannot disconnect one way receive, feature not implemented for music terminal");
+    return refuseMusic(result, id(), " Cannot disconnect one way receive, feature not implemented for music terminal");
 }
 
 bool CrAceMusicC::disconnect(CrConErrorC& result)
 {
-    return refuse(result, id(), "Cannot disconnect, feature not implemented for music terminal");
+    return refuseMusic(result, id(), "Cannot disconnect, feature not implemented for music terminal");
 }
 
 bool CrAceMusicC::startDtmfSign(CrConErrorC& result, CrConDtmfEnum&, crDspToneEnum)
 {
-    return refuse(result, id(), "Cannot start dtmf sign, feature not implemented for music terminal");
+    return refuseMusic(result, id(), "Cannot start dtmf sign, feature not implemented for music terminal");
 }
 
 bool CrAceMusicC::stopDtmfSign(CrConErrorC& result, CrConDtmfEnum&)
 {
-    return refuse(result, id(), "Cannot stop dtmf sign, feature not implemented for music terminal");
+    return refuseMusic(result, id(), "Cannot stop dtmf sign, feature not implemented for music terminal");
 }
 
 bool CrAceMusicC::connectTone(CrConErrorC& result, CrConTimeSlotC const&, crDspAttenuationEnum)
 {
-    return refuse(result, id(), "Cannot connect tone, feature not implemented for music terminal");
+    return refuseMusic(result, id(), "Cannot connect tone, feature not implemented for music terminal");
 }
 
 bool CrAceMusicC::changeTone(CrConErrorC& result, CrConTimeSlotC const&, crDspAttenuationEnum)
 {
-    return refuse(result, id(), "Cannot change tone, feature not implemented for music terminal");
+    return refuseMusic(result, id(), "Cannot change tone, feature not implemented for music terminal");
 }
 
 bool CrAceMusicC::disconnectTone(CrConErrorC& result)
 {
-    return refuse(result, id(), "Cannot disconnect tone, feature not implemented for music terminal");
+    return refuseMusic(result, id(), "Cannot disconnect tone, feature not implemented for music terminal");
 }

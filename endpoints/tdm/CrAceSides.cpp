@@ -14,8 +14,6 @@
 
 namespace {
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 std::string slotText(char const* format, CrConTimeSlotC const& slot)
 {
     char text[96];
@@ -107,9 +105,9 @@ bool CrAceC::connectTone(CrConErrorC& result, CrConTimeSlotC const& tone, crDspA
             return false;
         }
     } else {
-        if (!res.myToneSimpleConnect.isValid() && !dsp().allocSimpleConnect(res.myToneSimpleConnect))
+        if (!res.myToneSimpleConnect.isValid() && !crdsp__interface().allocSimpleConnect(res.myToneSimpleConnect))
             return refuse("Failed to connect tone, nod dsp resource allocated");
-        if (!dsp().connectSimpleConnect(res.myToneSimpleConnect, tone, CrConTimeSlotC(myH2MHw, myH2MTs), attenuation))
+        if (!crdsp__interface().connectSimpleConnect(res.myToneSimpleConnect, tone, CrConTimeSlotC(myH2MHw, myH2MTs), attenuation))
             return refuse("Failed to connect tone, dsp command failure");
     }
     res.myToneConnected = true;
@@ -136,9 +134,9 @@ bool CrAceC::changeTone(CrConErrorC& result, CrConTimeSlotC const& tone, crDspAt
         return false;
     }
     if (!res.myToneSimpleConnect.isValid()) return true;
-    if (!dsp().disconnectSimpleConnect(res.myToneSimpleConnect)) aceError("Failed to change tone, dsp command failure");
+    if (!crdsp__interface().disconnectSimpleConnect(res.myToneSimpleConnect)) aceError("Failed to change tone, dsp command failure");
     res.myToneConnected = false;
-    if (!dsp().connectSimpleConnect(res.myToneSimpleConnect, tone, CrConTimeSlotC(myH2MHw, myH2MTs), attenuation))
+    if (!crdsp__interface().connectSimpleConnect(res.myToneSimpleConnect, tone, CrConTimeSlotC(myH2MHw, myH2MTs), attenuation))
         return refuse("Failed to connect tone, dsp command failure");
     res.myToneConnected = true;
     return true;
@@ -160,9 +158,9 @@ bool CrAceC::disconnectTone(CrConErrorC& result)
     } else if (myDectSynch || myDectSynch2) {
         aceNote(" Dect synchronisation will not be disconnected from H2M!");
     } else if (res.myToneSimpleConnect.isValid()) {
-        if (!dsp().disconnectSimpleConnect(res.myToneSimpleConnect))
+        if (!crdsp__interface().disconnectSimpleConnect(res.myToneSimpleConnect))
             aceError("Failed to change tone, dsp command failure");
-        dsp().deallocResource(res.myToneSimpleConnect);
+        crdsp__interface().deallocResource(res.myToneSimpleConnect);
     }
     res.myRxSideTaken = false;
     res.myToneConnected = false;

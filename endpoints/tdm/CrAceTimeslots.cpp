@@ -38,8 +38,6 @@ MoveE nextState(unsigned state, bool transmit, bool connect, unsigned& next)
     return MoveE::Moved;
 }
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 }  // namespace
 
 bool CrAceC::setReadAccess(CrConErrorC& result, unsigned connId, CrConConnPathC* path, bool& toConnect)
@@ -195,15 +193,15 @@ bool CrAceC::connectRxTs(CrConErrorC& result, CrConChannelEndC const& end)
 bool CrAceC::simpleConnect(CrConErrorC& result, CrDspResourceIdC& handle, CrConTimeSlotC const& from,
                            CrConTimeSlotC const& to, bool transmit)
 {
-    if (!dsp().allocSimpleConnect(handle)) {
+    if (!crdsp__interface().allocSimpleConnect(handle)) {
         aceError("Failed to allocate simple connect resource");
         result.setError(CrConErrorC::InternalError);
         return false;
     }
-    if (dsp().connectSimpleConnect(handle, from, to, crDspAttenuationEnum(0))) return true;
+    if (crdsp__interface().connectSimpleConnect(handle, from, to, crDspAttenuationEnum(0))) return true;
     aceError(transmit ? "Failed to connect simple connect from H2M to H8M"
                       : "Failed to connect simple connect from H8M to H2M");
-    dsp().deallocResource(handle);
+    crdsp__interface().deallocResource(handle);
     result.setError(CrConErrorC::InternalError);
     return false;
 }
@@ -279,12 +277,12 @@ bool CrAceC::simpleDisconnect(CrConErrorC& result, CrDspResourceIdC& handle, cha
 {
     if (!handle.isValid()) return true;
     bool done = true;
-    if (!dsp().disconnectSimpleConnect(handle)) {
+    if (!crdsp__interface().disconnectSimpleConnect(handle)) {
         aceError(failure);
         result.setError(CrConErrorC::InternalError);
         done = false;
     }
-    if (!dsp().deallocResource(handle)) {
+    if (!crdsp__interface().deallocResource(handle)) {
         aceError("Failed to deallocate simple connect resource");
         result.setError(CrConErrorC::InternalError);
         done = false;

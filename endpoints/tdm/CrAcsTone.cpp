@@ -8,13 +8,13 @@
 
 namespace {
 
-const unsigned short toneError = 20218;
+const unsigned short acsToneError = 20218;
 const unsigned short unknownWarnTone = 20187;
 const unsigned maxTone = CrToneDialAnalogTrunk;
 
-enum RecordEnu : unsigned {
-    StartTone = 32,
-    StopTone = 33,
+enum ToneRecordEnu : unsigned {
+    RecordStartTone = 32,
+    RecordStopTone = 33,
 };
 
 void stopMusic()
@@ -36,12 +36,12 @@ bool CrAcsC::ourDectSyncWoxStarted = false;
 
 bool CrAcsC::startTone(CrConErrorC& result, CrToneEnum tone)
 {
-    cracs__record(StartTone, id(), tone);
+    cracs__record(RecordStartTone, id(), tone);
     const bool change = toneActive();
     const crDspAttenuationEnum attenuation =
         crDspAttenuationEnum(tone == CrToneDualToneAlertSigOnHook ? 1 : 0);
     if (myTone == CrToneInternalMusic) stopMusic();
-    if (tone > maxTone) cracs__report('E', toneError, tone);
+    if (tone > maxTone) cracs__report('E', acsToneError, tone);
     if (!chooseTone(tone)) return true;
 
     const CrConTimeSlotC slot = myToneC.getTimeslot();
@@ -125,7 +125,7 @@ bool CrAcsC::chooseTone(CrToneEnum tone)
 bool CrAcsC::stopTone(CrConErrorC& result)
 {
     if (myTone == CrToneNone) return true;
-    cracs__record(StopTone, id());
+    cracs__record(RecordStopTone, id());
     if (myTone == CrToneInternalMusic) stopMusic();
     if (keptConnected(myTone)) {
         cracs__note("QAVR Dect sync never disconnected");

@@ -15,7 +15,7 @@
 
 namespace {
 
-const unsigned short rhythmsError = 20360;
+const unsigned short loaderRhythmsError = 20360;
 const unsigned valueSize = 150;
 const unsigned maxTokens = 16;
 const unsigned char maxPhaseCount = 7;
@@ -100,7 +100,7 @@ void CrToneC::addToneRhythms(ArVntCountryEnu country, char const* name)
         opened = arLibKeyValueFileOpen(path.c_str(), &fileId, 0) == arLibKvpOk;
     }
     if (!opened) {
-        cracs__report('E', rhythmsError, country);
+        cracs__report('E', loaderRhythmsError, country);
         cracs__error("CrToneC::addToneRhythms: Localisation file of country " + given +
                      " is missing. CH default tone rhythms are loaded!");
     }
@@ -118,7 +118,7 @@ bool CrToneC::initCountryDependentTone(unsigned fileId, char const* key, CrAllTo
 {
     char value[valueSize] = "";
     if (arLibGetAttributeByFileId(static_cast<int>(fileId), '=', section, key, value, sizeof value) != 0) {
-        cracs__report('E', rhythmsError, 0, row, KeyMissing);
+        cracs__report('E', loaderRhythmsError, 0, row, KeyMissing);
         return false;
     }
     value[valueSize - 1] = '\0';
@@ -127,7 +127,7 @@ bool CrToneC::initCountryDependentTone(unsigned fileId, char const* key, CrAllTo
     for (PhaseS& phase : out.phases) phase.slot = crtone__slot(silenceSlot);
 
     auto refuse = [row](unsigned what, BadValueEnu kind) {
-        cracs__report('E', rhythmsError, what, row, kind);
+        cracs__report('E', loaderRhythmsError, what, row, kind);
         return false;
     };
     std::vector<std::string> tokens;

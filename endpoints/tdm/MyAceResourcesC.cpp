@@ -38,8 +38,6 @@ const crDspAttenuationEnum alertSignalAttenuation = crDspAttenuationEnum(20);
 const crDspAttenuationEnum congestionHighLevel = crDspAttenuationEnum(9);
 const unsigned short dtmfTxAllocError = 20203;
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 unsigned switchingProcess() { return cracs__hooks().switchingProcess(); }
 
 }  // namespace
@@ -67,13 +65,13 @@ bool MyAceResourcesC::connect(CrDspResourceIdC& handle, AllocT const& allocateIt
     if (!allocate(handle, allocateIt, texts.alloc)) return false;
     if (connectIt(handle)) return true;
     error(texts.connect);
-    dsp().deallocResource(handle);
+    crdsp__interface().deallocResource(handle);
     return false;
 }
 
 void MyAceResourcesC::release(CrDspResourceIdC& handle, char const* text)
 {
-    if (!dsp().deallocResource(handle)) error(text);
+    if (!crdsp__interface().deallocResource(handle)) error(text);
 }
 
 void MyAceResourcesC::disconnect(CrDspResourceIdC& handle, UseT const& disconnectIt, TextsS const& texts)
@@ -87,26 +85,26 @@ bool MyAceResourcesC::connectDialToneDetector(CrConTimeSlotC const& ts, unsigned
 {
     // A held detector is connected again with the new settings.
     if (!myDialToneDetector.isValid() &&
-        !allocate(myDialToneDetector, [](CrDspResourceIdC& id) { return dsp().allocDialToneDet(id); },
+        !allocate(myDialToneDetector, [](CrDspResourceIdC& id) { return crdsp__interface().allocDialToneDet(id); },
                   dialToneTexts.alloc))
         return false;
-    if (dsp().connectDialToneDet(myDialToneDetector, ts, dialToneSensitivity, param, ownerProcess, myPortRef, 0))
+    if (crdsp__interface().connectDialToneDet(myDialToneDetector, ts, dialToneSensitivity, param, ownerProcess, myPortRef, 0))
         return true;
     error(dialToneTexts.connect);
-    if (!dsp().deallocResource(myDialToneDetector)) error(dialToneTexts.dealloc);
+    if (!crdsp__interface().deallocResource(myDialToneDetector)) error(dialToneTexts.dealloc);
     return false;
 }
 
 void MyAceResourcesC::disconnectDialToneDetector()
 {
-    disconnect(myDialToneDetector, [](CrDspResourceIdC const& id) { return dsp().disconnectDialToneDet(id); },
+    disconnect(myDialToneDetector, [](CrDspResourceIdC const& id) { return crdsp__interface().disconnectDialToneDet(id); },
                dialToneTexts);
 }
 
 bool MyAceResourcesC::allocDtmfTransmitter()
 {
     if (myDtmfTransmitter.isValid()) return true;
-    if (dsp().allocToneGen(myDtmfTransmitter)) return true;
+    if (crdsp__interface().allocToneGen(myDtmfTransmitter)) return true;
     MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Warning, dtmfTxAllocError, 0, 0, 0, 0, ArNodeIdC());
     error(dtmfTxTexts.alloc);
     return false;
@@ -115,14 +113,14 @@ bool MyAceResourcesC::allocDtmfTransmitter()
 bool MyAceResourcesC::txDtmfSign(CrConTimeSlotC const& ts, crDspToneEnum tone, crDspAttenuationEnum attenuation)
 {
     if (!myDtmfTransmitter.isValid()) return false;
-    if (dsp().connectToneGen(myDtmfTransmitter, ts, tone, attenuation)) return true;
+    if (crdsp__interface().connectToneGen(myDtmfTransmitter, ts, tone, attenuation)) return true;
     error(dtmfTxTexts.connect);
     return false;
 }
 
 void MyAceResourcesC::disconnectDtmfTransmitter()
 {
-    if (myDtmfTransmitter.isValid() && !dsp().disconnectToneGen(myDtmfTransmitter)) error(dtmfTxTexts.disconnect);
+    if (myDtmfTransmitter.isValid() && !crdsp__interface().disconnectToneGen(myDtmfTransmitter)) error(dtmfTxTexts.disconnect);
 }
 
 void MyAceResourcesC::deallocDtmfTransmitter()
@@ -136,7 +134,7 @@ bool MyAceResourcesC::allocateDtmfReceiver(bool robust)
     if (myDtmfReceiver.isValid()) return true;
     return allocate(
         myDtmfReceiver,
-        [robust](CrDspResourceIdC& id) { return robust ? dsp().allocRobustToneDet(id) : dsp().allocToneDet(id); },
+        [robust](CrDspResourceIdC& id) { return robust ? crdsp__interface().allocRobustToneDet(id) : crdsp__interface().allocToneDet(id); },
         dtmfRxTexts.alloc);
 }
 
@@ -148,9 +146,9 @@ bool MyAceResourcesC::connectDtmfReceiver(CrConTimeSlotC const& ts, bool robust,
     const unsigned channel = origin ? originChannel : myBChannel;
     if (myDtmfReceiverConnected) return true;
     if (!allocateDtmfReceiver(robust)) return false;
-    if (!dsp().connectToneDet(myDtmfReceiver, ts, switchingProcess(), port, channel, detectionFlag)) {
+    if (!crdsp__interface().connectToneDet(myDtmfReceiver, ts, switchingProcess(), port, channel, detectionFlag)) {
         error(dtmfRxTexts.connect);
-        dsp().deallocResource(myDtmfReceiver);
+        crdsp__interface().deallocResource(myDtmfReceiver);
         return false;
     }
     myDtmfReceiverConnected = true;
@@ -159,7 +157,7 @@ bool MyAceResourcesC::connectDtmfReceiver(CrConTimeSlotC const& ts, bool robust,
 
 void MyAceResourcesC::disconnectDtmfReceiver()
 {
-    disconnect(myDtmfReceiver, [](CrDspResourceIdC const& id) { return dsp().disconnectToneDet(id); }, dtmfRxTexts);
+    disconnect(myDtmfReceiver, [](CrDspResourceIdC const& id) { return crdsp__interface().disconnectToneDet(id); }, dtmfRxTexts);
     myDtmfReceiverConnected = false;
 }
 
@@ -172,16 +170,16 @@ void MyAceResourcesC::deallocateDtmfReceiver()
 bool MyAceResourcesC::connectDualToneAlertSigGen(CrConTimeSlotC const& ts)
 {
     return connect(
-        myDualToneAlertSigGen, [](CrDspResourceIdC& id) { return dsp().allocToneGen(id); },
+        myDualToneAlertSigGen, [](CrDspResourceIdC& id) { return crdsp__interface().allocToneGen(id); },
         [&ts](CrDspResourceIdC const& id) {
-            return dsp().connectToneGen(id, ts, alertSignalTone, alertSignalAttenuation);
+            return crdsp__interface().connectToneGen(id, ts, alertSignalTone, alertSignalAttenuation);
         },
         alertTexts);
 }
 
 void MyAceResourcesC::disconnectDualToneAlertSigGen()
 {
-    disconnect(myDualToneAlertSigGen, [](CrDspResourceIdC const& id) { return dsp().disconnectToneGen(id); },
+    disconnect(myDualToneAlertSigGen, [](CrDspResourceIdC const& id) { return crdsp__interface().disconnectToneGen(id); },
                alertTexts);
 }
 
@@ -192,12 +190,12 @@ bool MyAceResourcesC::connectCongestionToneDetector(CrConTimeSlotC const& ts, bo
         return true;
     }
     return connect(
-        myCongestionToneDetector, [](CrDspResourceIdC& id) { return dsp().allocCongestionToneDetector(id); },
+        myCongestionToneDetector, [](CrDspResourceIdC& id) { return crdsp__interface().allocCongestionToneDetector(id); },
         [&](CrDspResourceIdC const& id) {
             note(highLevel ? " Connect Congestion Tone Det with high level"
                            : " Connect Congestion Tone Det with low level");
             if (busyTone) note(" Connect Busy Tone Det");
-            return dsp().connectCongestionToneDetector(id, ts, busyTone,
+            return crdsp__interface().connectCongestionToneDetector(id, ts, busyTone,
                                                        highLevel ? congestionHighLevel : crDspAttenuationEnum(0),
                                                        switchingProcess(), myPortRef, myBChannel);
         },
@@ -208,7 +206,7 @@ void MyAceResourcesC::disconnectCongestionToneDetector()
 {
     note("Disconnect Congestion Tone Det");
     disconnect(myCongestionToneDetector,
-               [](CrDspResourceIdC const& id) { return dsp().disconnectCongestionToneDetector(id); }, congestionTexts);
+               [](CrDspResourceIdC const& id) { return crdsp__interface().disconnectCongestionToneDetector(id); }, congestionTexts);
 }
 
 bool MyAceResourcesC::connectDualToneReceiver(CrConTimeSlotC const& ts, unsigned int ownerProcess)
@@ -219,9 +217,9 @@ bool MyAceResourcesC::connectDualToneReceiver(CrConTimeSlotC const& ts, unsigned
         return true;
     }
     return connect(
-        myDualToneReceiver, [](CrDspResourceIdC& id) { return dsp().allocDualToneDetector(id); },
+        myDualToneReceiver, [](CrDspResourceIdC& id) { return crdsp__interface().allocDualToneDetector(id); },
         [&](CrDspResourceIdC const& id) {
-            return dsp().connectDualToneDetector(id, ts, true, false, ownerProcess, myPortRef, myBChannel);
+            return crdsp__interface().connectDualToneDetector(id, ts, true, false, ownerProcess, myPortRef, myBChannel);
         },
         dualToneTexts);
 }
@@ -229,6 +227,6 @@ bool MyAceResourcesC::connectDualToneReceiver(CrConTimeSlotC const& ts, unsigned
 void MyAceResourcesC::disconnectDualToneReceiver()
 {
     note("Disconnect Dual Tone Rec");
-    disconnect(myDualToneReceiver, [](CrDspResourceIdC const& id) { return dsp().disconnectDualToneDetector(id); },
+    disconnect(myDualToneReceiver, [](CrDspResourceIdC const& id) { return crdsp__interface().disconnectDualToneDetector(id); },
                dualToneTexts);
 }

@@ -32,8 +32,6 @@ const unsigned char callingLineIdentity = 0x02;
 // The most data one packet takes: its message length is a single byte.
 const unsigned maxPacketData = 250;
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 std::vector<unsigned char> fskData(SwitchFskModulatorRec const& request)
 {
     const unsigned length = request.textLength;
@@ -53,16 +51,16 @@ bool MyAceResourcesC::connectFskDemodulator(CrConTimeSlotC const& ts, unsigned i
                                             CrDspFskHookStateEnum hookState)
 {
     return connect(
-        myFskDemodulator, [](CrDspResourceIdC& id) { return dsp().allocFskDemodulator(id); },
+        myFskDemodulator, [](CrDspResourceIdC& id) { return crdsp__interface().allocFskDemodulator(id); },
         [&](CrDspResourceIdC const& id) {
-            return dsp().connectFskDemodulator(id, ts, ownerProcess, myPortRef, myBChannel, hookState);
+            return crdsp__interface().connectFskDemodulator(id, ts, ownerProcess, myPortRef, myBChannel, hookState);
         },
         receiverTexts);
 }
 
 void MyAceResourcesC::disconnectFskDemodulator()
 {
-    disconnect(myFskDemodulator, [](CrDspResourceIdC const& id) { return dsp().disconnectFskDemodulator(id); },
+    disconnect(myFskDemodulator, [](CrDspResourceIdC const& id) { return crdsp__interface().disconnectFskDemodulator(id); },
                receiverTexts);
 }
 
@@ -74,7 +72,7 @@ bool MyAceResourcesC::connectFskModulator(CrConTimeSlotC const& ts, SwitchFskMod
         return false;
     }
     return connect(
-        myFskModulator, [](CrDspResourceIdC& id) { return dsp().allocFskSender(id); },
+        myFskModulator, [](CrDspResourceIdC& id) { return crdsp__interface().allocFskSender(id); },
         [&](CrDspResourceIdC const& id) {
             const unsigned owner = request->container ? unsigned(request->origin) : cracs__hooks().switchingProcess();
             const std::vector<unsigned char> data = fskData(*request);
@@ -83,7 +81,7 @@ bool MyAceResourcesC::connectFskModulator(CrConTimeSlotC const& ts, SwitchFskMod
                 frequency = CrDspFskBell202;
                 cracs__aceNote(0, "Connect Bell202 FSK modulator");
             }
-            return dsp().connectFskSender(id, ts, owner, myPortRef, myBChannel,
+            return crdsp__interface().connectFskSender(id, ts, owner, myPortRef, myBChannel,
                                           static_cast<unsigned short>(data.size()), data.data(),
                                           request->hookState, frequency);
         },
@@ -92,5 +90,5 @@ bool MyAceResourcesC::connectFskModulator(CrConTimeSlotC const& ts, SwitchFskMod
 
 void MyAceResourcesC::disconnectFskModulator()
 {
-    disconnect(myFskModulator, [](CrDspResourceIdC const& id) { return dsp().disconnectFskSender(id); }, senderTexts);
+    disconnect(myFskModulator, [](CrDspResourceIdC const& id) { return crdsp__interface().disconnectFskSender(id); }, senderTexts);
 }

@@ -11,8 +11,6 @@ const MyAceResourcesC::TextsS modemTexts = {"Failed to start Analog Modem, Could
                                             "Failed to stop Analog Modem, could not disconnect DSP resource",
                                             "Failed to stop Analog Modem, could not deallocate DSP resource"};
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 }  // namespace
 
 bool MyAceResourcesC::connectAnalogModem(bool mode)
@@ -27,8 +25,8 @@ bool MyAceResourcesC::connectAnalogModem(bool mode)
         return true;
     }
     return connect(
-        myAnalogModem, [](CrDspResourceIdC& id) { return dsp().allocAnalogModem(id); },
-        [&](CrDspResourceIdC const& id) { return dsp().connectAnalogModem(id, myWriteTs, myReadTs, mode); },
+        myAnalogModem, [](CrDspResourceIdC& id) { return crdsp__interface().allocAnalogModem(id); },
+        [&](CrDspResourceIdC const& id) { return crdsp__interface().connectAnalogModem(id, myWriteTs, myReadTs, mode); },
         modemTexts);
 }
 
@@ -36,11 +34,11 @@ bool MyAceResourcesC::disconnectAnalogModem()
 {
     note("Disconnect Analog Modem");
     if (!myAnalogModem.isValid()) return true;
-    if (!dsp().disconnectAnalogModem(myAnalogModem)) {
+    if (!crdsp__interface().disconnectAnalogModem(myAnalogModem)) {
         error(modemTexts.disconnect);
         return false;
     }
-    if (dsp().deallocResource(myAnalogModem)) return true;
+    if (crdsp__interface().deallocResource(myAnalogModem)) return true;
     error(modemTexts.dealloc);
     return false;
 }
@@ -49,7 +47,7 @@ bool MyAceResourcesC::analogModemUpdateDisconnectV42()
 {
     note("Analog Modem Update Disc");
     if (!myAnalogModem.isValid()) return false;
-    if (dsp().updateDisconnectV42(myAnalogModem)) return true;
+    if (crdsp__interface().updateDisconnectV42(myAnalogModem)) return true;
     error("DSP resource can't update disconnect of Analog Modem");
     return false;
 }

@@ -13,8 +13,6 @@ using namespace crdspmon;
 
 namespace {
 
-const char pressReturn[] = "Press return to continue: ";
-const char yourChoice[] = "Your choice, please: ";
 const int mainMenu = -1;
 const int wavePlayerNow = 66;
 const unsigned char maxCount = 100;

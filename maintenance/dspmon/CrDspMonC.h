@@ -42,6 +42,9 @@ public:
     struct KindS;
 
 private:
+    static constexpr char pressReturn[] = "Press return to continue: ";
+    static constexpr char yourChoice[] = "Your choice, please: ";
+
     using LineHandler = void (CrDspMonC::*)(HeapStr& line);
     using Show = void (CrDspMonC::*)();
     struct ChoiceS {

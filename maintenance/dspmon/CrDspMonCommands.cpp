@@ -15,8 +15,6 @@ using namespace crdspmon;
 
 namespace {
 
-const char pressReturn[] = "Press return to continue: ";
-const char yourChoice[] = "Your choice, please: ";
 const unsigned readSize = sizeof(DspMonRWDspRec);
 const unsigned reloadSize = sizeof(DspReloadCodeRec);
 // Of the code load: leave the VoIP mode as it is.

@@ -11,7 +11,6 @@ using namespace crdspmon;
 
 namespace {
 
-const char yourChoice[] = "Your choice, please: ";
 const unsigned noToggle = 4;
 // The switches in the order of the menu.
 unsigned char DspMonDectHomologationRec::* const switches[noToggle] = {

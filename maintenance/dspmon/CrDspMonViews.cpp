@@ -14,8 +14,6 @@ using namespace crdspmon;
 
 namespace {
 
-const char pressReturn[] = "Press return to continue: ";
-const char yourChoice[] = "Your choice, please: ";
 const char tableHead[] = "Dsp Resource                            Active In use";
 const char tableLine[] = "-----------------------------------------------------";
 

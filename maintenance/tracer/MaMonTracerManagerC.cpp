@@ -11,7 +11,7 @@
 
 namespace {
 
-const unsigned formatSize = 256;
+const unsigned managerFormatSize = 256;
 
 char const* listedName(MaMonTracerNamesS const& row)
 {
@@ -81,7 +81,7 @@ bool MaMonTracerManagerC::monitor(unsigned char channel, char const* format, ...
 {
     if (!getMonitorOn(channel))
         return false;
-    char text[formatSize];
+    char text[managerFormatSize];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
@@ -95,7 +95,7 @@ bool MaMonTracerManagerC::monitor(char const* format, ...) const
 {
     if (!getMonitorOn(0))
         return false;
-    char text[formatSize];
+    char text[managerFormatSize];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
@@ -108,7 +108,7 @@ bool MaMonTracerManagerC::dump(unsigned char channel, unsigned char const* data,
 {
     if (!getMonitorOn(channel))
         return false;
-    char text[formatSize];
+    char text[managerFormatSize];
     std::vsnprintf(text, sizeof text, format, args);
     HeapStr line(prefix(channel));
     line += text;

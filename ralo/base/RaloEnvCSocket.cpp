@@ -10,7 +10,7 @@
 
 namespace {
 
-RaloXOsSemaStaticC sema(__FILE__, __LINE__, "S  sema");
+RaloXOsSemaStaticC socketSema(__FILE__, __LINE__, "S  socketSema");
 int minSocket = 0x07FFFFFF;
 int maxSocket = 0;
 unsigned short basePort = 59999;
@@ -21,7 +21,7 @@ const int bindAttempts = 51;
 const int acceptWaitMs = 5000;
 
 void widen(int socket) {
-    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(sema);
+    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(socketSema);
     if (socket < minSocket) minSocket = socket;
     if (socket > maxSocket) maxSocket = socket;
 }
@@ -48,7 +48,7 @@ int tcpSocket() {
 }
 
 unsigned short nextBasePort() {
-    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(sema);
+    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(socketSema);
     return ++basePort;
 }
 
@@ -74,12 +74,12 @@ void closeKeepingErrno(int socket) {
 }  // namespace
 
 int RaloEnvC::getMinSocket() {
-    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(sema);
+    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(socketSema);
     return minSocket;
 }
 
 int RaloEnvC::getMaxSocket() {
-    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(sema);
+    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(socketSema);
     return maxSocket;
 }
 

@@ -14,7 +14,7 @@ namespace {
 // Only root writes there; no other user may add or swap files.
 const mode_t raloDirMode = 0755;
 
-RaloXOsSemaStaticC sema(__FILE__, __LINE__, "S  sema");
+RaloXOsSemaStaticC logSema(__FILE__, __LINE__, "S  logSema");
 RaloXOsSemaStaticC fopenSema(__FILE__, __LINE__, "S  fopenSema");
 
 bool initDone = false;
@@ -73,7 +73,7 @@ void rotateLogs() {
 
 void RaloFileC::init(const char* swDir, const char* iniDir) {
     {
-        RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(sema);
+        RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(logSema);
         if (initDone) return;
         paths = new Paths;
         inDir(paths->iniFile, iniDir, "ralo.ini");
@@ -105,7 +105,7 @@ bool RaloFileC::checkIfDirExists(const char* path) {
 
 bool RaloFileC::checkIfRaloDirExists(const char** dir) {
     const int withSwRaloDir = readIniFileWithSwRaloDir();
-    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(sema);
+    RaloXOsSemaLockC<RaloXOsSemaStaticC> lock(logSema);
     if (paths == nullptr) {
         if (dir) *dir = nullptr;
         return false;

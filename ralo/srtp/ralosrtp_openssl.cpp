@@ -11,8 +11,8 @@
 namespace {
 
 const int kAesKeyLength = 16;
-const int kSaltLength = 14;
-const int kKeyWithSalt = kAesKeyLength + kSaltLength;
+const int kAesSaltLength = 14;
+const int kKeyWithSalt = kAesKeyLength + kAesSaltLength;
 const int kBlock = 16;
 const int kSha1Length = 20;
 
@@ -63,7 +63,7 @@ srtp_err_status_t counterInit(void* state, const uint8_t* key)
 {
     CounterStateS* s = static_cast<CounterStateS*>(state);
     std::memset(s->offset, 0, sizeof s->offset);
-    std::memcpy(s->offset, key + kAesKeyLength, kSaltLength);
+    std::memcpy(s->offset, key + kAesKeyLength, kAesSaltLength);
     return EVP_EncryptInit_ex(s->ctx, aes128Ctr, nullptr, key, s->offset) == 1 ? srtp_err_status_ok
                                                                                 : srtp_err_status_init_fail;
 }

@@ -26,8 +26,6 @@ const unsigned routeLimitMs = 1000;
 const MrRouteTypeEnu waypointRouteType = 1;
 const SmCountryEnum waypointCountry = static_cast<SmCountryEnum>(55);
 
-unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
-
 unsigned short nodeOf(CrSwiSwiObjC const* object) { return static_cast<unsigned short>(object->getNodeId()); }
 
 // A route side as the IP details of the waypoint made from it.
@@ -146,7 +144,7 @@ CrSwiSwiObjC* CrConMgrStateC::routeWaypoint(CrConErrorC& result, Ctx* context, u
 
 bool CrConMgrStateC::buildWaypointOnNode(CrConErrorC& result, CrSwiSwiObjC* waypoint) const
 {
-    const unsigned short port = number(waypoint->getPortRef());
+    const unsigned short port = smPortNumber(waypoint->getPortRef());
     const unsigned channel = waypoint->getChannel();
     if (waypoint->getLocal()) {
         if (waypoint->getAcePtr() == nullptr && !makeWaypointEndpoint(result, waypoint)) return false;
@@ -162,7 +160,7 @@ bool CrConMgrStateC::buildWaypointOnNode(CrConErrorC& result, CrSwiSwiObjC* wayp
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectAllocRec), SwitchObjectAllocSig));
     if (alloc != nullptr) {
         alloc->flag = false;
-        alloc->portRef = number(waypoint->getPhysPortRef());
+        alloc->portRef = smPortNumber(waypoint->getPhysPortRef());
         alloc->portType = SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(waypoint->getPhysPortRef());
         alloc->channel = waypoint->getPhysChannel();
         alloc->country = waypointCountry;
@@ -177,13 +175,13 @@ bool CrConMgrStateC::buildWaypointOnNode(CrConErrorC& result, CrSwiSwiObjC* wayp
         crcon__traceError("Failed to buildWaypointOnNode, no IP-info available");
         return false;
     }
-    crcon__record(SwitchMonSwiMgrRemoteIpConfig, nodeOf(waypoint), number(waypoint->getPhysPortRef()),
+    crcon__record(SwitchMonSwiMgrRemoteIpConfig, nodeOf(waypoint), smPortNumber(waypoint->getPhysPortRef()),
                   waypoint->getPhysChannel(), info.localUdpPort, info.peerIpAddress, info.peerUdpPort);
     auto* configure = static_cast<SwitchObjectIPRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectIPRec), SwitchObjectConfigureIPSig));
     if (configure != nullptr) {
         configure->flag = false;
-        configure->portRef = number(waypoint->getPhysPortRef());
+        configure->portRef = smPortNumber(waypoint->getPhysPortRef());
         configure->channel = waypoint->getPhysChannel();
         crswi__fillIpRecord(*configure, info);
     }
@@ -195,7 +193,7 @@ bool CrConMgrStateC::buildWaypointOnNode(CrConErrorC& result, CrSwiSwiObjC* wayp
 
 bool CrConMgrStateC::makeWaypointEndpoint(CrConErrorC& result, CrSwiSwiObjC* waypoint) const
 {
-    const unsigned short port = number(waypoint->getPortRef());
+    const unsigned short port = smPortNumber(waypoint->getPortRef());
     const unsigned channel = waypoint->getChannel();
     crcon__record(SwitchMonSwiMgrLocalWaypoint, nodeOf(waypoint), port, channel);
     if (SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(waypoint->getPortRef()) != SmPortInterfaceTypeC::Rtp) {
@@ -217,7 +215,7 @@ bool CrConMgrStateC::makeWaypointEndpoint(CrConErrorC& result, CrSwiSwiObjC* way
 void CrConMgrStateC::rollBack(Ctx* context, CrConMgrNodeC const* node, CrSwiSwiObjC const* waypoint) const
 {
     crcon__traceError("Start roll back: delete connection and wp pRef:%03u,%03u on node id:%02u",
-                      waypoint != nullptr ? unsigned(number(waypoint->getPortRef())) : 0u,
+                      waypoint != nullptr ? unsigned(smPortNumber(waypoint->getPortRef())) : 0u,
                       waypoint != nullptr ? waypoint->getChannel() : 0u,
                       unsigned(static_cast<unsigned short>(node->getNodeId())));
     CrConMgrIntranodeConC* part = context->getFirstIntranodeCon();

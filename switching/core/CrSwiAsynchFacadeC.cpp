@@ -36,8 +36,6 @@ bool sendToSwitching(Rec* record)
     return OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_crSwiContProc, true);
 }
 
-unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
-
 // Most requests start with a flag byte and name a port; the record is
 // zeroed, so a flag of false leaves the byte as it is.
 template <typename Rec>
@@ -46,7 +44,7 @@ Rec* allocForPort(unsigned sigNo, bool flag, SmPortReferenceC const& portRef, si
     auto* record = alloc<Rec>(sigNo, size);
     if (record == nullptr) return nullptr;
     record->flag = flag;
-    record->portRef = number(portRef);
+    record->portRef = smPortNumber(portRef);
     return record;
 }
 
@@ -67,9 +65,9 @@ SwitchCmdRec* allocCmd(unsigned sigNo, unsigned connId, SmPortReferenceC const& 
     if (record == nullptr) return nullptr;
     record->connIdCopy = connId;
     record->connId = connId;
-    record->portRefA = number(portRefA);
+    record->portRefA = smPortNumber(portRefA);
     record->channelA = channelA;
-    record->portRefB = number(portRefB);
+    record->portRefB = smPortNumber(portRefB);
     record->channelB = channelB;
     return record;
 }
@@ -140,7 +138,7 @@ bool sendMfStop(unsigned sigNo, SmPortReferenceC const& portRef, unsigned short 
 {
     auto* record = alloc<SwitchStartMfToneReceiverRec>(sigNo, switchStopMfSize);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
+    record->portRef = smPortNumber(portRef);
     record->channel = channel;
     return sendToSwitching(record);
 }
@@ -180,7 +178,7 @@ bool CrSwiAsynchFacadeC::sendAllocateDectSwitchObject(SmPortReferenceC const& po
     memset(&param, 0, sizeof param);
     param.handsetId = handsetId;
     param.bChannelInfo = info;
-    param.portRef = number(portRef2);
+    param.portRef = smPortNumber(portRef2);
     param.channel = channel2;
     return sendAlloc(portRef, channel, type, country, name, &param);
 }
@@ -189,7 +187,7 @@ bool CrSwiAsynchFacadeC::sendShareSwitchObject(SmPortReferenceC const& portRef, 
 {
     auto* record = allocForChannel<SwitchObjectCmdRec>(SwitchObjectShareSig, false, portRef, channel);
     if (record == nullptr) return false;
-    record->portRef2 = number(portRef);
+    record->portRef2 = smPortNumber(portRef);
     record->channel2 = channel;
     return sendToSwitching(record);
 }
@@ -209,7 +207,7 @@ bool CrSwiAsynchFacadeC::sendSwiObjSetBChannelInfo(unsigned short handsetId, CrB
     if (record == nullptr) return false;
     record->handsetId = handsetId;
     record->bChannelInfo = info;
-    record->portRef2 = number(portRef2);
+    record->portRef2 = smPortNumber(portRef2);
     record->channel2 = channel2;
     return sendToSwitching(record);
 }
@@ -219,7 +217,7 @@ bool CrSwiAsynchFacadeC::sendStartDectSync(SmPortReferenceC const& portRef, bool
     if (!sendAlloc(portRef, 0, dectSynchPortType, SmCountryEnum(), nullptr, nullptr, second)) return false;
     auto* record = alloc<SwitchCmdRec>(0x6C1A);
     if (record == nullptr) return false;
-    record->portRefA = number(portRef);
+    record->portRefA = smPortNumber(portRef);
     record->tone = second ? dectSyncSecondTone : dectSyncTone;
     return sendToSwitching(record);
 }
@@ -340,7 +338,7 @@ bool CrSwiAsynchFacadeC::sendStartTone(SmPortReferenceC const& portRefA, unsigne
 {
     auto* record = alloc<SwitchCmdRec>(0x6C1A);
     if (record == nullptr) return false;
-    record->portRefA = number(portRefA);
+    record->portRefA = smPortNumber(portRefA);
     record->channelA = channelA;
     record->tone = tone;
     record->routeId1 = route1;
@@ -351,7 +349,7 @@ bool CrSwiAsynchFacadeC::sendStopTone(SmPortReferenceC const& portRefA, unsigned
 {
     auto* record = alloc<SwitchCmdRec>(0x6C1B);
     if (record == nullptr) return false;
-    record->portRefA = number(portRefA);
+    record->portRefA = smPortNumber(portRefA);
     record->channelA = channelA;
     return sendToSwitching(record);
 }
@@ -444,7 +442,7 @@ bool CrSwiAsynchFacadeC::sendUpdatePeerIPDetails(
     if (record == nullptr) return false;
     record->value = value;
     record->localUdpPort = localUdpPort;
-    record->peerPortRef = number(peerPortRef);
+    record->peerPortRef = smPortNumber(peerPortRef);
     record->peerChannel = peerChannel;
     record->peerIpAddress = peerIpAddress;
     record->peerUdpPort = peerUdpPort;
@@ -548,7 +546,7 @@ bool CrSwiAsynchFacadeC::sendAnalogTerminalFskPacketStart(SmPortReferenceC const
     if (bytes == nullptr || length < minFskPacket) return false;
     auto* record = alloc<SwitchAnalogTerminalFskPacketRec>(0x6C36, 20u + length);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
+    record->portRef = smPortNumber(portRef);
     record->channel = channel;
     record->autonomous = autonomous;
     record->flag = flag;
@@ -562,7 +560,7 @@ bool CrSwiAsynchFacadeC::sendAnalogTerminalFskPacketStop(SmPortReferenceC const&
 {
     auto* record = alloc<SwitchAnalogTerminalFskPacketRec>(0x6C37);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
+    record->portRef = smPortNumber(portRef);
     record->channel = channel;
     record->autonomous = autonomous;
     return sendToSwitching(record);
@@ -651,7 +649,7 @@ bool CrSwiAsynchFacadeC::sendStartMfTone(SmPortReferenceC const& portRef, unsign
 {
     auto* record = alloc<SwitchStartMfToneRec>(0x6C49);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
+    record->portRef = smPortNumber(portRef);
     record->channel = channel;
     record->value = value;
     record->flag = flag;
@@ -667,7 +665,7 @@ bool CrSwiAsynchFacadeC::sendStartMfReceiver(SmPortReferenceC const& portRef, un
 {
     auto* record = alloc<SwitchStartMfToneReceiverRec>(0x6C4B);
     if (record == nullptr) return false;
-    record->portRef = number(portRef);
+    record->portRef = smPortNumber(portRef);
     record->channel = channel;
     record->flag = flag;
     return sendToSwitching(record);

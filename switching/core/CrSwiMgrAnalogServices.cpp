@@ -49,7 +49,7 @@ enum RecordE : unsigned {
     dtmfTransmitterRecord = 80,
 };
 
-const unsigned unknownError = 46;
+const unsigned analogUnknownError = 46;
 const unsigned noDialToneDetector = 24;
 
 void record(unsigned type, unsigned v1, unsigned v2 = 0, unsigned v3 = 0)
@@ -215,7 +215,7 @@ bool CrSwiMgrC::treatAnalogInfo(CrConErrorC& result, SwitchObjectAnalogRec* requ
     case 4: record(81, request->digit, unsigned(portRef)); break;
     default:
         crswi__mgrText("TreatAnalogInfo undefined command");
-        result.setError(CrConErrorC::SwitchingError(unknownError));
+        result.setError(CrConErrorC::SwitchingError(analogUnknownError));
         break;
     }
     if (ace != nullptr) {
@@ -223,7 +223,7 @@ bool CrSwiMgrC::treatAnalogInfo(CrConErrorC& result, SwitchObjectAnalogRec* requ
         if (ace->treatAnalogInfo(request)) return true;
     }
     crswi__mgrText("TreatAnalogInfo: could not find switch object");
-    result.setError(CrConErrorC::SwitchingError(unknownError));
+    result.setError(CrConErrorC::SwitchingError(analogUnknownError));
     return false;
 }
 

@@ -51,7 +51,7 @@ const RecordingErrorS recordingErrors[] = {
     {56, "Call Recording error file close"},      {57, "Call Recording error write data"},
     {58, "Call Recording error file removing"},   {46, nullptr},
 };
-const unsigned unknownError = 5;
+const unsigned recordingUnknownError = 5;
 
 }  // namespace
 
@@ -122,7 +122,7 @@ bool CrSwiMgrC::handleAceCallRecordingErrorNotification(CrConErrorC& result, uns
         else if (!ace->stopRecording(lookup))
             crswi__mgrText("Call Recording error update, stop aborted");
     }
-    RecordingErrorS const& mapped = recordingErrors[error < unknownError ? error : unknownError];
+    RecordingErrorS const& mapped = recordingErrors[error < recordingUnknownError ? error : recordingUnknownError];
     if (mapped.text != nullptr) crswi__mgrText("%s", mapped.text);
     if (origin == 0) return true;
     auto* sig = static_cast<SwitchCallRecordingErrorRec*>(

@@ -23,8 +23,6 @@ namespace {
 
 using CreateOpT = bool (CrConMgrC::*)(CrConErrorC&, CrSwiSwiObjC&, CrSwiSwiObjC&, unsigned short);
 
-unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
-
 }  // namespace
 
 const PortS crswi__noPort{SmPortReferenceC(0), 0xFFFF};
@@ -76,21 +74,21 @@ void crswi__portText(char const* format, unsigned portRef, unsigned channel, boo
 
 void crswi__portText(char const* format, PortS const& port, bool threeDigits, CrSwiTextSinkF send)
 {
-    crswi__portText(format, number(port.portRef), port.channel, threeDigits, send);
+    crswi__portText(format, smPortNumber(port.portRef), port.channel, threeDigits, send);
 }
 
 void crswi__mgrRecord(SwitchMonSwiMgrEnu kind, std::uint32_t id, PortS const& a, PortS const& b,
                       unsigned short route1, unsigned short route2, unsigned second)
 {
     if (CrSwiMgrC::tracingEnabled())
-        CrMonSwiMonAsynchFacadeC::sendSwiMgrRecordPref(kind, id, second, number(a.portRef), a.channel,
-                                                       number(b.portRef), b.channel, route1, route2);
+        CrMonSwiMonAsynchFacadeC::sendSwiMgrRecordPref(kind, id, second, smPortNumber(a.portRef), a.channel,
+                                                       smPortNumber(b.portRef), b.channel, route1, route2);
 }
 
 bool crswi__findObject(CrConErrorC& result, PortS const& port, CrSwiSwiObjC*& object, char const* missing)
 {
     if (CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, port.portRef, port.channel, object)) return true;
-    crswi__portText(missing, number(port.portRef), port.channel);
+    crswi__portText(missing, smPortNumber(port.portRef), port.channel);
     return false;
 }
 

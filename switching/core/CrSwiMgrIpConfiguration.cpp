@@ -22,8 +22,6 @@
 
 namespace {
 
-unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
-
 void values(SwitchMonSwiMgrEnu kind, ArNodeIdC const& node, unsigned portRef, unsigned channel)
 {
     if (CrSwiMgrC::tracingEnabled())
@@ -49,16 +47,16 @@ bool CrSwiMgrC::configureIP(CrConErrorC& result, SwitchObjectIPRec* request)
     const unsigned channel = request->channel;
     CrSwiSwiObjC* object = nullptr;
     if (!CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, portRef, channel, object)) {
-        crswi__portText("ConfigureIP aborted, switch object not found, pRef:%03u,", number(portRef), channel);
+        crswi__portText("ConfigureIP aborted, switch object not found, pRef:%03u,", smPortNumber(portRef), channel);
         return false;
     }
-    values(SwitchMonSwiMgrConfigureIp, object->getNodeId(), number(portRef), channel);
+    values(SwitchMonSwiMgrConfigureIp, object->getNodeId(), smPortNumber(portRef), channel);
     if (!object->getLocal()) {
-        values(SwitchMonSwiMgrConfigureIpForward, object->getNodeId(), number(object->getPhysPortRef()),
+        values(SwitchMonSwiMgrConfigureIpForward, object->getNodeId(), smPortNumber(object->getPhysPortRef()),
                object->getPhysChannel());
         SwitchObjectIPRec* copy = copyForNode(request);
         if (copy != nullptr) {
-            copy->portRef = number(object->getPhysPortRef());
+            copy->portRef = smPortNumber(object->getPhysPortRef());
             copy->channel = object->getPhysChannel();
         }
         auto* sig = reinterpret_cast<SigRec*>(copy);
@@ -69,7 +67,7 @@ bool CrSwiMgrC::configureIP(CrConErrorC& result, SwitchObjectIPRec* request)
     }
     CrAceC* ace = nullptr;
     if (!findAce(result, ace, portRef, channel) || ace == nullptr) {
-        crswi__portText("ConfigureIP aborted, ACE not found, pRef:%03u,", number(portRef), channel);
+        crswi__portText("ConfigureIP aborted, ACE not found, pRef:%03u,", smPortNumber(portRef), channel);
         return false;
     }
     return ace->configureIP(result, crswi__readIpRecord(*request));
@@ -84,11 +82,11 @@ bool CrSwiMgrC::updatePeerIPDetails(UpdatePeerIPDetailsNotifRec* request)
     if (object == nullptr && tracingEnabled()) {
         char note[160];
         snprintf(note, sizeof note, "UpdateIP for switch object, pRef,channel %03u,%03u : Switch object not found",
-                 unsigned(number(portRef)), channel);
+                 unsigned(smPortNumber(portRef)), channel);
         CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(note));
     }
     if (object != nullptr && object->getLocal()) {
-        values(SwitchMonSwiMgrConfigureIp, object->getNodeId(), number(portRef), channel);
+        values(SwitchMonSwiMgrConfigureIp, object->getNodeId(), smPortNumber(portRef), channel);
         CrIPInformationC info;
         info.routeStatusSuccess = true;
         info.localIpAddress = request->value;
@@ -118,7 +116,7 @@ bool CrSwiMgrC::updatePeerIPDetails(UpdatePeerIPDetailsNotifRec* request)
     const ArNodeIdC node = SmAllAsynchFacadeC::sendAndWaitGetNodeId(portRef);
     if (node == CrSwiAsynchProxyC::getLocalNodeId()) return true;
     UpdatePeerIPDetailsNotifRec* copy = copyForNode(request);
-    values(SwitchMonSwiMgrConfigureIpForward, node, number(portRef), channel);
+    values(SwitchMonSwiMgrConfigureIpForward, node, smPortNumber(portRef), channel);
     auto* sig = reinterpret_cast<SigRec*>(copy);
     if (sendSigToRemoteNode(result, sig, node)) return true;
     crswi__mgrText("%s", "ConfigureIP aborted, Link Handler failed");

@@ -49,8 +49,6 @@ RouteSideS destinationOf(GetRouteRespRec const& route)
     return sideOf(SmPortReferenceC(route.destPortRef), route.dest);
 }
 
-unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
-
 void values(SwitchMonSwiMgrEnu kind, unsigned v1, unsigned v2, unsigned v3, unsigned v4 = 0, unsigned v5 = 0,
             unsigned v6 = 0)
 {
@@ -137,9 +135,9 @@ bool CrSwiMgrC::connectIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, unsign
     const unsigned wanted = object.getChannel() + 1;
     const bool sourceIp = isIpEnd(SmPortReferenceC(route->srcPortRef));
     const bool destinationIp = isIpEnd(SmPortReferenceC(route->destPortRef));
-    const bool source = sourceIp && route->srcPortRef == number(object.getPortRef()) && route->src.channel == wanted;
+    const bool source = sourceIp && route->srcPortRef == smPortNumber(object.getPortRef()) && route->src.channel == wanted;
     const bool destination =
-        destinationIp && route->destPortRef == number(object.getPortRef()) && route->dest.channel == wanted;
+        destinationIp && route->destPortRef == smPortNumber(object.getPortRef()) && route->dest.channel == wanted;
     if (!source && !destination) {
         OsLibDeviceSynchFacadeC::freeBuf(&route);
         return false;
@@ -167,7 +165,7 @@ void CrSwiMgrC::setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRoute
     memcpy(&rtpInfo.t38Parameters, route->t38Parameters, sizeof rtpInfo.t38Parameters);
     rtpInfo.fopToneDetection = route->fopToneDetection;
     rtpInfo.t38Direction = direction;
-    if (number(peer.portRef) == 0) {
+    if (smPortNumber(peer.portRef) == 0) {
         crswi__mgrText("%s", "Failed to get route info, No ipPhone in route");
         result.setError(CrConErrorC::NoRouteInfo);
         return;
@@ -186,13 +184,13 @@ void CrSwiMgrC::setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRoute
         } else {
             if (tracingEnabled()) {
                 char note[200];
-                const unsigned oldPort = number(phone->getRtpPortRef());
+                const unsigned oldPort = smPortNumber(phone->getRtpPortRef());
                 if (peerIsIpEnd)
                     snprintf(note, sizeof note, "Reseting RTP ACE PTR with pRef:%03u,%03u", oldPort,
                              phone->getRtpBChannel());
                 else
                     snprintf(note, sizeof note, "Overwriting RTP ACE PTR pRef:%03u,%03u with pRef:%03u,%03u", oldPort,
-                             phone->getRtpBChannel(), unsigned(number(peer.portRef)), peer.channel);
+                             phone->getRtpBChannel(), unsigned(smPortNumber(peer.portRef)), peer.channel);
                 crswi__mgrNote("%s", note);
             }
             phone->resetPeerAceP();
@@ -222,13 +220,13 @@ void CrSwiMgrC::setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRoute
     if (configured) return;
     const unsigned type = static_cast<unsigned char>(SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(peer.portRef));
     if (!isMediaSwitchType(type)) {
-        MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Warning, 20331, 0, number(peer.portRef), peer.channel, type,
+        MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Warning, 20331, 0, smPortNumber(peer.portRef), peer.channel, type,
                                             ArNodeIdC());
         if (tracingEnabled()) {
             char line[120];
             snprintf(line, sizeof line, "Swimgr, Failed to build IP media switch object, incorrect port type:%03u, ",
                      type);
-            crswi__portText((std::string(line) + "pRef:%03u,").c_str(), number(peer.portRef), peer.channel, true,
+            crswi__portText((std::string(line) + "pRef:%03u,").c_str(), smPortNumber(peer.portRef), peer.channel, true,
                             CrMonSwiMonAsynchFacadeC::sendSwitchingError);
         }
         return;
@@ -240,7 +238,7 @@ void CrSwiMgrC::setupIpPhone(CrConErrorC& result, CrSwiSwiObjC& object, GetRoute
         if (tracingEnabled()) {
             char line[120];
             snprintf(line, sizeof line, "Swimgr, Failed to allocate IP media switch object, port type:%03u, ", type);
-            crswi__portText((std::string(line) + "pRef:%03u,").c_str(), number(peer.portRef), peer.channel, true,
+            crswi__portText((std::string(line) + "pRef:%03u,").c_str(), smPortNumber(peer.portRef), peer.channel, true,
                             CrMonSwiMonAsynchFacadeC::sendSwitchingError);
         }
         return;
@@ -281,11 +279,11 @@ bool CrSwiMgrC::allocateRemoteSwitchObject(CrConErrorC& result, SmPortReferenceC
 {
     const SmPortInterfaceTypeC type = SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(portRef);
     values(SwitchMonSwiMgrRemoteAllocate, unsigned(static_cast<unsigned short>(node)),
-           static_cast<unsigned char>(type), number(portRef), channel);
+           static_cast<unsigned char>(type), smPortNumber(portRef), channel);
     auto* request = static_cast<SwitchObjectAllocRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectAllocRec), SwitchObjectAllocSig));
     request->flag = false;
-    request->portRef = number(portRef);
+    request->portRef = smPortNumber(portRef);
     request->portType = static_cast<unsigned char>(type);
     request->channel = channel;
     request->country = SmCountryEnum();
@@ -303,10 +301,10 @@ bool CrSwiMgrC::configureIpRemote(CrConErrorC& result, SmPortReferenceC const& p
     auto* request = static_cast<SwitchObjectIPRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectIPRec), SwitchObjectConfigureIPSig));
     request->flag = false;
-    request->portRef = number(portRef);
+    request->portRef = smPortNumber(portRef);
     request->channel = channel;
     crswi__fillIpRecord(*request, info);
-    values(SwitchMonSwiMgrRemoteIpConfig, unsigned(static_cast<unsigned short>(node)), number(portRef), channel,
+    values(SwitchMonSwiMgrRemoteIpConfig, unsigned(static_cast<unsigned short>(node)), smPortNumber(portRef), channel,
            info.localUdpPort, info.peerIpAddress, info.peerUdpPort);
     auto* sig = reinterpret_cast<SigRec*>(request);
     if (sendSigToRemoteNode(result, sig, node)) return true;

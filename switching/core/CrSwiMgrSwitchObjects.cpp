@@ -78,8 +78,6 @@ bool isReusedType(unsigned type)
            type == SmPortInterfaceTypeC::MediaServer || type == SmPortInterfaceTypeC::MediaProxy;
 }
 
-unsigned short number(SmPortReferenceC const& portRef) { return portRef; }
-
 }  // namespace
 
 bool CrSwiMgrC::allocateSwitchObject(CrConErrorC& result, SmPortReferenceC const& portRef, unsigned channel,
@@ -95,7 +93,7 @@ bool CrSwiMgrC::allocateSwitchObject(CrConErrorC& result, SmPortReferenceC const
             if (tracingEnabled()) {
                 char note[120];
                 snprintf(note, sizeof note,
-                         "Reuse RTP switch object as it is already allocated, pRef:%03u,%03u", unsigned(number(portRef)),
+                         "Reuse RTP switch object as it is already allocated, pRef:%03u,%03u", unsigned(smPortNumber(portRef)),
                          channel);
                 CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(note));
             }
@@ -219,7 +217,7 @@ CrAceC* CrSwiMgrC::createDectAce(CrSwiSwiObjC& object, unsigned channel, SmCount
     const unsigned dectChannel = param.channel;
     if (tracingEnabled())
         CrMonSwiMonAsynchFacadeC::sendSwiMgrRecordPref(SwitchMonSwiMgrDectBChannelInfo, 0, param.bChannelInfo,
-                                                       CrSwiSwiObjC::localObjectsPortRef, channel, number(dectPort),
+                                                       CrSwiSwiObjC::localObjectsPortRef, channel, smPortNumber(dectPort),
                                                        dectChannel, 0, 0);
     if (static_cast<unsigned char>(SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(dectPort)) !=
         SmPortInterfaceTypeC::Fladix)
@@ -249,14 +247,14 @@ bool CrSwiMgrC::allocateRemote(CrConErrorC& result, CrSwiSwiObjC* object, SmCoun
     const unsigned channel = object->getChannel();
     const unsigned type = static_cast<unsigned char>(object->getPortType());
     swiMgrValues(SwitchMonSwiMgrRemoteAllocate, static_cast<unsigned short>(object->getNodeId()), type,
-                 number(portRef), channel);
+                 smPortNumber(portRef), channel);
     const size_t textSize = text != nullptr ? strlen(text) + 1 : 1;
     auto* request = static_cast<SwitchObjectAllocRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectAllocRec) + (text != nullptr ? textSize : 0), SwitchObjectAllocSig));
     bool sent = false;
     if (request != nullptr) {
         request->flag = false;
-        request->portRef = number(portRef);
+        request->portRef = smPortNumber(portRef);
         request->portType = static_cast<unsigned char>(type);
         request->channel = channel;
         request->allocFlag = flag;
@@ -321,7 +319,7 @@ bool CrSwiMgrC::freeSwitchObject(CrConErrorC& result, SmPortReferenceC const& po
         } else if (tracingEnabled()) {
             char note[120];
             snprintf(note, sizeof note, "Swimgr, freeSWitchOject: ACE pointer is NULL for pRef: %03u,%u",
-                     unsigned(number(portRef)), channel);
+                     unsigned(smPortNumber(portRef)), channel);
             CrMonSwiMonAsynchFacadeC::sendSwitchingNote(HeapStr(note));
         }
         if (!object->decShareCtr()) dropObject(object);
@@ -338,13 +336,13 @@ bool CrSwiMgrC::freeSwitchObject(CrConErrorC& result, SmPortReferenceC const& po
 bool CrSwiMgrC::sendFree(CrConErrorC& result, SmPortReferenceC const& portRef, unsigned channel,
                          ArNodeIdC const& node)
 {
-    swiMgrValues(SwitchMonSwiMgrRemoteFree, static_cast<unsigned short>(node), number(portRef), channel, 0);
+    swiMgrValues(SwitchMonSwiMgrRemoteFree, static_cast<unsigned short>(node), smPortNumber(portRef), channel, 0);
     auto* request = static_cast<SwitchObjectCmdRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectCmdRec), SwitchObjectFreeSig));
     bool sent = false;
     if (request != nullptr) {
         request->flag = false;
-        request->portRef = number(portRef);
+        request->portRef = smPortNumber(portRef);
         request->channel = channel;
         auto* sig = reinterpret_cast<SigRec*>(request);
         sent = sendSigToRemoteNode(result, sig, node);

@@ -5,7 +5,6 @@
 namespace {
 
 const unsigned short noChannel = 20179;
-const CrConErrorC::SwitchingError internal = CrConErrorC::InternalError;
 char const* const invalidConnId = "Failed to reset access for Announcement ACM, Invalid ConnId";
 
 }  // namespace
@@ -23,9 +22,9 @@ bool CrAcmAnnouncementC::setAccess(CrConErrorC& result, unsigned char party, uns
 {
     trace(TraceSetAccess, end.readTimeSlot(), end.writeTimeSlot());
     if (ownedByOther(connId))
-        return fail(result, "Failed to set access for Announcement ACM, Invalid ConnId", internal, connId);
+        return fail(result, "Failed to set access for Announcement ACM, Invalid ConnId", CrConErrorC::InternalError, connId);
     if (party >= maxParties || (!myParties.end(party).isDefined() && myParties.count() >= maxParties))
-        return fail(result, "Failed to add party to Announcement ACM, max. number of parties exceeded", internal,
+        return fail(result, "Failed to add party to Announcement ACM, max. number of parties exceeded", CrConErrorC::InternalError,
                     connId);
     setOwnerConnId(connId);
     myParties.set(party, end);
@@ -36,7 +35,7 @@ bool CrAcmAnnouncementC::setAccess(CrConErrorC& result, unsigned char party, uns
 bool CrAcmAnnouncementC::resetAccess(CrConErrorC& result, unsigned char party, unsigned connId)
 {
     trace(TraceResetAccess);
-    if (ownerConnId() != connId) return fail(result, invalidConnId, internal, connId);
+    if (ownerConnId() != connId) return fail(result, invalidConnId, CrConErrorC::InternalError, connId);
     if (party < maxParties) myParties.reset(party);
     return true;
 }
@@ -44,7 +43,7 @@ bool CrAcmAnnouncementC::resetAccess(CrConErrorC& result, unsigned char party, u
 bool CrAcmAnnouncementC::resetAccess(CrConErrorC& result, unsigned connId)
 {
     trace(TraceResetAccess);
-    if (ownerConnId() != connId) return fail(result, invalidConnId, internal, connId);
+    if (ownerConnId() != connId) return fail(result, invalidConnId, CrConErrorC::InternalError, connId);
     myParties.resetAll();
     setOwnerConnId(0);
     return true;
@@ -64,13 +63,13 @@ bool CrAcmAnnouncementC::connect(CrConErrorC& result, unsigned char party)
     trace(TraceAnnouncement);
     if (!myParties.end(0).isDefined()) {
         crAcmReport(noChannel, party);
-        return fail(result, "Failed to connect to Announcement ACM, invalid announcer channel", internal,
+        return fail(result, "Failed to connect to Announcement ACM, invalid announcer channel", CrConErrorC::InternalError,
                     ownerConnId());
     }
     if (party == 0) return true;
     if (party >= maxParties || !myParties.end(party).isDefined()) {
         crAcmReport(noChannel, party);
-        return fail(result, "Failed to connect to Announcement ACM, invalid announced channel", internal,
+        return fail(result, "Failed to connect to Announcement ACM, invalid announced channel", CrConErrorC::InternalError,
                     ownerConnId());
     }
     // A listener whose endpoint is gone has nothing to feed.
@@ -84,7 +83,7 @@ bool CrAcmAnnouncementC::addParty(CrConErrorC& result, unsigned char party)
     if (party < maxParties && feed(party)) return true;
     return fail(result,
                 cracm__format("Failed to add party to Announcement ACM, Party not found, size %d", myParties.count()),
-                internal, ownerConnId());
+                CrConErrorC::InternalError, ownerConnId());
 }
 
 bool CrAcmAnnouncementC::removeParty(CrConErrorC& result, unsigned char)
@@ -94,7 +93,7 @@ bool CrAcmAnnouncementC::removeParty(CrConErrorC& result, unsigned char)
     return fail(result,
                 cracm__format("Failed to remove party from Announcement ACM, Invalid announcement size, size %d",
                               myParties.count()),
-                internal, ownerConnId());
+                CrConErrorC::InternalError, ownerConnId());
 }
 
 bool CrAcmAnnouncementC::disconnect(CrConErrorC&, unsigned char)

@@ -9,10 +9,7 @@ const unsigned short disconnectFailed = 20177;
 const unsigned short requestFailed = 20178;
 const unsigned short noResource = 20179;
 
-const CrConErrorC::SwitchingError internal = CrConErrorC::InternalError;
 const CrConErrorC::SwitchingError noResources = CrConErrorC::NoConferenceResources;
-
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
 
 }  // namespace
 
@@ -29,9 +26,9 @@ bool CrAcmConferenceC::setAccess(CrConErrorC& result, unsigned char party, unsig
                                  CrConChannelEndC const& end, CrAceC*)
 {
     trace(TraceSetAccess, end.readTimeSlot(), end.writeTimeSlot());
-    if (party >= maxParties) return fail(result, " Failed to set access for Conference ACM, Invalid channel", internal, connId);
+    if (party >= maxParties) return fail(result, " Failed to set access for Conference ACM, Invalid channel", CrConErrorC::InternalError, connId);
     if (ownedByOther(connId))
-        return fail(result, " Failed to set access for Conference ACM, Invalid ConnId", internal, connId);
+        return fail(result, " Failed to set access for Conference ACM, Invalid ConnId", CrConErrorC::InternalError, connId);
     setOwnerConnId(connId);
     myParties.set(party, end);
     return true;
@@ -41,7 +38,7 @@ bool CrAcmConferenceC::resetAccess(CrConErrorC& result, unsigned char party, uns
 {
     trace(TraceResetAccess);
     if (ownerConnId() != connId)
-        return fail(result, " Failed to reset access for Conference ACM, Invalid ConnId", internal, connId);
+        return fail(result, " Failed to reset access for Conference ACM, Invalid ConnId", CrConErrorC::InternalError, connId);
     if (party < maxParties) myParties.reset(party);
     return true;
 }
@@ -50,7 +47,7 @@ bool CrAcmConferenceC::resetAccess(CrConErrorC& result, unsigned connId)
 {
     trace(TraceResetAccess);
     if (ownerConnId() != connId)
-        return fail(result, " Failed to reset access for Conference ACM, Invalid ConnId", internal, connId);
+        return fail(result, " Failed to reset access for Conference ACM, Invalid ConnId", CrConErrorC::InternalError, connId);
     if (connActive() && !disconnect(result)) {
         note(" Failed to reset access for Conference ACM, Could not disconnect ACM");
         result.setConnId(connId);
@@ -67,19 +64,19 @@ bool CrAcmConferenceC::connect(CrConErrorC& result, unsigned char party)
     if (connActive()) {
         if (addParty(result, party)) return true;
         return fail(result, cracm__format(" Failed to connect Conference ACM, already connected, State %d", int(connState())),
-                    internal, ownerConnId());
+                    CrConErrorC::InternalError, ownerConnId());
     }
     if (myParties.count() < 2) return true;
-    if (!dsp().allocConference(myConferenceResId))
+    if (!crdsp__interface().allocConference(myConferenceResId))
         return fail(result, " Failed to connect Conference ACM, Could not allocate DSP resources", noResources,
                     ownerConnId());
     CrConChannelEndC const& first = myParties.end(0);
     CrConChannelEndC const& second = myParties.end(1);
-    if (!dsp().connectConference(myConferenceResId, first.writeTimeSlot(), first.readTimeSlot(), second.writeTimeSlot(),
+    if (!crdsp__interface().connectConference(myConferenceResId, first.writeTimeSlot(), first.readTimeSlot(), second.writeTimeSlot(),
                                  second.readTimeSlot())) {
         crAcmReport(requestFailed, 0);
-        fail(result, " Failed to connect Conference ACM, Could not connect DSP resources", internal, ownerConnId());
-        dsp().deallocResource(myConferenceResId);
+        fail(result, " Failed to connect Conference ACM, Could not connect DSP resources", CrConErrorC::InternalError, ownerConnId());
+        crdsp__interface().deallocResource(myConferenceResId);
         return false;
     }
     muteIfFlagged(0);
@@ -92,28 +89,28 @@ void CrAcmConferenceC::muteIfFlagged(unsigned char party)
 {
     if (myMuted[party] != 1) return;
     CrConChannelEndC const& end = myParties.end(party);
-    dsp().muteParty(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot());
+    crdsp__interface().muteParty(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot());
 }
 
 bool CrAcmConferenceC::addParty(CrConErrorC& result, unsigned char party)
 {
     trace(TraceConference);
     if (connState() != connected)
-        return fail(result, " Failed to add party to Conference ACM, conference not connected", internal, ownerConnId());
+        return fail(result, " Failed to add party to Conference ACM, conference not connected", CrConErrorC::InternalError, ownerConnId());
     if (myParties.count() == 0 || myParties.count() > maxParties)
         return fail(result,
                     cracm__format(" Failed to add party to Conference ACM, Invalid conference size, size %d",
                                   myParties.count()),
-                    internal, ownerConnId());
+                    CrConErrorC::InternalError, ownerConnId());
     if (party >= maxParties)
         return fail(result, cracm__format(" Failed to add party to Conference ACM, Invalid channel, channel %d", party),
-                    internal, ownerConnId());
+                    CrConErrorC::InternalError, ownerConnId());
     if (!myConferenceResId.isValid()) {
         crAcmReport(noResource, 0);
-        return fail(result, " Failed to add party to Conference ACM, Invalid DSP resource", internal, ownerConnId());
+        return fail(result, " Failed to add party to Conference ACM, Invalid DSP resource", CrConErrorC::InternalError, ownerConnId());
     }
     CrConChannelEndC const& end = myParties.end(party);
-    if (!dsp().addToConference(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) {
+    if (!crdsp__interface().addToConference(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) {
         crAcmReport(requestFailed, 0);
         return fail(result, " Failed to add party to Conference ACM, Could not add to DSP conference", noResources,
                     ownerConnId());
@@ -127,11 +124,11 @@ bool CrAcmConferenceC::removeParty(CrConErrorC& result, unsigned char party)
     trace(TraceConference);
     if (!connActive() && !myConferenceResId.isValid()) return true;
     if (connState() != connected)
-        return fail(result, " Failed to remove party from Conference ACM, conference not connected", internal,
+        return fail(result, " Failed to remove party from Conference ACM, conference not connected", CrConErrorC::InternalError,
                     ownerConnId());
     if (!myConferenceResId.isValid()) {
         crAcmReport(noResource, 0);
-        return fail(result, " Failed to remove party from Conference ACM, Invalid DSP resource", internal,
+        return fail(result, " Failed to remove party from Conference ACM, Invalid DSP resource", CrConErrorC::InternalError,
                     ownerConnId());
     }
     if (myParties.count() <= 2) {
@@ -143,11 +140,11 @@ bool CrAcmConferenceC::removeParty(CrConErrorC& result, unsigned char party)
     if (party >= maxParties)
         return fail(result,
                     cracm__format(" Failed to remove party from Conference ACM, Invalid channel, channel %d", party),
-                    internal, ownerConnId());
+                    CrConErrorC::InternalError, ownerConnId());
     CrConChannelEndC const& end = myParties.end(party);
-    if (dsp().removeFromConference(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) return true;
+    if (crdsp__interface().removeFromConference(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) return true;
     crAcmReport(requestFailed, party, myParties.count());
-    return fail(result, " Failed to remove party from Conference ACM, Could not remove from DSP conference", internal,
+    return fail(result, " Failed to remove party from Conference ACM, Could not remove from DSP conference", CrConErrorC::InternalError,
                 ownerConnId());
 }
 
@@ -155,7 +152,7 @@ bool CrAcmConferenceC::disconnect(CrConErrorC& result)
 {
     trace(TraceDisconnect);
     if (connState() != connected)
-        return fail(result, " Failed to disconnect Conference ACM, conference not connected", internal, ownerConnId());
+        return fail(result, " Failed to disconnect Conference ACM, conference not connected", CrConErrorC::InternalError, ownerConnId());
     if (!stopTone(result)) {
         note(" Failed to disconnect Conference ACM, could not stop conference tone");
         result.setConnId(ownerConnId());
@@ -163,16 +160,16 @@ bool CrAcmConferenceC::disconnect(CrConErrorC& result)
     }
     if (!myConferenceResId.isValid()) {
         crAcmReport(noResource, 0);
-        return fail(result, " Failed to disconnect Conference ACM, Invalid DSP resource", internal, ownerConnId());
+        return fail(result, " Failed to disconnect Conference ACM, Invalid DSP resource", CrConErrorC::InternalError, ownerConnId());
     }
-    if (!dsp().disconnectConference(myConferenceResId)) {
+    if (!crdsp__interface().disconnectConference(myConferenceResId)) {
         crAcmReport(disconnectFailed, 0);
-        return fail(result, " Failed to disconnect Conference ACM, could not disconnect DSP resource", internal,
+        return fail(result, " Failed to disconnect Conference ACM, could not disconnect DSP resource", CrConErrorC::InternalError,
                     ownerConnId());
     }
-    if (!dsp().deallocResource(myConferenceResId)) {
+    if (!crdsp__interface().deallocResource(myConferenceResId)) {
         crAcmReport(releaseFailed, 0);
-        return fail(result, " Failed to disconnect Conference ACM, could not deallocate DSP resource", internal,
+        return fail(result, " Failed to disconnect Conference ACM, could not deallocate DSP resource", CrConErrorC::InternalError,
                     ownerConnId());
     }
     setConnState(0);
@@ -184,15 +181,15 @@ bool CrAcmConferenceC::startTone(CrConErrorC& result)
     if (CrAcsC::startTone(result, CrToneConference)) return true;
     note(" Failed to connect Conference ACM, Could not start conference tone");
     result.setConnId(ownerConnId());
-    dsp().deallocResource(myConferenceResId);
+    crdsp__interface().deallocResource(myConferenceResId);
     return false;
 }
 
 bool CrAcmConferenceC::toneRequest(CrConErrorC& result, CrConTimeSlotC const& slot, char const* failed)
 {
-    if (dsp().conferenceTone(myConferenceResId, slot)) return true;
+    if (crdsp__interface().conferenceTone(myConferenceResId, slot)) return true;
     crAcmReport(requestFailed, 0);
-    return fail(result, failed, internal, ownerConnId());
+    return fail(result, failed, CrConErrorC::InternalError, ownerConnId());
 }
 
 bool CrAcmConferenceC::connectTone(CrConErrorC& result, CrConTimeSlotC const& slot, crDspAttenuationEnum)
@@ -211,10 +208,10 @@ bool CrAcmConferenceC::changeTone(CrConErrorC& result, CrConTimeSlotC const& slo
 bool CrAcmConferenceC::disconnectTone(CrConErrorC& result)
 {
     trace(TraceDisconnectTone);
-    if (dsp().conferenceDisconnectTone(myConferenceResId)) return true;
+    if (crdsp__interface().conferenceDisconnectTone(myConferenceResId)) return true;
     crAcmReport(requestFailed, 0);
     return fail(result, " Failed to disconnect tone for Conference ACM, could not disconnect DSP conference tone",
-                internal, ownerConnId());
+                CrConErrorC::InternalError, ownerConnId());
 }
 
 bool CrAcmConferenceC::startMuteConnection(unsigned char party, unsigned)
@@ -222,7 +219,7 @@ bool CrAcmConferenceC::startMuteConnection(unsigned char party, unsigned)
     trace(TraceStartMute);
     if (party >= maxParties) return false;
     CrConChannelEndC const& end = myParties.end(party);
-    if (dsp().muteParty(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) return true;
+    if (crdsp__interface().muteParty(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) return true;
     note(" Failed to startmute from Conference ACM, could not mute DSP conference");
     return false;
 }
@@ -232,7 +229,7 @@ bool CrAcmConferenceC::stopMuteConnection(unsigned char party, unsigned)
     trace(TraceStopMute);
     if (party >= maxParties) return false;
     CrConChannelEndC const& end = myParties.end(party);
-    if (dsp().unmuteParty(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) return true;
+    if (crdsp__interface().unmuteParty(myConferenceResId, end.writeTimeSlot(), end.readTimeSlot())) return true;
     note(" Failed to stopmute from Conference ACM, could not unmute DSP conference");
     return false;
 }

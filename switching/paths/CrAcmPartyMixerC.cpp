@@ -5,10 +5,7 @@
 
 namespace {
 
-const unsigned short noResource = 20179;
-const CrConErrorC::SwitchingError internal = CrConErrorC::InternalError;
-
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
+const unsigned short mixerNoResource = 20179;
 
 }  // namespace
 
@@ -32,8 +29,8 @@ bool CrAcmPartyMixerC::setAccess(CrConErrorC& result, unsigned char party, unsig
                                  CrConChannelEndC const& end, CrAceC* ace)
 {
     trace(TraceSetAccess, end.readTimeSlot(), end.writeTimeSlot());
-    if (party >= myKind.parties) return fail(result, text("set access for", "Invalid channel"), internal, connId);
-    if (ownedByOther(connId)) return fail(result, text("set access for", "Invalid ConnId"), internal, connId);
+    if (party >= myKind.parties) return fail(result, text("set access for", "Invalid channel"), CrConErrorC::InternalError, connId);
+    if (ownedByOther(connId)) return fail(result, text("set access for", "Invalid ConnId"), CrConErrorC::InternalError, connId);
     setOwnerConnId(connId);
     myParties.set(party, end);
     myParties.setAce(party, ace);
@@ -49,7 +46,7 @@ bool CrAcmPartyMixerC::resetAccess(CrConErrorC& result, unsigned connId)
 {
     trace(TraceResetAccess);
     if (connActive()) {
-        if (ownerConnId() != connId) return fail(result, text("reset access for", "Invalid ConnId"), internal, connId);
+        if (ownerConnId() != connId) return fail(result, text("reset access for", "Invalid ConnId"), CrConErrorC::InternalError, connId);
         if (!disconnect(result)) {
             note(text("reset access for", "Could not disconnect ACM"));
             result.setConnId(connId);
@@ -66,14 +63,14 @@ bool CrAcmPartyMixerC::connect(CrConErrorC& result, unsigned char)
     trace(myKind.traceKind);
     if (connActive())
         return fail(result, cracm__format(text("connect", "already connected, State %d").c_str(), int(connState())),
-                    internal, ownerConnId());
+                    CrConErrorC::InternalError, ownerConnId());
     if (myParties.count() < myKind.parties) return true;
     if (!allocMixer())
         return fail(result, text("connect", "Could not allocate DSP resources"), myKind.allocError, ownerConnId());
     if (!connectMixer()) {
         crAcmReport(myKind.connectReport, 0);
-        fail(result, text("connect", "Could not connect DSP resources"), internal, ownerConnId());
-        dsp().deallocResource(myResId);
+        fail(result, text("connect", "Could not connect DSP resources"), CrConErrorC::InternalError, ownerConnId());
+        crdsp__interface().deallocResource(myResId);
         return false;
     }
     if (!silent()) {
@@ -83,7 +80,7 @@ bool CrAcmPartyMixerC::connect(CrConErrorC& result, unsigned char)
         if (!startTone(result, myKind.tone)) {
             note(text("connect", std::string("Could not start ") + myKind.lower + " tone"));
             result.setConnId(ownerConnId());
-            dsp().deallocResource(myResId);
+            crdsp__interface().deallocResource(myResId);
             return false;
         }
     }
@@ -96,38 +93,38 @@ bool CrAcmPartyMixerC::removeParty(CrConErrorC& result, unsigned char party)
     trace(myKind.traceKind);
     if (!connActive()) return true;
     if (connState() != myKind.state)
-        return fail(result, text("remove party from", std::string(myKind.name) + " not connected"), internal,
+        return fail(result, text("remove party from", std::string(myKind.name) + " not connected"), CrConErrorC::InternalError,
                     ownerConnId());
     if (myParties.count() < 2)
         return fail(result,
                     cracm__format(text("remove party from", std::string("Invalid ") + myKind.name + " size, size %d").c_str(),
                                   myParties.count()),
-                    internal, ownerConnId());
+                    CrConErrorC::InternalError, ownerConnId());
     if (party < myParties.count() && myParties.aceKept(party)) return true;
-    return fail(result, text("remove party from", "Invalid party"), internal, ownerConnId());
+    return fail(result, text("remove party from", "Invalid party"), CrConErrorC::InternalError, ownerConnId());
 }
 
 bool CrAcmPartyMixerC::disconnect(CrConErrorC& result)
 {
     trace(TraceDisconnect);
     if (connState() != myKind.state)
-        return fail(result, text("disconnect", std::string(myKind.lower) + " not connected"), internal, ownerConnId());
+        return fail(result, text("disconnect", std::string(myKind.lower) + " not connected"), CrConErrorC::InternalError, ownerConnId());
     if (!silent() && !stopTone(result)) {
         note(text("disconnect", std::string("could not stop ") + myKind.lower + " tone"));
         result.setConnId(ownerConnId());
         return false;
     }
     if (!myResId.isValid()) {
-        crAcmReport(noResource, 0);
-        return fail(result, text("disconnect", "Invalid DSP resource"), internal, ownerConnId());
+        crAcmReport(mixerNoResource, 0);
+        return fail(result, text("disconnect", "Invalid DSP resource"), CrConErrorC::InternalError, ownerConnId());
     }
     if (!disconnectMixer()) {
         crAcmReport(myKind.disconnectReport, 0);
-        return fail(result, text("disconnect", "could not disconnect DSP resource"), internal, ownerConnId());
+        return fail(result, text("disconnect", "could not disconnect DSP resource"), CrConErrorC::InternalError, ownerConnId());
     }
-    if (!dsp().deallocResource(myResId)) {
+    if (!crdsp__interface().deallocResource(myResId)) {
         crAcmReport(myKind.releaseReport, 0);
-        return fail(result, text("disconnect", "could not deallocate DSP resource"), internal, ownerConnId());
+        return fail(result, text("disconnect", "could not deallocate DSP resource"), CrConErrorC::InternalError, ownerConnId());
     }
     setConnState(0);
     return true;
@@ -137,7 +134,7 @@ bool CrAcmPartyMixerC::toneRequest(CrConErrorC& result, CrConTimeSlotC const& sl
 {
     if (mixerTone(slot)) return true;
     crAcmReport(myKind.toneReport, 0);
-    return fail(result, text(operation, std::string("could not connect DSP ") + myKind.lower + " tone"), internal,
+    return fail(result, text(operation, std::string("could not connect DSP ") + myKind.lower + " tone"), CrConErrorC::InternalError,
                 ownerConnId());
 }
 
@@ -159,5 +156,5 @@ bool CrAcmPartyMixerC::disconnectTone(CrConErrorC& result)
     if (mixerToneOff()) return true;
     crAcmReport(myKind.toneReport, 0);
     return fail(result, text("disconnect tone for", std::string("could not disconnect DSP ") + myKind.lower + " tone"),
-                internal, ownerConnId());
+                CrConErrorC::InternalError, ownerConnId());
 }

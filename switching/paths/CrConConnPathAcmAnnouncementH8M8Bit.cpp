@@ -8,7 +8,7 @@ namespace {
 
 char const* const receiveCaller = "CrConConnPathAcmAnnouncementH8M8Bit::disconnectReceive";
 char const* const sendCaller = "CrConConnPathAcmAnnouncementH8M8Bit::disconnectSend";
-const unsigned allocateRecord = 6;
+const unsigned announcementAllocateRecord = 6;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ CrConConnPathAcmAnnouncementH8M8Bit::CrConConnPathAcmAnnouncementH8M8Bit(unsigne
 
 bool CrConConnPathAcmAnnouncementH8M8Bit::allocate(CrConErrorC& result)
 {
-    traceMixerRecord(allocateRecord);
+    traceMixerRecord(announcementAllocateRecord);
     CrAceC* endpoint = ace();
     unsigned char highway = 255;
     unsigned char slot = 255;

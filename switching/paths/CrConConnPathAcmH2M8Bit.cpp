@@ -5,7 +5,7 @@
 
 namespace {
 
-const unsigned allocateRecord = 7;
+const unsigned h2mAllocateRecord = 7;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ CrConChannelEndC CrConConnPathAcmH2M8Bit::undefinedEnd() const
 bool CrConConnPathAcmH2M8Bit::allocate(CrConErrorC&)
 {
     if (myAcmP == nullptr) crAcmReport(20000, 3, 12010);
-    traceMixerRecord(allocateRecord);
+    traceMixerRecord(h2mAllocateRecord);
     return true;
 }
 

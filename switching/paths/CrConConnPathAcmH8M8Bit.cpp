@@ -9,7 +9,7 @@
 namespace {
 
 char const* const disconnectCaller = "CrConConnPathAcmH8M8Bit::disconnect";
-const unsigned allocateRecord = 6;
+const unsigned h8mAllocateRecord = 6;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ bool CrConConnPathAcmH8M8Bit::silentIntruder() const
 bool CrConConnPathAcmH8M8Bit::allocate(CrConErrorC& result)
 {
     if (myAcmP == nullptr) crAcmReport(20000, 3, 8537);
-    traceMixerRecord(allocateRecord);
+    traceMixerRecord(h8mAllocateRecord);
     return allocateChannel(result);
 }
 

@@ -8,8 +8,6 @@ namespace {
 const unsigned pathRecord8Bit = 0;
 char const* const allocateFailed = "Path H2MH2M8Bit allocate failed, allocSimpleConnect failed";
 
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
 // The endpoint's H2M slot; false unless it is a whole byte (halves: a
 // 4-bit half, in the mode of its half).
 bool h2mSlotOf(CrAceC* ace, bool halves, CrConTimeSlotC& slot)
@@ -47,19 +45,19 @@ void CrConConnPathH2MH2M8Bit::releaseSimpleConnects()
 {
     stopOneWay(true);
     stopOneWay(false);
-    if (myTxSimpleConnectId.isValid()) dsp().deallocResource(myTxSimpleConnectId);
-    if (myRxSimpleConnectId.isValid()) dsp().deallocResource(myRxSimpleConnectId);
+    if (myTxSimpleConnectId.isValid()) crdsp__interface().deallocResource(myTxSimpleConnectId);
+    if (myRxSimpleConnectId.isValid()) crdsp__interface().deallocResource(myRxSimpleConnectId);
 }
 
 bool CrConConnPathH2MH2M8Bit::takeSimpleConnects(unsigned record, bool noted)
 {
     traceConnPath(record);
-    if (!myTxSimpleConnectId.isValid() && !dsp().allocSimpleConnect(myTxSimpleConnectId)) {
+    if (!myTxSimpleConnectId.isValid() && !crdsp__interface().allocSimpleConnect(myTxSimpleConnectId)) {
         if (noted) traceConError(allocateFailed);
         return false;
     }
-    if (!myRxSimpleConnectId.isValid() && !dsp().allocSimpleConnect(myRxSimpleConnectId)) {
-        dsp().deallocResource(myTxSimpleConnectId);
+    if (!myRxSimpleConnectId.isValid() && !crdsp__interface().allocSimpleConnect(myRxSimpleConnectId)) {
+        crdsp__interface().deallocResource(myTxSimpleConnectId);
         if (noted) traceConError(allocateFailed);
         return false;
     }
@@ -118,14 +116,14 @@ bool CrConConnPathH2MH2M8Bit::connectOneWay(CrConErrorC& result, CrConConnection
     if (!readerAllows || !writerAllows) return true;
     auto undo = [&](int stage) {
         if (stage > 1) writer->disconnectTxTs(scratch);
-        if (stage > 0) dsp().disconnectSimpleConnect(simpleConnect);
+        if (stage > 0) crdsp__interface().disconnectSimpleConnect(simpleConnect);
         reader->resetReadAccess(scratch, connId);
         writer->resetWriteAccess(scratch, connId);
         active = false;
         return false;
     };
     const CrConChannelEndC undefinedEnd(connId, CrConTimeSlotC(), CrConTimeSlotC());
-    if (!dsp().connectSimpleConnect(simpleConnect, from, to, crDspAttenuationEnum(0))) {
+    if (!crdsp__interface().connectSimpleConnect(simpleConnect, from, to, crDspAttenuationEnum(0))) {
         result.setError(CrConErrorC::InternalError);
         result.setConnId(connId);
         return undo(0);
@@ -165,7 +163,7 @@ void CrConConnPathH2MH2M8Bit::stopOneWay(bool send)
 {
     bool& connected = send ? myTxConnected : myRxConnected;
     if (!connected) return;
-    dsp().disconnectSimpleConnect(simpleConnectOf(send));
+    crdsp__interface().disconnectSimpleConnect(simpleConnectOf(send));
     connected = false;
 }
 
@@ -184,8 +182,8 @@ bool CrConConnPathH2MH2M8Bit::setRxTs(CrAceC* ace, CrConTimeSlotC& slot)
     CrDspResourceIdC& simpleConnect = simpleConnectOf(!first);
     CrConTimeSlotC own;
     h2mSlotOf(ace, false, own);
-    dsp().disconnectSimpleConnect(simpleConnect);
-    if (dsp().connectSimpleConnect(simpleConnect, slot, own, crDspAttenuationEnum(0))) return true;
+    crdsp__interface().disconnectSimpleConnect(simpleConnect);
+    if (crdsp__interface().connectSimpleConnect(simpleConnect, slot, own, crDspAttenuationEnum(0))) return true;
     traceConError("Failed to set rx timeslot, simple connect failed");
     return false;
 }

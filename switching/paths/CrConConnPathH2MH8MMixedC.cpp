@@ -6,12 +6,6 @@
 
 #include <cstdio>
 
-namespace {
-
-CrDspInterfaceC& dsp() { return *CrDspInterfaceC::getInstance(); }
-
-}  // namespace
-
 CrConConnPathH2MH8MMixedC::CrConConnPathH2MH8MMixedC(char const* name, VariantS const& variant, unsigned connId,
                                                      CrAceC* ace1, CrAceC* ace2)
     : CrConConnPathC(name), myVariant(variant)
@@ -32,8 +26,8 @@ void CrConConnPathH2MH8MMixedC::releaseResources()
 {
     for (bool send : {true, false}) {
         CrDspResourceIdC& simpleConnect = simpleConnectOf(send);
-        if (connectedOf(send)) dsp().disconnectSimpleConnect(simpleConnect);
-        if (simpleConnect.isValid()) dsp().deallocResource(simpleConnect);
+        if (connectedOf(send)) crdsp__interface().disconnectSimpleConnect(simpleConnect);
+        if (simpleConnect.isValid()) crdsp__interface().deallocResource(simpleConnect);
     }
     if (myConnChannel == nullptr) return;
     if (myConnChannel->isDefined()) myConnChannel->free(myConnectionId);
@@ -99,7 +93,7 @@ bool CrConConnPathH2MH8MMixedC::joinSimpleConnect(bool send, bool noted, CrConTi
                  int(from.highway()), int(from.slot()), int(to.highway()), int(to.slot()));
         traceSwitchingNote(text);
     }
-    return dsp().connectSimpleConnect(simpleConnectOf(send), from, to, crDspAttenuationEnum(0));
+    return crdsp__interface().connectSimpleConnect(simpleConnectOf(send), from, to, crDspAttenuationEnum(0));
 }
 
 void CrConConnPathH2MH8MMixedC::leaveSimpleConnect(bool send, bool fromAccessOrRxTs)
@@ -108,7 +102,7 @@ void CrConConnPathH2MH8MMixedC::leaveSimpleConnect(bool send, bool fromAccessOrR
         traceSwitchingNote(send ? " Disconnect SimpleConnect send" : " Disconnect SimpleConnect receive");
     else if (fromAccessOrRxTs)
         traceSwitchingNote(" Disconnect SimpleConnect");
-    dsp().disconnectSimpleConnect(simpleConnectOf(send));
+    crdsp__interface().disconnectSimpleConnect(simpleConnectOf(send));
 }
 
 bool CrConConnPathH2MH8MMixedC::allocate(CrConErrorC& result)
@@ -125,7 +119,7 @@ bool CrConConnPathH2MH8MMixedC::allocate(CrConErrorC& result)
         return false;
     };
     for (bool send : {true, false})
-        if (!simpleConnectOf(send).isValid() && !dsp().allocSimpleConnect(simpleConnectOf(send))) return failed();
+        if (!simpleConnectOf(send).isValid() && !crdsp__interface().allocSimpleConnect(simpleConnectOf(send))) return failed();
     if (myConnChannel == nullptr) myConnChannel = new CrConChannelC();
     if (myConnChannel->isDefined()) return true;
     const bool h2mLeft = myVariant.h2mLeft;
@@ -193,12 +187,12 @@ bool CrConConnPathH2MH8MMixedC::connectSides(CrConErrorC& result, bool send, boo
             return false;
         }
         if (!h2m->connectTxTs(result, undefinedEnd())) {
-            dsp().disconnectSimpleConnect(simpleConnectOf(send));
+            crdsp__interface().disconnectSimpleConnect(simpleConnectOf(send));
             return false;
         }
         if (!h8m->connectRxTs(result, h8mEnd())) {
             h2m->disconnectTxTs(scratch);
-            dsp().disconnectSimpleConnect(simpleConnectOf(send));
+            crdsp__interface().disconnectSimpleConnect(simpleConnectOf(send));
             return false;
         }
     } else {
@@ -308,7 +302,7 @@ bool CrConConnPathH2MH8MMixedC::connectTwoWay(CrConErrorC& result, CrConConnecti
             return drop();
         }
         if (!joinSimpleConnect(true, true)) {
-            dsp().disconnectSimpleConnect(myRxSimpleConnectId);
+            crdsp__interface().disconnectSimpleConnect(myRxSimpleConnectId);
             getMyAcePtr1()->disconnectTwoWay(scratch);
             getMyAcePtr2()->disconnectTwoWay(scratch);
             result.setError(CrConErrorC::InternalError);

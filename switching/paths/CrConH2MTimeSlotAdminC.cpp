@@ -11,14 +11,14 @@ namespace {
 const unsigned char acceptedVersion = 1;
 // The configuration's bytes 9 to 13 (config[0] to config[4]).
 enum ConfigByteEnu { DectSynchH2m = 0, DectSynchH8m = 1, FreeMarker = 2, SingleMarker = 3, PermanentMarker = 4 };
-const unsigned outOfRange = 22;
+const unsigned h2mOutOfRange = 22;
 
 void report(MaSysSevEnuC::Values severity, unsigned short code, unsigned p1, unsigned p2, unsigned p3)
 {
     MaAllAsynchFacadeC::sendErrorReport(severity, code, 0, p1, p2, p3, ArNodeIdC());
 }
 
-void trace(SwitchMonAceEnu kind, CrConTimeSlotC const& slot)
+void traceH2M(SwitchMonAceEnu kind, CrConTimeSlotC const& slot)
 {
     if (CrConH2MTimeSlotAdminC::getTracing()) CrMonSwiMonAsynchFacadeC::sendAceTs(kind, 0, slot, CrConTimeSlotC());
 }
@@ -45,7 +45,7 @@ CrConH2MTimeSlotAdminC::CrConH2MTimeSlotAdminC(unsigned char highways, unsigned 
 bool CrConH2MTimeSlotAdminC::inRange(unsigned char highway, unsigned char slot) const
 {
     if (highway < myNumberOfHighways && slot < myNumberOfTimeslots) return true;
-    report(MaSysSevEnuC::Error, 20218, highway, slot, outOfRange);
+    report(MaSysSevEnuC::Error, 20218, highway, slot, h2mOutOfRange);
     return false;
 }
 
@@ -75,10 +75,10 @@ bool CrConH2MTimeSlotAdminC::allocateAny(unsigned char& highway, unsigned char& 
             if (requestTimeslot(h, s, false)) {
                 highway = h;
                 slot = s;
-                trace(SwitchMonAceTsAllocated, CrConTimeSlotC(h, s));
+                traceH2M(SwitchMonAceTsAllocated, CrConTimeSlotC(h, s));
                 return true;
             }
-    trace(SwitchMonAceTsAllocFailed, CrConTimeSlotC());
+    traceH2M(SwitchMonAceTsAllocFailed, CrConTimeSlotC());
     return false;
 }
 
@@ -88,10 +88,10 @@ bool CrConH2MTimeSlotAdminC::allocateOnHw(unsigned char highway, unsigned char& 
     for (unsigned char s = 0; s < myNumberOfTimeslots; ++s)
         if (requestTimeslot(highway, s, permanent)) {
             slot = s;
-            trace(SwitchMonAceTsAllocated, CrConTimeSlotC(highway, s));
+            traceH2M(SwitchMonAceTsAllocated, CrConTimeSlotC(highway, s));
             return true;
         }
-    trace(SwitchMonAceTsAllocFailed, CrConTimeSlotC());
+    traceH2M(SwitchMonAceTsAllocFailed, CrConTimeSlotC());
     return false;
 }
 
@@ -105,7 +105,7 @@ void CrConH2MTimeSlotAdminC::free(unsigned char highway, unsigned char slot)
         return;
     }
     --value;
-    trace(SwitchMonAceTsReleased, CrConTimeSlotC(highway, slot));
+    traceH2M(SwitchMonAceTsReleased, CrConTimeSlotC(highway, slot));
 }
 
 bool CrConH2MTimeSlotAdminC::setConfig(HwRequestH2mHighwayConfigS const& config)

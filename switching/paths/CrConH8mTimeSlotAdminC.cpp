@@ -14,7 +14,7 @@ const unsigned char h8mSlots = 128;
 // and stay taken.
 const unsigned reservedSlots = 21;
 const unsigned notInUse = 21;
-const unsigned outOfRange = 22;
+const unsigned h8mOutOfRange = 22;
 // Third parameter of a failed reserved allocation n (0-based).
 unsigned reservedFailureCode(unsigned n)
 {
@@ -27,7 +27,7 @@ void report(unsigned p1, unsigned p2, unsigned p3)
     MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Error, 20218, 0, p1, p2, p3, ArNodeIdC());
 }
 
-void trace(SwitchMonAceEnu kind, CrConTimeSlotC const& slot)
+void traceH8m(SwitchMonAceEnu kind, CrConTimeSlotC const& slot)
 {
     if (CrConH8mTimeSlotAdminC::getTracing()) CrMonSwiMonAsynchFacadeC::sendAceTs(kind, 0, slot, CrConTimeSlotC());
 }
@@ -76,18 +76,18 @@ CrConTimeSlotC CrConH8mTimeSlotAdminC::allocate(unsigned char highway)
 CrConTimeSlotC CrConH8mTimeSlotAdminC::allocateLocked(unsigned char highway)
 {
     if (highway >= myNumberOfHighways) {
-        report(highway, 0, outOfRange);
+        report(highway, 0, h8mOutOfRange);
         return CrConTimeSlotC();
     }
     const unsigned char first = myFirstFree[highway];
     if (first == endOfList || first == inUse) {
-        trace(SwitchMonAceTsAllocFailed, CrConTimeSlotC());
+        traceH8m(SwitchMonAceTsAllocFailed, CrConTimeSlotC());
         return CrConTimeSlotC();
     }
     myFirstFree[highway] = myNextFree[highway][first];
     myNextFree[highway][first] = inUse;
     const CrConTimeSlotC slot(highway, first);
-    trace(SwitchMonAceTsAllocated, slot);
+    traceH8m(SwitchMonAceTsAllocated, slot);
     return slot;
 }
 
@@ -120,14 +120,14 @@ void CrConH8mTimeSlotAdminC::free(CrConTimeSlotC const& slot)
     const unsigned char h = slot.highway();
     const unsigned char s = slot.slot();
     if (h >= myNumberOfHighways || s >= myNumberOfTimeslots) {
-        report(h, s, outOfRange);
+        report(h, s, h8mOutOfRange);
         return;
     }
     if (h == 0 && s < reservedSlots) return;
     std::lock_guard<std::mutex> lock(myMutex);
     const unsigned char link = myNextFree[h][s];
     if (link != inUse) report(link, 0, notInUse);
-    trace(SwitchMonAceTsReleased, slot);
+    traceH8m(SwitchMonAceTsReleased, slot);
     if (link != inUse) return;
     myNextFree[h][s] = myFirstFree[h];
     myFirstFree[h] = s;

@@ -5,6 +5,7 @@
 
 #include "CrMonQueueC.h"
 #include "CrMonTraceLevels.h"
+#include "OsLnhDeviceSynchFacadeC.h"
 
 #include "SmSysDbAccessAsynchFacadeC.h"
 
@@ -67,6 +68,12 @@ const unsigned endOrder[] = {CrMonLevelSwiMgr, CrMonLevelConMgr, CrMonLevelConns
 bool contains(std::string const& upper, char const* keyword) { return upper.find(keyword) != std::string::npos; }
 
 }  // namespace
+
+void crmon__toSwitching(void* request)
+{
+    auto* sig = static_cast<SigRec*>(request);
+    OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_crSwiContProc, true);
+}
 
 bool crmon__readNumber(HeapStr const& line, unsigned& value)
 {

@@ -101,3 +101,6 @@ extern CrMonSwitchMonC* crActiveMonitor;
 // false when it is empty or holds anything but digits (values above
 // 0xFFFFFFFF read as 0xFFFFFFFF).
 bool crmon__readNumber(HeapStr const& line, unsigned& value);
+
+// A request to brol's switching process crSwiContProc.
+void crmon__toSwitching(void* request);

@@ -5,7 +5,6 @@
 
 #include "CrConTimeSlotC.h"
 #include "HdCmpQuovaAsynchFacadeC.h"
-#include "OsLnhDeviceSynchFacadeC.h"
 #include "SwitchMonRecords.h"
 #include "SwitchServiceRecords.h"
 
@@ -26,12 +25,6 @@ template <typename T>
 T* newRequest(unsigned sigNo)
 {
     return static_cast<T*>(OsLibDeviceSynchFacadeC::allocSigClear(sizeof(T), sigNo));
-}
-
-void toSwitching(void* request)
-{
-    auto* sig = static_cast<SigRec*>(request);
-    OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_crSwiContProc, true);
 }
 
 unsigned hexValue(std::string const& text)
@@ -87,13 +80,13 @@ void CrMonSwitchMonC::interpretDumpCmd(HeapStr const& line)
         printLn("Dump Connections :");
         auto* request = newRequest<SwitchMonDumpRequestS>(SwitchMonDumpConnectionsSig);
         request->id = hexValue(argument);
-        toSwitching(request);
+        crmon__toSwitching(request);
         return;
     }
     case 'i':
         printLn("");
         printLn("Dump Connection id's :");
-        toSwitching(OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchMonDumpRequestS), SwitchMonDumpConnectionIdsSig));
+        crmon__toSwitching(OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchMonDumpRequestS), SwitchMonDumpConnectionIdsSig));
         return;
     case 'o': {
         printLn("");
@@ -101,7 +94,7 @@ void CrMonSwitchMonC::interpretDumpCmd(HeapStr const& line)
         auto* request = newRequest<SwitchMonDumpRequestS>(SwitchMonDumpObjectsSig);
         const unsigned short id = objectId(argument);
         memcpy(&request->id, &id, sizeof id);
-        toSwitching(request);
+        crmon__toSwitching(request);
         return;
     }
     case 's':
@@ -183,6 +176,6 @@ void CrMonSwitchMonC::processChangeReceiveTs5(HeapStr& line)
     request->slot[0] = ourSlot;
     request->slot[1] = ourHighway;
     memcpy(request->slot + 4, &ourNibble, sizeof ourNibble);
-    toSwitching(request);
+    crmon__toSwitching(request);
     backToMenu();
 }

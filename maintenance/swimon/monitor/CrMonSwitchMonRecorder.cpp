@@ -9,7 +9,6 @@
 #include "CrConTimeSlotC.h"
 #include "CrSwiAsynchFacadeC.h"
 #include "CrSwiAsynchProxyC.h"
-#include "OsLnhDeviceSynchFacadeC.h"
 #include "SmAllAsynchFacadeC.h"
 #include "SwitchObjectRecords.h"
 #include "runSettings.h"
@@ -42,12 +41,6 @@ RecorderS ourRecorder;
 unsigned short ourCallPortRef = 0;
 unsigned char ourCallChannel = 0;
 
-void toSwitching(void* request)
-{
-    auto* sig = static_cast<SigRec*>(request);
-    OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_crSwiContProc, true);
-}
-
 SmPortReferenceC audioPlayer()
 {
     return SmAllAsynchFacadeC::sendAndWaitGetPortRef(SmPortInterfaceTypeC(audioPlayerType),
@@ -76,7 +69,7 @@ void allocate(SmPortReferenceC const& player, unsigned i)
     request->portType = audioPlayerType;
     request->channel = firstChannel + i;
     request->country = SmCountryEnum(static_cast<unsigned char>(0));
-    toSwitching(request);
+    crmon__toSwitching(request);
 }
 
 void record(SmPortReferenceC const& player, unsigned i, std::string const& name)
@@ -93,7 +86,7 @@ void record(SmPortReferenceC const& player, unsigned i, std::string const& name)
     request->nameLength = static_cast<unsigned short>(nameLength);
     request->codecList = CrConCodecListEnum(1);
     memcpy(request->name, name.c_str(), nameLength);
-    toSwitching(request);
+    crmon__toSwitching(request);
 }
 
 void say(char const* line)
@@ -127,7 +120,7 @@ void CrMonSwitchMonC::processStopRecordFromTsToFile(bool timeout)
         stop->flag = false;
         stop->portRef = player;
         stop->channel = firstChannel + i;
-        toSwitching(stop);
+        crmon__toSwitching(stop);
     }
     for (unsigned i = 0; i < ourRecorder.files; ++i) {
         auto* free = static_cast<SwitchObjectCmdRec*>(
@@ -135,7 +128,7 @@ void CrMonSwitchMonC::processStopRecordFromTsToFile(bool timeout)
         free->flag = false;
         free->portRef = player;
         free->channel = firstChannel + i;
-        toSwitching(free);
+        crmon__toSwitching(free);
     }
     ourRecorder.files = 0;
     ourRecorder.index = 0;

@@ -7,7 +7,7 @@
 
 namespace {
 
-const unsigned lastType = 79;
+const unsigned lastAceType = 79;
 const unsigned objectId = 32;
 const unsigned slot1 = 36, slot2 = 44;  // time-slot layout
 
@@ -258,7 +258,7 @@ std::string formText(CrMonTraceRecordC const& r, unsigned type)
 void crmon__aceText(CrMonTraceRecordC const& r, std::string& line)
 {
     const unsigned type = r.u32(28);
-    if (type > lastType) {
+    if (type > lastAceType) {
         line += "[Ace   ] Unknown ACE Event ";
         return;
     }

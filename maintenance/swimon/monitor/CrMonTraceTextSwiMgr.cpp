@@ -178,7 +178,7 @@ const FormS forms[] = {
     {117, IntraConn36, "IntraRetrieve, node: %02u", nullptr},
 };
 
-const unsigned lastType = 117;
+const unsigned lastSwiMgrType = 117;
 const unsigned allocConnection = 77;
 
 // Port-reference layout: port reference 1 and its channel, port reference 2
@@ -347,14 +347,14 @@ bool plainLayout(unsigned type)
     }
 }
 
-bool conMgrType(unsigned type) { return (type >= 94 && type <= 97) || (type >= 103 && type <= lastType); }
+bool conMgrType(unsigned type) { return (type >= 94 && type <= 97) || (type >= 103 && type <= lastSwiMgrType); }
 
 }  // namespace
 
 void crmon__swiMgrText(CrMonTraceRecordC const& r, std::string& line)
 {
     const unsigned type = r.u32(28);
-    if (type > lastType) {
+    if (type > lastSwiMgrType) {
         line += "[SwiMgr/ConMgr   ] Unknown SwiMgr/ConMgr Event ";
         return;
     }

@@ -27,21 +27,21 @@ struct Connection {
 RuvOCCconFuncs sets[kSets];
 int listenerState;
 
-Connection* checked(void* user) {
+Connection* checkedConnection(void* user) {
   auto* c = static_cast<Connection*>(user);
   if (!c || c->self != c) ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
   return c;
 }
 
 int openReady(int sd, void* user, uint32_t, int) {
-  Connection* c = checked(user);
+  Connection* c = checkedConnection(user);
   if (c->setNumber < 0 || c->setNumber >= kSets) return __LINE__;
   c->connection = ruvOCsd__getSdRef(sd);
   return 0;
 }
 
 void connected(int, void* user) {
-  Connection* c = checked(user);
+  Connection* c = checkedConnection(user);
   if (sets[c->setNumber].connected) sets[c->setNumber].connected(c->connection);
 }
 
@@ -61,7 +61,7 @@ void deliver(Connection* c) {
 }
 
 void readyForRead(int sd, void* user) {
-  Connection* c = checked(user);
+  Connection* c = checkedConnection(user);
   RuvOCsdReadDesc& read = c->read;
   if (c->readState == kNotStarted) c->readState = kHeader;
   while (read.error == 0) {
@@ -88,7 +88,7 @@ void readyForRead(int sd, void* user) {
 }
 
 void closedConnection(int, void* user) {
-  Connection* c = checked(user);
+  Connection* c = checkedConnection(user);
   if (sets[c->setNumber].closed) sets[c->setNumber].closed(c->connection);
   ruvOCsd__freeReadDesc(&c->read);
   c->self = nullptr;
@@ -120,7 +120,7 @@ void openConnection(int sd, uint32_t bits, int setNumber) {
   }
 }
 
-void accept(int, void*, int newSd, uint32_t listenerBits, void*) { openConnection(newSd, listenerBits, kServerSet); }
+void acceptConsole(int, void*, int newSd, uint32_t listenerBits, void*) { openConnection(newSd, listenerBits, kServerSet); }
 
 void listenerClosed(int, void*) {}
 
@@ -149,7 +149,7 @@ void ruvOCLcon__init() {
   params.port = htons(RUVOCCCON__PORT);
   params.user = &listenerState;
   params.openReady = listenerOpenReady;
-  params.accept = accept;
+  params.accept = acceptConsole;
   params.closed = listenerClosed;
   params.reuseAddr = 1;
   params.nonBlocking = 1;

@@ -34,7 +34,7 @@ uint64_t secondAccumulator;
 uint64_t passes;
 uint32_t writeChecks;
 uint32_t readChecks;
-TimeOutSlot slots[kTimeOutSlots];
+TimeOutSlot timeOutSlots[kTimeOutSlots];
 fd_set workingRead;
 fd_set workingWrite;
 
@@ -154,7 +154,7 @@ void timeOutPass() {
   // A connection asked to close must not wait for readiness it may never get
   // (a peer that neither reads nor writes).
   ruvOCsd__forEach([](RuvOCsdRecord* record) { closeIfAsked(record); });
-  for (TimeOutSlot& slot : slots) {
+  for (TimeOutSlot& slot : timeOutSlots) {
     if (slot.flag && *slot.flag && slot.callback) slot.callback(0, slot.user);
   }
   if (ruvOCsd__waitingQueues) ruvOCsd__retryQueues();
@@ -166,7 +166,7 @@ void ruvOCsd__init(RuvOCsdTimeFunction function) {
   if (!function) ruvocliserbase__abort1WhilePtrIsNULL(__FILE__, __LINE__);
   FD_ZERO(ruvOCsd__masterSet(false));
   FD_ZERO(ruvOCsd__masterSet(true));
-  std::memset(slots, 0, sizeof slots);
+  std::memset(timeOutSlots, 0, sizeof timeOutSlots);
   timeFunction = function;
   if (spareSd < 0) spareSd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   startNs = ruvocliserthread__monotonicNs();
@@ -218,8 +218,8 @@ int ruvOCsd__select(timeval* timeout) {
 
 int ruvOCsd__setSelectTimeOutFunc(int* flag, RuvOCsdTimeOutCallback callback, void* user) {
   for (int i = 0; i < kTimeOutSlots; ++i) {
-    if (!slots[i].flag) {
-      slots[i] = {flag, callback, user};
+    if (!timeOutSlots[i].flag) {
+      timeOutSlots[i] = {flag, callback, user};
       return i;
     }
   }
@@ -228,6 +228,6 @@ int ruvOCsd__setSelectTimeOutFunc(int* flag, RuvOCsdTimeOutCallback callback, vo
 
 void ruvOCsd__delSelectTimeOutFunc(int index) {
   if (index < 0 || index >= kTimeOutSlots) return;
-  if (slots[index].callback) slots[index].callback(1, slots[index].user);
-  slots[index] = {};
+  if (timeOutSlots[index].callback) timeOutSlots[index].callback(1, timeOutSlots[index].user);
+  timeOutSlots[index] = {};
 }

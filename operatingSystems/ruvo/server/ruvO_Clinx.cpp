@@ -31,18 +31,18 @@ struct RuvOClinxEntry {
 namespace {
 
 constexpr int kEvents = 0xD0;
-constexpr int kErrors = 0xD1;
+constexpr int kLinkErrors = 0xD1;
 constexpr int kTimers = 0xD7;
 constexpr uint32_t kCheckMs = 2000;
 constexpr uint32_t kStopPauseMs = 120000;
 constexpr uint64_t kPongLimitMs = 10000;
 constexpr uint64_t kMsNs = 1000000;
-constexpr uint64_t kSecondNs = 1000000000;
+constexpr uint64_t kNsPerSecond = 1000000000;
 constexpr uint32_t kSocketBits = RUVOCSD__TCP | RUVOCSD__CLIENT_SIDE | RUVOCSD__USER_LINX;
 // Reads of one link socket in one pass, a header or a payload each.
-constexpr int kReadsPerPass = 128;
+constexpr int kLinkReadsPerPass = 128;
 
-enum : int { kNew = 0, kHeader = 1, kPayload = 2 };
+enum : int { kLinkNew = 0, kLinkHeader = 1, kLinkPayload = 2 };
 
 // One per link socket; the socket layer frees it after the closed callback.
 struct Socket {
@@ -60,7 +60,7 @@ uint64_t remainderNs = 0;
 
 bool retired(const RuvOClinxEntry* entry) { return entry->para.lhdConnRef == 0; }
 
-Socket* checked(void* context) {
+Socket* checkedSocket(void* context) {
   auto* socket = static_cast<Socket*>(context);
   if (!socket || socket->self != socket) ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
   return socket;
@@ -196,7 +196,7 @@ void connectNowToPeer(RuvOClinxEntry* entry) {
     entry->outgoingSd = -1;
   }
   if (retired(entry)) {
-    RUVOCLISERPRINT(kErrors, "(ttodiPtr->para.lhdConnRef == RUVO__REF_INVALID)");
+    RUVOCLISERPRINT(kLinkErrors, "(ttodiPtr->para.lhdConnRef == RUVO__REF_INVALID)");
     return;
   }
   RUVOCLISERPRINT(kEvents, "connectNowToPeer      time=%10u milliSec  func=0x%016lX", 0u,
@@ -238,7 +238,7 @@ void linxFirstIncData(Socket* socket) {
   RuvOClinxMessage* msg = &socket->msg;
   ruvOlhd_trace__('I', entry->para.lhdConnRef, msg->sd, msg->header, msg->payload, msg->payloadSize);
   if (entry->activeSd != -1) {
-    RUVOCLISERPRINT(kErrors, "%24s(%21s) %s there is already a active %s", "linxFirstIncData", " ",
+    RUVOCLISERPRINT(kLinkErrors, "%24s(%21s) %s there is already a active %s", "linxFirstIncData", " ",
                     ruvOCsd_Base__sdText(msg->sd), ruvOCsd_Base__sdText(entry->activeSd));
     ruvOCsd__close(msg->sd);
     return;
@@ -312,14 +312,14 @@ bool bind(int sd, Socket* socket) {
   socket->msg.ipv4 = peer.ipv4;
   socket->msg.port = peer.port;
   socket->msg.seq = '1';
-  socket->readState = kHeader;
+  socket->readState = kLinkHeader;
   return true;
 }
 
 // One step once the wanted bytes are in; false when the socket is given up.
 bool advance(int sd, Socket* socket) {
   RuvOCsdReadDesc& read = socket->read;
-  if (socket->readState == kHeader) {
+  if (socket->readState == kLinkHeader) {
     std::memcpy(socket->msg.header, read.buffer, RUVOLHD__CM_HEADER);
     read.have = 0;
     uint32_t size = ruvolhd__getCm(socket->msg.header).size;
@@ -329,21 +329,21 @@ bool advance(int sd, Socket* socket) {
     }
     if (size > RUVOCSD__MAX_READ) {
       // A payload the layer cannot read would stall the socket for good.
-      RUVOCLISERPRINT(kErrors, "%s payload size=%u above the read limit: closed", ruvOCsd_Base__sdText(sd), size);
+      RUVOCLISERPRINT(kLinkErrors, "%s payload size=%u above the read limit: closed", ruvOCsd_Base__sdText(sd), size);
       ruvOCsd__close(sd);
       return false;
     }
-    socket->readState = kPayload;
+    socket->readState = kLinkPayload;
     read.want = size;
     return true;
   }
-  if (socket->readState != kPayload) ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
+  if (socket->readState != kLinkPayload) ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
   socket->msg.payloadSize = read.have;
   socket->msg.payload = read.buffer;
   read.buffer = nullptr;
   read.size = 0;
   read.have = 0;
-  socket->readState = kHeader;
+  socket->readState = kLinkHeader;
   passOn(socket);
   return true;
 }
@@ -395,9 +395,9 @@ void ruvO_Clinx__dataWrite(RuvOClinxEntry* entry, const void* header, uint32_t h
 
 uint64_t ruvO_CLinx__timo_update(uint64_t elapsedNs) {
   remainderNs += elapsedNs;
-  uint64_t seconds = remainderNs / kSecondNs;
-  remainderNs %= kSecondNs;
-  uint64_t next = kSecondNs - 1;
+  uint64_t seconds = remainderNs / kNsPerSecond;
+  remainderNs %= kNsPerSecond;
+  uint64_t next = kNsPerSecond - 1;
   for (RuvOClinxEntry* entry = firstTtodiPtr; entry; entry = entry->next) {
     entry->seconds += seconds;
     if (entry->timerNs <= elapsedNs) {
@@ -416,12 +416,12 @@ uint64_t ruvO_CLinx__timo_update(uint64_t elapsedNs) {
 void ruvO_Clinx__adopt(int sd) { openSocket(sd, 0, 0); }
 
 int ruvO_Clinx__In_OpenReady(int, void* context, uint32_t, int) {
-  checked(context);
+  checkedSocket(context);
   return 0;
 }
 
 void ruvO_Clinx__In_Connect(int sd, void* context) {
-  checked(context);
+  checkedSocket(context);
   RuvOCsdAddress peer{};
   RuvOClinxEntry* entry = peerOf(sd, &peer) ? entryWithPeer(peer.ipv4) : nullptr;
   if (!entry) {
@@ -437,15 +437,15 @@ void ruvO_Clinx__In_Connect(int sd, void* context) {
 }
 
 void ruvO_Clinx__In_ReadyFor_Read(int sd, void* context) {
-  Socket* socket = checked(context);
-  if (socket->readState == kNew && !bind(sd, socket)) {
+  Socket* socket = checkedSocket(context);
+  if (socket->readState == kLinkNew && !bind(sd, socket)) {
     ruvOCsd__close(sd);
     return;
   }
   RuvOCsdReadDesc& read = socket->read;
   // A peer that writes without pause must not keep the other sockets
   // waiting: what is left stays readable for the next pass.
-  for (int reads = 0; read.error == 0 && reads < kReadsPerPass; ++reads) {
+  for (int reads = 0; read.error == 0 && reads < kLinkReadsPerPass; ++reads) {
     if (read.want == 0) read.want = RUVOLHD__CM_HEADER;
     ruvOCsd__data_Read(__FILE__, __LINE__, sd, &read);
     if (read.error || read.want) return;
@@ -454,7 +454,7 @@ void ruvO_Clinx__In_ReadyFor_Read(int sd, void* context) {
 }
 
 void ruvO_Clinx__In_Closed(int sd, void* context) {
-  Socket* socket = checked(context);
+  Socket* socket = checkedSocket(context);
   RUVOCLISERPRINT(kEvents, "ruvO_Clinx__In_Closed  %s ", ruvOCsd_Base__sdText(sd));
   for (RuvOClinxEntry* entry = firstTtodiPtr; entry; entry = entry->next) {
     if (retired(entry)) continue;

@@ -19,7 +19,7 @@ constexpr uint32_t kChunk = 16384;
 constexpr int kReadsPerPass = 4;
 constexpr uintptr_t kAlignment = 8;
 
-RuvOCmoduleState* checked(void* user) {
+RuvOCmoduleState* checkedModule(void* user) {
   auto* state = static_cast<RuvOCmoduleState*>(user);
   if (!state || state->self != state) ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
   return state;
@@ -167,19 +167,19 @@ bool ruvO_Cmodule__adopt(int sd, uint32_t ctrlBits) {
 }
 
 int ruvO_Cmodule__OpenReady(int, void* user, uint32_t, int) {
-  RuvOCmoduleState* state = checked(user);
+  RuvOCmoduleState* state = checkedModule(user);
   if (!state->data) return 57;
   if (!state->closed) return 61;
   return 0;
 }
 
 void ruvO_Cmodule__Connect(int sd, void* user) {
-  RuvOCmoduleState* state = checked(user);
+  RuvOCmoduleState* state = checkedModule(user);
   if (state->connect) state->connect(sd, state->user);
 }
 
 void ruvO_Cmodule__ReadyFor_Read(int sd, void* user) {
-  RuvOCmoduleState* state = checked(user);
+  RuvOCmoduleState* state = checkedModule(user);
   if (!state->data || state->read.error) return;
   for (int reads = 1;; ++reads) {
     bool full = readMore(sd, state);
@@ -188,7 +188,7 @@ void ruvO_Cmodule__ReadyFor_Read(int sd, void* user) {
 }
 
 void ruvO_Cmodule__Closed(int sd, void* user) {
-  RuvOCmoduleState* state = checked(user);
+  RuvOCmoduleState* state = checkedModule(user);
   if (state->closed) state->closed(sd);
   ruvOCsd__freeReadDesc(&state->read);
   ruvOCsd__freeReadDesc(&state->appended);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kListenerBits = RUVOCSD__TCP | RUVOCSD__SERVER_SIDE | RUVOCSD__USER_LINX;
+constexpr uint32_t kLinkListenerBits = RUVOCSD__TCP | RUVOCSD__SERVER_SIDE | RUVOCSD__USER_LINX;
 
 struct ListenerEntry {
   uint32_t state;  // 0 closed, else the listener's control bits
@@ -23,13 +23,13 @@ struct ListenerEntry {
 ListenerEntry listener[3];
 bool ruvO_Llinx__openListenerSystemEnabled = false;
 
-ListenerEntry* checked(void* user) {
+ListenerEntry* checkedListener(void* user) {
   if (user != &listener[0]) ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
   return static_cast<ListenerEntry*>(user);
 }
 
 int openReady(int sd, void* user, uint32_t, int error) {
-  ListenerEntry* entry = checked(user);
+  ListenerEntry* entry = checkedListener(user);
   if (error) {
     entry->state = 0;
   } else {
@@ -38,12 +38,12 @@ int openReady(int sd, void* user, uint32_t, int error) {
   return error;
 }
 
-void accept(int, void* user, int newSd, uint32_t, void*) {
-  checked(user);
+void acceptLink(int, void* user, int newSd, uint32_t, void*) {
+  checkedListener(user);
   ruvO_Clinx__adopt(newSd);
 }
 
-void closed(int, void* user) { checked(user)->state = 0; }
+void closed(int, void* user) { checkedListener(user)->state = 0; }
 
 void exe_StartListenSocketTCPIP() {
   ListenerEntry& entry = listener[0];
@@ -52,16 +52,16 @@ void exe_StartListenSocketTCPIP() {
   entry.ipv4 = inet_addr(address);
   entry.port = htons(ruvoCliSerConfig__SerLinxBindToPortNo);
   RuvOCsdListenerParams params{};
-  params.ctrlBits = kListenerBits;
+  params.ctrlBits = kLinkListenerBits;
   params.ipv4 = entry.ipv4;
   params.port = entry.port;
   params.user = &entry;
   params.openReady = openReady;
-  params.accept = accept;
+  params.accept = acceptLink;
   params.closed = closed;
   params.reuseAddr = 1;
   params.nonBlocking = 1;
-  entry.state = kListenerBits;
+  entry.state = kLinkListenerBits;
   if (ruvOCsd__openListener(&params) != 0) entry.state = 0;
 }
 

@@ -19,7 +19,7 @@ RuvOLmoduleState tcpState;
 RuvOLmoduleState udsState;
 char* udsPath;
 
-RuvOLmoduleState* checked(void* state) {
+RuvOLmoduleState* checkedModuleListener(void* state) {
   if (state != &tcpState && state != &udsState) ruvocliserbase__abort1WhileMayNotBeHappen(__FILE__, __LINE__);
   return static_cast<RuvOLmoduleState*>(state);
 }
@@ -76,7 +76,7 @@ uint32_t ruvO_Lmodule_uds__open(RuvOLmoduleState* state) {
 void ruvO_Lmodule__postSelect() {}
 
 int ruvO_Lmodule__OpenReady(int sd, void* user, uint32_t, int error) {
-  RuvOLmoduleState* state = checked(user);
+  RuvOLmoduleState* state = checkedModuleListener(user);
   state->sd = sd;
   state->error = error;
   if (error) {
@@ -87,8 +87,8 @@ int ruvO_Lmodule__OpenReady(int sd, void* user, uint32_t, int error) {
 }
 
 void ruvO_Lmodule__Accept(int, void* user, int newSd, uint32_t ctrlBits, void*) {
-  checked(user);
+  checkedModuleListener(user);
   ruvO_Cmodule__adopt(newSd, ctrlBits);
 }
 
-void ruvO_Lmodule__Closed(int, void* user) { checked(user)->value = 0; }
+void ruvO_Lmodule__Closed(int, void* user) { checkedModuleListener(user)->value = 0; }

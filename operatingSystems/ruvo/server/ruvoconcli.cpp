@@ -92,7 +92,7 @@ void workInTimeout(int, void*) {
 
 void connected(uint32_t connection) { consoleConnection = connection; }
 
-void dataIn(uint32_t, uint32_t length, uint8_t* payload) {
+void consoleDataIn(uint32_t, uint32_t length, uint8_t* payload) {
   const char* text = reinterpret_cast<const char*>(payload);
   std::printf("%.*s\n", int(strnlen(text, length)), text);
   std::fflush(stdout);
@@ -104,7 +104,7 @@ void closed(uint32_t connection) {
 
 }  // namespace
 
-RuvOCCconFuncs ruvoconcli__getFuncs() { return RuvOCCconFuncs{connected, dataIn, closed}; }
+RuvOCCconFuncs ruvoconcli__getFuncs() { return RuvOCCconFuncs{connected, consoleDataIn, closed}; }
 
 void ruvoconcli__start() {
   ruvOCsd__setSelectTimeOutMax(kLongestWaitUs);

@@ -35,7 +35,7 @@ struct TaskSlot {
   uint32_t requesterSpid;
 };
 
-TaskSlot slots[kSlots];
+TaskSlot statSlots[kSlots];
 
 uint32_t get32(const uint8_t* p) {
   uint32_t value;
@@ -149,7 +149,7 @@ bool buildBlocks(std::vector<uint8_t*>& blocks) {
 }  // namespace
 
 void ruvostat__init() {
-  for (uint32_t i = 0; i < kSlots; ++i) slots[i] = TaskSlot{false, i, 0, 0};
+  for (uint32_t i = 0; i < kSlots; ++i) statSlots[i] = TaskSlot{false, i, 0, 0};
 }
 
 int ruvostat__sendIn(int* err, uint32_t serverSpid, uint32_t requesterSpid, uint32_t size, uint8_t** bytes) {
@@ -160,20 +160,20 @@ int ruvostat__sendIn(int* err, uint32_t serverSpid, uint32_t requesterSpid, uint
   if (!request || size < kStatisticsLength || get32(request) != ruvoProtocol__sigStatusRequest) return 0;
   uint32_t kind = get32(request + 4);
   if (kind == kRequestStatistics) {
-    slots[0].wanted = true;
+    statSlots[0].wanted = true;
   } else if (kind == kRequestMemory && size >= kMemoryLength) {
     memoryOverview(request);
   } else {
     return 0;
   }
-  slots[0].serverSpid = serverSpid;
-  slots[0].requesterSpid = requesterSpid;
+  statSlots[0].serverSpid = serverSpid;
+  statSlots[0].requesterSpid = requesterSpid;
   ruvostat__taskActive = 1;
   return 0;
 }
 
 void ruvostat__work() {
-  for (TaskSlot& slot : slots) {
+  for (TaskSlot& slot : statSlots) {
     if (!slot.wanted) continue;
     RUVOCLISERPRINT('t', "ruvostat__work() for=%i ", int(slot.number));
     ruvohunt__stat_cbitNameToThreadId();

@@ -29,7 +29,7 @@ struct RuvoSlot {
 };
 
 // Slot records 1..1024; record 0 heads the used list.
-RuvoSlot* slots = nullptr;
+RuvoSlot* threadSlots = nullptr;
 RuvoSlot usedTail{};
 RuvoSlot* freeFirst = nullptr;
 RuvoSlot* freeLast = nullptr;
@@ -90,22 +90,22 @@ void sendOpenAnswer(const RuvoThreadData* td) {
 
 void ruvothreads__ModuleInit(uint32_t count) {
   if (count <= ruvothread__supportMaxThreads) count = ruvothread__supportMaxThreads + 1;
-  slots = static_cast<RuvoSlot*>(
+  threadSlots = static_cast<RuvoSlot*>(
       ruvoclisermemory__calloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, count, sizeof(RuvoSlot)));
-  slots[0].next = &usedTail;
-  usedTail.prev = &slots[0];
+  threadSlots[0].next = &usedTail;
+  usedTail.prev = &threadSlots[0];
   for (uint32_t slot = 1; slot <= ruvothread__supportMaxThreads; ++slot) {
-    slots[slot].spid = (uint32_t(kFirstGeneration) << 16) | slot;
-    slots[slot].nextFree = slot < ruvothread__supportMaxThreads ? &slots[slot + 1] : nullptr;
+    threadSlots[slot].spid = (uint32_t(kFirstGeneration) << 16) | slot;
+    threadSlots[slot].nextFree = slot < ruvothread__supportMaxThreads ? &threadSlots[slot + 1] : nullptr;
   }
-  freeFirst = &slots[1];
-  freeLast = &slots[ruvothread__supportMaxThreads];
+  freeFirst = &threadSlots[1];
+  freeLast = &threadSlots[ruvothread__supportMaxThreads];
 }
 
 RuvoThreadData* ruvothreads__find(uint32_t spid) {
   uint32_t index = spid & 0xFFFF;
-  if (!slots || index == 0 || index > ruvothread__supportMaxThreads) return nullptr;
-  const RuvoSlot& slot = slots[index];
+  if (!threadSlots || index == 0 || index > ruvothread__supportMaxThreads) return nullptr;
+  const RuvoSlot& slot = threadSlots[index];
   return slot.td && slot.spid == spid ? slot.td : nullptr;
 }
 
@@ -119,10 +119,10 @@ RuvoThreadData* ruvothreads__create(char type, int sd, uint32_t moduleRef, uint6
                                     int64_t ownerValue, const char* name) {
   RuvoSlot* slot = takeFreeSlot();
   if (!slot) return nullptr;
-  slot->next = slots[0].next;
-  slot->prev = &slots[0];
+  slot->next = threadSlots[0].next;
+  slot->prev = &threadSlots[0];
   slot->next->prev = slot;
-  slots[0].next = slot;
+  threadSlots[0].next = slot;
 
   auto* td = static_cast<RuvoThreadData*>(
       ruvoclisermemory__calloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, 1, sizeof(RuvoThreadData)));
@@ -153,7 +153,7 @@ RuvoThreadData* ruvothreads__create(char type, int sd, uint32_t moduleRef, uint6
 }
 
 void ruvothreads__closeProcess(RuvoThreadData* td) {
-  RuvoSlot* slot = &slots[td->spid & 0xFFFF];
+  RuvoSlot* slot = &threadSlots[td->spid & 0xFFFF];
   ruvolhd__closeLocal(td->type, td->spid, td->name);
   removeFromServices(td);
   if (td->sd > 0) {
@@ -184,7 +184,7 @@ void ruvothreads__closeProcess(RuvoThreadData* td) {
 void ruvothreads__closesocket(int sd, uint32_t moduleRef) {
   ruvomodule__setSdOut(moduleRef, -1);
   std::vector<uint32_t> spids;
-  for (RuvoSlot* slot = slots ? slots[0].next : nullptr; slot && slot != &usedTail; slot = slot->next) {
+  for (RuvoSlot* slot = threadSlots ? threadSlots[0].next : nullptr; slot && slot != &usedTail; slot = slot->next) {
     if (slot->td->sd == sd) {
       slot->td->sd = 0;
       spids.push_back(slot->spid);
@@ -201,7 +201,7 @@ void ruvothreads__closesocket(int sd, uint32_t moduleRef) {
 void ruvothreads__closeWhileSdClosed(int sd) { ruvothreads__closesocket(sd, ruvomodule__findSdIni(sd)); }
 
 void ruvothreads__forEachNewestFirst(void (*fn)(RuvoThreadData* td, void* user), void* user) {
-  for (RuvoSlot* slot = slots ? slots[0].next : nullptr; slot && slot != &usedTail; slot = slot->next) {
+  for (RuvoSlot* slot = threadSlots ? threadSlots[0].next : nullptr; slot && slot != &usedTail; slot = slot->next) {
     fn(slot->td, user);
   }
 }
@@ -224,7 +224,7 @@ int ruvothreads__huntFromLhd(uint32_t spid, const char* name) {
 uint32_t ruvothreads__getRemoteProcSpidWithName(uint32_t linkReference, const char* prefix, const char* name) {
   size_t prefixLength = std::strlen(prefix);
   size_t length = prefixLength + std::strlen(name) + 1;
-  for (RuvoSlot* slot = slots ? slots[0].next : nullptr; slot && slot != &usedTail; slot = slot->next) {
+  for (RuvoSlot* slot = threadSlots ? threadSlots[0].next : nullptr; slot && slot != &usedTail; slot = slot->next) {
     const RuvoThreadData* td = slot->td;
     if (td->lhdConnRef == linkReference && td->nameLength == length &&
         std::strcmp(td->name + prefixLength, name) == 0) {

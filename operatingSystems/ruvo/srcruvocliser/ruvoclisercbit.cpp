@@ -22,7 +22,7 @@ using IdList = ruvoclisercbit__IdList;
 
 namespace {
 
-ruvoclisercbit__Module modules[ruvoclisermemory__modules];
+ruvoclisercbit__Module treeModules[ruvoclisermemory__modules];
 // Faults found before a tree is known (a null tree) go to the module
 // registered last: a program uses one module for its trees.
 int lastModule = -1;
@@ -30,9 +30,9 @@ int lastModule = -1;
 // Removal records the way down; an AVL tree fits 64 levels in any memory.
 constexpr int maxPath = 64;
 
-[[noreturn]] void fatal(int module, int line, int errNo, const char* text) {
-  if (module >= 0 && module < ruvoclisermemory__modules && modules[module].fatal)
-    modules[module].fatal("ruvoCliSerBit", line, module, errNo, text);
+[[noreturn]] void treeFatal(int module, int line, int errNo, const char* text) {
+  if (module >= 0 && module < ruvoclisermemory__modules && treeModules[module].fatal)
+    treeModules[module].fatal("ruvoCliSerBit", line, module, errNo, text);
   ruvocliserbase__sigsegvOnDemand();
 }
 
@@ -57,11 +57,11 @@ class TreeLock {
  public:
   explicit TreeLock(Tree* tree) : tree_(tree) {
     const int r = pthread_mutex_lock(&tree_->mutex);
-    if (r != 0) fatal(tree_->module, __LINE__, r, "pthread_mutex_lock returns != 0");
+    if (r != 0) treeFatal(tree_->module, __LINE__, r, "pthread_mutex_lock returns != 0");
   }
   ~TreeLock() {
     const int r = pthread_mutex_unlock(&tree_->mutex);
-    if (r != 0) fatal(tree_->module, __LINE__, r, "pthread_mutex_unlock returns != 0");
+    if (r != 0) treeFatal(tree_->module, __LINE__, r, "pthread_mutex_unlock returns != 0");
   }
   TreeLock(const TreeLock&) = delete;
   TreeLock& operator=(const TreeLock&) = delete;
@@ -71,18 +71,18 @@ class TreeLock {
 };
 
 void checkTree(const Tree* tree) {
-  if (tree == nullptr) fatal(lastModule, __LINE__, EINVAL, "(treeInst == NULL)");
+  if (tree == nullptr) treeFatal(lastModule, __LINE__, EINVAL, "(treeInst == NULL)");
   if (tree->type != ruvoclisercbit__type1 && tree->type != ruvoclisercbit__type2)
-    fatal(tree->module, __LINE__, EINVAL, "invalid value for type!");
+    treeFatal(tree->module, __LINE__, EINVAL, "invalid value for type!");
 }
 
 void checkRecordPointer(const Tree* tree, KeyRecord** rec) {
-  if (rec == nullptr) fatal(tree->module, __LINE__, EINVAL, "(nPPtr == NULL)");
-  if (*rec == nullptr) fatal(tree->module, __LINE__, EINVAL, "(*nPPtr == NULL)");
+  if (rec == nullptr) treeFatal(tree->module, __LINE__, EINVAL, "(nPPtr == NULL)");
+  if (*rec == nullptr) treeFatal(tree->module, __LINE__, EINVAL, "(*nPPtr == NULL)");
 }
 
 [[noreturn]] void brokenBalance(const Tree* tree, int line) {
-  fatal(tree->module, line, EINVAL, "!!! fatal error in ruvoCliSerBit !!! ");
+  treeFatal(tree->module, line, EINVAL, "!!! treeFatal error in ruvoCliSerBit !!! ");
 }
 
 void* treeMalloc(const Tree* tree, size_t size) {
@@ -350,7 +350,7 @@ void printInOrder(const Tree* tree, const Node* n, int depth) {
 void ruvoclisercbit__init(int flag, int module, ruvoclisermemory__Callback fatalCallback,
                           ruvoclisermemory__Callback error, ruvoclisermemory__Callback debug) {
   if (module < 0 || module >= ruvoclisermemory__modules) ruvocliserbase__abort1WhileParaInvalid(__FILE_NAME__, __LINE__);
-  ruvoclisercbit__Module& entry = modules[module];
+  ruvoclisercbit__Module& entry = treeModules[module];
   if (entry.registered) return;
   entry.flag = flag;
   entry.fatal = fatalCallback;
@@ -363,16 +363,16 @@ void ruvoclisercbit__init(int flag, int module, ruvoclisermemory__Callback fatal
 int ruvoclisercbit__createTree(int module, Tree** out, int type) {
   if (module < 0 || module >= ruvoclisermemory__modules) ruvocliserbase__abort1WhileParaInvalid(__FILE_NAME__, __LINE__);
   if (type != ruvoclisercbit__type1 && type != ruvoclisercbit__type2)
-    fatal(module, __LINE__, EINVAL, "invalid argument! type");
-  if (out == nullptr) fatal(module, __LINE__, EINVAL, "!!! fatal error in ruvoCliSerBit   invalid argument !!!");
+    treeFatal(module, __LINE__, EINVAL, "invalid argument! type");
+  if (out == nullptr) treeFatal(module, __LINE__, EINVAL, "!!! treeFatal error in ruvoCliSerBit   invalid argument !!!");
   auto* tree = static_cast<Tree*>(ruvoclisermemory__calloc(__FILE_NAME__, __LINE__, module, 1, sizeof(Tree)));
   tree->module = module;
   tree->type = type;
   const int r = pthread_mutex_init(&tree->mutex, nullptr);
-  if (r != 0) fatal(module, __LINE__, r, "!!! fatal error in ruvoCliSerBit   can't init mutex !!!");
-  tree->moduleEntry = &modules[module];
-  tree->nextInModule = modules[module].trees;
-  modules[module].trees = tree;
+  if (r != 0) treeFatal(module, __LINE__, r, "!!! treeFatal error in ruvoCliSerBit   can't init mutex !!!");
+  tree->moduleEntry = &treeModules[module];
+  tree->nextInModule = treeModules[module].trees;
+  treeModules[module].trees = tree;
   *out = tree;
   return 0;
 }
@@ -381,7 +381,7 @@ int ruvoclisercbit__removeTree(Tree*) { return 0; }
 
 int ruvoclisercbit__insert(Tree* tree, KeyRecord* rec) {
   checkTree(tree);
-  if (rec == nullptr) fatal(tree->module, __LINE__, EINVAL, "(nPtr == NULL)");
+  if (rec == nullptr) treeFatal(tree->module, __LINE__, EINVAL, "(nPtr == NULL)");
   TreeLock lock(tree);
   Node* existing = insertNode(tree, *rec);
   if (existing == nullptr) return 0;
@@ -432,7 +432,7 @@ KeyRecord type2Key(OneId& list, uint32_t id, uint16_t length, const void* name) 
 
 void ruvoclisercbit__insertType2(Tree* tree, uint32_t id, uint16_t length, const char* name) {
   checkTree(tree);
-  if (name == nullptr) fatal(tree->module, __LINE__, EINVAL, "(nodeData.u.type2.nodeIdDataPtr == NULL)");
+  if (name == nullptr) treeFatal(tree->module, __LINE__, EINVAL, "(nodeData.u.type2.nodeIdDataPtr == NULL)");
   // the tree owns its names: a copy from the module's memory, never read
   // beyond the caller's NUL
   const size_t room = length != 0 ? length : 1;
@@ -441,16 +441,16 @@ void ruvoclisercbit__insertType2(Tree* tree, uint32_t id, uint16_t length, const
   std::memcpy(copy, name, strnlen(name, room - 1));
   OneId list;
   KeyRecord rec = type2Key(list, id, length, copy);
-  if (ruvoclisercbit__insert(tree, &rec) != 0) fatal(tree->module, __LINE__, EINVAL, "ruvoclisercbit__insert() returns != 0");
+  if (ruvoclisercbit__insert(tree, &rec) != 0) treeFatal(tree->module, __LINE__, EINVAL, "ruvoclisercbit__insert() returns != 0");
 }
 
 void ruvoclisercbit__removeType2(Tree* tree, uint32_t id, uint16_t length, const char* name) {
   checkTree(tree);
-  if (name == nullptr) fatal(tree->module, __LINE__, EINVAL, "(nodeData.u.type2.nodeIdDataPtr == NULL)");
+  if (name == nullptr) treeFatal(tree->module, __LINE__, EINVAL, "(nodeData.u.type2.nodeIdDataPtr == NULL)");
   OneId list;
   KeyRecord rec = type2Key(list, id, length, name);
   KeyRecord* recPtr = &rec;
-  if (ruvoclisercbit__remove(tree, &recPtr) != 0) fatal(tree->module, __LINE__, EINVAL, "ruvoclisercbit__remove() returns != 0");
+  if (ruvoclisercbit__remove(tree, &recPtr) != 0) treeFatal(tree->module, __LINE__, EINVAL, "ruvoclisercbit__remove() returns != 0");
 }
 
 int ruvoclisercbit__stat(Tree* tree) {

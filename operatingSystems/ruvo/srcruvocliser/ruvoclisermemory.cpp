@@ -8,7 +8,17 @@
 #include <cstdlib>
 #include <pthread.h>
 
-using namespace ruvoclisermemory;
+using ruvoclisermemory::pools;
+using ruvoclisermemory::endMarkValue;
+using ruvoclisermemory::fatal;
+using ruvoclisermemory::BlockHeader;
+using ruvoclisermemory::Pool;
+using ruvoclisermemory::Module;
+using ruvoclisermemory::ModuleLock;
+using ruvoclisermemory::userBytes;
+using ruvoclisermemory::forEachInUse;
+using ruvoclisermemory::allocCounter;
+using ruvoclisermemory::allocCounterInternal;
 
 namespace {
 

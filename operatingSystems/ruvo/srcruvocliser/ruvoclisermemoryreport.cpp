@@ -12,7 +12,13 @@
 #include <cstdio>
 #include <string>
 
-using namespace ruvoclisermemory;
+using ruvoclisermemory::BlockHeader;
+using ruvoclisermemory::ModuleLock;
+using ruvoclisermemory::endMarkHolds;
+using ruvoclisermemory::userBytes;
+using ruvoclisermemory::forEachInUse;
+using ruvoclisermemory::allocCounter;
+using ruvoclisermemory::allocCounterInternal;
 
 namespace {
 

@@ -22,7 +22,7 @@ struct Record {
   char name[1];
 };
 
-struct Slot {
+struct DbSlot {
   uint32_t spid;  // 0 = none
   uint32_t size;
   Record* record;
@@ -31,7 +31,7 @@ struct Slot {
 pthread_mutex_t dbMutex = PTHREAD_MUTEX_INITIALIZER;
 uint32_t moduleRef = 0;
 uint32_t slotCount = 0;
-Slot* slots = nullptr;
+DbSlot* dbSlots = nullptr;
 ruvoclisercbit__Tree* ruvoclidb_bitNameToThreadId = nullptr;
 
 void my_fatalFunc(const char*, int, int, int, const char*) {}
@@ -43,15 +43,15 @@ void my_debugFunc(const char*, int, int, int, const char*) {}
   ruvolib__exitInternal();
 }
 
-void lock() {
+void lockDb() {
   if (pthread_mutex_lock(&dbMutex) != 0) myExitifMayNotBeHappend(__LINE__);
 }
 
-void unlock() {
+void unlockDb() {
   if (pthread_mutex_unlock(&dbMutex) != 0) myExitifMayNotBeHappend(__LINE__);
 }
 
-void freeRecord(Slot& slot) {
+void freeRecord(DbSlot& slot) {
   ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&slot.record));
   slot.spid = 0;
   slot.size = 0;
@@ -59,7 +59,7 @@ void freeRecord(Slot& slot) {
 
 // The slot of spid s, null when it is not in the database; a slot that holds
 // an unexpected spid ends the program.
-Slot* getIndex(uint32_t s) {
+DbSlot* getIndex(uint32_t s) {
   const uint32_t index = s & 0xFFFF;
   if (s == 0) {
     RUVOCLISERPRINT(0xFF, "getIndex() line=%5i a. cant getIndex() spid=0x%08X", __LINE__, s);
@@ -69,7 +69,7 @@ Slot* getIndex(uint32_t s) {
     RUVOCLISERPRINT(0xFF, "getIndex() line=%5i b. cant getIndex() spid=0x%08X", __LINE__, s);
     myExitifMayNotBeHappend(__LINE__);
   }
-  Slot& slot = slots[index];
+  DbSlot& slot = dbSlots[index];
   if (slot.spid == 0) {
     RUVOCLISERPRINT(0xFF, "getIndex() line=%5i c. cant getIndex() spid=0x%08X", __LINE__, s);
     return nullptr;
@@ -83,7 +83,7 @@ Slot* getIndex(uint32_t s) {
   myExitifMayNotBeHappend(__LINE__);
 }
 
-void removeName(Slot& slot) {
+void removeName(DbSlot& slot) {
   ruvoclisercbit__removeType2(ruvoclidb_bitNameToThreadId, slot.spid, slot.record->nameLen, slot.record->name);
 }
 
@@ -106,19 +106,19 @@ void ruvolibdb__init() {
 int ruvolibhuntcache__init(int value) { return value; }
 
 void ruvolibdb__sc_env(const ruvoScEnvRec& env) {
-  lock();
+  lockDb();
   // A new connection starts from its server's information alone.
   for (uint32_t index = 0; index < slotCount; ++index) {
-    if (slots[index].record == nullptr) continue;
-    removeName(slots[index]);
-    freeRecord(slots[index]);
+    if (dbSlots[index].record == nullptr) continue;
+    removeName(dbSlots[index]);
+    freeRecord(dbSlots[index]);
   }
-  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&slots));
+  ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&dbSlots));
   slotCount = env.slots + 1u;
-  slots = static_cast<Slot*>(
-      ruvoclisermemory__calloc(__FILE_NAME__, __LINE__, ruvolib__module, slotCount, sizeof(Slot)));
+  dbSlots = static_cast<DbSlot*>(
+      ruvoclisermemory__calloc(__FILE_NAME__, __LINE__, ruvolib__module, slotCount, sizeof(DbSlot)));
   moduleRef = env.moduleRef;
-  unlock();
+  unlockDb();
 }
 
 void ruvolibdb__sc_infoOpen(const uint8_t* message, size_t length) {
@@ -128,10 +128,10 @@ void ruvolibdb__sc_infoOpen(const uint8_t* message, size_t length) {
     RUVOCLISERPRINT(0xFF, "TYPE_SC_INFO_OPEN error");
     return;
   }
-  lock();
+  lockDb();
   const uint32_t index = info.spid & 0xFFFF;
-  if (slots == nullptr || index >= slotCount || slots[index].spid != 0) myExitifMayNotBeHappend(__LINE__);
-  Slot& slot = slots[index];
+  if (dbSlots == nullptr || index >= slotCount || dbSlots[index].spid != 0) myExitifMayNotBeHappend(__LINE__);
+  DbSlot& slot = dbSlots[index];
   freeRecord(slot);
   slot.size = static_cast<uint32_t>(sizeof(Record) + info.nameLength);
   slot.record =
@@ -143,19 +143,19 @@ void ruvolibdb__sc_infoOpen(const uint8_t* message, size_t length) {
   std::memcpy(slot.record->name, name, info.nameLength);
   slot.spid = info.spid;
   ruvoclisercbit__insertType2(ruvoclidb_bitNameToThreadId, info.spid, info.nameLength, slot.record->name);
-  unlock();
+  unlockDb();
 }
 
 void ruvolibdb__sc_infoClose(const uint8_t* message, size_t length) {
   ruvoScInfoCloseRec info;
   if (!ruvoProtocol__read(message, length, info)) return;
-  lock();
-  Slot* slot = slots != nullptr ? getIndex(info.spid) : nullptr;
+  lockDb();
+  DbSlot* slot = dbSlots != nullptr ? getIndex(info.spid) : nullptr;
   if (slot != nullptr) {
     removeName(*slot);
     freeRecord(*slot);
   }
-  unlock();
+  unlockDb();
 }
 
 uint32_t ruvolibdb__searchHuntSpid(const char* name) {
@@ -163,21 +163,21 @@ uint32_t ruvolibdb__searchHuntSpid(const char* name) {
     RUVOCLISERPRINT(0xFF, "ruvolibdb__searchHuntSpid() name refused");
     return 0;
   }
-  lock();
-  uint32_t spid = slots != nullptr ? searchName(name) : 0;
+  lockDb();
+  uint32_t spid = dbSlots != nullptr ? searchName(name) : 0;
   if (spid == 0) {
-    unlock();
+    unlockDb();
     RUVOCLISERPRINT(0xFF, "ruvolibdb__searchHuntSpid() spid=0x%08X for name=%s", spid, name);
     return 0;
   }
-  Slot* slot = getIndex(spid);
+  DbSlot* slot = getIndex(spid);
   if (slot == nullptr || slot->record == nullptr) {
     RUVOCLISERPRINT(0xFF, "ruvolibdb__checkHuntSpid() ERROR(dPtr==NULL) spid=0x%08X for name=%s", spid, name);
   } else if (slot->record->moduleRef != moduleRef && slot->record->hitCount <= hitsBeforeAnswer) {
     ++slot->record->hitCount;
     spid = 0;
   }
-  unlock();
+  unlockDb();
   return spid;
 }
 
@@ -187,17 +187,17 @@ int ruvolibdb__setSpids(uint32_t localSpid, uint32_t remoteSpid) {
     return localSpid == 0 ? -21 : -22;
   }
   if (localSpid == remoteSpid) return -1;
-  lock();
-  if (slots != nullptr) {
-    Slot* remote = getIndex(remoteSpid);
+  lockDb();
+  if (dbSlots != nullptr) {
+    DbSlot* remote = getIndex(remoteSpid);
     if (remote == nullptr || remote->record == nullptr) {
       RUVOCLISERPRINT(0xFF, "ruvolibdb__setSpids() ERROR(dRemotePtr==NULL) spid=0x%08X", remoteSpid);
     }
-    Slot* local = getIndex(localSpid);
+    DbSlot* local = getIndex(localSpid);
     if (local == nullptr || local->record == nullptr) {
       RUVOCLISERPRINT(0xFF, "ruvolibdb__setSpids() ERROR(dLocalPtr ==NULL) spid=0x%08X", localSpid);
     }
   }
-  unlock();
+  unlockDb();
   return 0;
 }

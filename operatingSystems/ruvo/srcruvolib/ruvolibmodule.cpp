@@ -14,7 +14,7 @@
 namespace {
 
 pthread_mutex_t tableMutex = PTHREAD_MUTEX_INITIALIZER;
-ruvolibmodule__Slot slots[ruvolibmodule__count];
+ruvolibmodule__Slot moduleSlots[ruvolibmodule__count];
 
 void memoryFatal(const char* file, int line, int module, int errNo, const char* text) {
   RUVOCLISERPRINT('F', "%s:%i mNo=%i errNo=%i =%s", file, line, module, errNo, text);
@@ -54,12 +54,12 @@ int32_t ruvolibmodule__gettid() { return static_cast<int32_t>(syscall(SYS_gettid
 
 ruvolibmodule__Slot* ruvolibmodule__slot(int module) {
   if (module < 0 || module >= ruvolibmodule__count) return nullptr;
-  return &slots[module];
+  return &moduleSlots[module];
 }
 
 int ruvolibmodule__init(int* error) {
   for (int module = 0; module < ruvolibmodule__count; ++module) {
-    ruvolibmodule__Slot& slot = slots[module];
+    ruvolibmodule__Slot& slot = moduleSlots[module];
     slot.name[0] = '\0';
     slot.processPid = 0;
     slot.endpointCount = 0;

@@ -14,12 +14,12 @@
 namespace {
 
 enum : uint32_t {
-  atSpid = 32,
-  atTid = 40,
-  atModule = 48,
-  atType = 52,
-  atState = 53,
-  atName = 54,
+  threadAtSpid = 32,
+  threadAtTid = 40,
+  threadAtModule = 48,
+  threadAtType = 52,
+  threadAtState = 53,
+  threadAtName = 54,
   ownNameMax = 50,
   blockNameAt = 34,
   nameMax = 255,
@@ -30,13 +30,13 @@ struct SubBlocksS {
   RuvoStatBlockT recvCtrl, recvList, name;
 };
 
-RuvoStatBlockT dataPtr;
+RuvoStatBlockT threadBlock;
 std::vector<SubBlocksS> subBlocks;  // by thread index from 0
 
 // The sub-block slot of the thread the block names; null when none.
 SubBlocksS* ownerOf(const RuvoStatBlockT& block) {
   const uint32_t index = ruvostatblock__word(block, ruvocliserstat__atThreadIndex);
-  if (dataPtr.empty() || index < 1 || index > subBlocks.size()) return nullptr;
+  if (threadBlock.empty() || index < 1 || index > subBlocks.size()) return nullptr;
   return &subBlocks[index - 1];
 }
 
@@ -76,7 +76,7 @@ std::string threadName(const uint8_t* thread, const SubBlocksS& sub) {
     const size_t room = sub.name.size() - blockNameAt;
     return ruvostatblock__text(sub.name.data() + blockNameAt, std::min<size_t>(room, nameMax));
   }
-  return ruvostatblock__text(thread + atName, ownNameMax);
+  return ruvostatblock__text(thread + threadAtName, ownNameMax);
 }
 
 void printQueue(const RuvoStatBlockT& recvList, uint32_t queue) {
@@ -123,12 +123,12 @@ void printDetails(const RuvoStatArgsS& args, uint32_t spid, const SubBlocksS& su
 // The thread's line in the muted dump.
 void dumpThread(uint32_t index, const uint8_t* thread, const SubBlocksS& sub, uint32_t queue,
                 const std::string& name) {
-  const uint32_t spid = ruvostatblock__u32(thread, atSpid);
+  const uint32_t spid = ruvostatblock__u32(thread, threadAtSpid);
   if (!sub.recvList.empty()) {
     ruvostatprint__X(" Thread[%5u] spid=0x%08X recvInQue=%4u", index, spid, queue);
   } else {
     ruvostatprint__X(" Thread[%5u] mNo=%2u spid=0x%08X tid=%5u recvInQue=%4u", index,
-                     ruvostatblock__u32(thread, atModule), spid, ruvostatblock__u32(thread, atTid), 0u);
+                     ruvostatblock__u32(thread, threadAtModule), spid, ruvostatblock__u32(thread, threadAtTid), 0u);
   }
   ruvostatprint__X(" name=%s\n", name.c_str());
   if (!sub.recvCtrl.empty()) {
@@ -145,8 +145,8 @@ void dumpThread(uint32_t index, const uint8_t* thread, const SubBlocksS& sub, ui
 }  // namespace
 
 void ruvostatthreads__dataSet(RuvoStatBlockT block) {
-  dataPtr = std::move(block);
-  subBlocks.assign(ruvostatblock__count(dataPtr, ruvocliserstat__threadSize), SubBlocksS{});
+  threadBlock = std::move(block);
+  subBlocks.assign(ruvostatblock__count(threadBlock, ruvocliserstat__threadSize), SubBlocksS{});
 }
 
 bool ruvostatthreads__dataSetName(RuvoStatBlockT& block) { return attach(block, &SubBlocksS::name); }
@@ -154,22 +154,22 @@ bool ruvostatthreads__dataSetRecvCtrl(RuvoStatBlockT& block) { return attach(blo
 bool ruvostatthreads__dataSetRecv(RuvoStatBlockT& block) { return attach(block, &SubBlocksS::recvList); }
 
 void ruvostatthreads__dataPrint(const RuvoStatArgsS& args) {
-  const uint32_t count = ruvostatblock__count(dataPtr, ruvocliserstat__threadSize);
-  ruvostatprint__X("Threads=%5u  mem=%6u\n", count, ruvostatblock__word(dataPtr, 0));
+  const uint32_t count = ruvostatblock__count(threadBlock, ruvocliserstat__threadSize);
+  ruvostatprint__X("Threads=%5u  mem=%6u\n", count, ruvostatblock__word(threadBlock, 0));
   ruvostatprint__("   PID spid       type    state  queue attach(f/t) hunt  tmo   name\n");
   const bool withCore = args.slot[ruvostatargs__extra].count > 0;
   const int width = static_cast<int>(ruvostatargs__nameWidth(args));
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* thread = ruvostatblock__element(dataPtr, ruvocliserstat__threadSize, i);
-    if (thread[atType] == 'c' && !withCore) continue;
+    const uint8_t* thread = ruvostatblock__element(threadBlock, ruvocliserstat__threadSize, i);
+    if (thread[threadAtType] == 'c' && !withCore) continue;
     const SubBlocksS& sub = subBlocks[i];
-    const uint32_t spid = ruvostatblock__u32(thread, atSpid);
+    const uint32_t spid = ruvostatblock__u32(thread, threadAtSpid);
     const std::string name = threadName(thread, sub);
     const std::string attachField = countText(ruvostatattas__getNoOfForSpidInvoker(spid), "/") +
                                     countText(ruvostatattas__getNoOfForSpidSupervise(spid), "");
     const uint32_t queue = ruvostatblock__count(sub.recvList, ruvocliserstat__queuedSize);
-    ruvostatprint__("%6d 0x%08X %-7s %-6s %-5d %-11s %-5d %-5d %-*.*s", static_cast<int>(ruvostatblock__u32(thread, atTid)),
-                    spid, typeAsString(thread[atType]), stateAsString(thread[atState]), static_cast<int>(queue),
+    ruvostatprint__("%6d 0x%08X %-7s %-6s %-5d %-11s %-5d %-5d %-*.*s", static_cast<int>(ruvostatblock__u32(thread, threadAtTid)),
+                    spid, typeAsString(thread[threadAtType]), stateAsString(thread[threadAtState]), static_cast<int>(queue),
                     attachField.c_str(), static_cast<int>(ruvostathunts__getNoOfForSpid(spid)),
                     static_cast<int>(ruvostattimos__getNoOfForSpid(spid)), width, width, name.c_str());
     printDetails(args, spid, sub, queue);

@@ -5,47 +5,47 @@
 
 namespace {
 
-enum : uint32_t { atOwner = 0, atRef = 4, atSigRef = 8, atRecvRef = 12, atTmo = 16, atRemainNs = 32, atState = 40 };
+enum : uint32_t { timoAtOwner = 0, timoAtRef = 4, timoAtSigRef = 8, timoAtRecvRef = 12, timoAtTmo = 16, timoAtRemainNs = 32, timoAtState = 40 };
 enum : uint32_t { running = 1 };
 
-RuvoStatBlockT dataPtr;
+RuvoStatBlockT timoBlock;
 
 auto runningOf(uint32_t spid) {
   return [spid](const uint8_t* timo) {
-    return ruvostatblock__u32(timo, atOwner) == spid && ruvostatblock__u32(timo, atState) == running;
+    return ruvostatblock__u32(timo, timoAtOwner) == spid && ruvostatblock__u32(timo, timoAtState) == running;
   };
 }
 
 }  // namespace
 
 void ruvostattimos__dataSet(RuvoStatBlockT block) {
-  dataPtr = std::move(block);
-  const uint32_t count = ruvostatblock__count(dataPtr, ruvocliserstat__timeoutSize);
-  ruvostatprint__X("Timos=%5u  mem=%6u\n", count, ruvostatblock__word(dataPtr, 0));
+  timoBlock = std::move(block);
+  const uint32_t count = ruvostatblock__count(timoBlock, ruvocliserstat__timeoutSize);
+  ruvostatprint__X("Timos=%5u  mem=%6u\n", count, ruvostatblock__word(timoBlock, 0));
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* timo = ruvostatblock__element(dataPtr, ruvocliserstat__timeoutSize, i);
+    const uint8_t* timo = ruvostatblock__element(timoBlock, ruvocliserstat__timeoutSize, i);
     ruvostatprint__X(" Timo[%5u] tmoRef=0x%08X recvRef=0x%08X sigRef=0x%08X tmoState=%2u spid=0x%08X tmo=%u\n", i + 1,
-                     ruvostatblock__u32(timo, atRef), ruvostatblock__u32(timo, atRecvRef),
-                     ruvostatblock__u32(timo, atSigRef), ruvostatblock__u32(timo, atState),
-                     ruvostatblock__u32(timo, atOwner), ruvostatblock__u32(timo, atTmo));
+                     ruvostatblock__u32(timo, timoAtRef), ruvostatblock__u32(timo, timoAtRecvRef),
+                     ruvostatblock__u32(timo, timoAtSigRef), ruvostatblock__u32(timo, timoAtState),
+                     ruvostatblock__u32(timo, timoAtOwner), ruvostatblock__u32(timo, timoAtTmo));
   }
   ruvostatprint__X("\n");
 }
 
 uint32_t ruvostattimos__getNoOfForSpid(uint32_t spid) {
-  return ruvostatblock__countIf(dataPtr, ruvocliserstat__timeoutSize, runningOf(spid));
+  return ruvostatblock__countIf(timoBlock, ruvocliserstat__timeoutSize, runningOf(spid));
 }
 
 void ruvostattimos__printForSpid(uint32_t spid, uint32_t n) {
-  const uint8_t* timo = ruvostatblock__nthIf(dataPtr, ruvocliserstat__timeoutSize, n, runningOf(spid));
+  const uint8_t* timo = ruvostatblock__nthIf(timoBlock, ruvocliserstat__timeoutSize, n, runningOf(spid));
   if (timo == nullptr) return;
-  const uint8_t* sig = ruvostatsigs__getData(ruvostatblock__u32(timo, atSigRef));
+  const uint8_t* sig = ruvostatsigs__getData(ruvostatblock__u32(timo, timoAtSigRef));
   if (sig == nullptr) {
-    ruvostatprint__("         [tmoRef :0x%08X     error in stat data", ruvostatblock__u32(timo, atRef));
+    ruvostatprint__("         [tmoRef :0x%08X     error in stat data", ruvostatblock__u32(timo, timoAtRef));
     return;
   }
-  const uint64_t remainMs = ruvostatblock__u64(timo, atRemainNs) / 1000000u;
+  const uint64_t remainMs = ruvostatblock__u64(timo, timoAtRemainNs) / 1000000u;
   ruvostatprint__("         [tmoRef :0x%08X sigNo:0x%08X   size:%5u   remainTime: %10u mS]",
-                  ruvostatblock__u32(timo, atRef), ruvostatblock__u32(sig, ruvostatsigs__atSigNo),
+                  ruvostatblock__u32(timo, timoAtRef), ruvostatblock__u32(sig, ruvostatsigs__atSigNo),
                   ruvostatblock__u32(sig, ruvostatsigs__atSize), static_cast<uint32_t>(remainMs));
 }

@@ -9,7 +9,7 @@
 namespace {
 
 const unsigned huntLimitMs = 1000;
-const unsigned replyLimitMs = 5000;
+const unsigned backupReplyLimitMs = 5000;
 const unsigned noLimit = ~0u;
 const unsigned fileOffset = 20;
 
@@ -81,7 +81,7 @@ bool HdBioPersistencyAsynchFacadeC::sendBackupDatabase(char const* file, bool wa
 {
     const unsigned tid = huntForBackupProc();
     if (tid == 0 || !sendFileRequest(tid, 0xCF05, wait ? 1 : 0, true, file)) return false;
-    SigRec* reply = waitReply(0xCF07, wait ? noLimit : replyLimitMs);
+    SigRec* reply = waitReply(0xCF07, wait ? noLimit : backupReplyLimitMs);
     if (reply == nullptr) {
         report(16986);
         return false;
@@ -103,7 +103,7 @@ void HdBioPersistencyAsynchFacadeC::sendAndWaitRemoveBackupFile()
     if (tid == 0) return;
     void* sig = OsLibDeviceSynchFacadeC::allocSigClear(24, 0xCF09);
     if (sig == nullptr || !sendRequest(sig, tid)) return;
-    SigRec* reply = waitReply(0xCF0A, replyLimitMs);
+    SigRec* reply = waitReply(0xCF0A, backupReplyLimitMs);
     if (reply == nullptr) {
         report(16988);
         return;

@@ -4,13 +4,13 @@
 
 namespace {
 
-HdHwioReceiverC receiver(OsLnh_hdCmpSwitchingProc, HdHwioServiceSwitchingDevice);
+HdHwioReceiverC switchingReceiver(OsLnh_hdCmpSwitchingProc, HdHwioServiceSwitchingDevice);
 
-enum MethodEnu : long {
-    connectOneWayMethod = 0,
-    disconnectOneWayMethod = 1,
-    isConnectedMethod = 2,
-    setTracingMethod = 3,
+enum switchingMethodEnu : long {
+    switchingConnectOneWayMethod = 0,
+    switchingDisconnectOneWayMethod = 1,
+    switchingIsConnectedMethod = 2,
+    switchingSetTracingMethod = 3,
 };
 
 long highwaySlot(unsigned char highway, unsigned char slot) { return highway * 256L + slot; }
@@ -21,23 +21,23 @@ bool HdCmpSwitchingDeviceSynchFacadeC::connectOneWay(long long device, unsigned 
                                                      unsigned char hw2, unsigned char ts2, TransMode mode1,
                                                      TransMode mode2, Dir dir)
 {
-    return receiver.call(connectOneWayMethod, static_cast<unsigned long long>(device), highwaySlot(hw1, ts1),
+    return switchingReceiver.call(switchingConnectOneWayMethod, static_cast<unsigned long long>(device), highwaySlot(hw1, ts1),
                          highwaySlot(hw2, ts2), mode1, mode2, dir) != 0;
 }
 
 bool HdCmpSwitchingDeviceSynchFacadeC::disconnectOneWay(long long device, unsigned char hw, unsigned char ts,
                                                         TransMode mode1, TransMode mode2, Dir dir)
 {
-    return receiver.call(disconnectOneWayMethod, static_cast<unsigned long long>(device), hw, ts, mode1, mode2,
+    return switchingReceiver.call(switchingDisconnectOneWayMethod, static_cast<unsigned long long>(device), hw, ts, mode1, mode2,
                          dir) != 0;
 }
 
 bool HdCmpSwitchingDeviceSynchFacadeC::isConnected(long long device, unsigned char hw, unsigned char ts, Dir dir)
 {
-    return receiver.call(isConnectedMethod, static_cast<unsigned long long>(device), hw, ts, dir) != 0;
+    return switchingReceiver.call(switchingIsConnectedMethod, static_cast<unsigned long long>(device), hw, ts, dir) != 0;
 }
 
 long long HdCmpSwitchingDeviceSynchFacadeC::setTracing(bool on)
 {
-    return receiver.callNoAnswer(setTracingMethod, 0, on);
+    return switchingReceiver.callNoAnswer(switchingSetTracingMethod, 0, on);
 }

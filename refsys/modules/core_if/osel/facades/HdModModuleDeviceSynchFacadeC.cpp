@@ -4,14 +4,14 @@
 
 namespace {
 
-HdHwioReceiverC receiver(OsLnh_hdCmpMainProc, HdHwioServiceModule);
+HdHwioReceiverC moduleReceiver(OsLnh_hdCmpMainProc, HdHwioServiceModule);
 
-enum MethodEnu : long {
-    findDspDeviceMethod = 0,
-    findDspDeviceByLocalIdMethod = 1,
-    isWoxModuleMethod = 3,
-    checkWiringAdapterMethod = 4,
-    checkModuleInServiceMethod = 5,
+enum moduleMethodEnu : long {
+    moduleFindDspDeviceMethod = 0,
+    moduleFindDspDeviceByLocalIdMethod = 1,
+    moduleIsWoxModuleMethod = 3,
+    moduleCheckWiringAdapterMethod = 4,
+    moduleCheckModuleInServiceMethod = 5,
 };
 
 void findDsp(long method, SmSlotIdC const& slot, unsigned char dsp, void*& device)
@@ -19,36 +19,36 @@ void findDsp(long method, SmSlotIdC const& slot, unsigned char dsp, void*& devic
     unsigned long long a1 = static_cast<unsigned char>(slot);
     unsigned long long a2 = dsp;
     unsigned long long a3 = 0;
-    if (receiver.callInOut(method, &a1, &a2, &a3, nullptr)) device = reinterpret_cast<void*>(a3);
+    if (moduleReceiver.callInOut(method, &a1, &a2, &a3, nullptr)) device = reinterpret_cast<void*>(a3);
 }
 
 }  // namespace
 
 void HdModModuleDeviceSynchFacadeC::findDspDevice(SmSlotIdC const& slot, unsigned char dsp, void*& device)
 {
-    findDsp(findDspDeviceMethod, slot, dsp, device);
+    findDsp(moduleFindDspDeviceMethod, slot, dsp, device);
 }
 
 void HdModModuleDeviceSynchFacadeC::findDspDeviceByLocalId(SmSlotIdC const& slot, unsigned char dsp, void*& device)
 {
-    findDsp(findDspDeviceByLocalIdMethod, slot, dsp, device);
+    findDsp(moduleFindDspDeviceByLocalIdMethod, slot, dsp, device);
 }
 
 bool HdModModuleDeviceSynchFacadeC::isWoxModule(SmSlotIdC const& slot)
 {
-    return receiver.call(isWoxModuleMethod, static_cast<unsigned char>(slot)) != 0;
+    return moduleReceiver.call(moduleIsWoxModuleMethod, static_cast<unsigned char>(slot)) != 0;
 }
 
 bool HdModModuleDeviceSynchFacadeC::checkWiringAdapter(SmSlotIdC const& slot)
 {
-    return receiver.call(checkWiringAdapterMethod, static_cast<unsigned char>(slot)) != 0;
+    return moduleReceiver.call(moduleCheckWiringAdapterMethod, static_cast<unsigned char>(slot)) != 0;
 }
 
 void HdModModuleDeviceSynchFacadeC::checkModuleInService(unsigned& a, unsigned& b)
 {
     unsigned long long a1 = 0;
     unsigned long long a2 = 0;
-    receiver.callInOut(checkModuleInServiceMethod, &a1, &a2, nullptr, nullptr);
+    moduleReceiver.callInOut(moduleCheckModuleInServiceMethod, &a1, &a2, nullptr, nullptr);
     a = static_cast<unsigned>(a1);
     b = static_cast<unsigned>(a2);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-HdHwioReceiverC receiver(OsLnh_hdCmpMainProc, HdHwioServicePort);
+HdHwioReceiverC portReceiver(OsLnh_hdCmpMainProc, HdHwioServicePort);
 
 using Facade = HdPrtPortDeviceSynchFacadeC;
 
@@ -13,15 +13,15 @@ unsigned long long handle(long long port) { return static_cast<unsigned long lon
 // Answers narrowed the way the driver's methods are declared.
 unsigned short call16(long method, unsigned long long a1 = 0)
 {
-    return static_cast<unsigned short>(receiver.call(method, a1));
+    return static_cast<unsigned short>(portReceiver.call(method, a1));
 }
 unsigned char callLowByte(long method, unsigned long long a1)
 {
-    return static_cast<unsigned char>(receiver.call(method, a1));
+    return static_cast<unsigned char>(portReceiver.call(method, a1));
 }
 bool callBool(long method, unsigned long long a1, long a2 = 0, long a3 = 0, long a4 = 0)
 {
-    return receiver.call(method, a1, a2, a3, a4) != 0;
+    return portReceiver.call(method, a1, a2, a3, a4) != 0;
 }
 
 void highwayTimeslot(long method, long long port, unsigned short channel, unsigned char& highway,
@@ -31,7 +31,7 @@ void highwayTimeslot(long method, long long port, unsigned short channel, unsign
     unsigned long long a2 = channel;
     unsigned long long a3 = 0;
     unsigned long long a4 = 0;
-    if (receiver.callInOut(method, &a1, &a2, &a3, &a4)) {
+    if (portReceiver.callInOut(method, &a1, &a2, &a3, &a4)) {
         highway = static_cast<unsigned char>(a3);
         slot = static_cast<unsigned char>(a4);
     } else {
@@ -51,22 +51,22 @@ unsigned short Facade::getAbsFromIsdn(unsigned short port) { return call16(5, po
 unsigned short Facade::getIsdnFromAbs(unsigned short port) { return call16(6, port); }
 unsigned short Facade::getSlotNr(long long port) { return call16(7, handle(port)); }
 unsigned short Facade::getNumberOfAnaloguePorts() { return call16(8); }
-long long Facade::findUnique(unsigned short port) { return receiver.call(9, port); }
+long long Facade::findUnique(unsigned short port) { return portReceiver.call(9, port); }
 long long Facade::findUnique(HdPrtIdC const& port) { return findUnique(static_cast<unsigned short>(port)); }
 long long Facade::findUnique(HdPrtPortNrC const& port) { return findUnique(static_cast<unsigned short>(port)); }
 unsigned short Facade::getNumberOfIsdnPorts() { return call16(10); }
 long long Facade::findUniqueIsdnPort(HdPrtPortNrC const& port)
 {
-    return receiver.call(11, static_cast<unsigned short>(port));
+    return portReceiver.call(11, static_cast<unsigned short>(port));
 }
-long long Facade::createIsdnProcesses() { return receiver.callNoAnswer(13); }
-long long Facade::findUniqueAnalogue(unsigned short port) { return receiver.call(16, port); }
-long long Facade::getSwitchingDevice(long long port) { return receiver.call(17, handle(port)); }
+long long Facade::createIsdnProcesses() { return portReceiver.callNoAnswer(13); }
+long long Facade::findUniqueAnalogue(unsigned short port) { return portReceiver.call(16, port); }
+long long Facade::getSwitchingDevice(long long port) { return portReceiver.call(17, handle(port)); }
 unsigned char Facade::getPortType(long long port) { return callLowByte(18, handle(port)); }
-long long Facade::getPortIf(unsigned short port) { return receiver.call(19, port); }
+long long Facade::getPortIf(unsigned short port) { return portReceiver.call(19, port); }
 unsigned Facade::getAnaSubscPortMode(long long port)
 {
-    return static_cast<unsigned>(receiver.call(20, handle(port)));
+    return static_cast<unsigned>(portReceiver.call(20, handle(port)));
 }
 void Facade::getHighwayTimeslot(long long port, unsigned short channel, unsigned char& highway, unsigned char& slot)
 {
@@ -84,65 +84,65 @@ bool Facade::disconnectTwoWay(long long port, unsigned short channel, unsigned c
 {
     return callBool(24, handle(port), channel, highway, slot);
 }
-long long Facade::reloadAttenuation(long long port, bool a, bool b) { return receiver.callNoAnswer(25, port, a, b); }
+long long Facade::reloadAttenuation(long long port, bool a, bool b) { return portReceiver.callNoAnswer(25, port, a, b); }
 unsigned char Facade::getPortTypeFromAbsPort(unsigned short port) { return callLowByte(26, port); }
-long long Facade::sendAnaSwitchInService(long long port, bool on) { return receiver.callNoAnswer(27, port, on); }
-long long Facade::sendAnaShowPortState(long long port) { return receiver.callNoAnswer(28, port); }
-long long Facade::sendAnaShowPortGain(long long port) { return receiver.callNoAnswer(29, port); }
-long long Facade::sendAnaShowRegisters(long long port) { return receiver.callNoAnswer(30, port); }
+long long Facade::sendAnaSwitchInService(long long port, bool on) { return portReceiver.callNoAnswer(27, port, on); }
+long long Facade::sendAnaShowPortState(long long port) { return portReceiver.callNoAnswer(28, port); }
+long long Facade::sendAnaShowPortGain(long long port) { return portReceiver.callNoAnswer(29, port); }
+long long Facade::sendAnaShowRegisters(long long port) { return portReceiver.callNoAnswer(30, port); }
 bool Facade::sendAndWaitAnaLoadCoefficients(long long port, bool on) { return callBool(31, handle(port), on); }
 unsigned short Facade::getNumberOfAnalogPorts() { return call16(32); }
-long long Facade::selectAnaPortToTrace(unsigned short a, unsigned short b) { return receiver.callNoAnswer(33, a, b); }
-long long Facade::sendAnaFxoSwitchHook(long long port, bool on) { return receiver.callNoAnswer(34, port, on); }
+long long Facade::selectAnaPortToTrace(unsigned short a, unsigned short b) { return portReceiver.callNoAnswer(33, a, b); }
+long long Facade::sendAnaFxoSwitchHook(long long port, bool on) { return portReceiver.callNoAnswer(34, port, on); }
 long long Facade::sendAnaFxoLineControl(long long port, HdPrtAnaLineStateEnu state)
 {
-    return receiver.callNoAnswer(35, port, state);
+    return portReceiver.callNoAnswer(35, port, state);
 }
 long long Facade::sendAnaFxoSwitchAttenuation(long long port, HdPrtAnaAttEnu attenuation)
 {
-    return receiver.callNoAnswer(36, port, attenuation);
+    return portReceiver.callNoAnswer(36, port, attenuation);
 }
-long long Facade::sendAnaFxoResetPort(long long port) { return receiver.callNoAnswer(37, port); }
+long long Facade::sendAnaFxoResetPort(long long port) { return portReceiver.callNoAnswer(37, port); }
 long long Facade::sendAnaFxoSwitchReleaseSigType(long long port, bool on, XaTrunk::ReleaseSignalTypeC::Values type)
 {
-    return receiver.callNoAnswer(38, port, on, type);
+    return portReceiver.callNoAnswer(38, port, on, type);
 }
 long long Facade::sendAnaFxoConfigureOnHookTransGain(long long port, bool on)
 {
-    return receiver.callNoAnswer(39, port, on);
+    return portReceiver.callNoAnswer(39, port, on);
 }
 long long Facade::sendAnaFxoActivateOnHookTrans(long long port, bool a, bool b)
 {
-    return receiver.callNoAnswer(40, port, a, b);
+    return portReceiver.callNoAnswer(40, port, a, b);
 }
 long long Facade::sendAnaFxoSetAcImpedance(long long port, XaTrunk::ImpedanceC::Values impedance)
 {
-    return receiver.callNoAnswer(41, port, impedance);
+    return portReceiver.callNoAnswer(41, port, impedance);
 }
 long long Facade::sendAnaFxsSetPortMode(long long port, HdPrtAnaSubscPortModeEnu mode)
 {
-    return receiver.callNoAnswer(42, port, mode);
+    return portReceiver.callNoAnswer(42, port, mode);
 }
 long long Facade::sendAnaFxsSetPortState(long long port, HdPrtAnaSubscPortStateEnu state, bool on)
 {
-    return receiver.callNoAnswer(43, port, state, on);
+    return portReceiver.callNoAnswer(43, port, state, on);
 }
-long long Facade::sendAnaIntercomSwitchChannel(long long port, bool on) { return receiver.callNoAnswer(44, port, on); }
-long long Facade::sendAnaIntercomDoorOpener(long long port, bool on) { return receiver.callNoAnswer(45, port, on); }
+long long Facade::sendAnaIntercomSwitchChannel(long long port, bool on) { return portReceiver.callNoAnswer(44, port, on); }
+long long Facade::sendAnaIntercomDoorOpener(long long port, bool on) { return portReceiver.callNoAnswer(45, port, on); }
 long long Facade::sendAnaSwitchRelay(unsigned short a, unsigned short b, unsigned char relay, bool on)
 {
-    return receiver.callNoAnswer(46, a, b, relay, on);
+    return portReceiver.callNoAnswer(46, a, b, relay, on);
 }
 void Facade::setMusicVolume(CrMusicVolumeC const& volume)
 {
-    receiver.callNoAnswer(48, static_cast<unsigned char>(volume));
+    portReceiver.callNoAnswer(48, static_cast<unsigned char>(volume));
 }
-long long Facade::setL2ActivationMode(unsigned short port, bool on) { return receiver.callNoAnswer(49, port, on); }
-long long Facade::setPortRefForAnalogModem(unsigned short port) { return receiver.callNoAnswer(50, port); }
+long long Facade::setL2ActivationMode(unsigned short port, bool on) { return portReceiver.callNoAnswer(49, port, on); }
+long long Facade::setPortRefForAnalogModem(unsigned short port) { return portReceiver.callNoAnswer(50, port); }
 bool Facade::isdnPortExists(unsigned short port) { return callBool(51, port); }
-long long Facade::getIsdnL2Mode(unsigned short port) { return receiver.call(52, port); }
-long long Facade::getIsdnBusConfig(unsigned short port) { return receiver.call(53, port); }
-long long Facade::getIsdnPortProtocol(unsigned short port) { return receiver.call(55, port); }
+long long Facade::getIsdnL2Mode(unsigned short port) { return portReceiver.call(52, port); }
+long long Facade::getIsdnBusConfig(unsigned short port) { return portReceiver.call(53, port); }
+long long Facade::getIsdnPortProtocol(unsigned short port) { return portReceiver.call(55, port); }
 bool Facade::setIsdnL2Mode(unsigned short port, L2ModeEnum mode) { return callBool(56, port, mode); }
 bool Facade::setIsdnBusConfig(unsigned short port, BusConfigEnu config) { return callBool(57, port, config); }
 bool Facade::setIsdnPortProtocol(unsigned short port, L3M1ProtocolEnu protocol)
@@ -152,7 +152,7 @@ bool Facade::setIsdnPortProtocol(unsigned short port, L3M1ProtocolEnu protocol)
 bool Facade::getIsdnPortPredisabled(unsigned short port) { return callBool(59, port); }
 long long Facade::sendIsdnCtrl(unsigned short port, IsdnCtrlMinorEnu minor, unsigned char value)
 {
-    return receiver.callNoAnswer(60, port, minor, value);
+    return portReceiver.callNoAnswer(60, port, minor, value);
 }
 unsigned short Facade::getIsdnSapi16Partner(unsigned short port) { return call16(61, port); }
 unsigned char Facade::getPortTypeFromIsdn(unsigned short port) { return callLowByte(62, port); }
@@ -161,22 +161,22 @@ void Facade::getIsdnL2ModeAndBusConfig(unsigned short port, L2ModeEnum& mode, Bu
     unsigned long long a1 = port;
     unsigned long long a2 = 0;
     unsigned long long a3 = 0;
-    if (!receiver.callInOut(63, &a1, &a2, &a3, nullptr)) return;
+    if (!portReceiver.callInOut(63, &a1, &a2, &a3, nullptr)) return;
     mode = static_cast<L2ModeEnum>(static_cast<unsigned>(a2));
     config = static_cast<BusConfigEnu>(static_cast<unsigned>(a3));
 }
-long long Facade::selectIsdnPortToTrace(unsigned short port) { return receiver.callNoAnswer(64, port); }
-long long Facade::deactivateIsdnL1(unsigned short port) { return receiver.callNoAnswer(65, port); }
-long long Facade::activateIsdnL1(unsigned short port) { return receiver.callNoAnswer(66, port); }
-long long Facade::monDisplayL1PortInfo(unsigned short port) { return receiver.callNoAnswer(67, port); }
-long long Facade::monDisplayPortErrorCounters(unsigned short port) { return receiver.callNoAnswer(68, port); }
+long long Facade::selectIsdnPortToTrace(unsigned short port) { return portReceiver.callNoAnswer(64, port); }
+long long Facade::deactivateIsdnL1(unsigned short port) { return portReceiver.callNoAnswer(65, port); }
+long long Facade::activateIsdnL1(unsigned short port) { return portReceiver.callNoAnswer(66, port); }
+long long Facade::monDisplayL1PortInfo(unsigned short port) { return portReceiver.callNoAnswer(67, port); }
+long long Facade::monDisplayPortErrorCounters(unsigned short port) { return portReceiver.callNoAnswer(68, port); }
 long long Facade::monEnableDisplayErroredSecondInfo(unsigned short port, bool on)
 {
-    return receiver.callNoAnswer(69, port, on);
+    return portReceiver.callNoAnswer(69, port, on);
 }
 long long Facade::monSetFalc56Mode(unsigned short port, L2MonFalcModeEnu mode)
 {
-    return receiver.callNoAnswer(70, port, mode);
+    return portReceiver.callNoAnswer(70, port, mode);
 }
-long long Facade::monSetFALC56TranspReceive(unsigned short port, bool on) { return receiver.callNoAnswer(71, port, on); }
-long long Facade::monDisplayPrimaryBuffer() { return receiver.callNoAnswer(72); }
+long long Facade::monSetFALC56TranspReceive(unsigned short port, bool on) { return portReceiver.callNoAnswer(71, port, on); }
+long long Facade::monDisplayPrimaryBuffer() { return portReceiver.callNoAnswer(72); }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const unsigned replyLimitMs = 20000;
+const unsigned serviceReplyLimitMs = 20000;
 const unsigned short codeNodeIdTooEarly = 4437;
 
 void reportTooEarly()
@@ -85,7 +85,7 @@ SmNwkServiceReqSigS* SmAllAsynchFacadeC::sendAndWaitForReply(SmNwkServiceReqSigS
     auto* buffer = reinterpret_cast<SigRec*>(sig);
     if (!OsLnhDeviceSynchFacadeC::osLnhSend(&buffer, OsLnh_smSysServerProc, true)) return nullptr;
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(runsettings__smReplyWaitMs(replyLimitMs));
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(runsettings__smReplyWaitMs(serviceReplyLimitMs));
     for (;;) {
         const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (leftMs <= 0) return nullptr;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const unsigned replyLimitMs = 5000;
+const unsigned requestReplyLimitMs = 5000;
 const unsigned equipmentIdField = 33;
 
 void putNet16(unsigned char* bytes, unsigned offset, unsigned short value)
@@ -30,7 +30,7 @@ void putNet32(unsigned char* bytes, unsigned offset, unsigned value)
 bool askFlag(unsigned request, unsigned reply)
 {
     smfacade__send(request, 8, nullptr);
-    return SmReplyC(reply, replyLimitMs).flag(8);
+    return SmReplyC(reply, requestReplyLimitMs).flag(8);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ bool SmAllAsynchFacadeC::sendAndWaitGetIpParameters(unsigned& p1, unsigned& p2, 
                                                     unsigned& p5, unsigned& p6, bool& flag, HeapStr& text)
 {
     smfacade__send(0xCE04, 8, nullptr);
-    SmReplyC reply(0xCE05, replyLimitMs);
+    SmReplyC reply(0xCE05, requestReplyLimitMs);
     if (!reply.came()) return false;
     p1 = reply.net32(8);
     p2 = reply.net32(12);
@@ -65,14 +65,14 @@ bool SmAllAsynchFacadeC::sendAndWaitGetIpParameters(unsigned& p1, unsigned& p2, 
 bool SmAllAsynchFacadeC::sendAndWaitGetAinState(HeapStr& state)
 {
     smfacade__send(0xCE06, 8, nullptr);
-    SmReplyC reply(0xCE07, replyLimitMs);
+    SmReplyC reply(0xCE07, requestReplyLimitMs);
     return reply.text(8, ~0u, state);
 }
 
 bool SmAllAsynchFacadeC::sendAndWaitGetFileSystemInfo(float& first, float& second)
 {
     smfacade__send(0xCE08, 8, nullptr);
-    SmReplyC reply(0xCE09, replyLimitMs);
+    SmReplyC reply(0xCE09, requestReplyLimitMs);
     if (!reply.came()) return false;
     first = reply.hostFloat(8);
     second = reply.hostFloat(12);
@@ -87,13 +87,13 @@ bool SmAllAsynchFacadeC::sendAndWaitIsCpu2CardPresent() { return askFlag(0xCE10,
 unsigned SmAllAsynchFacadeC::sendAndWaitGetMasterIpAddress()
 {
     smfacade__send(0xCE12, 8, nullptr);
-    return SmReplyC(0xCE13, replyLimitMs).host32(8);
+    return SmReplyC(0xCE13, requestReplyLimitMs).host32(8);
 }
 
 bool SmAllAsynchFacadeC::sendAndWaitGetProductInfo(HeapStr& t1, HeapStr& t2, HeapStr& t3, HeapStr& t4)
 {
     smfacade__send(0xCE18, 8, nullptr);
-    SmReplyC reply(0xCE19, replyLimitMs);
+    SmReplyC reply(0xCE19, requestReplyLimitMs);
     return reply.text(8, 12, t1) && reply.text(20, 24, t2) && reply.text(44, 20, t3) && reply.text(64, ~0u, t4);
 }
 
@@ -106,13 +106,13 @@ bool SmAllAsynchFacadeC::sendAndWaitCreateSatellite(ArNodeIdC const& node, SmEqu
         if (equipmentId.currLen() < equipmentIdField) memcpy(bytes + 10, equipmentId.cstr(), equipmentId.currLen() + 1);
         putNet32(bytes, 44, ip);
     });
-    return SmReplyC(0xAD00, replyLimitMs).flag(48);
+    return SmReplyC(0xAD00, requestReplyLimitMs).flag(48);
 }
 
 bool SmAllAsynchFacadeC::sendAndWaitDestroySatellite(ArNodeIdC const& node)
 {
     smfacade__send(0xAD01, 12, [&](unsigned char* bytes) { putNet16(bytes, 8, node); });
-    SmReplyC reply(0xAD01, replyLimitMs);
+    SmReplyC reply(0xAD01, requestReplyLimitMs);
     return reply.came() && reply.net16(8) == node && reply.flag(10);
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-char const sourceName[] = "osobjidc";
+char const objIdSourceName[] = "osobjidc";
 
 unsigned short generationOf(unsigned id) { return static_cast<unsigned short>(id >> 16); }
 unsigned short indexOf(unsigned id) { return static_cast<unsigned short>(id & 0xFFFF); }
@@ -68,7 +68,7 @@ bool OsObjIdc__data::extend()
 {
     if (count + osObjIdGrowth > osObjIdMaxCount) {
         oselramlog__printf("line=%5i %-20s extended: anzIds overflow > 0xa000 - no more ids free!", __LINE__,
-                           sourceName);
+                           objIdSourceName);
         return false;
     }
     const unsigned short start = count;
@@ -76,7 +76,7 @@ bool OsObjIdc__data::extend()
     entries.resize(end);
     initIds(start, end, static_cast<unsigned short>(256 * cls));
     count = end;
-    oselramlog__printf("line=%5i %-20s extended: anzIds(now)=%i", __LINE__, sourceName, count);
+    oselramlog__printf("line=%5i %-20s extended: anzIds(now)=%i", __LINE__, objIdSourceName, count);
     return true;
 }
 
@@ -110,14 +110,14 @@ unsigned OsObjIdc__data::setIdFreePriv(unsigned id, void* object)
     // A free entry is already on the free list: taking it in twice would
     // close the list into a ring.
     if (status != found || entry == nullptr || entry->objPtr == nullptr) {
-        oselramlog__printf("line=%5i %-20s failed: retInt=%i, foundFree=0x%016lX", __LINE__, sourceName, status,
+        oselramlog__printf("line=%5i %-20s failed: retInt=%i, foundFree=0x%016lX", __LINE__, objIdSourceName, status,
                            addressOf(entry));
         return 0;
     }
     if (entry->objPtr != object) {
         oselramlog__printf(
             "line=%5i %-20s warning: (foundFree->objPtr != objPtr) foundFree->objPtr=0x%016lX, objPtr=0x%016lX",
-            __LINE__, sourceName, addressOf(entry->objPtr), addressOf(object));
+            __LINE__, objIdSourceName, addressOf(entry->objPtr), addressOf(object));
     }
     entry->objPtr = nullptr;
     entry->next = nullptr;
@@ -136,7 +136,7 @@ void* OsObjIdc__data::getObjPtrPriv(unsigned id)
     int status = found;
     EntryS* entry = searchOneId(id, &status);
     if (status != found || entry == nullptr) {
-        oselramlog__printf("line=%5i %-20s failed: retInt=%i, foundFree=0x%016lX", __LINE__, sourceName, status,
+        oselramlog__printf("line=%5i %-20s failed: retInt=%i, foundFree=0x%016lX", __LINE__, objIdSourceName, status,
                            addressOf(entry));
         return nullptr;
     }

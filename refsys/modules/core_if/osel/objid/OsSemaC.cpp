@@ -4,11 +4,11 @@
 
 namespace {
 
-char const sourceName[] = "ossemac";
+char const semaSourceName[] = "ossemac";
 
 void logFailure(int line, char const* step, int error)
 {
-    oselramlog__printf("line=%5i %-20s failed: %s errno=>%i", line, sourceName, step, error);
+    oselramlog__printf("line=%5i %-20s failed: %s errno=>%i", line, semaSourceName, step, error);
 }
 
 }  // namespace
