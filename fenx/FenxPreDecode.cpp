@@ -26,9 +26,9 @@ const unsigned gatewaySize = 808;
 const unsigned maxNtpServers = 4;
 const unsigned maxFiles = 10;
 
-const unsigned interfaceTexts[] = {0, 108, 216, 528, 628, 728, 832, 932, 1032, 1132};
-const unsigned interfaceWords[] = {100, 104, 208, 212, 524, 828, 1232};
-const unsigned gatewayTexts[] = {0, 100, 204, 304, 404, 508, 608, 708};
+const unsigned interfaceTextOffsets[] = {0, 108, 216, 528, 628, 728, 832, 932, 1032, 1132};
+const unsigned interfaceWordOffsets[] = {100, 104, 208, 212, 524, 828, 1232};
+const unsigned gatewayTextOffsets[] = {0, 100, 204, 304, 404, 508, 608, 708};
 
 struct RecordC {
     unsigned char const* from;
@@ -56,8 +56,8 @@ void* network(RecordC const& r)
     const int32_t interfaces = fenxWord(r.from, 308);
     for (int32_t i = 0; i < interfaces && i < static_cast<int32_t>(maxInterfaces); ++i) {
         const unsigned entry = interfaceStart + interfaceSize * i;
-        for (unsigned offset : interfaceTexts) r.copyText(entry + offset);
-        for (unsigned offset : interfaceWords) r.word(entry + offset);
+        for (unsigned offset : interfaceTextOffsets) r.copyText(entry + offset);
+        for (unsigned offset : interfaceWordOffsets) r.word(entry + offset);
     }
     r.copyText(6532);
     r.copyText(6632);
@@ -68,7 +68,7 @@ void* network(RecordC const& r)
     r.word(6732);
     const int32_t gateways = fenxWord(r.from, 6732);
     for (int32_t g = 0; g < gateways && g < static_cast<int32_t>(maxGateways); ++g) {
-        for (unsigned offset : gatewayTexts) r.copyText(gatewayStart + gatewaySize * g + offset);
+        for (unsigned offset : gatewayTextOffsets) r.copyText(gatewayStart + gatewaySize * g + offset);
     }
     return r.to;
 }

@@ -39,32 +39,32 @@ void standardErrorLine(char const* text)
     std::fprintf(stderr, "%s\n", text);
 }
 
-constexpr ArOsHooks defaultHooks{&heapAlloc, &heapFree, &sameSize, &localMsSinceMidnight,
+constexpr ArOsHooks osDefaultHooks{&heapAlloc, &heapFree, &sameSize, &localMsSinceMidnight,
                                  &standardErrorLine};
 
-ArOsHooks installed = defaultHooks;
+ArOsHooks osInstalledHooks = osDefaultHooks;
 
 }  // namespace
 
 void arLibSetOsHooks(ArOsHooks const& hooks)
 {
-    installed.alloc = hooks.alloc ? hooks.alloc : defaultHooks.alloc;
-    installed.freeBuf = hooks.freeBuf ? hooks.freeBuf : defaultHooks.freeBuf;
-    installed.getClosestBufSize =
-        hooks.getClosestBufSize ? hooks.getClosestBufSize : defaultHooks.getClosestBufSize;
-    installed.getMsSinceMidnight =
-        hooks.getMsSinceMidnight ? hooks.getMsSinceMidnight : defaultHooks.getMsSinceMidnight;
-    installed.ramlogWrite = hooks.ramlogWrite ? hooks.ramlogWrite : defaultHooks.ramlogWrite;
+    osInstalledHooks.alloc = hooks.alloc ? hooks.alloc : osDefaultHooks.alloc;
+    osInstalledHooks.freeBuf = hooks.freeBuf ? hooks.freeBuf : osDefaultHooks.freeBuf;
+    osInstalledHooks.getClosestBufSize =
+        hooks.getClosestBufSize ? hooks.getClosestBufSize : osDefaultHooks.getClosestBufSize;
+    osInstalledHooks.getMsSinceMidnight =
+        hooks.getMsSinceMidnight ? hooks.getMsSinceMidnight : osDefaultHooks.getMsSinceMidnight;
+    osInstalledHooks.ramlogWrite = hooks.ramlogWrite ? hooks.ramlogWrite : osDefaultHooks.ramlogWrite;
 }
 
 void arLibResetOsHooks()
 {
-    installed = defaultHooks;
+    osInstalledHooks = osDefaultHooks;
 }
 
 ArOsHooks const& arLibOsHooks()
 {
-    return installed;
+    return osInstalledHooks;
 }
 
 void arLibRamlogCallError(char const* call, int error)
@@ -73,5 +73,5 @@ void arLibRamlogCallError(char const* call, int error)
     char line[256];
     std::snprintf(line, sizeof line, "ERROR - %s: %d (%s)", call, error,
                   strerror_r(error, text, sizeof text));
-    installed.ramlogWrite(line);
+    osInstalledHooks.ramlogWrite(line);
 }

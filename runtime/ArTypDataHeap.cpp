@@ -9,7 +9,7 @@ namespace {
 // The counts, then the data area followed by 8 spare bytes.
 constexpr unsigned long heapHeaderSize = 32;
 
-ArTypDataHeapStruct* allocCopy(unsigned char const* bytes, unsigned long n)
+ArTypDataHeapStruct* heapAllocCopy(unsigned char const* bytes, unsigned long n)
 {
     ArTypDataHeapStruct* buf = arLibDataAllocHeapBuf(n);
     if (buf)
@@ -44,17 +44,17 @@ ArTypDataHeapStruct* arLibDataAllocHeapBuf(unsigned long n)
 
 ArTypDataHeapStruct* arLibDataAllocHeapBuf(ArTypDataStruct const* src)
 {
-    return src ? allocCopy(src->getData(), src->dataLen) : nullptr;
+    return src ? heapAllocCopy(src->getData(), src->dataLen) : nullptr;
 }
 
 ArTypDataHeapStruct* arLibDataAllocHeapBuf(ArTypDataHeapStruct const* src)
 {
-    return src ? allocCopy(src->getData(), src->dataLen) : nullptr;
+    return src ? heapAllocCopy(src->getData(), src->dataLen) : nullptr;
 }
 
 ArTypDataHeapStruct* arLibDataAllocHeapBuf(unsigned char const* data, unsigned long n)
 {
-    return allocCopy(data, n);
+    return heapAllocCopy(data, n);
 }
 
 void arLibDataFreeBuf(ArTypDataHeapStruct*& buf)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const unsigned short simpleConnectFunction = 0;
+const unsigned short mixerSimpleConnectFunction = 0;
 
 }  // namespace
 
@@ -28,9 +28,9 @@ long CrDspToneMixerC::pathChannel() const
 
 bool CrDspToneMixerC::sendTonePath(bool setUp)
 {
-    if (!setUp) return sendCommandOn(myVirtualSlot.slot(), opcodeRelease, {simpleConnectFunction});
+    if (!setUp) return sendCommandOn(myVirtualSlot.slot(), opcodeRelease, {mixerSimpleConnectFunction});
     return sendCommandOn(myVirtualSlot.slot(), opcodeSetUp,
-                         {simpleConnectFunction, crDspSlotBase(myVirtualSlot), crDspByteWord(myToneSlot)});
+                         {mixerSimpleConnectFunction, crDspSlotBase(myVirtualSlot), crDspByteWord(myToneSlot)});
 }
 
 bool CrDspToneMixerC::prepareTonePath()

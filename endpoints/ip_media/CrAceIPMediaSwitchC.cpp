@@ -30,8 +30,6 @@ ArMedDirectionEnu directionOf(CrAceIPMediaSwitchC::IPMediaStateEnu state)
     }
 }
 
-bool isT38(unsigned codec) { return codec == ArMedCodecType::T38; }
-
 }  // namespace
 
 const unsigned short CrAceIPMediaSwitchC::RtpEchoSettingCtrlTable[19] = {

@@ -8,6 +8,8 @@
 #include "CrAceC.h"
 #include "CrIPInformationC.h"
 
+#include "ArMedCodecType.h"
+
 class CrAceIPMediaSwitchC : public CrAceC {
 public:
     enum IPMediaStateEnu : unsigned {
@@ -69,6 +71,7 @@ private:
     // when it has no listener.
     static CrConTimeSlotC silence() { return CrConTimeSlotC(0, 3); }
     static CrConTimeSlotC nowhere() { return CrConTimeSlotC(5, 0); }
+    static bool isT38(unsigned codec) { return codec == ArMedCodecType::T38; }
 
     unsigned short echoWord() const;
     // The slot the DSP writes into when the connection gave none.

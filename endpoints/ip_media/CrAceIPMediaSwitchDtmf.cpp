@@ -13,7 +13,7 @@
 namespace {
 
 const crDspToneEnum stopSign = crDspToneEnum(62);
-const unsigned noReceiverChannel = 0xFFFF;
+const unsigned noDtmfReceiverChannel = 0xFFFF;
 
 }  // namespace
 
@@ -95,12 +95,12 @@ bool CrAceIPMediaSwitchC::startDtmfReceiver(CrConErrorC& result, SmPortReference
     if (!listen.isDefined() || useOwnWriteSlot) {
         if (!res.myOwnWriteTs.isDefined() && !crace__takeOwnSlot(result, res.myOwnWriteTs)) {
             aceError("Failed to start Dtmf Receive, Could not allocate timeslot");
-            resetDtmfReceiverRequest(noReceiverChannel);
+            resetDtmfReceiverRequest(noDtmfReceiverChannel);
             return false;
         }
         if (!connectTxTimeslot(result, res.myOwnWriteTs)) {
             aceError("Failed to start Dtmf Receive, Could not connect switching device");
-            resetDtmfReceiverRequest(noReceiverChannel);
+            resetDtmfReceiverRequest(noDtmfReceiverChannel);
             crace__returnOwnSlot(res.myOwnWriteTs);
             return false;
         }
@@ -109,7 +109,7 @@ bool CrAceIPMediaSwitchC::startDtmfReceiver(CrConErrorC& result, SmPortReference
     if (res.connectDtmfReceiver(listen, robust, detectionFlag, port, channel)) return true;
     aceError("Failed to start Dtmf Receive, Could not connect DSP resource");
     releaseOwnDtmfSlot();
-    resetDtmfReceiverRequest(noReceiverChannel);
+    resetDtmfReceiverRequest(noDtmfReceiverChannel);
     res.deallocateDtmfReceiver();
     return false;
 }
@@ -121,6 +121,6 @@ bool CrAceIPMediaSwitchC::stopDtmfReceiver(CrConErrorC&)
     if (res.dtmfReceiverConnected()) res.disconnectDtmfReceiver();
     releaseOwnDtmfSlot();
     res.deallocateDtmfReceiver();
-    resetDtmfReceiverRequest(noReceiverChannel);
+    resetDtmfReceiverRequest(noDtmfReceiverChannel);
     return true;
 }

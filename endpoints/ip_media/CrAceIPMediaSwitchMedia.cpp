@@ -35,8 +35,6 @@ char const* directionText(unsigned direction)
     }
 }
 
-bool isT38(unsigned codec) { return codec == ArMedCodecType::T38; }
-
 }  // namespace
 
 CrConTimeSlotC CrAceIPMediaSwitchC::readSlotOrSilence() const

@@ -14,7 +14,7 @@
 
 namespace {
 
-const unsigned RecordDetails = 20;
+const unsigned PhoneRecordDetails = 20;
 
 bool playedByRtp(unsigned tone) { return tone == CrToneExternalMusic || tone == CrToneInternalMusic; }
 
@@ -151,7 +151,7 @@ void CrAceIpPhoneC::treatDecodedDtmfSign(DspToneDecodedRec* event)
 bool CrAceIpPhoneC::configureIP(CrConErrorC& result, CrIPInformationC const& info)
 {
     if (myRtpAce != nullptr) return myRtpAce->configureIP(result, info);
-    detailsRecord(RecordDetails, info);
+    detailsRecord(PhoneRecordDetails, info);
     return false;
 }
 
@@ -159,7 +159,7 @@ bool CrAceIpPhoneC::updateIP(CrConErrorC& result, CrIPInformationC const& info, 
 {
     if (myRtpAce != nullptr && info.updatePortRefNr == static_cast<unsigned short>(myPortRef))
         return myRtpAce->updateIP(result, info, direction);
-    detailsRecord(RecordDetails, info);
+    detailsRecord(PhoneRecordDetails, info);
     myIpInfo = info;
     VoIPStateEnu state = myVoipStateKnown ? myVoipState : TwoWay;
     switch (direction) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-template <typename Rec> void send(Rec* rec)
+template <typename Rec> void sendToBridge(Rec* rec)
 {
     SigRec* sig = reinterpret_cast<SigRec*>(rec);
     OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_isRtpCtrlProc, true);
@@ -33,7 +33,7 @@ void CrIsSignalBridgeC::sendIsRtpSwitchingReqSig(std::uint8_t dspId, std::uint16
     rec->codec = codec;
     rec->frameLength = frameLength;
     rec->zero = 0;
-    send(rec);
+    sendToBridge(rec);
 }
 
 void CrIsSignalBridgeC::sendIsT38SwitchingReqSig(std::uint8_t value1, std::uint16_t value2, std::uint16_t value3,
@@ -49,5 +49,5 @@ void CrIsSignalBridgeC::sendIsT38SwitchingReqSig(std::uint8_t value1, std::uint1
     rec->value5 = value5;
     rec->value6 = value6;
     rec->value7 = value7;
-    send(rec);
+    sendToBridge(rec);
 }

@@ -40,7 +40,7 @@ SigRec* request(void* sig, unsigned proxy, unsigned replyNo)
 }
 
 // A command answered by a bare 0xE214.
-bool command(void* sig, unsigned proxy)
+bool proxyCommand(void* sig, unsigned proxy)
 {
     const unsigned sigNo = static_cast<SigRec*>(sig)->sigNo;
     SigRec* reply = request(sig, proxy, raloSigNo(RaloReply));
@@ -62,7 +62,7 @@ bool sendConnect(RaloMinorEnu minor, unsigned portRefA, unsigned channelA, unsig
     sig->channelA = channelA;
     sig->portRefB = portRefB;
     sig->channelB = channelB;
-    return command(sig, proxy);
+    return proxyCommand(sig, proxy);
 }
 
 bool sendEndpoint(RaloMinorEnu minor, unsigned portRef, unsigned channel)
@@ -73,7 +73,7 @@ bool sendEndpoint(RaloMinorEnu minor, unsigned portRef, unsigned channel)
     if (sig == nullptr) return false;
     sig->portRef = portRef;
     sig->channel = channel;
-    return command(sig, proxy);
+    return proxyCommand(sig, proxy);
 }
 
 // Only the switching process allocates and frees endpoints.
@@ -194,7 +194,7 @@ bool RaloAsynchFacadeC::sendIpOpenOneWay(RaloMinorEnu minor, unsigned portRef, u
     sig->cryptoLength = length;
     if (length != 0) memcpy(sig->crypto, crypto, length);
     sig->crypto[length] = '\0';
-    return command(sig, proxy);
+    return proxyCommand(sig, proxy);
 }
 
 bool RaloAsynchFacadeC::sendIpCloseOneWay(RaloMinorEnu minor, unsigned portRef, unsigned channel)

@@ -7,10 +7,10 @@
 
 namespace {
 
-const unsigned StateNone = 0;
-const unsigned StateTwoWay = 1;
-const unsigned StateReceive = 2;
-const unsigned StateSend = 3;
+const unsigned DectStateNone = 0;
+const unsigned DectStateTwoWay = 1;
+const unsigned DectStateReceive = 2;
+const unsigned DectStateSend = 3;
 
 enum StepE : unsigned { ConnectSend = 0, ConnectReceive = 1, DisconnectSend = 2, DisconnectReceive = 3 };
 
@@ -92,12 +92,12 @@ bool CrAceDectC::connectSide(CrConErrorC& result, CrConTimeSlotC const& slot, bo
     if (CrAcsC::tracingEnabled())
         CrMonSwiMonAsynchFacadeC::sendAceTs(SwitchMonAceEnu(transmit ? 68 : 69), id(), slot, CrConTimeSlotC());
     const unsigned old = connState();
-    const unsigned alone = transmit ? StateSend : StateReceive;
-    if (old == StateNone || old == StateTone) {
+    const unsigned alone = transmit ? DectStateSend : DectStateReceive;
+    if (old == DectStateNone || old == StateTone) {
         setConnState(alone);
-    } else if (old == (transmit ? StateReceive : StateSend)) {
-        setConnState(StateTwoWay);
-    } else if (old == StateTwoWay || old == alone) {
+    } else if (old == (transmit ? DectStateReceive : DectStateSend)) {
+        setConnState(DectStateTwoWay);
+    } else if (old == DectStateTwoWay || old == alone) {
         aceNote(transmit ? "AceDect TX already connected" : "AceDect RX already connected");
         return true;
     } else {
@@ -133,16 +133,16 @@ bool CrAceDectC::disconnectSide(CrConErrorC& result, bool transmit)
 {
     aceRecord(transmit ? 74 : 75);
     const unsigned old = connState();
-    const unsigned alone = transmit ? StateSend : StateReceive;
-    const unsigned other = transmit ? StateReceive : StateSend;
-    if (old == StateNone || old == other) {
+    const unsigned alone = transmit ? DectStateSend : DectStateReceive;
+    const unsigned other = transmit ? DectStateReceive : DectStateSend;
+    if (old == DectStateNone || old == other) {
         aceNote(transmit ? "AceDect TX already disconnected" : "AceDect RX already disconnected");
         return true;
     }
-    if (old == StateTwoWay)
+    if (old == DectStateTwoWay)
         setConnState(other);
     else if (old == alone)
-        setConnState(StateNone);
+        setConnState(DectStateNone);
     else
         return wrongState(transmit ? DisconnectSend : DisconnectReceive);
     if (transmit ? myDriver->resetTxTimeslot(result) : myDriver->resetRxTimeslot(result)) return true;
@@ -192,7 +192,7 @@ bool CrAceDectC::unlink(CrConErrorC& result)
         if (!CrAcsC::stopTone(result)) failed(result, "Unlink error, could not stop tone");
         if (!myDriver->resetRxTimeslot(result)) failed(result, "Unlink error, could not reset timeslot");
         if (!myDriver->resetTxTimeslot(result)) failed(result, "Unlink error, could not reset timeslot");
-        setConnState(StateNone);
+        setConnState(DectStateNone);
     }
     return CrAcsC::unlink(result);
 }

@@ -5,9 +5,9 @@ namespace {
 bool noSlot(SmPortReferenceC const&, unsigned short, unsigned char&, unsigned char&) { return false; }
 void noFree(SmPortReferenceC const&, unsigned short) {}
 
-CrAceDectHooksS installed{noSlot, noFree};
+CrAceDectHooksS installedDectHooks{noSlot, noFree};
 
 }  // namespace
 
-void crace__installDectHooks(CrAceDectHooksS const& hooks) { installed = hooks; }
-CrAceDectHooksS const& crace__dectHooks() { return installed; }
+void crace__installDectHooks(CrAceDectHooksS const& hooks) { installedDectHooks = hooks; }
+CrAceDectHooksS const& crace__dectHooks() { return installedDectHooks; }

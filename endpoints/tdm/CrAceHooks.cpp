@@ -25,11 +25,11 @@ bool noWavePlayer(SmPortReferenceC const&, unsigned short, char const*, ArMedCod
     return false;
 }
 
-CrAceHooksS installed{noPath,    noPath,    noPath,           noPath,        noPathSlot, noH2mAny,
+CrAceHooksS installedAceHooks{noPath,    noPath,    noPath,           noPath,        noPathSlot, noH2mAny,
                       noH2mOnHw, noH2mFree, noDectSynchSlots, noH8mAllocate, noH8mFree, noDtmfStart,
                       noDtmfStop, noPeerH2MSlot, noWavePlayer};
 
 }  // namespace
 
-void crace__installHooks(CrAceHooksS const& hooks) { installed = hooks; }
-CrAceHooksS const& crace__hooks() { return installed; }
+void crace__installHooks(CrAceHooksS const& hooks) { installedAceHooks = hooks; }
+CrAceHooksS const& crace__hooks() { return installedAceHooks; }

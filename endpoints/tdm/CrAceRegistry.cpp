@@ -7,7 +7,7 @@
 
 namespace {
 
-const char sourceFile[] = "cracec";
+const char registrySourceFile[] = "cracec";
 
 // A line for the trace; failures go to the ramlog as well.
 void registryLine(bool failure, char const* format, CrAceC** address, CrAceC* value, CrAceC* ace, int entry = 0)
@@ -15,7 +15,7 @@ void registryLine(bool failure, char const* format, CrAceC** address, CrAceC* va
     char text[160];
     snprintf(text, sizeof text, format, reinterpret_cast<unsigned long>(address), reinterpret_cast<unsigned long>(value),
              reinterpret_cast<unsigned long>(ace), entry);
-    oselTrace__Printf(sourceFile, __LINE__, "%s", text);
+    oselTrace__Printf(registrySourceFile, __LINE__, "%s", text);
     if (failure) OsLibDeviceSynchFacadeC::ramlogPrintf("%s\n", text);
 }
 
@@ -24,7 +24,7 @@ void registryLine(bool failure, char const* format, CrAceC** address, CrAceC* va
 void CrAceC::classCrAceCstore(CrAceC** address, CrAceC* value)
 {
     if (address == nullptr) {
-        oselTrace__Printf(sourceFile, __LINE__, "[BROL] oAdr == NULL");
+        oselTrace__Printf(registrySourceFile, __LINE__, "[BROL] oAdr == NULL");
         OsLibDeviceSynchFacadeC::ramlogPrintf("[BROL] oAdr == NULL\n");
         return;
     }

@@ -14,10 +14,10 @@ bool nothingToDo() { return true; }
 
 unsigned noProcess() { return 0; }
 
-CrAcsHooksS installed = {noCountry, noMusic, nothingToDo, nothingToDo, nothingToDo, noProcess};
+CrAcsHooksS installedAcsHooks = {noCountry, noMusic, nothingToDo, nothingToDo, nothingToDo, noProcess};
 
 }  // namespace
 
-void cracs__installHooks(CrAcsHooksS const& hooks) { installed = hooks; }
+void cracs__installHooks(CrAcsHooksS const& hooks) { installedAcsHooks = hooks; }
 
-CrAcsHooksS const& cracs__hooks() { return installed; }
+CrAcsHooksS const& cracs__hooks() { return installedAcsHooks; }

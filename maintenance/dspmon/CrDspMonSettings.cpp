@@ -7,7 +7,6 @@
 
 #include "OsLibDeviceSynchFacadeC.h"
 
-using namespace crdspmon;
 
 namespace {
 
@@ -36,8 +35,8 @@ SigRec* CrDspMonC::sendDectHomologation(unsigned toggle, bool setParameter, unsi
         request->setTuningWord = 1;
         request->tuningWord = parameter;
     }
-    toManager(reinterpret_cast<SigRec*>(request));
-    SigRec* answer = await(DspMonDectHomologationAnswerSig, answerLimitMs);
+    crdspmon::toManager(reinterpret_cast<SigRec*>(request));
+    SigRec* answer = crdspmon::await(DspMonDectHomologationAnswerSig, answerLimitMs);
     if (answer != nullptr && OsLibDeviceSynchFacadeC::bufSize(&answer) < sizeof(DspMonDectHomologationRec))
         OsLibDeviceSynchFacadeC::freeBuf(&answer);
     return answer;
@@ -138,40 +137,40 @@ void CrDspMonC::sendHandsfree(bool setFirst, unsigned short first, bool setSecon
         request->setSecond = 1;
         request->second = second;
     }
-    toManager(reinterpret_cast<SigRec*>(request));
+    crdspmon::toManager(reinterpret_cast<SigRec*>(request));
 }
 
 void CrDspMonC::processHandsfreeHomologation1(HeapStr& line)
 {
     unsigned short value = 0;
-    if (number(line, value)) sendHandsfree(true, value, false, 0);
+    if (crdspmon::number(line, value)) sendHandsfree(true, value, false, 0);
     showHandsfreeHomologationMenu();
 }
 
 void CrDspMonC::processHandsfreeHomologation2(HeapStr& line)
 {
     unsigned short value = 0;
-    if (number(line, value)) sendHandsfree(false, 0, true, value);
+    if (crdspmon::number(line, value)) sendHandsfree(false, 0, true, value);
     showHandsfreeHomologationMenu();
 }
 
 void CrDspMonC::processHandsfreeHomologation121(HeapStr& line)
 {
-    number(line, myFirstHandsfreeParam);
+    crdspmon::number(line, myFirstHandsfreeParam);
     showHandsfreeParam12Menu2();
 }
 
 void CrDspMonC::processHandsfreeHomologation122(HeapStr& line)
 {
     unsigned short value = 0;
-    if (number(line, value)) sendHandsfree(true, myFirstHandsfreeParam, true, value);
+    if (crdspmon::number(line, value)) sendHandsfree(true, myFirstHandsfreeParam, true, value);
     showHandsfreeHomologationMenu();
 }
 
 void CrDspMonC::processDectHomologation4(HeapStr& line)
 {
     unsigned short value = 0;
-    if (!number(line, value)) return;
+    if (!crdspmon::number(line, value)) return;
     SigRec* answer = sendDectHomologation(noToggle, true, value);
     if (answer == nullptr) return;
     OsLibDeviceSynchFacadeC::freeBuf(&answer);

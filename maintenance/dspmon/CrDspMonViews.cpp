@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-using namespace crdspmon;
 
 namespace {
 
@@ -128,13 +127,13 @@ void CrDspMonC::processResourceMenu(HeapStr& line)
         showResourceView();
         return;
     }
-    request(DspMonResourceListSig);
+    crdspmon::request(DspMonResourceListSig);
     SigRec* answer = nullptr;
     unsigned long long const deadline = OsLibDeviceSynchFacadeC::getTimeMs() + answerLimitMs;
     for (;;) {
         unsigned long long const now = OsLibDeviceSynchFacadeC::getTimeMs();
         if (now >= deadline) break;
-        answer = await(DspMonResourcesSig, static_cast<unsigned>(deadline - now));
+        answer = crdspmon::await(DspMonResourcesSig, static_cast<unsigned>(deadline - now));
         if (answer == nullptr || takeResourceList(answer)) break;
         OsLibDeviceSynchFacadeC::freeBuf(&answer);
     }
@@ -248,7 +247,7 @@ void CrDspMonC::showSwitchingView()
 {
     show(7, nullptr);
     printLn("DSP monitor Switching View:\n\r");
-    request(DspMonDisplayResourcesSig);
+    crdspmon::request(DspMonDisplayResourcesSig);
 }
 
 void CrDspMonC::showResourceMonitorMenu()
@@ -264,7 +263,7 @@ void CrDspMonC::processResourceMonitorMenu(HeapStr& line)
         monitorDspResource();
     else
         showMainMenu();
-    request(DspMonUpdatesOnSig);
+    crdspmon::request(DspMonUpdatesOnSig);
 }
 
 void CrDspMonC::monitorDspResource()
@@ -300,7 +299,7 @@ void CrDspMonC::showResourceMonitorView()
 
 void CrDspMonC::leaveResourceMonitor(HeapStr&)
 {
-    request(DspMonUpdatesOffSig);
+    crdspmon::request(DspMonUpdatesOffSig);
     showMainMenu();
 }
 
@@ -308,12 +307,12 @@ void CrDspMonC::monitorDspSwitching()
 {
     show(9, nullptr);
     printLn("DSP monitor Dsp Switching:\n\r\n\r");
-    request(DspMonTracingOnSig);
+    crdspmon::request(DspMonTracingOnSig);
 }
 
 void CrDspMonC::leaveCommandTrace(HeapStr&)
 {
-    request(DspMonTracingOffSig);
+    crdspmon::request(DspMonTracingOffSig);
     showMainMenu();
 }
 

@@ -16,7 +16,7 @@ enum : unsigned { kindConnect = 1, kindListen = 2, kindTcpSend = 3 };
 
 const unsigned sendAllowedWaitMs = 10000;
 
-DlSktHandle handleIn(SigRec* signal) { return reinterpret_cast<DlSktHandleSigS*>(signal)->handle; }
+DlSktHandle tcpHandleIn(SigRec* signal) { return reinterpret_cast<DlSktHandleSigS*>(signal)->handle; }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ bool DlSktTcpSocketC::waitForSendAllowed(DlTypError& error) const
     for (;;) {
         SigRec* allowed = OsLibDeviceSynchFacadeC::receiveTmo(sendAllowedWaitMs, sendAllowed);
         if (allowed != nullptr) {
-            if (OsLibDeviceSynchFacadeC::bufSize(&allowed) >= sizeof(DlSktHandleSigS) && handleIn(allowed) == socket_) {
+            if (OsLibDeviceSynchFacadeC::bufSize(&allowed) >= sizeof(DlSktHandleSigS) && tcpHandleIn(allowed) == socket_) {
                 OsLibDeviceSynchFacadeC::freeBuf(&allowed);
                 error = DlTypErrorNone;
                 success = true;
@@ -87,7 +87,7 @@ bool DlSktTcpSocketC::waitForSendAllowed(DlTypError& error) const
         SigRec* down = OsLibDeviceSynchFacadeC::receiveIf(disconnect);
         if (down != nullptr) {
             bool const mine =
-                OsLibDeviceSynchFacadeC::bufSize(&down) >= sizeof(DlSktHandleSigS) && handleIn(down) == socket_;
+                OsLibDeviceSynchFacadeC::bufSize(&down) >= sizeof(DlSktHandleSigS) && tcpHandleIn(down) == socket_;
             kept.push_back(down);
             if (mine) {
                 error = DlTypErrorClosed;

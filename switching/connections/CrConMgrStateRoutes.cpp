@@ -26,7 +26,7 @@ const unsigned routeLimitMs = 1000;
 const MrRouteTypeEnu waypointRouteType = 1;
 const SmCountryEnum waypointCountry = static_cast<SmCountryEnum>(55);
 
-unsigned short nodeOf(CrSwiSwiObjC const* object) { return static_cast<unsigned short>(object->getNodeId()); }
+unsigned short routeNodeOf(CrSwiSwiObjC const* object) { return static_cast<unsigned short>(object->getNodeId()); }
 
 // A route side as the IP details of the waypoint made from it.
 void takeSides(CrIPInformationC& info, GetRouteSideS const& own, GetRouteSideS const& peer)
@@ -155,7 +155,7 @@ bool CrConMgrStateC::buildWaypointOnNode(CrConErrorC& result, CrSwiSwiObjC* wayp
         result.setNodeId(waypoint->getNodeId());
         return false;
     }
-    crcon__record(SwitchMonSwiMgrRemoteWaypoint, nodeOf(waypoint), port, channel);
+    crcon__record(SwitchMonSwiMgrRemoteWaypoint, routeNodeOf(waypoint), port, channel);
     auto* alloc = static_cast<SwitchObjectAllocRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectAllocRec), SwitchObjectAllocSig));
     if (alloc != nullptr) {
@@ -175,7 +175,7 @@ bool CrConMgrStateC::buildWaypointOnNode(CrConErrorC& result, CrSwiSwiObjC* wayp
         crcon__traceError("Failed to buildWaypointOnNode, no IP-info available");
         return false;
     }
-    crcon__record(SwitchMonSwiMgrRemoteIpConfig, nodeOf(waypoint), smPortNumber(waypoint->getPhysPortRef()),
+    crcon__record(SwitchMonSwiMgrRemoteIpConfig, routeNodeOf(waypoint), smPortNumber(waypoint->getPhysPortRef()),
                   waypoint->getPhysChannel(), info.localUdpPort, info.peerIpAddress, info.peerUdpPort);
     auto* configure = static_cast<SwitchObjectIPRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectIPRec), SwitchObjectConfigureIPSig));
@@ -195,7 +195,7 @@ bool CrConMgrStateC::makeWaypointEndpoint(CrConErrorC& result, CrSwiSwiObjC* way
 {
     const unsigned short port = smPortNumber(waypoint->getPortRef());
     const unsigned channel = waypoint->getChannel();
-    crcon__record(SwitchMonSwiMgrLocalWaypoint, nodeOf(waypoint), port, channel);
+    crcon__record(SwitchMonSwiMgrLocalWaypoint, routeNodeOf(waypoint), port, channel);
     if (SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(waypoint->getPortRef()) != SmPortInterfaceTypeC::Rtp) {
         const unsigned type = SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(waypoint->getPortRef());
         crcon__report(MaSysSevEnuC::Warning, 20331, port, channel, type);

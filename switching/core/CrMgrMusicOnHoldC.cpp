@@ -20,7 +20,7 @@ SmPortReferenceC audioPlayerPort()
     return CrSwiAsynchProxyC::getPortRef(SmPortInterfaceTypeC(audioPlayerType), CrSwiAsynchProxyC::getLocalNodeId());
 }
 
-void report(unsigned short code) { cracs__report('E', code); }
+void reportMusic(unsigned short code) { cracs__report('E', code); }
 
 }  // namespace
 
@@ -57,11 +57,11 @@ bool CrMgrMusicOnHoldC::evalFileNameToPlay(std::string& name)
         if (myFileName == entry->d_name) newFile = true;
         if (used == entry->d_name) usedFile = true;
     }
-    if (closedir(scan) != 0) report(20302);
+    if (closedir(scan) != 0) reportMusic(20302);
     if (newFile) {
-        if (usedFile && remove((directory + "/" + used).c_str()) != 0) report(20304);
+        if (usedFile && remove((directory + "/" + used).c_str()) != 0) reportMusic(20304);
         if (rename((directory + "/" + myFileName).c_str(), (directory + "/" + myPrefix + myFileName).c_str()) != 0)
-            report(20305);
+            reportMusic(20305);
         myUsedPart = myFileName;
         used = myPrefix + myFileName;
     }
@@ -79,7 +79,7 @@ bool CrMgrMusicOnHoldC::play(unsigned, unsigned)
         if (myPortRef.isUndef()) myPortRef = audioPlayerPort();
         std::string name;
         if (!evalFileNameToPlay(name)) {
-            report(20303);
+            reportMusic(20303);
             return false;
         }
         cracs__note("Moh file: " + name);

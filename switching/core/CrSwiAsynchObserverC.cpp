@@ -10,7 +10,7 @@
 
 namespace {
 
-void sendToSwitching(unsigned sigNo)
+void observerToSwitching(unsigned sigNo)
 {
     auto* sig = static_cast<SigRec*>(OsLibDeviceSynchFacadeC::allocSigClear(8, sigNo));
     if (sig != nullptr) OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_crSwiContProc, true);
@@ -18,7 +18,7 @@ void sendToSwitching(unsigned sigNo)
 
 // The record when the buffer holds it whole; else null, with a ramlog line.
 template <typename Rec>
-Rec const* whole(SigRec* sig, unsigned size = sizeof(Rec))
+Rec const* wholeRecord(SigRec* sig, unsigned size = sizeof(Rec))
 {
     if (OsLibDeviceSynchFacadeC::bufSize(&sig) >= size) return reinterpret_cast<Rec const*>(sig);
     OsLibDeviceSynchFacadeC::ramlogPrintf("CrSwiAsynchObserverC: short signal 0x%x dropped\n", sig->sigNo);
@@ -27,31 +27,31 @@ Rec const* whole(SigRec* sig, unsigned size = sizeof(Rec))
 
 }  // namespace
 
-void CrSwiAsynchObserverC::attach() const { sendToSwitching(SwitchT38RegisterSig); }
+void CrSwiAsynchObserverC::attach() const { observerToSwitching(SwitchT38RegisterSig); }
 
-void CrSwiAsynchObserverC::detach() const { sendToSwitching(SwitchT38DeregisterSig); }
+void CrSwiAsynchObserverC::detach() const { observerToSwitching(SwitchT38DeregisterSig); }
 
 bool CrSwiAsynchObserverC::update(SigRec*& sig) const
 {
     switch (sig->sigNo) {
     case DspCodeReloadedSig: handleDspCodeReloaded(sig); break;
     case SwitchErrorSig:
-        if (auto const* rec = whole<SwitchErrorRec>(sig, 8 + sizeof(CrConErrorS))) {
+        if (auto const* rec = wholeRecord<SwitchErrorRec>(sig, 8 + sizeof(CrConErrorS))) {
             CrConErrorC result;
             result = rec->result;
             handleBrolError(result);
         }
         break;
     case SwitchT38ForcedDisconnectNotifSig:
-        if (auto const* rec = whole<SwitchErrorRec>(sig, 8 + sizeof(CrConErrorS))) hdlT38ForcedDisconnect(rec->result.connId);
+        if (auto const* rec = wholeRecord<SwitchErrorRec>(sig, 8 + sizeof(CrConErrorS))) hdlT38ForcedDisconnect(rec->result.connId);
         break;
     case SwitchCallRecordingErrorSig:
-        if (auto const* rec = whole<SwitchCallRecordingErrorRec>(sig))
+        if (auto const* rec = wholeRecord<SwitchCallRecordingErrorRec>(sig))
             handleCallRecordingError(rec->result, SmPortReferenceC(rec->portRef),
                                      static_cast<unsigned short>(rec->channel & 0xFFFF), rec->destination);
         break;
     case SwitchCallRecorderStateSig:
-        if (auto const* rec = whole<SwitchCallRecorderStateRec>(sig, switchCallRecorderStateFixedSize)) {
+        if (auto const* rec = wholeRecord<SwitchCallRecorderStateRec>(sig, switchCallRecorderStateFixedSize)) {
             const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
             const size_t room = size - __builtin_offsetof(SwitchCallRecorderStateRec, fileName);
             const std::string name(rec->fileName, strnlen(rec->fileName, room));
@@ -61,7 +61,7 @@ bool CrSwiAsynchObserverC::update(SigRec*& sig) const
         }
         break;
     case SwitchFskPacketCompleteSig:
-        if (auto const* rec = whole<SwitchFskPacketCompleteRec>(sig))
+        if (auto const* rec = wholeRecord<SwitchFskPacketCompleteRec>(sig))
             handleFskPacketComplete(SmPortReferenceC(rec->portRef), static_cast<unsigned short>(rec->channel & 0xFFFF),
                                     rec->flag);
         break;

@@ -18,7 +18,7 @@
 namespace {
 
 // A record shorter than its layout is not executed.
-bool whole(SigRec* sig, unsigned size, CrConErrorC& result)
+bool wholeObjectRequest(SigRec* sig, unsigned size, CrConErrorC& result)
 {
     if (OsLibDeviceSynchFacadeC::bufSize(&sig) >= size) return true;
     result.setError(CrConErrorC::InternalError);
@@ -38,7 +38,7 @@ T hostField(SigRec* sig, unsigned offset)
 void CrSwiContC::switchObjectAlloc(SigRec*& sig)
 {
     CrConErrorC result;
-    if (whole(sig, sizeof(SwitchObjectAllocRec), result)) {
+    if (wholeObjectRequest(sig, sizeof(SwitchObjectAllocRec), result)) {
         auto* request = reinterpret_cast<SwitchObjectAllocRec*>(sig);
         // The name ends at its NUL or at the end of what arrived.
         const size_t room = OsLibDeviceSynchFacadeC::bufSize(&sig) - switchObjectAllocFixedSize;
@@ -64,7 +64,7 @@ void CrSwiContC::switchObjectCommand(SigRec*& sig)
     CrConErrorC result;
     const bool share = sig->sigNo == SwitchObjectShareSig;
     result.setRequest(share ? CrConErrorC::ObjectShare : CrConErrorC::ObjectFree);
-    if (whole(sig, sizeof(SwitchObjectCmdRec), result)) {
+    if (wholeObjectRequest(sig, sizeof(SwitchObjectCmdRec), result)) {
         auto* request = reinterpret_cast<SwitchObjectCmdRec*>(sig);
         const SmPortReferenceC portRef(request->portRef);
         const unsigned channel = request->channel;
@@ -91,7 +91,7 @@ void CrSwiContC::switchObjectBChannelInfo(SigRec*& sig)
 {
     CrConErrorC result;
     result.setRequest(CrConErrorC::ObjectSetBChannelInfo);
-    if (whole(sig, sizeof(SwitchObjectDestRec), result)) {
+    if (wholeObjectRequest(sig, sizeof(SwitchObjectDestRec), result)) {
         auto* request = reinterpret_cast<SwitchObjectDestRec*>(sig);
         const SmPortReferenceC portRef(request->portRef);
         const auto channel = static_cast<unsigned short>(request->channel);

@@ -15,10 +15,10 @@
 
 namespace {
 
-const unsigned valueSize = 128;
+const unsigned localisationValueSize = 128;
 const unsigned dspWordsOffset = 36;
 
-void report(unsigned short code, unsigned p1, unsigned p2, unsigned p3)
+void reportLocalisation(unsigned short code, unsigned p1, unsigned p2, unsigned p3)
 {
     MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Error, code, 0, p1, p2, p3, ArNodeIdC());
 }
@@ -48,12 +48,12 @@ template <size_t N>
 void readDetectorParams(int id, char const* key, char const* format, unsigned place, unsigned short (&target)[N],
                         std::mutex& mutex)
 {
-    char value[valueSize] = {};
+    char value[localisationValueSize] = {};
     unsigned short numbers[N];
-    if (arLibGetAttributeByFileId(id, '=', "DspSettings", key, value, valueSize) != arLibKvpOk)
-        report(20359, place, 2, 0);
+    if (arLibGetAttributeByFileId(id, '=', "DspSettings", key, value, localisationValueSize) != arLibKvpOk)
+        reportLocalisation(20359, place, 2, 0);
     else if (!readNumbers(value, format, numbers))
-        report(20359, place, 3, 0);
+        reportLocalisation(20359, place, 3, 0);
     else {
         std::lock_guard<std::mutex> lock(mutex);
         memcpy(target, numbers, sizeof numbers);
@@ -84,34 +84,34 @@ void CrSwiAsynchProxyC::readLocalisationAttributes()
     const std::string path = crswi__localisationPath();
     int id = 0xFFFF;
     if (arLibKeyValueFileOpen(path.c_str(), &id, 0) != arLibKvpOk) {
-        report(20358, static_cast<unsigned>(id), 0, 0);
+        reportLocalisation(20358, static_cast<unsigned>(id), 0, 0);
         return;
     }
     CrSwiProxyDataS& data = crswi__proxyData();
-    char value[valueSize];
+    char value[localisationValueSize];
 
     memset(value, 0, sizeof value);
     int found = arLibGetAttributeByFileId(id, '=', "AnalogTrunkSettingsGeneral", "ToneGenAttenuationEnum", value,
-                                          valueSize);
+                                          localisationValueSize);
     unsigned short attenuation = 0;
     if (found != arLibKvpOk)
-        report(20358, static_cast<unsigned>(found), 0, 2);
+        reportLocalisation(20358, static_cast<unsigned>(found), 0, 2);
     else if (!HeapStr(value).toInt(attenuation))
-        report(20358, crswi__textWord(value, 0), crswi__textWord(value, 1), 1);
+        reportLocalisation(20358, crswi__textWord(value, 0), crswi__textWord(value, 1), 1);
     else {
         std::lock_guard<std::mutex> lock(data.mutex);
         data.toneGenAttenuation = attenuation;
     }
 
     memset(value, 0, sizeof value);
-    found = arLibGetAttributeByFileId(id, '=', "AnalogSubscriberSettingsGeneral", "V23FskSignal", value, valueSize);
+    found = arLibGetAttributeByFileId(id, '=', "AnalogSubscriberSettingsGeneral", "V23FskSignal", value, localisationValueSize);
     if (found != arLibKvpOk)
-        report(20358, static_cast<unsigned>(found), 0, 4);
+        reportLocalisation(20358, static_cast<unsigned>(found), 0, 4);
     else if (leadingPartOf(value, "false") || leadingPartOf(value, "true")) {
         std::lock_guard<std::mutex> lock(data.mutex);
         data.v23FskSignal = !leadingPartOf(value, "false");
     } else
-        report(20358, crswi__textWord(value, 0), crswi__textWord(value, 1), 3);
+        reportLocalisation(20358, crswi__textWord(value, 0), crswi__textWord(value, 1), 3);
 
     readDetectorParams(id, "DialToneDetParams", "%u%u%u", 1, data.dialToneDetParams, data.mutex);
     readDetectorParams(id, "CongToneDetParams", "%u%u%u%u%u%u%u%u%u%u%u%u%u%u%u%u", 2, data.congToneDetParams,

@@ -25,7 +25,7 @@ using PortS = CrSwiMgrC::PortS;
 using AudioCallT = std::function<bool(CrAceAudioPlayerC&, CrConErrorC&)>;
 
 const SwitchMonSwiMgrEnu noRecord = SwitchMonSwiMgrEnu(0);
-const unsigned char audioPlayerType = 13;
+const unsigned char playerPortType = 13;
 const unsigned char audioPlayerCountry = 55;
 const unsigned originAt = 16;
 
@@ -42,7 +42,7 @@ struct AudioRequestS {
     bool withSender;
 };
 
-void record(SwitchMonSwiMgrEnu kind, unsigned a, unsigned b, unsigned c = 0)
+void recordPlayer(SwitchMonSwiMgrEnu kind, unsigned a, unsigned b, unsigned c = 0)
 {
     if (kind != noRecord && CrSwiMgrC::tracingEnabled())
         CrMonSwiMonAsynchFacadeC::sendSwiMgrRecord(kind, a, b, c, 0, 0, 0);
@@ -66,7 +66,7 @@ bool audioRequest(CrSwiMgrC const& manager, CrConErrorC& result, SigRec* request
 {
     const PortS port = portOf(request);
     const unsigned short portRef = port.portRef;
-    record(texts.first, portRef, port.channel);
+    recordPlayer(texts.first, portRef, port.channel);
     CrSwiSwiObjC* object = nullptr;
     if (!crswi__findObject(result, port, object, texts.notFound)) return false;
     if (!object->getLocal()) {
@@ -77,7 +77,7 @@ bool audioRequest(CrSwiMgrC const& manager, CrConErrorC& result, SigRec* request
             const SignalT<unsigned> sender(OsLibDeviceSynchFacadeC::sender(&request));
             memcpy(reinterpret_cast<unsigned char*>(copy) + originAt, &sender, sizeof sender);
         }
-        record(texts.passedOn, static_cast<unsigned short>(object->getNodeId()), portRef, port.channel);
+        recordPlayer(texts.passedOn, static_cast<unsigned short>(object->getNodeId()), portRef, port.channel);
         if (manager.sendSigToRemoteNode(result, copy, object->getNodeId())) return true;
         crswi__mgrText("%s", texts.sendFailed);
         return false;
@@ -91,7 +91,7 @@ bool audioRequest(CrSwiMgrC const& manager, CrConErrorC& result, SigRec* request
         crswi__mgrText("%s", texts.failed);
         return false;
     }
-    record(texts.done, portRef, port.channel);
+    recordPlayer(texts.done, portRef, port.channel);
     return true;
 }
 
@@ -101,7 +101,7 @@ bool waveReport(CrConErrorC& result, WavePlayerResultRec const* report, SwitchMo
                 char const* const texts[3], AudioCallT const& call)
 {
     const PortS port{SmPortReferenceC(report->portRef), unsigned(report->channel)};
-    record(first, static_cast<unsigned short>(port.portRef), port.channel);
+    recordPlayer(first, static_cast<unsigned short>(port.portRef), port.channel);
     CrSwiSwiObjC* object = nullptr;
     if (!crswi__findObject(result, port, object, texts[0])) return false;
     CrAceAudioPlayerC* ace = audioPlayerOf(object);
@@ -135,9 +135,9 @@ bool CrSwiMgrC::audioPlayerRecord(CrConErrorC& result, AudioPlayerRecordFileReqR
     static const AudioRequestS texts{SwitchMonSwiMgrRecording,
                                      SwitchMonSwiMgrEnu(52),
                                      noRecord,
-                                     "Audio player record aborted, switch object not found, pRef:%03u,",
-                                     "Audio player record aborted, ACE not found, pRef:%03u,",
-                                     "Audio player record failed",
+                                     "Audio player recordPlayer aborted, switch object not found, pRef:%03u,",
+                                     "Audio player recordPlayer aborted, ACE not found, pRef:%03u,",
+                                     "Audio player recordPlayer failed",
                                      "AudioPlayerRecordRemote failed",
                                      true};
     return audioRequest(*this, result, reinterpret_cast<SigRec*>(request), texts,
@@ -163,9 +163,9 @@ bool CrSwiMgrC::audioPlayerStopRecord(CrConErrorC& result, AudioPlayerStopRecord
     static const AudioRequestS texts{noRecord,
                                      SwitchMonSwiMgrEnu(56),
                                      SwitchMonSwiMgrEnu(54),
-                                     "Audio player stop record aborted, switch object not found, pRef:%03u,",
-                                     "Audio player stop record aborted, ACE not found, pRef:%03u,",
-                                     "Audio player stop record failed",
+                                     "Audio player stop recordPlayer aborted, switch object not found, pRef:%03u,",
+                                     "Audio player stop recordPlayer aborted, ACE not found, pRef:%03u,",
+                                     "Audio player stop recordPlayer failed",
                                      "AudioPlayerStopRecordRemote failed",
                                      false};
     return audioRequest(*this, result, reinterpret_cast<SigRec*>(request), texts,
@@ -182,7 +182,7 @@ bool CrSwiMgrC::audioPlayerStartMusicOnHold(CrConErrorC& result, AudioPlayerStar
         crswi__mgrText("AudioPlayerStartMuiscOnHold failed");
         return false;
     }
-    allocateSwitchObject(result, port.portRef, port.channel, SmPortInterfaceTypeC(audioPlayerType),
+    allocateSwitchObject(result, port.portRef, port.channel, SmPortInterfaceTypeC(playerPortType),
                          SmCountryEnum(audioPlayerCountry), SwitchPortParamUnion{}, nullptr, false);
     CrSwiSwiObjC* object = nullptr;
     if (!crswi__findObject(result, port, object,
@@ -204,7 +204,7 @@ bool CrSwiMgrC::audioPlayerStartMusicOnHold(CrConErrorC& result, AudioPlayerStar
         freeSwitchObject(scratch, port.portRef, port.channel);
         return false;
     }
-    record(SwitchMonSwiMgrEnu(59), static_cast<unsigned short>(port.portRef), port.channel);
+    recordPlayer(SwitchMonSwiMgrEnu(59), static_cast<unsigned short>(port.portRef), port.channel);
     return true;
 }
 
@@ -228,7 +228,7 @@ bool CrSwiMgrC::audioPlayerStopMusicOnHold(CrConErrorC& result, AudioPlayerStopP
         crswi__mgrText("AudioPlayerStopMusicOnHold failed");
         return false;
     }
-    record(SwitchMonSwiMgrEnu(60), static_cast<unsigned short>(port.portRef), port.channel);
+    recordPlayer(SwitchMonSwiMgrEnu(60), static_cast<unsigned short>(port.portRef), port.channel);
     freeSwitchObject(result, port.portRef, port.channel);
     return true;
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-void record(SwitchMonSwiMgrEnu type, unsigned v1, unsigned v2, unsigned v3, char const* text = nullptr)
+void recordDtmf(SwitchMonSwiMgrEnu type, unsigned v1, unsigned v2, unsigned v3, char const* text = nullptr)
 {
     if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwiMgrRecord(type, v1, v2, v3, 0, 0, 0, text);
 }
@@ -67,7 +67,7 @@ void sendJob(CrSwiMgrC const& manager, SwitchDtmfRec*& request, CrSwiSwiObjC con
     const ArNodeIdC node =
         portRef == handsetPort ? object.getNodeId() : SmAllAsynchFacadeC::sendAndWaitGetNodeId(portRef);
     if (passedOn != 0)
-        record(SwitchMonSwiMgrEnu(passedOn), static_cast<unsigned short>(node), request->portRef, request->channel,
+        recordDtmf(SwitchMonSwiMgrEnu(passedOn), static_cast<unsigned short>(node), request->portRef, request->channel,
                digitsOf(request).c_str());
     request->requester = OsLibDeviceSynchFacadeC::sender(&request);
     request->flag = false;
@@ -107,7 +107,7 @@ bool ipPortJob(CrSwiMgrC const& manager, SwitchDtmfRec* request, CrSwiSwiObjC co
 
 void CrSwiMgrC::dtmfStartJob(SwitchDtmfRec*& request)
 {
-    record(SwitchMonSwiMgrDtmfJob, request->portRef, request->channel, 0, digitsOf(request).c_str());
+    recordDtmf(SwitchMonSwiMgrDtmfJob, request->portRef, request->channel, 0, digitsOf(request).c_str());
     char const* missing = "Start dtmf job aborted, switch object not found, pRef:%03u,%03u";
     CrSwiSwiObjC* object = jobObject(request, "Start dtmf job aborted, switch object not found, pRef:%03u,");
     if (object == nullptr) return;
@@ -130,11 +130,11 @@ void CrSwiMgrC::dtmfKillJob(SwitchDtmfRec*& request)
         CrAceC* ace = jobAce(request, *object, missing);
         if (ace == nullptr) return;
         const ArNodeIdC node = SmAllAsynchFacadeC::sendAndWaitGetNodeId(SmPortReferenceC(request->portRef));
-        record(SwitchMonSwiMgrKillDtmfJob, static_cast<unsigned short>(node), request->portRef, request->channel);
+        recordDtmf(SwitchMonSwiMgrKillDtmfJob, static_cast<unsigned short>(node), request->portRef, request->channel);
         ace->dtmfKillJob();
         return;
     }
-    record(SwitchMonSwiMgrEnu(killToNode), request->portRef, request->channel, 0);
+    recordDtmf(SwitchMonSwiMgrEnu(killToNode), request->portRef, request->channel, 0);
     bool done = false;
     if (!ipPortJob(*this, request, *object, missing, false, done)) return;
     sendJob(*this, request, *object, 0, "Remote stop dtmf aborted, Link Handler failed");
@@ -150,7 +150,7 @@ void CrSwiMgrC::dtmfTmoExpired(SwitchDtmfTmoRec* timer) const
                        unsigned(timer->channel));
         return;
     }
-    record(SwitchMonSwiMgrDtmfTmo, timer->portRef, timer->channel, 0);
+    recordDtmf(SwitchMonSwiMgrDtmfTmo, timer->portRef, timer->channel, 0);
     ace->dtmfTmoExpired(timer);
 }
 
@@ -169,7 +169,7 @@ void CrSwiMgrC::treatDecodedDtmfSign(DspToneDecodedRec* event)
                        channel);
         return;
     }
-    record(SwitchMonSwiMgrDecodedDtmf, unsigned(portRef), channel, event->toneCode);
+    recordDtmf(SwitchMonSwiMgrDecodedDtmf, unsigned(portRef), channel, event->toneCode);
     ace->treatDecodedDtmfSign(event);
 }
 
@@ -187,7 +187,7 @@ void telephoneEvent(SmPortReferenceC const& portRef, unsigned channel, unsigned 
                        unsigned(portRef), channel);
         return;
     }
-    record(SwitchMonSwiMgrTelephoneEvent, unsigned(portRef), channel, event);
+    recordDtmf(SwitchMonSwiMgrTelephoneEvent, unsigned(portRef), channel, event);
     deliver(*ace);
 }
 

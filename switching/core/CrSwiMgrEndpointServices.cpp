@@ -22,13 +22,13 @@
 
 namespace {
 
-void record(SwitchMonSwiMgrEnu type, unsigned v1, unsigned v2, unsigned v3 = 0, unsigned v4 = 0)
+void recordEndpoint(SwitchMonSwiMgrEnu type, unsigned v1, unsigned v2, unsigned v3 = 0, unsigned v4 = 0)
 {
     if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwiMgrRecord(type, v1, v2, v3, v4, 0, 0);
 }
 
 // The switch object of the port, null after the text when there is none.
-CrSwiSwiObjC* objectOf(CrConErrorC& result, CrSwiMgrC::PortS const& port, char const* missing, bool threeDigits)
+CrSwiSwiObjC* endpointObjectOf(CrConErrorC& result, CrSwiMgrC::PortS const& port, char const* missing, bool threeDigits)
 {
     CrSwiSwiObjC* object = nullptr;
     if (CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, port.portRef, port.channel, object)) return object;
@@ -41,7 +41,7 @@ CrAceC* localAceOf(CrSwiSwiObjC const& object) { return object.getLocal() ? obje
 // The "passed on" record of a request: its node and the physical port.
 void passedOnRecord(unsigned type, CrSwiSwiObjC const& object, unsigned extra = 0)
 {
-    record(SwitchMonSwiMgrEnu(type), static_cast<unsigned short>(object.getNodeId()),
+    recordEndpoint(SwitchMonSwiMgrEnu(type), static_cast<unsigned short>(object.getNodeId()),
            static_cast<unsigned short>(object.getPhysPortRef()), object.getPhysChannel(), extra);
 }
 
@@ -58,7 +58,7 @@ bool isIpPort(CrSwiMgrC const& manager, SmPortReferenceC const& portRef)
 }
 
 const unsigned toneToNode = 37, stopToneToNode = 39, receiverToNode = 42, stopReceiverToNode = 43;
-const unsigned char virtualIpPhonePort = 7;
+const unsigned char endpointVirtualIpPhonePort = 7;
 
 // The virtual IP-phone port's tone plays here, whatever node its object
 // names.
@@ -66,7 +66,7 @@ bool toneIsLocal(CrSwiSwiObjC const& object, CrSwiMgrC::PortS const& port)
 {
     return object.getLocal() ||
            (!CrSwiAsynchProxyC::localNodeIsSatellite() &&
-            port.portRef == CrSwiAsynchProxyC::getVirtualPortRef(SmVirtualPortNrC(virtualIpPhonePort)));
+            port.portRef == CrSwiAsynchProxyC::getVirtualPortRef(SmVirtualPortNrC(endpointVirtualIpPhonePort)));
 }
 
 // A tone's start (with tone and route) or stop for the object's node.
@@ -111,8 +111,8 @@ struct MfTextsS {
 
 bool CrSwiMgrC::startTone(CrConErrorC& result, PortS const& port, CrToneEnum tone, unsigned short routeId)
 {
-    record(SwitchMonSwiMgrStartTone, unsigned(tone), unsigned(port.portRef), port.channel, routeId);
-    CrSwiSwiObjC* object = objectOf(result, port, "Start tone aborted, could not find switch object, pRef:%03u,", true);
+    recordEndpoint(SwitchMonSwiMgrStartTone, unsigned(tone), unsigned(port.portRef), port.channel, routeId);
+    CrSwiSwiObjC* object = endpointObjectOf(result, port, "Start tone aborted, could not find switch object, pRef:%03u,", true);
     if (object == nullptr) return false;
     CrAceC* connected = localAceOf(*object);
     const bool toneOn = connected != nullptr && connected->getToneConnected();
@@ -133,9 +133,9 @@ bool CrSwiMgrC::startTone(CrConErrorC& result, PortS const& port, CrToneEnum ton
 
 bool CrSwiMgrC::stopTone(CrConErrorC& result, PortS const& port)
 {
-    record(SwitchMonSwiMgrStopTone, unsigned(port.portRef), port.channel);
+    recordEndpoint(SwitchMonSwiMgrStopTone, unsigned(port.portRef), port.channel);
     char const* missing = "Stop tone aborted, switch object not found, pRef:%03u,";
-    CrSwiSwiObjC* object = objectOf(result, port, missing, true);
+    CrSwiSwiObjC* object = endpointObjectOf(result, port, missing, true);
     if (object == nullptr) return false;
     if (!toneIsLocal(*object, port)) return toneToObjectsNode(*this, result, *object, port, false, CrToneEnum(), 0);
     CrAceC* ace = object->getAcePtr();
@@ -151,9 +151,9 @@ bool CrSwiMgrC::stopTone(CrConErrorC& result, PortS const& port)
 bool CrSwiMgrC::startDtmfReceiver(CrConErrorC& result, SwitchStartDtmfReceiverRec* request)
 {
     const PortS port{SmPortReferenceC(request->portRef), request->channel};
-    record(SwitchMonSwiMgrStartDtmfReceiver, unsigned(port.portRef), port.channel);
+    recordEndpoint(SwitchMonSwiMgrStartDtmfReceiver, unsigned(port.portRef), port.channel);
     CrSwiSwiObjC* object =
-        objectOf(result, port, "Start DTMF receiver aborted, could not find switch object, pRef:%03u,", false);
+        endpointObjectOf(result, port, "Start DTMF receiver aborted, could not find switch object, pRef:%03u,", false);
     if (object == nullptr) return false;
     if (!object->getLocal()) {
         auto* remote = newRemote<SwitchStartDtmfReceiverRec>(SwitchStartDtmfReceiverSig);
@@ -199,9 +199,9 @@ bool CrSwiMgrC::startDtmfReceiver(CrConErrorC& result, SwitchStartDtmfReceiverRe
 
 bool CrSwiMgrC::stopDtmfReceiver(CrConErrorC& result, PortS const& port)
 {
-    record(SwitchMonSwiMgrStopDtmfReceiver, unsigned(port.portRef), port.channel);
+    recordEndpoint(SwitchMonSwiMgrStopDtmfReceiver, unsigned(port.portRef), port.channel);
     CrSwiSwiObjC* object =
-        objectOf(result, port, "Stop dtmf receiver aborted, could not find switch object, pRef:%03u,", false);
+        endpointObjectOf(result, port, "Stop dtmf receiver aborted, could not find switch object, pRef:%03u,", false);
     if (object == nullptr) return false;
     if (!object->getLocal()) {
         auto* remote = newRemote<SwitchStopDtmfReceiverRec>(SwitchStopDtmfReceiverSig);
@@ -258,8 +258,8 @@ bool mfRequest(CrSwiMgrC const& manager, CrConErrorC& result, SigRec* request, M
 {
     auto const* mf = reinterpret_cast<SwitchStartMfToneRec const*>(request);
     const CrSwiMgrC::PortS port{SmPortReferenceC(mf->portRef), mf->channel};
-    record(kind.record, unsigned(port.portRef), port.channel);
-    CrSwiSwiObjC* object = objectOf(result, port, kind.texts.noObject, true);
+    recordEndpoint(kind.record, unsigned(port.portRef), port.channel);
+    CrSwiSwiObjC* object = endpointObjectOf(result, port, kind.texts.noObject, true);
     if (object == nullptr) return false;
     if (!object->getLocal()) {
         auto* copy = static_cast<SwitchStartMfToneRec*>(OsLibDeviceSynchFacadeC::allocCopy(reinterpret_cast<void**>(&request)));

@@ -49,7 +49,7 @@ RouteSideS destinationOf(GetRouteRespRec const& route)
     return sideOf(SmPortReferenceC(route.destPortRef), route.dest);
 }
 
-void values(SwitchMonSwiMgrEnu kind, unsigned v1, unsigned v2, unsigned v3, unsigned v4 = 0, unsigned v5 = 0,
+void phoneValues(SwitchMonSwiMgrEnu kind, unsigned v1, unsigned v2, unsigned v3, unsigned v4 = 0, unsigned v5 = 0,
             unsigned v6 = 0)
 {
     if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwiMgrRecord(kind, v1, v2, v3, v4, v5, v6);
@@ -278,7 +278,7 @@ bool CrSwiMgrC::allocateRemoteSwitchObject(CrConErrorC& result, SmPortReferenceC
                                            ArNodeIdC const& node)
 {
     const SmPortInterfaceTypeC type = SmAllAsynchFacadeC::sendAndWaitGetPortInterfaceType(portRef);
-    values(SwitchMonSwiMgrRemoteAllocate, unsigned(static_cast<unsigned short>(node)),
+    phoneValues(SwitchMonSwiMgrRemoteAllocate, unsigned(static_cast<unsigned short>(node)),
            static_cast<unsigned char>(type), smPortNumber(portRef), channel);
     auto* request = static_cast<SwitchObjectAllocRec*>(
         OsLibDeviceSynchFacadeC::allocSigClear(sizeof(SwitchObjectAllocRec), SwitchObjectAllocSig));
@@ -304,7 +304,7 @@ bool CrSwiMgrC::configureIpRemote(CrConErrorC& result, SmPortReferenceC const& p
     request->portRef = smPortNumber(portRef);
     request->channel = channel;
     crswi__fillIpRecord(*request, info);
-    values(SwitchMonSwiMgrRemoteIpConfig, unsigned(static_cast<unsigned short>(node)), smPortNumber(portRef), channel,
+    phoneValues(SwitchMonSwiMgrRemoteIpConfig, unsigned(static_cast<unsigned short>(node)), smPortNumber(portRef), channel,
            info.localUdpPort, info.peerIpAddress, info.peerUdpPort);
     auto* sig = reinterpret_cast<SigRec*>(request);
     if (sendSigToRemoteNode(result, sig, node)) return true;

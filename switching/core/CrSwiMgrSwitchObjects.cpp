@@ -33,7 +33,7 @@
 
 namespace {
 
-void swiMgrError(char const* text, SmPortReferenceC const& portRef, unsigned channel)
+void switchObjectError(char const* text, SmPortReferenceC const& portRef, unsigned channel)
 {
     if (!CrSwiMgrC::tracingEnabled()) return;
     char line[200];
@@ -41,7 +41,7 @@ void swiMgrError(char const* text, SmPortReferenceC const& portRef, unsigned cha
     CrMonSwiMonAsynchFacadeC::sendSwiMgrError(HeapStr(line));
 }
 
-void swiMgrError(char const* text)
+void switchObjectError(char const* text)
 {
     if (CrSwiMgrC::tracingEnabled()) CrMonSwiMonAsynchFacadeC::sendSwiMgrError(HeapStr(text));
 }
@@ -103,7 +103,7 @@ bool CrSwiMgrC::allocateSwitchObject(CrConErrorC& result, SmPortReferenceC const
             }
             return true;
         }
-        swiMgrError("Allocate Switch Object aborted, Obj in use, ", portRef, channel);
+        switchObjectError("Allocate Switch Object aborted, Obj in use, ", portRef, channel);
         refuse(result, CrConErrorC::ObjInUse, portRef, channel);
         result.setPortType(portType);
         return false;
@@ -115,7 +115,7 @@ bool CrSwiMgrC::allocateSwitchObject(CrConErrorC& result, SmPortReferenceC const
         bool knownType = true;
         ace = createAce(*object, portRef, channel, portType, country, param, flag, knownType);
         if (!knownType) {
-            swiMgrError("Allocate Switch Object aborted, Default Source cannot be created");
+            switchObjectError("Allocate Switch Object aborted, Default Source cannot be created");
             refuse(result, CrConErrorC::InvalidPortType, portRef, channel);
             result.setPortType(portType);
             dropObject(object);
@@ -124,14 +124,14 @@ bool CrSwiMgrC::allocateSwitchObject(CrConErrorC& result, SmPortReferenceC const
     }
     if (!object->getLocal()) return allocateRemote(result, object, country, param, text, flag);
     if (ace == nullptr) {
-        swiMgrError("Allocate Switch Object aborted, Switch object was not created");
+        switchObjectError("Allocate Switch Object aborted, Switch object was not created");
         refuse(result, CrConErrorC::InternalError, portRef, channel);
         result.setPortType(portType);
         dropObject(object);
         return false;
     }
     if (!ace->link(result)) {
-        swiMgrError("Allocate Switch Object aborted, Could not link to switch object");
+        switchObjectError("Allocate Switch Object aborted, Could not link to switch object");
         refuse(result, CrConErrorC::InternalError, portRef, channel);
         result.setPortType(portType);
         CrConErrorC scratch;
@@ -200,7 +200,7 @@ CrAceC* CrSwiMgrC::createAce(CrSwiSwiObjC& object, SmPortReferenceC const& portR
             break;
         }
         OsLibDeviceSynchFacadeC::ramlogPrintf("  crswimgrc(%i)", 832);
-        swiMgrError("Allocate Switch Object aborted, MediaProxy Source cannot be created");
+        switchObjectError("Allocate Switch Object aborted, MediaProxy Source cannot be created");
         knownType = false;
         return nullptr;
     default: knownType = false; return nullptr;
@@ -265,7 +265,7 @@ bool CrSwiMgrC::allocateRemote(CrConErrorC& result, CrSwiSwiObjC* object, SmCoun
         sent = sendSigToRemoteNode(result, sig, object->getNodeId());
     }
     if (sent) return true;
-    swiMgrError("Allocate Switch Object aborted, Link Handler failed");
+    switchObjectError("Allocate Switch Object aborted, Link Handler failed");
     refuse(result, CrConErrorC::InternalError, portRef, channel);
     dropObject(object);
     return false;
@@ -276,14 +276,14 @@ bool CrSwiMgrC::shareSwitchObject(CrConErrorC& result, SmPortReferenceC const& p
     swiMgrRecord(SwitchMonSwiMgrShare, portRef, channel);
     CrSwiSwiObjC* object = nullptr;
     if (!CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, portRef, channel, object)) {
-        swiMgrError("Share switch object aborted, could not find switch object, ", portRef, channel);
+        switchObjectError("Share switch object aborted, could not find switch object, ", portRef, channel);
         return false;
     }
     // An IP phone keeps its endpoint here while its media are on another node.
     if (object->getLocal() || isIpEnd(portRef)) {
         CrAceC* ace = object->getAcePtr();
         if (ace == nullptr || !ace->link(result)) {
-            swiMgrError("Share Switch Object aborted, Could not link ObjId to switch object");
+            switchObjectError("Share Switch Object aborted, Could not link ObjId to switch object");
             result.setError(CrConErrorC::InternalError);
             return false;
         }
@@ -307,13 +307,13 @@ bool CrSwiMgrC::freeSwitchObject(CrConErrorC& result, SmPortReferenceC const& po
                 return false;
             }
         }
-        swiMgrError("Free switch object aborted, could not find switch object, ", portRef, channel);
+        switchObjectError("Free switch object aborted, could not find switch object, ", portRef, channel);
         return false;
     }
     if (object->getLocal()) {
         if (CrAceC* ace = object->getAcePtr()) {
             if (!ace->unlink(result)) {
-                swiMgrError("Free Switch Object aborted, switch object could not be unlinked, ", portRef, channel);
+                switchObjectError("Free Switch Object aborted, switch object could not be unlinked, ", portRef, channel);
                 return false;
             }
         } else if (tracingEnabled()) {
@@ -348,7 +348,7 @@ bool CrSwiMgrC::sendFree(CrConErrorC& result, SmPortReferenceC const& portRef, u
         sent = sendSigToRemoteNode(result, sig, node);
     }
     if (sent) return true;
-    swiMgrError("Free Switch Object aborted, Link Handler failed");
+    switchObjectError("Free Switch Object aborted, Link Handler failed");
     result.setError(CrConErrorC::LinkHandlerFailure);
     result.setPortRefChannel1(portRef, channel);
     return false;
@@ -375,7 +375,7 @@ bool CrSwiMgrC::findAce(CrConErrorC& result, CrAceC*& ace, SmPortReferenceC cons
     ace = nullptr;
     CrSwiSwiObjC* object = nullptr;
     if (!CrSwiSwiObjContainerC::getInstance().findSwitchObject(result, portRef, channel, object)) {
-        swiMgrError("Could not find ACE for ", portRef, channel);
+        switchObjectError("Could not find ACE for ", portRef, channel);
         return false;
     }
     ace = object->getAcePtr();

@@ -5,7 +5,7 @@
 
 namespace {
 
-const unsigned pathRecord4Bit = 4;
+const unsigned h8mPathRecord4Bit = 4;
 
 }  // namespace
 
@@ -16,7 +16,7 @@ CrConConnPathH8MH8M4Bit::CrConConnPathH8MH8M4Bit(unsigned connId, CrAceC* ace1, 
 
 bool CrConConnPathH8MH8M4Bit::allocate(CrConErrorC& result)
 {
-    traceConnPath(pathRecord4Bit);
+    traceConnPath(h8mPathRecord4Bit);
     if (myConnChannel == nullptr) myConnChannel = new CrConAdpcmChannelC(myConnectionId);
     if (!myConnChannel->isDefined() && !myConnChannel->allocate(result, myConnectionId)) {
         traceConError("Failed to allocate path resources, could not allocate a channel");

@@ -5,7 +5,7 @@
 
 namespace {
 
-const unsigned pathRecord8Bit = 3;
+const unsigned h8mPathRecord8Bit = 3;
 char const* const noChannelText = "Failed to allocate path resources, could not allocate a channel";
 
 }  // namespace
@@ -121,7 +121,7 @@ bool CrConConnPathH8MH8M8Bit::restoreAceReadAccess(CrAceC* ace)
 bool CrConConnPathH8MH8M8Bit::allocate(CrConErrorC& result)
 {
     if (checkIfNullAce1and2(this, __LINE__)) return false;
-    traceConnPath(pathRecord8Bit);
+    traceConnPath(h8mPathRecord8Bit);
     if (myConnChannel == nullptr) myConnChannel = new CrConChannelC();
     if (myConnChannel->isDefined()) return true;
     CrAceC* ace1 = getMyAcePtr1();

@@ -22,7 +22,7 @@ unsigned reservedFailureCode(unsigned n)
     return n < 6 ? n + 3 : n + 4;
 }
 
-void report(unsigned p1, unsigned p2, unsigned p3)
+void reportH8m(unsigned p1, unsigned p2, unsigned p3)
 {
     MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Error, 20218, 0, p1, p2, p3, ArNodeIdC());
 }
@@ -46,8 +46,8 @@ void crConH8mTimeSlotAdminInit()
 CrConH8mTimeSlotAdminC::CrConH8mTimeSlotAdminC(unsigned char highways, unsigned char slots)
     : myNumberOfTimeslots(slots), myNumberOfHighways(highways)
 {
-    if (highways == 0) report(0, 0, 1);
-    if (slots == 0) report(0, 0, 2);
+    if (highways == 0) reportH8m(0, 0, 1);
+    if (slots == 0) reportH8m(0, 0, 2);
     myStatistics.totalTimeslots = unsigned(highways) * slots;
     myStatistics.allocations = 0;
     myStatistics.failedAllocations = 0;
@@ -63,7 +63,7 @@ CrConH8mTimeSlotAdminC::CrConH8mTimeSlotAdminC(unsigned char highways, unsigned 
     for (unsigned n = 0; n < reservedSlots; ++n) {
         CrConErrorC result;
         CrConTimeSlotC slot;
-        if (!allocateLocked(result, slot)) report(0, 0, reservedFailureCode(n));
+        if (!allocateLocked(result, slot)) reportH8m(0, 0, reservedFailureCode(n));
     }
 }
 
@@ -76,7 +76,7 @@ CrConTimeSlotC CrConH8mTimeSlotAdminC::allocate(unsigned char highway)
 CrConTimeSlotC CrConH8mTimeSlotAdminC::allocateLocked(unsigned char highway)
 {
     if (highway >= myNumberOfHighways) {
-        report(highway, 0, h8mOutOfRange);
+        reportH8m(highway, 0, h8mOutOfRange);
         return CrConTimeSlotC();
     }
     const unsigned char first = myFirstFree[highway];
@@ -120,13 +120,13 @@ void CrConH8mTimeSlotAdminC::free(CrConTimeSlotC const& slot)
     const unsigned char h = slot.highway();
     const unsigned char s = slot.slot();
     if (h >= myNumberOfHighways || s >= myNumberOfTimeslots) {
-        report(h, s, h8mOutOfRange);
+        reportH8m(h, s, h8mOutOfRange);
         return;
     }
     if (h == 0 && s < reservedSlots) return;
     std::lock_guard<std::mutex> lock(myMutex);
     const unsigned char link = myNextFree[h][s];
-    if (link != inUse) report(link, 0, notInUse);
+    if (link != inUse) reportH8m(link, 0, notInUse);
     traceH8m(SwitchMonAceTsReleased, slot);
     if (link != inUse) return;
     myNextFree[h][s] = myFirstFree[h];

@@ -8,7 +8,7 @@
 namespace {
 
 const unsigned lastAceType = 79;
-const unsigned objectId = 32;
+const unsigned aceObjectId = 32;
 const unsigned slot1 = 36, slot2 = 44;  // time-slot layout
 
 // Types whose line is the label formatting the object identifier alone.
@@ -88,7 +88,7 @@ char const* prefix(unsigned type)
     }
 }
 
-std::string so(CrMonTraceRecordC const& r, char const* label) { return crmon__format(label, r.u16(objectId)); }
+std::string so(CrMonTraceRecordC const& r, char const* label) { return crmon__format(label, r.u16(aceObjectId)); }
 
 std::string dtmfSign(unsigned sign)
 {
@@ -202,14 +202,14 @@ std::string configureIpText(CrMonTraceRecordC const& r)
 
 std::string ipConnectText(CrMonTraceRecordC const& r, char const* label)
 {
-    return label + crmon__format("%05u", r.u16(objectId)) + crmon__format(", srcUDP %5u", r.u32(36)) +
+    return label + crmon__format("%05u", r.u16(aceObjectId)) + crmon__format(", srcUDP %5u", r.u32(36)) +
            crmon__ipText(r.u32(40), ", dest IP %03u", ".%03u") + crmon__format(" dest UDP %5u", r.u32(44)) +
            mediaText(r, true);
 }
 
 std::string mode(unsigned forward) { return forward != 0 ? ", Mode: Forward" : ", Mode: Backward"; }
 
-std::string formText(CrMonTraceRecordC const& r, unsigned type)
+std::string aceFormText(CrMonTraceRecordC const& r, unsigned type)
 {
     for (PlainS const& form : plainForms)
         if (form.type == type) return so(r, form.label);
@@ -265,5 +265,5 @@ void crmon__aceText(CrMonTraceRecordC const& r, std::string& line)
     // The time-slot layout is 52 bytes, the other one 72 at least.
     const bool timeSlots = (type >= 34 && type <= 35) || (type >= 38 && type <= 39) || (type >= 68 && type <= 73);
     r.need(timeSlots ? 52 : 72);
-    line += prefix(type) + formText(r, type);
+    line += prefix(type) + aceFormText(r, type);
 }

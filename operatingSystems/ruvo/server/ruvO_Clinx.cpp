@@ -37,7 +37,7 @@ constexpr uint32_t kCheckMs = 2000;
 constexpr uint32_t kStopPauseMs = 120000;
 constexpr uint64_t kPongLimitMs = 10000;
 constexpr uint64_t kMsNs = 1000000;
-constexpr uint64_t kNsPerSecond = 1000000000;
+constexpr uint64_t kLinkSecondNs = 1000000000;
 constexpr uint32_t kSocketBits = RUVOCSD__TCP | RUVOCSD__CLIENT_SIDE | RUVOCSD__USER_LINX;
 // Reads of one link socket in one pass, a header or a payload each.
 constexpr int kLinkReadsPerPass = 128;
@@ -395,9 +395,9 @@ void ruvO_Clinx__dataWrite(RuvOClinxEntry* entry, const void* header, uint32_t h
 
 uint64_t ruvO_CLinx__timo_update(uint64_t elapsedNs) {
   remainderNs += elapsedNs;
-  uint64_t seconds = remainderNs / kNsPerSecond;
-  remainderNs %= kNsPerSecond;
-  uint64_t next = kNsPerSecond - 1;
+  uint64_t seconds = remainderNs / kLinkSecondNs;
+  remainderNs %= kLinkSecondNs;
+  uint64_t next = kLinkSecondNs - 1;
   for (RuvOClinxEntry* entry = firstTtodiPtr; entry; entry = entry->next) {
     entry->seconds += seconds;
     if (entry->timerNs <= elapsedNs) {

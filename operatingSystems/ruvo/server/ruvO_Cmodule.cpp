@@ -41,7 +41,7 @@ void refuse(int sd, RuvOCmoduleState* state, const char* what, uint32_t length) 
 
 // The handlers read the message through its records, so it is handed on at
 // an aligned address.
-void deliver(int sd, RuvOCmoduleState* state, uint8_t* message, uint32_t total) {
+void deliverModule(int sd, RuvOCmoduleState* state, uint8_t* message, uint32_t total) {
   if (reinterpret_cast<uintptr_t>(message) % kAlignment != 0) {
     if (state->alignedSize < total) {
       ruvoclisermemory__free(__FILE__, __LINE__, RUVOMEMORY__MODULE, reinterpret_cast<void**>(&state->aligned));
@@ -67,7 +67,7 @@ void deliverWithAppended(int sd, RuvOCmoduleState* state, uint8_t* message, uint
   uint64_t address = reinterpret_cast<uintptr_t>(state->appended.buffer);
   std::memcpy(message + 32, &address, sizeof address);
   state->appended = {};
-  deliver(sd, state, message, total);
+  deliverModule(sd, state, message, total);
 }
 
 // Hands on every whole message in the buffer; an appended part that is not
@@ -99,7 +99,7 @@ bool deliverBuffered(int sd, RuvOCmoduleState* state) {
       // the handlers and the reader would take over and free.
       std::memset(message + 32, 0, sizeof(uint64_t));
       state->start += total;
-      deliver(sd, state, message, total);
+      deliverModule(sd, state, message, total);
       continue;
     }
     if (!ruvoProtocol__appendedLengthValid(appendedLength)) {

@@ -28,7 +28,7 @@ ListenerEntry* checkedListener(void* user) {
   return static_cast<ListenerEntry*>(user);
 }
 
-int openReady(int sd, void* user, uint32_t, int error) {
+int openReadyLink(int sd, void* user, uint32_t, int error) {
   ListenerEntry* entry = checkedListener(user);
   if (error) {
     entry->state = 0;
@@ -56,7 +56,7 @@ void exe_StartListenSocketTCPIP() {
   params.ipv4 = entry.ipv4;
   params.port = entry.port;
   params.user = &entry;
-  params.openReady = openReady;
+  params.openReady = openReadyLink;
   params.accept = acceptLink;
   params.closed = closed;
   params.reuseAddr = 1;

@@ -90,7 +90,7 @@ void workInTimeout(int, void*) {
   pthread_mutex_unlock(&inputMutex);
 }
 
-void connected(uint32_t connection) { consoleConnection = connection; }
+void consoleConnected(uint32_t connection) { consoleConnection = connection; }
 
 void consoleDataIn(uint32_t, uint32_t length, uint8_t* payload) {
   const char* text = reinterpret_cast<const char*>(payload);
@@ -98,13 +98,13 @@ void consoleDataIn(uint32_t, uint32_t length, uint8_t* payload) {
   std::fflush(stdout);
 }
 
-void closed(uint32_t connection) {
+void consoleClosed(uint32_t connection) {
   if (consoleConnection == connection) consoleConnection = 0;
 }
 
 }  // namespace
 
-RuvOCCconFuncs ruvoconcli__getFuncs() { return RuvOCCconFuncs{connected, consoleDataIn, closed}; }
+RuvOCCconFuncs ruvoconcli__getFuncs() { return RuvOCCconFuncs{consoleConnected, consoleDataIn, consoleClosed}; }
 
 void ruvoconcli__start() {
   ruvOCsd__setSelectTimeOutMax(kLongestWaitUs);

@@ -35,9 +35,9 @@ ruvoclisercbit__Tree* bitNameToSearchThreadId = nullptr;
 ruvoSidarray huntArray{"ruvOhunt", nullptr};
 uint32_t huntsInUse = 0;
 
-void mayNotHappen() { RUVOCLISERPRINT('f', "may not happen in file %s", __FILE_NAME__); }
+void huntMayNotHappen() { RUVOCLISERPRINT('f', "may not happen in file %s", __FILE_NAME__); }
 
-int fail(int ret) {
+int huntFail(int ret) {
   RUVOLOG('d', "fill retInt=%i", ret);
   return ret;
 }
@@ -118,7 +118,7 @@ int ruvohunt__to2recv(int* err, RuvoThreadData* resolver, uint32_t found, RuvoTh
   uint32_t sigRef = 0;
   RUVOSIG__MEMBER* record = nullptr;
   if (ruvosig__get(err, &sigRef, resolver->spid) != 0 || ruvosig__get_sigPtr(err, sigRef, &record) != 0) {
-    return fail(103);
+    return huntFail(103);
   }
   record->tm = ruvosig__tmHuntReleased;
   record->sig = sig;
@@ -129,7 +129,7 @@ int ruvohunt__to2recv(int* err, RuvoThreadData* resolver, uint32_t found, RuvoTh
   }
   uint32_t recvRef = 0;
   int ret = ruvorecv__setSig(err, &sigRef, &recvRef);
-  return ret ? fail(ret) : 0;
+  return ret ? huntFail(ret) : 0;
 }
 
 int ruvohunt_checkIfWaitingHunts(int* err, RuvoThreadData* td) {
@@ -172,7 +172,7 @@ void ruvohunt__newRemote(const RUVOHUNT__TASKDATA* hunt) {
 int ruvohunt__init() {
   ruvoclisercbit__createTree(RUVOMEMORY__MODULE, &bitNameToThreadId, ruvoclisercbit__type2);
   ruvoclisercbit__createTree(RUVOMEMORY__MODULE, &bitNameToSearchThreadId, ruvoclisercbit__type2);
-  if (!bitNameToThreadId || !bitNameToSearchThreadId) mayNotHappen();
+  if (!bitNameToThreadId || !bitNameToSearchThreadId) huntMayNotHappen();
   return 0;
 }
 
@@ -197,22 +197,22 @@ int ruvohunt__task(int* err, RuvoThreadData* requester, RuvoThreadData* hunter, 
   RuvoThreadData* resolver = hunter ? hunter : requester;
   if (ruvoclisercbit__IdList* ids = idsOf(bitNameToThreadId, length, name)) {
     if (ids->count == 0) {
-      mayNotHappen();
+      huntMayNotHappen();
       return 712;
     }
     uint32_t found = uint32_t(ruvoclisercbit__ids(ids)[0]);
     if (!ruvothreads__find(found)) {
-      mayNotHappen();
+      huntMayNotHappen();
       return 686;
     }
-    if (ruvohunt__to2recv(err, resolver, found, requester, sig) != 0) return fail(hunter ? 702 : 693);
+    if (ruvohunt__to2recv(err, resolver, found, requester, sig) != 0) return huntFail(hunter ? 702 : 693);
     return 0;
   }
 
   uint32_t reference = 0;
   void* data = nullptr;
   if (ruvoidarray__getIndexAndDataPtr(huntArray, err, &reference, &data, sizeof(RUVOHUNT__TASKDATA)) != 0) {
-    return fail(720);
+    return huntFail(720);
   }
   ++huntsInUse;
   auto* hunt = static_cast<RUVOHUNT__TASKDATA*>(data);
@@ -240,7 +240,7 @@ int ruvohunt__task(int* err, RuvoThreadData* requester, RuvoThreadData* hunter, 
   if (ret != 0) {
     int delErr = 0;
     ruvohunt_deleteHuntTask(&delErr, &hunt);
-    return fail(ret);
+    return huntFail(ret);
   }
   if (lastSlash) ruvohunt__newRemote(hunt);
   return 0;
@@ -265,7 +265,7 @@ int ruvohunt__tnew(int* err, RuvoThreadData* td) {
   }
   ruvoclisercbit__insertType2(bitNameToThreadId, td->spid, td->nameLength, td->name);
   int ret = ruvohunt_checkIfWaitingHunts(err, td);
-  if (ret != 0) mayNotHappen();
+  if (ret != 0) huntMayNotHappen();
   return ret;
 }
 

@@ -35,7 +35,7 @@ void ruvologger__server(char level, const char* file, int line, const char* form
 
 namespace {
 
-uint32_t word(const uint8_t* message, uint32_t length, uint32_t offset) {
+uint32_t loggerWord(const uint8_t* message, uint32_t length, uint32_t offset) {
   if (offset + 4 > length) return 0;
   uint32_t value;
   std::memcpy(&value, message + offset, 4);
@@ -112,10 +112,10 @@ const char* scName(uint32_t type) {
 }  // namespace
 
 void ruvologger__tra_cs(const char* file, int line, const uint8_t* message, uint32_t length) {
-  uint32_t type = word(message, length, 0) >> 24;
+  uint32_t type = loggerWord(message, length, 0) >> 24;
   const char* name = csName(type);
   if (!name) return;
-  uint32_t spid = word(message, length, 48);
+  uint32_t spid = loggerWord(message, length, 48);
   switch (type) {
     case 0x09:
     case 0x81:
@@ -123,16 +123,16 @@ void ruvologger__tra_cs(const char* file, int line, const uint8_t* message, uint
       trace(file, line, "%-12s  ", name);
       break;
     case 0x31:
-      if (word(message, length, 76) == 0x5504) {
-        trace(file, line, "%-12s  0x%08X to:0x%08X  ", name, spid, word(message, length, 56));
+      if (loggerWord(message, length, 76) == 0x5504) {
+        trace(file, line, "%-12s  0x%08X to:0x%08X  ", name, spid, loggerWord(message, length, 56));
       }
       break;
     case 0x48:
       trace(file, line, "%-12s  0x%08X hunt=%s signal=0x%08X ", name, spid, textAt(message, length, 98),
-            word(message, length, 76));
+            loggerWord(message, length, 76));
       break;
     case 0x68:
-      trace(file, line, "%-12s  0x%08X 0x%08X  ", name, spid, word(message, length, 52));
+      trace(file, line, "%-12s  0x%08X 0x%08X  ", name, spid, loggerWord(message, length, 52));
       break;
     default:
       trace(file, line, "%-12s  0x%08X  ", name, spid);
@@ -142,11 +142,11 @@ void ruvologger__tra_cs(const char* file, int line, const uint8_t* message, uint
 
 void ruvologger__tra_sc(const char* file, int line, const uint8_t* message, uint32_t length,
                         const char* name) {
-  uint32_t type = word(message, length, 4);
-  uint32_t spid = word(message, length, 48);
+  uint32_t type = loggerWord(message, length, 4);
+  uint32_t spid = loggerWord(message, length, 48);
   switch (type) {
     case 0x02:
-      trace(file, line, " ruvothreads__init()  moduleRef=0x%08X", word(message, length, 52));
+      trace(file, line, " ruvothreads__init()  moduleRef=0x%08X", loggerWord(message, length, 52));
       return;
     case 0x11:
       trace(file, line, " ruvothreads__open()  spid=0x%08X name=%s", spid, name);
@@ -155,8 +155,8 @@ void ruvologger__tra_sc(const char* file, int line, const uint8_t* message, uint
       trace(file, line, " ruvothreads__clos() spid=0x%08X name=%s", spid, name);
       return;
     case 0x37:
-      trace(file, line, " io spid=0x%08X recv=0x%08X from=0x%08X", spid, word(message, length, 76),
-            word(message, length, 60));
+      trace(file, line, " io spid=0x%08X recv=0x%08X from=0x%08X", spid, loggerWord(message, length, 76),
+            loggerWord(message, length, 60));
       return;
     default:
       break;
@@ -173,7 +173,7 @@ void ruvologger__tra_sc(const char* file, int line, const uint8_t* message, uint
       trace(file, line, "%-12s   ", typeName);
       break;
     case 0x50:
-      trace(file, line, "%-12s  0x%08X signal=0x%08X ", typeName, spid, word(message, length, 68));
+      trace(file, line, "%-12s  0x%08X signal=0x%08X ", typeName, spid, loggerWord(message, length, 68));
       break;
     default:
       trace(file, line, "%-12s  0x%08X  ", typeName, spid);

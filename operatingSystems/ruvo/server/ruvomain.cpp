@@ -27,7 +27,7 @@ uint32_t ruvoclm__bits = 0x1300;
 
 namespace {
 
-constexpr long kLongestWaitUs = 999999;
+constexpr long kMainLongestWaitUs = 999999;
 constexpr uint32_t kSlotRecords = 2048;
 constexpr int kConsoleServerSet = 1;
 constexpr int kConsoleClientSet = 2;
@@ -73,7 +73,7 @@ int ruvomain__loop() {
 }
 
 void ruvO_M__forEver() {
-  ruvOCsd__setSelectTimeOutMax(kLongestWaitUs);
+  ruvOCsd__setSelectTimeOutMax(kMainLongestWaitUs);
   if (ruvoclm__bits & RUVOCLM__CONSOLE_SERVER) ruvOCCcon__setFuncs(kConsoleServerSet, ruvOcon__getFuncs());
   if (ruvoclm__bits & RUVOCLM__CONSOLE_CLIENT) {
     ruvOCCcon__setFuncs(kConsoleClientSet, ruvoconcli__getFuncs());

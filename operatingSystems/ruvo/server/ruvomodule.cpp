@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTrace = 'm';
+constexpr int kModuleTrace = 'm';
 constexpr uint32_t kPingSeconds = 2;  // a ping goes when the counter exceeds this
 constexpr uint32_t kPingTraceBit = 0x100000;
 
@@ -75,7 +75,7 @@ void ruvomodule__setSdOut(uint32_t reference, int socket) {
 void ruvomodule__setClientVersionInfo(uint32_t reference, uint32_t major, uint32_t minor, uint32_t patch) {
   RuvoModuleRec* record = find(reference);
   if (!record) return;
-  RUVOCLISERPRINT(kTrace, "ruvo client version %u.%u.%u  socket:%4u  module:%s", major, minor, patch,
+  RUVOCLISERPRINT(kModuleTrace, "ruvo client version %u.%u.%u  socket:%4u  module:%s", major, minor, patch,
                   unsigned(record->sdIni), record->name);
   char text[48];
   snprintf(text, sizeof text, "RTRUVO_VERSION=%u.%u.%u", major, minor, patch);
@@ -153,7 +153,7 @@ void ruvomodule__addSeconds(uint32_t seconds) {
     }
     if (record->pingCounter <= kPingSeconds) return;
     record->pingCounter = 0;
-    RUVOCLISERPRINT(kTrace, "send ping mRef=0x%08X, mName=%s", record->reference, record->name);
+    RUVOCLISERPRINT(kModuleTrace, "send ping mRef=0x%08X, mName=%s", record->reference, record->name);
     auto ping = ruvoProtocol__serverMsg<ruvoScPingRec>(SC_PING);
     ping.moduleRef = record->reference;
     if (ruvologger__TRA_SC & kPingTraceBit) {
@@ -166,6 +166,6 @@ void ruvomodule__addSeconds(uint32_t seconds) {
 bool ruvomodule__checkPattern() {
   uint32_t pattern = ruvoidarray__pattern(modules);
   if (pattern == RUVOIDARRAY__PATTERN) return true;
-  RUVOCLISERPRINT(kTrace, "wrong ruvoidarray__aptr->pattern=0x%08X", pattern);
+  RUVOCLISERPRINT(kModuleTrace, "wrong ruvoidarray__aptr->pattern=0x%08X", pattern);
   return false;
 }

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr uint32_t kGrowBy = 16;
-constexpr uint32_t kMaxCapacity = 0x10000 - kGrowBy;
+constexpr uint32_t kRefMaxCapacity = 0x10000 - kGrowBy;
 
-struct Entry {
+struct RefEntry {
   uint16_t index;
   uint16_t reuse;
   uint16_t nextFree;
@@ -39,28 +39,28 @@ struct RuvoRefList {
 
 namespace {
 
-Entry& entryAt(RuvoRefList* list, uint32_t index) { return reinterpret_cast<Entry*>(list + 1)[index]; }
-const Entry& entryAt(const RuvoRefList* list, uint32_t index) {
-  return reinterpret_cast<const Entry*>(list + 1)[index];
+RefEntry& refEntryAt(RuvoRefList* list, uint32_t index) { return reinterpret_cast<RefEntry*>(list + 1)[index]; }
+const RefEntry& refEntryAt(const RuvoRefList* list, uint32_t index) {
+  return reinterpret_cast<const RefEntry*>(list + 1)[index];
 }
 
-size_t listBytes(uint32_t capacity) { return sizeof(RuvoRefList) + (capacity + 1) * sizeof(Entry); }
+size_t listBytes(uint32_t capacity) { return sizeof(RuvoRefList) + (capacity + 1) * sizeof(RefEntry); }
 
 void appendFree(RuvoRefList* list, uint16_t index) {
-  entryAt(list, index).nextFree = 0;
+  refEntryAt(list, index).nextFree = 0;
   if (list->lastFree == 0) {
     list->firstFree = index;
   } else {
-    entryAt(list, list->lastFree).nextFree = index;
+    refEntryAt(list, list->lastFree).nextFree = index;
   }
   list->lastFree = index;
 }
 
 // Makes the list or replaces it by one with 16 entries more.
-bool grow(RuvoRefList** listPtr) {
+bool growRefList(RuvoRefList** listPtr) {
   RuvoRefList* old = *listPtr;
   uint32_t oldCapacity = old ? old->capacity : 0;
-  if (oldCapacity >= kMaxCapacity) return false;
+  if (oldCapacity >= kRefMaxCapacity) return false;
   uint32_t capacity = oldCapacity + kGrowBy;
   auto* list = static_cast<RuvoRefList*>(
       ruvoclisermemory__calloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, 1, listBytes(capacity)));
@@ -71,7 +71,7 @@ bool grow(RuvoRefList** listPtr) {
   }
   list->capacity = uint16_t(capacity);
   for (uint32_t i = oldCapacity + 1; i <= capacity; ++i) {
-    Entry& entry = entryAt(list, i);
+    RefEntry& entry = refEntryAt(list, i);
     entry.index = uint16_t(i);
     entry.reuse = serverReuseCounter;
     serverReuseCounter = countOn(serverReuseCounter);
@@ -89,12 +89,12 @@ int ruvoreflist__insert(int* err, RuvoRefList** list, uint32_t* ref, uint32_t va
     *err = EFAULT;
     return __LINE__;
   }
-  if ((!*list || (*list)->firstFree == 0) && !grow(list)) {
+  if ((!*list || (*list)->firstFree == 0) && !growRefList(list)) {
     *err = ENOMEM;
     return __LINE__;
   }
   RuvoRefList* l = *list;
-  Entry& entry = entryAt(l, l->firstFree);
+  RefEntry& entry = refEntryAt(l, l->firstFree);
   l->firstFree = entry.nextFree;
   if (l->firstFree == 0) l->lastFree = 0;
   entry.nextFree = 0;
@@ -114,7 +114,7 @@ int ruvoreflist__remove(int* err, RuvoRefList** list, uint32_t* ref, uint32_t* v
   if (!l) return __LINE__;
   uint16_t index = uint16_t(*ref & 0xFFFF);
   if (index == 0 || index > l->capacity) return __LINE__;
-  Entry& entry = entryAt(l, index);
+  RefEntry& entry = refEntryAt(l, index);
   if (!entry.inUse) return __LINE__;
   if (entry.reference() != *ref) return __LINE__;
   *err = 0;
@@ -147,7 +147,7 @@ int ruvoreflist__getRefsM(int* err, const RuvoRefList* list, uint32_t** values, 
       ruvoclisermemory__malloc(__FILE__, __LINE__, RUVOMEMORY__MODULE, list->used * sizeof(uint32_t)));
   uint32_t n = 0;
   for (uint32_t i = 1; i <= list->capacity && n < list->used; ++i) {
-    const Entry& entry = entryAt(list, i);
+    const RefEntry& entry = refEntryAt(list, i);
     if (entry.inUse) out[n++] = entry.value;
   }
   *values = out;

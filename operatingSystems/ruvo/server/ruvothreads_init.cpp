@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kTrace = 't';
+constexpr int kThreadsInitTrace = 't';
 constexpr uint32_t kTraceInit = 0x1;
 
 uint32_t serverIpv4;
@@ -26,8 +26,8 @@ void noteServerAddress(uint32_t ipv4, uint32_t netmask) {
   serverNetmask = netmask;
   const auto* a = reinterpret_cast<const uint8_t*>(&serverIpv4);
   const auto* m = reinterpret_cast<const uint8_t*>(&serverNetmask);
-  RUVOCLISERPRINT(kTrace, "ip v4 address of server: %u.%u.%u.%u", a[0], a[1], a[2], a[3]);
-  RUVOCLISERPRINT(kTrace, "ip v4 netmask of server: %u.%u.%u.%u", m[0], m[1], m[2], m[3]);
+  RUVOCLISERPRINT(kThreadsInitTrace, "ip v4 address of server: %u.%u.%u.%u", a[0], a[1], a[2], a[3]);
+  RUVOCLISERPRINT(kThreadsInitTrace, "ip v4 netmask of server: %u.%u.%u.%u", m[0], m[1], m[2], m[3]);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void noteServerAddress(uint32_t ipv4, uint32_t netmask) {
 int ruvothreads__init(int socket, uint8_t* message, uint32_t length) {
   ruvoCsInitRec request;
   if (socket == -1) {
-    RUVOCLISERPRINT(kTrace, "may not happen in file %s", __FILE_NAME__);
+    RUVOCLISERPRINT(kThreadsInitTrace, "may not happen in file %s", __FILE_NAME__);
     return __LINE__;
   }
   // Without its fixed part the init is garbage: the connection ends.
@@ -60,7 +60,7 @@ int ruvothreads__init(int socket, uint8_t* message, uint32_t length) {
   int error = 0;
   uint32_t moduleRef = 0;
   if (ruvomodule__newM(&error, &moduleRef, socket, nameLength, name) != 0) {
-    RUVOCLISERPRINT(kTrace, "may not happen in file %s", __FILE_NAME__);
+    RUVOCLISERPRINT(kThreadsInitTrace, "may not happen in file %s", __FILE_NAME__);
     return __LINE__;
   }
   ruvomodule__setSdOut(moduleRef, socket);

@@ -42,7 +42,7 @@ ruvoSidarray timerArray{"ruvOtimo", nullptr};
 TimerList runList{};
 TimerList expiredList{};
 uint32_t timersInUse = 0;
-uint64_t secondAccumulator = 0;
+uint64_t timerSecondAccumulator = 0;
 // Non-zero while a public operation runs: the received-callback then leaves
 // the timer to that operation.
 int moduleActive = 0;
@@ -54,7 +54,7 @@ struct ActiveScope {
 
 TimerList& listOf(const RUVOTIMER* timer) { return timer->tmoState == kRunning ? runList : expiredList; }
 
-void append(TimerList& list, RUVOTIMER* timer) {
+void appendTimer(TimerList& list, RUVOTIMER* timer) {
   timer->prev = list.last;
   timer->next = nullptr;
   if (list.last) {
@@ -101,7 +101,7 @@ void insertRunning(RUVOTIMER* timer) {
     at = at->next;
   }
   if (!at) {
-    append(runList, timer);
+    appendTimer(runList, timer);
     return;
   }
   at->delta -= timer->delta;
@@ -147,7 +147,7 @@ void freeTimer(RUVOTIMER* timer) {
 }
 
 // The timeout signal of an expired timer was received (or dropped).
-void moduleCallbackFuncDelRefWhenReceived(int* err, uint32_t* tmoRef) {
+void timerDelRefWhenReceived(int* err, uint32_t* tmoRef) {
   if (moduleActive) return;
   RUVOTIMER* timer = nullptr;
   if (findTimer(err, *tmoRef, &timer) != 0) return;
@@ -192,9 +192,9 @@ void expire(RUVOTIMER* timer) {
     return;
   }
   timer->tmoState = kExpired;
-  append(expiredList, timer);
+  appendTimer(expiredList, timer);
   record->taskRef = timer->tmoRef;
-  record->received = moduleCallbackFuncDelRefWhenReceived;
+  record->received = timerDelRefWhenReceived;
   record->tm = ruvosig__tmTimeoutExpired;
   record->spidOwner = record->spidFrom = record->spidTo = owner->spid;
   int ret = ruvorecv__setSig(&err, &timer->sigRef, &timer->recvRef);
@@ -209,10 +209,10 @@ void expire(RUVOTIMER* timer) {
 }
 
 void countSeconds(uint64_t elapsedNs) {
-  secondAccumulator += elapsedNs;
+  timerSecondAccumulator += elapsedNs;
   uint32_t seconds = 0;
-  while (secondAccumulator > kNsPerSecond) {
-    secondAccumulator -= kNsPerSecond;
+  while (timerSecondAccumulator > kNsPerSecond) {
+    timerSecondAccumulator -= kNsPerSecond;
     ++seconds;
   }
   if (seconds) ruvomodule__addSeconds(seconds);

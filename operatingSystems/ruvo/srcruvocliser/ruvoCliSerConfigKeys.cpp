@@ -94,6 +94,9 @@ const ruvoCliSerConfigKeys__Key ruvoCliSerConfigKeys__keys[10] = {
      [](const std::string& word) { takeNumber<int32_t, 6, 94>(word, ruvoCliSerConfig__fifoSchedPriority); }},
 };
 
+#undef RUVO_CONFIG_COMMON_HEAD
+#undef RUVO_CONFIG_COMMENT_HELP
+
 std::string ruvoCliSerConfigKeys__valueWord(FILE* file) {
   char piece[pieceSize];
   while (std::fgets(piece, sizeof piece, file)) {

@@ -13,7 +13,7 @@ RUVO_CONSTINIT thread_local ruvOCP__Globals* ruvOCPtr = nullptr;
 
 namespace {
 
-constexpr uint64_t nsPerSecond = 1000000000ULL;
+constexpr uint64_t threadNsPerSecond = 1000000000ULL;
 constexpr int registryTag = 1;
 
 // Guards the table, the slot search, the "new" print data, the update numbers
@@ -51,8 +51,8 @@ void writeDigits(char* text, int width, uint64_t value, char pad) {
 
 // "%10lu" seconds and "%09lu" nanoseconds.
 void writeElapsedTexts(ruvocliserthread__Data* data) {
-  writeDigits(data->secText, 10, data->elapsedNs / nsPerSecond % 10000000000ULL, ' ');
-  writeDigits(data->nsText, 9, data->elapsedNs % nsPerSecond, '0');
+  writeDigits(data->secText, 10, data->elapsedNs / threadNsPerSecond % 10000000000ULL, ' ');
+  writeDigits(data->nsText, 9, data->elapsedNs % threadNsPerSecond, '0');
 }
 
 void makeProcessRecord(char kind, uint64_t now) {
@@ -80,7 +80,7 @@ ruvocliserthread__Data* makeThreadRecord(char kind, uint64_t now) {
   data->startNs = process->startNs;
   data->elapsedNs = 0;
   std::snprintf(data->secText, sizeof data->secText, "%10lu", 0UL);
-  std::snprintf(data->nsText, sizeof data->nsText, "%09lu", (unsigned long)((now - process->startNs) % nsPerSecond));
+  std::snprintf(data->nsText, sizeof data->nsText, "%09lu", (unsigned long)((now - process->startNs) % threadNsPerSecond));
   std::memcpy(data->tag, process->tag, sizeof data->tag);
   if (newPrintDataFilled && newPrintData.updateNo != data->printData.updateNo) {
     data->printData = newPrintData;
@@ -120,7 +120,7 @@ void registerThread(char kind) {
 uint64_t ruvocliserthread__monotonicNs() {
   timespec now;
   if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) ruvocliserbase__abort1WrongClockGetTime(__FILE_NAME__, __LINE__);
-  return uint64_t(now.tv_sec) * nsPerSecond + uint64_t(now.tv_nsec);
+  return uint64_t(now.tv_sec) * threadNsPerSecond + uint64_t(now.tv_nsec);
 }
 
 void ruvOCP__initGlobals(char kind) {

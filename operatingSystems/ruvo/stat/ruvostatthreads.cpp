@@ -22,7 +22,7 @@ enum : uint32_t {
   threadAtName = 54,
   ownNameMax = 50,
   blockNameAt = 34,
-  nameMax = 255,
+  threadNameMax = 255,
   countLimit = 100000,  // counts from here on do not fit the attach column
 };
 
@@ -74,7 +74,7 @@ std::string countText(uint32_t count, const char* tail) {
 std::string threadName(const uint8_t* thread, const SubBlocksS& sub) {
   if (sub.name.size() > blockNameAt) {
     const size_t room = sub.name.size() - blockNameAt;
-    return ruvostatblock__text(sub.name.data() + blockNameAt, std::min<size_t>(room, nameMax));
+    return ruvostatblock__text(sub.name.data() + blockNameAt, std::min<size_t>(room, threadNameMax));
   }
   return ruvostatblock__text(thread + threadAtName, ownNameMax);
 }

@@ -32,7 +32,7 @@ void fillCallChains(MaErrorReportS* report)
     memcpy(report->data2, chain2, sizeof report->data2);
 }
 
-bool sendNumberOnly(unsigned size, unsigned signo, OsLnhProcEnu to)
+bool sendErrorNumberOnly(unsigned size, unsigned signo, OsLnhProcEnu to)
 {
     auto* sig = static_cast<SigRec*>(OsLibDeviceSynchFacadeC::allocSig(size, signo));
     return sig != nullptr && OsLnhDeviceSynchFacadeC::osLnhSend(&sig, to, true);
@@ -88,10 +88,10 @@ bool MaAllAsynchFacadeC::getActiveAlarms(unsigned char selector)
 
 bool MaAllAsynchFacadeC::printWebDestinationStatistics()
 {
-    return sendNumberOnly(spoolerRequestSize, sigPrintWebStatistics, OsLnh_maAlsSpoolerProc);
+    return sendErrorNumberOnly(spoolerRequestSize, sigPrintWebStatistics, OsLnh_maAlsSpoolerProc);
 }
 
 bool MaAllAsynchFacadeC::clearWebDestinationStatistics()
 {
-    return sendNumberOnly(spoolerRequestSize, sigClearWebStatistics, OsLnh_maAlsSpoolerProc);
+    return sendErrorNumberOnly(spoolerRequestSize, sigClearWebStatistics, OsLnh_maAlsSpoolerProc);
 }

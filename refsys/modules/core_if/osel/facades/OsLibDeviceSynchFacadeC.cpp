@@ -13,7 +13,7 @@
 
 namespace {
 
-const int32_t noLimit = -1;
+const int32_t osLibNoLimit = -1;
 const unsigned callingThread = 0xFFFFFFFF;
 
 SigRec* asSig(void* buffer) { return static_cast<SigRec*>(buffer); }
@@ -102,7 +102,7 @@ SigRec* OsLibDeviceSynchFacadeC::receiveSigIf(unsigned signo) { return receiveSi
 
 SigRec* OsLibDeviceSynchFacadeC::receive(unsigned const* list)
 {
-    return asSig(osel_receiveSigFromListWithTimeout(noLimit, list));
+    return asSig(osel_receiveSigFromListWithTimeout(osLibNoLimit, list));
 }
 
 SigRec* OsLibDeviceSynchFacadeC::receiveTmo(unsigned ms, unsigned const* list)

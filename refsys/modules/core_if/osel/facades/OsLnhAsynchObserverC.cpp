@@ -9,7 +9,7 @@ namespace {
 const unsigned nodeFamily = 0x0C;
 const unsigned subscriptionSize = 8;
 
-void sendToSupervision(unsigned signo)
+void observerToSupervision(unsigned signo)
 {
     auto* sig = static_cast<SigRec*>(OsLibDeviceSynchFacadeC::allocSig(subscriptionSize, signo));
     OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_osLnhSupervisionProc, true);
@@ -40,9 +40,9 @@ void OsLnhAsynchObserverC::hdlRemovePeerNode(unsigned short) const {}
 
 void OsLnhAsynchObserverC::hdlUpdateNodeState(unsigned short, bool) const {}
 
-void OsLnhAsynchObserverC::attach() const { sendToSupervision(OsLnhSigAttach); }
+void OsLnhAsynchObserverC::attach() const { observerToSupervision(OsLnhSigAttach); }
 
-void OsLnhAsynchObserverC::detach() const { sendToSupervision(OsLnhSigDetach); }
+void OsLnhAsynchObserverC::detach() const { observerToSupervision(OsLnhSigDetach); }
 
 bool OsLnhAsynchObserverC::update(SigRec*& sig) const
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const unsigned callingThread = 0xFFFFFFFF;
+const unsigned watchdogCallingThread = 0xFFFFFFFF;
 const unsigned requestSize = 24;
 const unsigned requestFlag = 8;
 const unsigned requestPriority = 20;
@@ -29,7 +29,7 @@ void putPriority(SigRec* sig, unsigned offset, int priority)
 
 bool SmUtiWatchdogAsynchFacadeC::sendAndWaitWdogSupervisionReq()
 {
-    const int priority = OsLibDeviceSynchFacadeC::getPrio(callingThread);
+    const int priority = OsLibDeviceSynchFacadeC::getPrio(watchdogCallingThread);
     auto* sig = static_cast<SigRec*>(OsLibDeviceSynchFacadeC::allocSig(requestSize, SmSigWdogSupervisionReq));
     if (sig == nullptr) return false;
     char const* name = osLnhGetProcName(OsLnh_smUtiWdogProc).cstr();
@@ -59,7 +59,7 @@ bool SmUtiWatchdogAsynchFacadeC::sendWdogConfirm(SigRec** sig)
     (*sig)->sigNo = SmSigWdogConfirm;
     const unsigned size = OsLibDeviceSynchFacadeC::bufSize(sig);
     if (size >= confirmPriority + 4 && bytesOf(*sig)[checkWantsPriority] != 0) {
-        putPriority(*sig, confirmPriority, OsLibDeviceSynchFacadeC::getPrio(callingThread));
+        putPriority(*sig, confirmPriority, OsLibDeviceSynchFacadeC::getPrio(watchdogCallingThread));
     }
     return OsLnhDeviceSynchFacadeC::osLnhSend(sig, OsLnh_smUtiWdogProc, true);
 }

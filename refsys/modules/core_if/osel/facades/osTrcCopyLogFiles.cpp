@@ -36,7 +36,7 @@ bool exists(std::string const& path)
     return stat(path.c_str(), &info) == 0;
 }
 
-void report(unsigned short code, unsigned p1, unsigned p2)
+void reportCopy(unsigned short code, unsigned p1, unsigned p2)
 {
     MaAllAsynchFacadeC::sendErrorReport(MaSysSevEnuC::Warning, code, 0, p1, p2, 0, ArNodeIdC());
 }
@@ -115,8 +115,8 @@ void copyLogs()
             if (strstr(entry->d_name, name) != nullptr) copyLogFile(name);
     }
     const int status = copySystemLogTail();
-    if (status != 0) report(2128, static_cast<unsigned>(status), systemLogLines);
-    if (closedir(logs) != 0) report(36010, 0, 0);
+    if (status != 0) reportCopy(2128, static_cast<unsigned>(status), systemLogLines);
+    if (closedir(logs) != 0) reportCopy(36010, 0, 0);
 }
 
 }  // namespace
@@ -130,5 +130,5 @@ void osTrcCheckAndCopyLogFiles()
         if (alreadyCopied()) break;
         copyLogs();
     }
-    if (closedir(crash) != 0) report(36010, 1, 0);
+    if (closedir(crash) != 0) reportCopy(36010, 1, 0);
 }

@@ -38,7 +38,7 @@ OselCancelEntry* entryOf(pthread_t thread) {
   return nullptr;
 }
 
-void unlink(OselCancelEntry* entry) {
+void unlinkEntry(OselCancelEntry* entry) {
   if (entry->previous != nullptr) entry->previous->next = entry->next;
   else oldest = entry->next;
   if (entry->next != nullptr) entry->next->previous = entry->previous;
@@ -53,7 +53,7 @@ void oselcancellist__remove(pthread_t thread) {
   OselMutexLock locked(&cancelListMutex);
   if (osel_gracefulShutdownInProgress()) return;
   OselCancelEntry* entry = entryOf(thread);
-  if (entry != nullptr && !entry->cleanupRequested) unlink(entry);
+  if (entry != nullptr && !entry->cleanupRequested) unlinkEntry(entry);
 }
 
 unsigned long oselcancellist__entries() {
@@ -85,7 +85,7 @@ void oselcancellist__cleanupJoined(pthread_t thread) {
   OselCancelEntry* entry = entryOf(thread);
   if (entry == nullptr) return;
   if (osel_gracefulShutdownInProgress()) entry->joinedByCleanup = true;
-  else unlink(entry);
+  else unlinkEntry(entry);
 }
 
 bool oselcancellist__cleanupLeftUndone(OselCancelEntry* entry) {

@@ -10,7 +10,7 @@ namespace {
 
 // Plain storage, usable before static constructors: the wrappers may be
 // called by any code of the program, from its first instruction on.
-struct Entry {
+struct MountEntry {
   void* stream;
   OselVolumeKind kind;
   bool inUse;
@@ -22,7 +22,7 @@ struct Entry {
   std::string* remoteBaseName;
 };
 
-Entry entries[oselMountEntries];
+MountEntry mountEntries[oselMountEntries];
 pthread_mutex_t tableMutex = PTHREAD_MUTEX_INITIALIZER;
 
 class TableLock {
@@ -33,9 +33,9 @@ class TableLock {
 
 unsigned takeFree(OselVolumeKind kind, const std::string& archive, bool writing) {
   for (unsigned index = 0; index < oselMountEntries; ++index) {
-    Entry& entry = entries[index];
+    MountEntry& entry = mountEntries[index];
     if (entry.inUse) continue;
-    entry = Entry{nullptr, kind, true, false, writing, false, new std::string(archive),
+    entry = MountEntry{nullptr, kind, true, false, writing, false, new std::string(archive),
                   new std::string, new std::string};
     return index;
   }
@@ -52,7 +52,7 @@ OselMountTake oselwrapmount__take(OselVolumeKind kind, const std::string& archiv
                                   unsigned* index) {
   TableLock lock;
   *index = oselMountNoEntry;
-  for (const Entry& entry : entries) {
+  for (const MountEntry& entry : mountEntries) {
     if (entry.inUse && entry.writing && entry.archive && *entry.archive == archive) {
       return OselMountTake::busy;
     }
@@ -64,7 +64,7 @@ OselMountTake oselwrapmount__take(OselVolumeKind kind, const std::string& archiv
 unsigned oselwrapmount__takeFurther(unsigned abandoned) {
   TableLock lock;
   if (abandoned >= oselMountEntries) return oselMountNoEntry;
-  Entry& old = entries[abandoned];
+  MountEntry& old = mountEntries[abandoned];
   const unsigned index = takeFree(old.kind, text(old.archive), old.writing);
   old.writing = false;
   old.archive->clear();
@@ -74,7 +74,7 @@ unsigned oselwrapmount__takeFurther(unsigned abandoned) {
 void oselwrapmount__fill(unsigned index, void* stream, const std::string& localPath,
                          const std::string& remoteBaseName, bool append) {
   TableLock lock;
-  Entry& entry = entries[index];
+  MountEntry& entry = mountEntries[index];
   entry.stream = stream;
   entry.filled = true;
   *entry.localPath = localPath;
@@ -86,7 +86,7 @@ bool oselwrapmount__find(const void* stream, OselMountEntry* found) {
   if (!stream) return false;
   TableLock lock;
   for (unsigned index = 0; index < oselMountEntries; ++index) {
-    const Entry& entry = entries[index];
+    const MountEntry& entry = mountEntries[index];
     if (!entry.inUse || !entry.filled || entry.stream != stream) continue;
     *found = OselMountEntry{entry.stream, index, entry.kind, entry.writing, entry.append,
                             text(entry.archive), text(entry.localPath),
@@ -98,17 +98,17 @@ bool oselwrapmount__find(const void* stream, OselMountEntry* found) {
 
 void oselwrapmount__setAppend(unsigned index) {
   TableLock lock;
-  if (index < oselMountEntries) entries[index].append = true;
+  if (index < oselMountEntries) mountEntries[index].append = true;
 }
 
 bool oselwrapmount__release(unsigned index) {
   TableLock lock;
-  if (index >= oselMountEntries || !entries[index].inUse) return false;
-  Entry& entry = entries[index];
+  if (index >= oselMountEntries || !mountEntries[index].inUse) return false;
+  MountEntry& entry = mountEntries[index];
   delete entry.archive;
   delete entry.localPath;
   delete entry.remoteBaseName;
-  entry = Entry{};
+  entry = MountEntry{};
   return true;
 }
 
