@@ -191,4 +191,3 @@ private:
 
 // The process's one DSP interface, as most of its callers name it.
 inline CrDspInterfaceC& crdsp__interface() { return *CrDspInterfaceC::getInstance(); }
-

@@ -10,7 +10,7 @@
 
 namespace {
 
-RaloXOsSemaStaticC socketSema(__FILE__, __LINE__, "S  socketSema");
+RaloXOsSemaStaticC socketSema(__FILE__, __LINE__, "S  sema");
 int minSocket = 0x07FFFFFF;
 int maxSocket = 0;
 unsigned short basePort = 59999;

@@ -14,7 +14,7 @@ namespace {
 // Only root writes there; no other user may add or swap files.
 const mode_t raloDirMode = 0755;
 
-RaloXOsSemaStaticC logSema(__FILE__, __LINE__, "S  logSema");
+RaloXOsSemaStaticC logSema(__FILE__, __LINE__, "S  sema");
 RaloXOsSemaStaticC fopenSema(__FILE__, __LINE__, "S  fopenSema");
 
 bool initDone = false;

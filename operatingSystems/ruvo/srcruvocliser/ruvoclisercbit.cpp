@@ -82,7 +82,7 @@ void checkRecordPointer(const Tree* tree, KeyRecord** rec) {
 }
 
 [[noreturn]] void brokenBalance(const Tree* tree, int line) {
-  treeFatal(tree->module, line, EINVAL, "!!! treeFatal error in ruvoCliSerBit !!! ");
+  treeFatal(tree->module, line, EINVAL, "!!! fatal error in ruvoCliSerBit !!! ");
 }
 
 void* treeMalloc(const Tree* tree, size_t size) {
@@ -364,12 +364,12 @@ int ruvoclisercbit__createTree(int module, Tree** out, int type) {
   if (module < 0 || module >= ruvoclisermemory__modules) ruvocliserbase__abort1WhileParaInvalid(__FILE_NAME__, __LINE__);
   if (type != ruvoclisercbit__type1 && type != ruvoclisercbit__type2)
     treeFatal(module, __LINE__, EINVAL, "invalid argument! type");
-  if (out == nullptr) treeFatal(module, __LINE__, EINVAL, "!!! treeFatal error in ruvoCliSerBit   invalid argument !!!");
+  if (out == nullptr) treeFatal(module, __LINE__, EINVAL, "!!! fatal error in ruvoCliSerBit   invalid argument !!!");
   auto* tree = static_cast<Tree*>(ruvoclisermemory__calloc(__FILE_NAME__, __LINE__, module, 1, sizeof(Tree)));
   tree->module = module;
   tree->type = type;
   const int r = pthread_mutex_init(&tree->mutex, nullptr);
-  if (r != 0) treeFatal(module, __LINE__, r, "!!! treeFatal error in ruvoCliSerBit   can't init mutex !!!");
+  if (r != 0) treeFatal(module, __LINE__, r, "!!! fatal error in ruvoCliSerBit   can't init mutex !!!");
   tree->moduleEntry = &treeModules[module];
   tree->nextInModule = treeModules[module].trees;
   treeModules[module].trees = tree;
