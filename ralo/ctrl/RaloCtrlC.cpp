@@ -15,6 +15,8 @@ RaloCtrlMainC* RaloCtrlManagerCtrl = nullptr;
 
 namespace {
 
+const char* yesNo(bool value) { return value ? "true" : "false"; }
+
 const unsigned pauseSeconds = 1;
 
 template <typename Record>
@@ -131,7 +133,7 @@ int RaloCtrlC::FreeEndPoint(unsigned requester, unsigned portRef, unsigned chann
 
 int RaloCtrlC::IpCloseOneWay(unsigned requester, bool send, unsigned portRef, unsigned channel) {
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceCN, "/* RALO Test */ retInt = RaloCtrlC::IpCloseOneWay( 0x%08X, %s, %u, %u );",
-                    requester, RaloCtrlC_yesNo(send), portRef, channel);
+                    requester, yesNo(send), portRef, channel);
     if (RaloCtrlManagerCtrl == nullptr) return 733;
     auto record = makeRecord<RaloCtrlCmdMan1IpCloseOneWayS>(RaloCtrlCmdMan1IpCloseOneWay);
     record.requester = requester;
@@ -145,7 +147,7 @@ int RaloCtrlC::ConnectEndPoints(unsigned requester, bool connect, bool twoWay, u
                                 unsigned srcPortRef, unsigned srcChannel) {
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceCN,
                     "/* RALO Test */ retInt = RaloCtrlC::ConnectEndPoints( 0x%08X, %s, %s, %u, %u, %u, %u);", requester,
-                    RaloCtrlC_yesNo(connect), RaloCtrlC_yesNo(twoWay), dstPortRef, dstChannel, srcPortRef, srcChannel);
+                    yesNo(connect), yesNo(twoWay), dstPortRef, dstChannel, srcPortRef, srcChannel);
     if (RaloCtrlManagerCtrl == nullptr) return 789;
     auto record = makeRecord<RaloCtrlCmdMan1ConnectEndPointsS>(RaloCtrlCmdMan1ConnectEndPoints);
     record.requester = requester;

@@ -52,7 +52,4 @@ public:
     static void traceOutput();
 };
 
-// A flag as the test lines write it.
-inline const char* RaloCtrlC_yesNo(bool value) { return value ? "true" : "false"; }
-
 void RaloCtrlC_atExitRalo();

@@ -13,6 +13,8 @@
 
 namespace {
 
+const char* trueFalse(bool value) { return value ? "true" : "false"; }
+
 const char* suiteLine(std::uint32_t suite) {
     switch (suite) {
         case RaloCtrlRTPCIPHER_NO_SECURITY:
@@ -33,7 +35,7 @@ void traceOpenBlock(unsigned requester, const RaloCtrlIpOpenOneWayPara& para) {
     cn(__LINE__, "/* RALO Test */ {");
     cn(__LINE__, "/* RALO Test */   RaloCtrlIpOpenOneWayPara para =");
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceCN, "/* RALO Test */       { %s, %u, %u, 0x%08X, %u, 0x%08X, %u };",
-                    RaloCtrlC_yesNo(para.direction != 0), para.portRef, para.channel, para.remoteAddr, para.remotePort, para.localAddr,
+                    trueFalse(para.direction != 0), para.portRef, para.channel, para.remoteAddr, para.remotePort, para.localAddr,
                     para.localPort);
     cn(__LINE__, "/* RALO Test */ ");
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceCN, "/* RALO Test */   para.dataCipher.SecureStringLen = %u;",
@@ -77,7 +79,7 @@ int RaloCtrlC::IpOpenOneWay(unsigned requester, bool send, unsigned portRef, uns
                             unsigned remotePort, unsigned localAddr, unsigned localPort) {
     RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceCN,
                     "/* RALO Test */ retInt = RaloCtrlC::IpOpenOneWay( 0x%08X, %s, %u, %u, 0x%08X, %u, 0x%08X, %u );", requester,
-                    RaloCtrlC_yesNo(send), portRef, channel, remoteAddr, remotePort, localAddr, localPort);
+                    trueFalse(send), portRef, channel, remoteAddr, remotePort, localAddr, localPort);
     if (RaloCtrlManagerCtrl == nullptr) return 552;
     auto* para = static_cast<RaloCtrlIpOpenOneWayPara*>(std::calloc(1, RaloCtrlIpOpenOneWayParaSize));
     if (para == nullptr) return -1;

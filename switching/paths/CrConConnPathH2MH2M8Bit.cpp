@@ -8,6 +8,8 @@ namespace {
 const unsigned pathRecord8Bit = 0;
 char const* const allocateFailed = "Path H2MH2M8Bit allocate failed, allocSimpleConnect failed";
 
+CrDspInterfaceC& pathDsp() { return *CrDspInterfaceC::getInstance(); }
+
 // The endpoint's H2M slot; false unless it is a whole byte (halves: a
 // 4-bit half, in the mode of its half).
 bool h2mSlotOf(CrAceC* ace, bool halves, CrConTimeSlotC& slot)
@@ -45,19 +47,19 @@ void CrConConnPathH2MH2M8Bit::releaseSimpleConnects()
 {
     stopOneWay(true);
     stopOneWay(false);
-    if (myTxSimpleConnectId.isValid()) crdsp__interface().deallocResource(myTxSimpleConnectId);
-    if (myRxSimpleConnectId.isValid()) crdsp__interface().deallocResource(myRxSimpleConnectId);
+    if (myTxSimpleConnectId.isValid()) pathDsp().deallocResource(myTxSimpleConnectId);
+    if (myRxSimpleConnectId.isValid()) pathDsp().deallocResource(myRxSimpleConnectId);
 }
 
 bool CrConConnPathH2MH2M8Bit::takeSimpleConnects(unsigned record, bool noted)
 {
     traceConnPath(record);
-    if (!myTxSimpleConnectId.isValid() && !crdsp__interface().allocSimpleConnect(myTxSimpleConnectId)) {
+    if (!myTxSimpleConnectId.isValid() && !pathDsp().allocSimpleConnect(myTxSimpleConnectId)) {
         if (noted) traceConError(allocateFailed);
         return false;
     }
-    if (!myRxSimpleConnectId.isValid() && !crdsp__interface().allocSimpleConnect(myRxSimpleConnectId)) {
-        crdsp__interface().deallocResource(myTxSimpleConnectId);
+    if (!myRxSimpleConnectId.isValid() && !pathDsp().allocSimpleConnect(myRxSimpleConnectId)) {
+        pathDsp().deallocResource(myTxSimpleConnectId);
         if (noted) traceConError(allocateFailed);
         return false;
     }
@@ -116,14 +118,14 @@ bool CrConConnPathH2MH2M8Bit::connectOneWay(CrConErrorC& result, CrConConnection
     if (!readerAllows || !writerAllows) return true;
     auto undo = [&](int stage) {
         if (stage > 1) writer->disconnectTxTs(scratch);
-        if (stage > 0) crdsp__interface().disconnectSimpleConnect(simpleConnect);
+        if (stage > 0) pathDsp().disconnectSimpleConnect(simpleConnect);
         reader->resetReadAccess(scratch, connId);
         writer->resetWriteAccess(scratch, connId);
         active = false;
         return false;
     };
     const CrConChannelEndC undefinedEnd(connId, CrConTimeSlotC(), CrConTimeSlotC());
-    if (!crdsp__interface().connectSimpleConnect(simpleConnect, from, to, crDspAttenuationEnum(0))) {
+    if (!pathDsp().connectSimpleConnect(simpleConnect, from, to, crDspAttenuationEnum(0))) {
         result.setError(CrConErrorC::InternalError);
         result.setConnId(connId);
         return undo(0);
@@ -163,7 +165,7 @@ void CrConConnPathH2MH2M8Bit::stopOneWay(bool send)
 {
     bool& connected = send ? myTxConnected : myRxConnected;
     if (!connected) return;
-    crdsp__interface().disconnectSimpleConnect(simpleConnectOf(send));
+    pathDsp().disconnectSimpleConnect(simpleConnectOf(send));
     connected = false;
 }
 
@@ -182,8 +184,8 @@ bool CrConConnPathH2MH2M8Bit::setRxTs(CrAceC* ace, CrConTimeSlotC& slot)
     CrDspResourceIdC& simpleConnect = simpleConnectOf(!first);
     CrConTimeSlotC own;
     h2mSlotOf(ace, false, own);
-    crdsp__interface().disconnectSimpleConnect(simpleConnect);
-    if (crdsp__interface().connectSimpleConnect(simpleConnect, slot, own, crDspAttenuationEnum(0))) return true;
+    pathDsp().disconnectSimpleConnect(simpleConnect);
+    if (pathDsp().connectSimpleConnect(simpleConnect, slot, own, crDspAttenuationEnum(0))) return true;
     traceConError("Failed to set rx timeslot, simple connect failed");
     return false;
 }

@@ -6,6 +6,12 @@
 
 #include <cstdio>
 
+namespace {
+
+CrDspInterfaceC& mixedPathDsp() { return *CrDspInterfaceC::getInstance(); }
+
+}  // namespace
+
 CrConConnPathH2MH8MMixedC::CrConConnPathH2MH8MMixedC(char const* name, VariantS const& variant, unsigned connId,
                                                      CrAceC* ace1, CrAceC* ace2)
     : CrConConnPathC(name), myVariant(variant)
@@ -26,8 +32,8 @@ void CrConConnPathH2MH8MMixedC::releaseResources()
 {
     for (bool send : {true, false}) {
         CrDspResourceIdC& simpleConnect = simpleConnectOf(send);
-        if (connectedOf(send)) crdsp__interface().disconnectSimpleConnect(simpleConnect);
-        if (simpleConnect.isValid()) crdsp__interface().deallocResource(simpleConnect);
+        if (connectedOf(send)) mixedPathDsp().disconnectSimpleConnect(simpleConnect);
+        if (simpleConnect.isValid()) mixedPathDsp().deallocResource(simpleConnect);
     }
     if (myConnChannel == nullptr) return;
     if (myConnChannel->isDefined()) myConnChannel->free(myConnectionId);
@@ -93,7 +99,7 @@ bool CrConConnPathH2MH8MMixedC::joinSimpleConnect(bool send, bool noted, CrConTi
                  int(from.highway()), int(from.slot()), int(to.highway()), int(to.slot()));
         traceSwitchingNote(text);
     }
-    return crdsp__interface().connectSimpleConnect(simpleConnectOf(send), from, to, crDspAttenuationEnum(0));
+    return mixedPathDsp().connectSimpleConnect(simpleConnectOf(send), from, to, crDspAttenuationEnum(0));
 }
 
 void CrConConnPathH2MH8MMixedC::leaveSimpleConnect(bool send, bool fromAccessOrRxTs)
@@ -102,7 +108,7 @@ void CrConConnPathH2MH8MMixedC::leaveSimpleConnect(bool send, bool fromAccessOrR
         traceSwitchingNote(send ? " Disconnect SimpleConnect send" : " Disconnect SimpleConnect receive");
     else if (fromAccessOrRxTs)
         traceSwitchingNote(" Disconnect SimpleConnect");
-    crdsp__interface().disconnectSimpleConnect(simpleConnectOf(send));
+    mixedPathDsp().disconnectSimpleConnect(simpleConnectOf(send));
 }
 
 bool CrConConnPathH2MH8MMixedC::allocate(CrConErrorC& result)
@@ -119,7 +125,7 @@ bool CrConConnPathH2MH8MMixedC::allocate(CrConErrorC& result)
         return false;
     };
     for (bool send : {true, false})
-        if (!simpleConnectOf(send).isValid() && !crdsp__interface().allocSimpleConnect(simpleConnectOf(send))) return failed();
+        if (!simpleConnectOf(send).isValid() && !mixedPathDsp().allocSimpleConnect(simpleConnectOf(send))) return failed();
     if (myConnChannel == nullptr) myConnChannel = new CrConChannelC();
     if (myConnChannel->isDefined()) return true;
     const bool h2mLeft = myVariant.h2mLeft;
@@ -187,12 +193,12 @@ bool CrConConnPathH2MH8MMixedC::connectSides(CrConErrorC& result, bool send, boo
             return false;
         }
         if (!h2m->connectTxTs(result, undefinedEnd())) {
-            crdsp__interface().disconnectSimpleConnect(simpleConnectOf(send));
+            mixedPathDsp().disconnectSimpleConnect(simpleConnectOf(send));
             return false;
         }
         if (!h8m->connectRxTs(result, h8mEnd())) {
             h2m->disconnectTxTs(scratch);
-            crdsp__interface().disconnectSimpleConnect(simpleConnectOf(send));
+            mixedPathDsp().disconnectSimpleConnect(simpleConnectOf(send));
             return false;
         }
     } else {
@@ -302,7 +308,7 @@ bool CrConConnPathH2MH8MMixedC::connectTwoWay(CrConErrorC& result, CrConConnecti
             return drop();
         }
         if (!joinSimpleConnect(true, true)) {
-            crdsp__interface().disconnectSimpleConnect(myRxSimpleConnectId);
+            mixedPathDsp().disconnectSimpleConnect(myRxSimpleConnectId);
             getMyAcePtr1()->disconnectTwoWay(scratch);
             getMyAcePtr2()->disconnectTwoWay(scratch);
             result.setError(CrConErrorC::InternalError);

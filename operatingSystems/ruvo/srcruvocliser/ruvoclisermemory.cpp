@@ -8,17 +8,7 @@
 #include <cstdlib>
 #include <pthread.h>
 
-using ruvoclisermemory::pools;
-using ruvoclisermemory::endMarkValue;
-using ruvoclisermemory::fatal;
-using ruvoclisermemory::BlockHeader;
-using ruvoclisermemory::Pool;
-using ruvoclisermemory::Module;
-using ruvoclisermemory::ModuleLock;
-using ruvoclisermemory::userBytes;
-using ruvoclisermemory::forEachInUse;
-using ruvoclisermemory::allocCounter;
-using ruvoclisermemory::allocCounterInternal;
+using ruvoclisermemory::pools, ruvoclisermemory::endMarkValue, ruvoclisermemory::fatal, ruvoclisermemory::BlockHeader, ruvoclisermemory::Pool, ruvoclisermemory::Module, ruvoclisermemory::ModuleLock, ruvoclisermemory::userBytes, ruvoclisermemory::forEachInUse, ruvoclisermemory::allocCounter, ruvoclisermemory::allocCounterInternal;
 
 namespace {
 

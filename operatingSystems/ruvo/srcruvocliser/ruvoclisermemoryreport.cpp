@@ -12,13 +12,7 @@
 #include <cstdio>
 #include <string>
 
-using ruvoclisermemory::BlockHeader;
-using ruvoclisermemory::ModuleLock;
-using ruvoclisermemory::endMarkHolds;
-using ruvoclisermemory::userBytes;
-using ruvoclisermemory::forEachInUse;
-using ruvoclisermemory::allocCounter;
-using ruvoclisermemory::allocCounterInternal;
+using ruvoclisermemory::BlockHeader, ruvoclisermemory::ModuleLock, ruvoclisermemory::endMarkHolds, ruvoclisermemory::userBytes, ruvoclisermemory::forEachInUse, ruvoclisermemory::allocCounter, ruvoclisermemory::allocCounterInternal;
 
 namespace {
 
