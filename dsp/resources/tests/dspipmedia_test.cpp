@@ -394,10 +394,8 @@ TEST_F(DspIpMediaTest, MonitorLinesOfConnectedChannels)
     CrDspIPMediaConInfoC t38Record = recordOf(MediaS{});
     ASSERT_TRUE(t38->connect(&t38Record));
     sent();
-    size_t seen = monitorLines().size();
     channel->display();
     t38->display();
-    ASSERT_TRUE(driver_.waitFor([&] { return monitorLines().size() == seen + 7; }));
     const std::vector<std::string> expected = {
         "-----------------------------RTP Processing------------------------------------",
         "RTP Resource 1, Resource Id " + std::to_string(channel->getId()) + ", DspId 0, Dsp Channel 0",
@@ -407,7 +405,14 @@ TEST_F(DspIpMediaTest, MonitorLinesOfConnectedChannels)
         "RTP Resource 1, Resource Id " + std::to_string(t38->getId()) + ", DspId 0, Dsp Channel 0",
         "Pcm In-H8M 1.011B Pcm Out-H8M 1.010B",
     };
-    EXPECT_EQ(expected, linesSince(seen));
+    // The connects' trace lines may still be on their way when the display
+    // starts; this thread's lines come in order, so the display's are the last.
+    const auto lastLines = [&] {
+        const std::vector<std::string> all = monitorLines();
+        return std::vector<std::string>(all.end() - std::min(all.size(), expected.size()), all.end());
+    };
+    driver_.waitFor([&] { return lastLines() == expected; });
+    EXPECT_EQ(expected, lastLines());
 }
 
 TEST_F(DspDataTest, WantedRtpAndT38CountsAboveTheirCapsAreReportedAndCut)

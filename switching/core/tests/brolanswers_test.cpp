@@ -227,9 +227,9 @@ TEST_F(BrolAnswersOnTheStandIn, ShortSignalsAreDroppedWithARamlogLine)
     const std::string log = program_.ramlog();
     size_t n = 0;
     for (size_t at = log.find("bytes dropped"); at != std::string::npos; at = log.find("bytes dropped", at + 1)) ++n;
-    return n >= 3;
+    // The last signal's line comes after the other three.
+    return n >= 3 && log.find("short signal 0x6c48 dropped") != std::string::npos;
   }));
-  EXPECT_NE(program_.ramlog().find("short signal 0x6c48 dropped"), std::string::npos);
   EXPECT_TRUE(dspLines().empty());
   EXPECT_TRUE(silent(0xA80B, 200));
   EXPECT_TRUE(reports().empty());
