@@ -67,9 +67,14 @@ void timingBeforeWait(timeval* timeout) {
   timeout->tv_usec = timeout->tv_usec > spent ? timeout->tv_usec - spent : 0;
 }
 
+// The timers are brought up to date after the wait as before it: a timer that
+// a request read in this pass starts would otherwise be charged with the wait
+// that came before the request, and an idle server's wait lasts up to a second.
 void timingAfterWait() {
   nowNs = ruvocliserthread__monotonicNs();
-  timingJobs(0);
+  uint64_t elapsed = nowNs - lastPassNs;
+  lastPassNs = nowNs;
+  timingJobs(elapsed);
 }
 
 bool closeIfAsked(RuvOCsdRecord* record) {

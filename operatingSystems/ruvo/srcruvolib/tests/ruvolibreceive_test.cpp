@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 namespace ruvolibreceive_test {
 
@@ -80,6 +81,19 @@ TEST_F(RuvolibReceive, TimeLimitEndsAnEmptyReceive) {
   errno = 0;
   EXPECT_EQ(ruvo__receive(me_, nullptr, nullptr), -1);
   EXPECT_EQ(errno, EINVAL);
+}
+
+// An idle server waits up to a second in one pass: a limit asked for late in
+// that wait still runs its whole length from the request.
+TEST_F(RuvolibReceive, ATimeLimitAskedForAfterTheServerWaitedIdleRunsItsWholeLength) {
+  for (int idleMs : {300, 600}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
+    void* signal = reinterpret_cast<void*>(1);
+    const auto start = Clock::now();
+    EXPECT_EQ(ruvo__receive_w_tmo(me_, &signal, 150, nullptr), 0);
+    EXPECT_EQ(signal, nullptr);
+    EXPECT_GE(msSince(start), 140) << "after " << idleMs << " ms idle";
+  }
 }
 
 TEST_F(RuvolibReceive, TimeoutsComeBackInOrderOfExpiry) {
