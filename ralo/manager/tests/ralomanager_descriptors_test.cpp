@@ -2,8 +2,6 @@
 
 #include "support/raloproxy.h"
 
-#include "RaloCtrlC.h"
-#include "RaloCtrlMainC.h"
 #include "RaloXOsConC.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +19,6 @@ const int kHighDescriptor = 3000;
 struct ConsoleC : RaloXOsConC {
     using RaloXOsConC::setSockets;
 };
-
-// The manager's echo, awaited with patience: true when it came.
-bool echoed() {
-    RaloCtrlCmdS record = {RaloCtrlCmdMinLen, RaloCtrlCmdMan1Test40};
-    RaloCtrlCmdS* head = &record;
-    if (RaloCtrlManagerCtrl->SendCmd(&head) != 0) return false;
-    RaloCtrlCmdBufS answer{};
-    RaloCtrlCmdS* into = &answer.head;
-    for (int waited = 0; waited < 10000; waited += 5) {
-        if (RaloCtrlManagerCtrl->RecvCmd(&into) == 0) return answer.head.cmd == RaloCtrlCmdMan2Test41;
-        usleep(5000);
-    }
-    return false;
-}
 
 TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsLeftOutAndTheManagerGoesOn) {
     raloproxy__start();
@@ -56,10 +40,10 @@ TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsLeftOutAndTheMana
     ralotest__clearTraces();
     ConsoleC::setSockets(kHighDescriptor, -1);
     ASSERT_EQ(2, write(pair[1], "h\n", 2));
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(echoed()) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(raloproxy__echoed()) << i;
     EXPECT_EQ(1, raloproxy__waitTraces("descriptor 3000 >= FD_SETSIZE=1024: not watched", 1));
     ConsoleC::setSockets(consoleRead, consoleWrite);
-    EXPECT_TRUE(echoed());
+    EXPECT_TRUE(raloproxy__echoed());
     close(kHighDescriptor);
     close(pair[0]);
     close(pair[1]);

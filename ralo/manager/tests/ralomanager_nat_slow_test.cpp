@@ -4,37 +4,56 @@
 #include "support/raloproxy.h"
 
 #include "RaloCtrlC.h"
+#include "RaloCtrlMainC.h"
 #include "srtppeer.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <vector>
 
 namespace ralomanager_nat_slow_test {
 
 const std::uint32_t natSsrc = 0x4A3B2C1D;
+const std::uint32_t relayedSsrc = 0x51;
 
-// 64 zero bytes, or in mode 2 an RTP header of payload type 20.
-bool isNatPacket(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() == 64) {
-        for (unsigned char byte : bytes) {
-            if (byte != 0) return false;
-        }
-        return true;
-    }
-    return bytes.size() == 12 && bytes[1] == 0x14 &&
-           ((bytes[8] << 24) | (bytes[9] << 16) | (bytes[10] << 8) | bytes[11]) == static_cast<int>(natSsrc);
+std::uint32_t bigEndian(const std::vector<unsigned char>& bytes, unsigned at) {
+    return static_cast<std::uint32_t>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
 }
 
-// Whether a NAT opening packet arrived among what is waiting now.
-bool shotArrived(const PartyC& party) {
-    bool shot = false;
-    for (std::vector<unsigned char> got = party.receive(0); !got.empty(); got = party.receive(0)) {
-        shot = shot || isNatPacket(got);
+// Reads what the party got until the relayed packet of the sequence has
+// come (0: only what waits now, or comes within waitMs), keeping the
+// heartbeat that each NAT opening packet carries; false when the relayed
+// packet did not come.
+bool collect(const PartyC& party, std::vector<unsigned>& shots, std::uint16_t relayed = 0, int waitMs = 0) {
+    for (;;) {
+        const std::vector<unsigned char> got = party.receive(relayed != 0 ? 30000 : waitMs);
+        if (got.empty()) return relayed == 0;
+        if (got.size() == 12 && got[1] == 0x14 && bigEndian(got, 8) == natSsrc) {
+            shots.push_back(static_cast<unsigned>(got[2] << 8 | got[3]));
+        } else if (relayed != 0 && got.size() > 12 && bigEndian(got, 8) == relayedSsrc &&
+                   (got[2] << 8 | got[3]) == relayed) {
+            return true;
+        }
     }
-    return shot;
+}
+
+// The endpoint's worker takes a test record (90, through the manager) after
+// every record it was sent before, a heartbeat's NAT shots and counter
+// request included; its trace shows when.
+void workerCaughtUp(std::uint32_t portRef, std::uint32_t channel) {
+    const int before = ralotest__countTraces("EndPointTestData");
+    RaloCtrlCmdMan1EndPointTestDataS record{};
+    record.head = {sizeof record, RaloCtrlCmdMan1EndPointTestData};
+    record.portRef = portRef;
+    record.channel = channel;
+    RaloCtrlCmdS* head = &record.head;
+    ASSERT_EQ(RaloCtrlManagerCtrl->SendCmd(&head), 0);
+    raloproxy__answer(RaloCtrlCmdMan2EndPointTestData);
+    ASSERT_GT(raloproxy__waitTraces("EndPointTestData", before + 1), before);
+}
+
+int startsTaken() {
+    return ralotest__countTraces("SocketRecvStart index=") + ralotest__countTraces("SocketRecvReStart index=");
 }
 
 TEST(NatShotTest, OnlyReceivingUnitShootsEveryNineteenHeartbeatsAfterItsSilentShots) {
@@ -46,6 +65,14 @@ TEST(NatShotTest, OnlyReceivingUnitShootsEveryNineteenHeartbeatsAfterItsSilentSh
     raloproxy__openBoth(500, 1, localA, a);
     raloproxy__openBoth(500, 2, localB, b);
     raloproxy__connect(true, true, 500, 2, 500, 1);
+    // In a loop pass the manager takes a command of its own socket first,
+    // then one record of each worker's socket. So once the workers have
+    // answered every start and the manager has taken the answers, an echo
+    // after A's worker caught up with a heartbeat has the counters of that
+    // heartbeat taken before the next heartbeat.
+    workerCaughtUp(500, 1);
+    workerCaughtUp(500, 2);
+    EXPECT_EQ(raloproxy__waitTraces("ret  SocketRecvStart", startsTaken()), startsTaken());
     // Both are silent for the first heartbeats; from the third on, a sends
     // into A every heartbeat and A's slot sends it out on B's socket to b,
     // while nothing goes out on A's socket. A's shots leave on B's socket
@@ -55,29 +82,27 @@ TEST(NatShotTest, OnlyReceivingUnitShootsEveryNineteenHeartbeatsAfterItsSilentSh
     const unsigned silentUntil = 2;
     for (unsigned count = 1; count <= 44; ++count) {
         if (count > silentUntil) {
-            a.sendTo(localA, srtpPeerRtpPacket(0x51, static_cast<std::uint16_t>(count), count * 160u,
-                                               std::vector<unsigned char>(160, 0x5A)));
-            // The packet is counted before the counter request that follows.
-            usleep(50000);
+            const auto sequence = static_cast<std::uint16_t>(count);
+            a.sendTo(localA, srtpPeerRtpPacket(relayedSsrc, sequence, count * 160u, std::vector<unsigned char>(160, 0x5A)));
+            // Relayed, so counted before the counter request that follows.
+            ASSERT_TRUE(collect(b, shotsOfA, sequence)) << count;
         }
         ASSERT_EQ(RaloCtrlC::HeartBeat(0, count), 0);
         raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
-        // The workers' counters reach the manager before the next heartbeat.
-        usleep(200000);
-        if (shotArrived(b)) shotsOfA.push_back(count);
-        if (shotArrived(a)) shotsOfB.push_back(count);
+        workerCaughtUp(500, 1);
+        ASSERT_TRUE(raloproxy__echoed()) << count;
+        collect(a, shotsOfB);
     }
-    std::vector<unsigned> silentShots;
-    std::vector<unsigned> laterShots;
-    for (unsigned count : shotsOfA) (count <= silentUntil + 3 ? silentShots : laterShots).push_back(count);
-    ASSERT_FALSE(silentShots.empty());
-    EXPECT_EQ(silentShots.front(), 2u);
-    const unsigned last = silentShots.back();
-    EXPECT_EQ(laterShots, (std::vector<unsigned>{last + 19, last + 38}));
-    // B's socket sends: B shoots only while it was silent.
-    ASSERT_FALSE(shotsOfB.empty());
-    EXPECT_EQ(shotsOfB.front(), 2u);
-    EXPECT_LE(shotsOfB.back(), silentUntil + 3);
+    // Once B's worker caught up too, every shot is sent; one that must not
+    // come is given a moment to arrive all the same.
+    workerCaughtUp(500, 2);
+    collect(b, shotsOfA, 0, 200);
+    collect(a, shotsOfB, 0, 200);
+    // A shoots at the second and the third heartbeat (the packet sent before
+    // the third is reported only with it), then every 19 heartbeats;
+    // B's socket sends, so B shoots only while it was silent.
+    EXPECT_EQ(shotsOfA, (std::vector<unsigned>{silentUntil, silentUntil + 1, silentUntil + 20, silentUntil + 39}));
+    EXPECT_EQ(shotsOfB, (std::vector<unsigned>{silentUntil, silentUntil + 1}));
     raloproxy__free(500, 1);
     raloproxy__free(500, 2);
 }

@@ -1,6 +1,7 @@
 #include "raloproxy.h"
 
 #include "RaloCtrlC.h"
+#include "RaloCtrlMainC.h"
 #include "RaloCtrlWManC.h"
 #include "RaloEnvC.h"
 #include "raloTestSupport.h"
@@ -52,6 +53,19 @@ std::uint32_t raloproxy__word(const RaloCtrlCmdBufS& record, unsigned offset) {
     std::uint32_t value = 0;
     std::memcpy(&value, reinterpret_cast<const unsigned char*>(&record) + offset, sizeof value);
     return value;
+}
+
+bool raloproxy__echoed() {
+    RaloCtrlCmdS record = {RaloCtrlCmdMinLen, RaloCtrlCmdMan1Test40};
+    RaloCtrlCmdS* head = &record;
+    if (RaloCtrlManagerCtrl->SendCmd(&head) != 0) return false;
+    RaloCtrlCmdBufS answer{};
+    RaloCtrlCmdS* into = &answer.head;
+    for (int waited = 0; waited < 10000; waited += 5) {
+        if (RaloCtrlManagerCtrl->RecvCmd(&into) == 0) return answer.head.cmd == RaloCtrlCmdMan2Test41;
+        usleep(5000);
+    }
+    return false;
 }
 
 std::uint16_t raloproxy__freePort() {

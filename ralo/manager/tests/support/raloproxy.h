@@ -24,6 +24,8 @@ int raloproxy__waitTraces(const std::string& part, int count, int timeoutMs = 30
 // The next answer of the reply queue; fails the test when its code differs.
 RaloCtrlCmdBufS raloproxy__answer(std::uint32_t code);
 std::uint32_t raloproxy__word(const RaloCtrlCmdBufS& record, unsigned offset);
+// The manager's echo (code 40), awaited with patience: true when it came.
+bool raloproxy__echoed();
 // A UDP port on loopback that nothing uses at the moment.
 std::uint16_t raloproxy__freePort();
 
