@@ -87,14 +87,12 @@ undefined_named_tests=(-R "${address_left_out[1]}" -LE "${address_left_out[0]}")
 undefined_targets='^(ruvo|osel[a-z]*program|osel[a-z]*_.*tests?|ruvolib_tests|fenx_tests)$'
 # ThreadSanitizer. Left out: the POSIX timer tests (glibc runs SIGEV_THREAD
 # callbacks on a thread of its own that ThreadSanitizer never saw start, and
-# crashes there), the join-limit abort (it cancels a thread inside
-# pthread_join, which ThreadSanitizer cannot follow), and one DSP memory read
-# whose answers did not come within its minute once on a loaded machine,
-# without a report; not yet looked into.
+# crashes there) and the join-limit abort (it cancels a thread inside
+# pthread_join, which ThreadSanitizer cannot follow).
 # Its targets are test programs alone: each brings the programs its tests
 # start (RUNS of osel_add_tests).
 thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager)(_slow)?|brol|(swi[a-z]*|tdmendpoints|ma[a-z]*)(_slow)?|ipmedia|waveplayer|ralo(base|ctrl|srtp|payload|worker|manager|cont)(_slow)?)$'
-              -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$|DspMaintenanceTest\.MemoryReadsComeInChunksOf8192WordsFromTheAddressOrTheDpiBuffer$)')
+              -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$)')
 thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|swi[a-z]*|tdmendpoints|ipmedia|waveplayer|ma[a-z]*|ralo(base|ctrl|srtp|payload|worker|manager|cont))_.*tests?)$'
 
 # The builds after the first, then the ThreadSanitizer tests, in the

@@ -518,6 +518,11 @@ std::vector<DspPeerCommandS> DspDriverPeerC::commands() const {
   return commands_;
 }
 
+size_t DspDriverPeerC::commandCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commands_.size();
+}
+
 std::vector<DspPeerCommandS> DspDriverPeerC::commandsOf(uint8_t dsp) const {
   std::vector<DspPeerCommandS> out;
   for (const DspPeerCommandS& command : commands())

@@ -126,6 +126,8 @@ class DspDriverPeerC {
   void setLoadAnswer(int delayMs, bool success);
 
   std::vector<DspPeerCommandS> commands() const;
+  // How many commands came so far, without copying them.
+  size_t commandCount() const;
   std::vector<DspPeerCommandS> commandsOf(uint8_t dsp) const;
   std::vector<DspPeerEventS> events() const;
   std::vector<DspPeerEventS> eventsOf(const std::string& what) const;

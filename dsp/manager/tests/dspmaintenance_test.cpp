@@ -76,6 +76,19 @@ protected:
     {
         return board_->exchange().waitFor("crDspMonProc", sigNo, count, limitMs);
     }
+    // Waits for the answers of a memory read as long as the manager goes on
+    // reading: it makes a round trip to the DSP per word, and ten thousand of
+    // them under a sanitizer on a loaded machine may take well over a
+    // minute, so the limit runs anew with each command the DSP gets.
+    bool waitMonitorWhileReading(uint32_t sigNo, size_t count, int stillMs = 30000) const
+    {
+        for (size_t commands = board_->dsps().commandCount(); !waitMonitor(sigNo, count, stillMs);) {
+            const size_t now = board_->dsps().commandCount();
+            if (now == commands) return false;
+            commands = now;
+        }
+        return true;
+    }
     // The DSP id, kind, active and in-use flags the stand-in reads through
     // the addresses of a resource list, one "dsp.kind.active.inUse" each.
     std::vector<std::string> readThrough(const ExsimBytes& list)
@@ -145,7 +158,7 @@ TEST_F(DspMaintenanceTest, MemoryReadsComeInChunksOf8192WordsFromTheAddressOrThe
         const size_t before = monitor(memoryRead).size();
         const size_t commandsBefore = memoryCommands(board_->dsps().commandsOf(1)).size();
         board_->send(manager_, readRequest(1, c.address, c.count, c.kind));
-        ASSERT_TRUE(waitMonitor(memoryRead, before + c.chunks.size(), 60000)) << c.name;
+        ASSERT_TRUE(waitMonitorWhileReading(memoryRead, before + c.chunks.size())) << c.name;
         const std::vector<ExsimBytes> answers = monitor(memoryRead);
         for (size_t i = 0; i < c.chunks.size(); ++i) {
             const ExsimBytes& answer = answers[before + i];
