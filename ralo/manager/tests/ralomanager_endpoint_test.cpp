@@ -38,8 +38,11 @@ const EndPointCaseS endPointCases[] = {
          raloproxy__waitTraces("SocketRecvStart index=", 1);
          ralotest__clearTraces();
          raloproxy__openChecked(false, portRef, 1, local, a);
-         raloproxy__waitTraces(reconciled(portRef, 1), 1);
-         usleep(200000);
+         // The manager has reconciled the endpoint, and its worker taken
+         // whatever came of that.
+         ASSERT_TRUE(raloproxy__echoed());
+         raloproxy__workerCaughtUp(portRef, 1);
+         EXPECT_EQ(ralotest__countTraces(reconciled(portRef, 1)), 1);
          EXPECT_EQ(ralotest__countTraces(restartLine), 0);
          raloproxy__free(portRef, 1);
      }},
@@ -78,9 +81,13 @@ const EndPointCaseS endPointCases[] = {
          raloproxy__alloc(portRef, 1);
          raloproxy__alloc(portRef, 2);
          raloproxy__openChecked(false, portRef, 1, localA, a);
+         // The start has no target either.
+         raloproxy__workerCaughtUp(portRef, 1);
          ralotest__clearTraces();
          raloproxy__connect(true, false, portRef, 2, portRef, 1);
-         EXPECT_EQ(raloproxy__waitTraces("sendSocket=xxxx", 1), 1);
+         ASSERT_TRUE(raloproxy__echoed());
+         raloproxy__workerCaughtUp(portRef, 1);
+         EXPECT_EQ(ralotest__countTraces("sendSocket=xxxx"), 1);
          a.sendTo(localA, packet(1));
          EXPECT_TRUE(b.receive(200).empty());
          // The target's socket comes with its own open; the source follows.
@@ -99,12 +106,13 @@ const EndPointCaseS endPointCases[] = {
          }
          raloproxy__connect(true, false, portRef, 2, portRef, 1);
          raloproxy__connect(true, false, portRef, 3, portRef, 2);
-         raloproxy__waitTraces(reconciled(portRef, 2), 1);
+         ASSERT_TRUE(raloproxy__echoed());
          ralotest__clearTraces();
          PartyC other;
          raloproxy__openChecked(true, portRef, 3, locals[2], other);
-         EXPECT_EQ(raloproxy__waitTraces(reconciled(portRef, 2), 1), 1);
-         usleep(200000);
+         // The manager reconciles after the answer, before the next command.
+         ASSERT_TRUE(raloproxy__echoed());
+         EXPECT_EQ(ralotest__countTraces(reconciled(portRef, 2)), 1);
          EXPECT_EQ(ralotest__countTraces(reconciled(portRef, 3)), 1);
          EXPECT_EQ(ralotest__countTraces(reconciled(portRef, 1)), 0);
          for (std::uint32_t channel = 1; channel <= 3; ++channel) raloproxy__free(portRef, channel);
@@ -150,6 +158,9 @@ const EndPointCaseS endPointCases[] = {
          const std::uint16_t localC = raloproxy__freePort();
          raloproxy__alloc(portRef, 3);
          raloproxy__openChecked(true, portRef, 3, localC, c);
+         // Until its worker takes the restart, 1 still sends on 2's socket,
+         // which stays open for that.
+         raloproxy__workerCaughtUp(portRef, 1);
          for (std::uint16_t sequence = 2; sequence < 6; ++sequence) a.sendTo(localA, packet(sequence));
          EXPECT_TRUE(b.receive(300).empty());
          EXPECT_TRUE(c.receive(300).empty());
@@ -173,6 +184,7 @@ const EndPointCaseS endPointCases[] = {
          // The next endpoint may well get the deleted one's memory.
          raloproxy__openBoth(portRef, 4, localE, e);
          raloproxy__openChecked(false, portRef, 1, localA, a);
+         raloproxy__workerCaughtUp(portRef, 1);
          for (std::uint16_t sequence = 1; sequence < 4; ++sequence) a.sendTo(localA, packet(sequence));
          EXPECT_TRUE(e.receive(300).empty());
          EXPECT_TRUE(b.receive(0).empty());

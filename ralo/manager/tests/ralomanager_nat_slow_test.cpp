@@ -4,7 +4,6 @@
 #include "support/raloproxy.h"
 
 #include "RaloCtrlC.h"
-#include "RaloCtrlMainC.h"
 #include "srtppeer.h"
 
 #include <gtest/gtest.h>
@@ -37,21 +36,6 @@ bool collect(const PartyC& party, std::vector<unsigned>& shots, std::uint16_t re
     }
 }
 
-// The endpoint's worker takes a test record (90, through the manager) after
-// every record it was sent before, a heartbeat's NAT shots and counter
-// request included; its trace shows when.
-void workerCaughtUp(std::uint32_t portRef, std::uint32_t channel) {
-    const int before = ralotest__countTraces("EndPointTestData");
-    RaloCtrlCmdMan1EndPointTestDataS record{};
-    record.head = {sizeof record, RaloCtrlCmdMan1EndPointTestData};
-    record.portRef = portRef;
-    record.channel = channel;
-    RaloCtrlCmdS* head = &record.head;
-    ASSERT_EQ(RaloCtrlManagerCtrl->SendCmd(&head), 0);
-    raloproxy__answer(RaloCtrlCmdMan2EndPointTestData);
-    ASSERT_GT(raloproxy__waitTraces("EndPointTestData", before + 1), before);
-}
-
 int startsTaken() {
     return ralotest__countTraces("SocketRecvStart index=") + ralotest__countTraces("SocketRecvReStart index=");
 }
@@ -70,8 +54,8 @@ TEST(NatShotTest, OnlyReceivingUnitShootsEveryNineteenHeartbeatsAfterItsSilentSh
     // answered every start and the manager has taken the answers, an echo
     // after A's worker caught up with a heartbeat has the counters of that
     // heartbeat taken before the next heartbeat.
-    workerCaughtUp(500, 1);
-    workerCaughtUp(500, 2);
+    raloproxy__workerCaughtUp(500, 1);
+    raloproxy__workerCaughtUp(500, 2);
     EXPECT_EQ(raloproxy__waitTraces("ret  SocketRecvStart", startsTaken()), startsTaken());
     // Both are silent for the first heartbeats; from the third on, a sends
     // into A every heartbeat and A's slot sends it out on B's socket to b,
@@ -89,13 +73,13 @@ TEST(NatShotTest, OnlyReceivingUnitShootsEveryNineteenHeartbeatsAfterItsSilentSh
         }
         ASSERT_EQ(RaloCtrlC::HeartBeat(0, count), 0);
         raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
-        workerCaughtUp(500, 1);
+        raloproxy__workerCaughtUp(500, 1);
         ASSERT_TRUE(raloproxy__echoed()) << count;
         collect(a, shotsOfB);
     }
     // Once B's worker caught up too, every shot is sent; one that must not
     // come is given a moment to arrive all the same.
-    workerCaughtUp(500, 2);
+    raloproxy__workerCaughtUp(500, 2);
     collect(b, shotsOfA, 0, 200);
     collect(a, shotsOfB, 0, 200);
     // A shoots at the second and the third heartbeat (the packet sent before

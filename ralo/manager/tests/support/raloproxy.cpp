@@ -68,6 +68,18 @@ bool raloproxy__echoed() {
     return false;
 }
 
+void raloproxy__workerCaughtUp(std::uint32_t portRef, std::uint32_t channel) {
+    const int before = ralotest__countTraces("EndPointTestData");
+    RaloCtrlCmdMan1EndPointTestDataS record{};
+    record.head = {sizeof record, RaloCtrlCmdMan1EndPointTestData};
+    record.portRef = portRef;
+    record.channel = channel;
+    RaloCtrlCmdS* head = &record.head;
+    ASSERT_EQ(RaloCtrlManagerCtrl->SendCmd(&head), 0);
+    raloproxy__answer(RaloCtrlCmdMan2EndPointTestData);
+    ASSERT_GT(raloproxy__waitTraces("EndPointTestData", before + 1), before);
+}
+
 std::uint16_t raloproxy__freePort() {
     PartyC probe;
     return probe.port();

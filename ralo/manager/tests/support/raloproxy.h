@@ -26,6 +26,10 @@ RaloCtrlCmdBufS raloproxy__answer(std::uint32_t code);
 std::uint32_t raloproxy__word(const RaloCtrlCmdBufS& record, unsigned offset);
 // The manager's echo (code 40), awaited with patience: true when it came.
 bool raloproxy__echoed();
+// The worker of an endpoint with a socket has taken every record sent to
+// it before: a test record (90) goes behind them, and its trace shows when
+// the worker took it.
+void raloproxy__workerCaughtUp(std::uint32_t portRef, std::uint32_t channel);
 // A UDP port on loopback that nothing uses at the moment.
 std::uint16_t raloproxy__freePort();
 
