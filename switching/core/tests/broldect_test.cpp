@@ -211,11 +211,14 @@ class BrolDect : public BrolCallsTest {
     return {255, 255, 0};
   }
 
-  // The DSP's queue drained.
-  // Until the DSP's queue has drained: its commands come one at a time, so
-  // a while without a new one (a slow machine takes longer for each).
-  void settle() const
+  // Until the DSP's queue has drained: the switching process has handled
+  // every request sent before (its DSP calls wait for their answers) and
+  // the DSP manager has no command left for its DSPs; then, for what a
+  // timer sends, a while without a new command.
+  void settle()
   {
+    barrier();
+    ASSERT_TRUE(dsps_->awaitQuiet()) << "the manager's commands come to rest";
     size_t seen = dsps_->commands().size();
     Clock::time_point quietSince = Clock::now();
     const Clock::time_point end = quietSince + std::chrono::seconds(30);
