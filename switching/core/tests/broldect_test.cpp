@@ -342,7 +342,7 @@ TEST_F(BrolDect, APcmCallRunsThroughAConversionChannelAndTheDspWhichIsUpdated512
   EXPECT_EQ(updates.front().words[0], 0xA600u | 0x9000u) << "the analog partner's echo word, soft mute at first";
   // The DSP manager answers once a command is queued, so the timer runs
   // from the request, not from the command's arrival at the DSP.
-  ASSERT_TRUE(dsps_->waitFor([&] { return dect(updateOpcode, last.at).size() == 1; }, 2000));
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(updateOpcode, last.at).size() == 1; }, brolTestPatienceMs));
   const DspPeerCommandS mute = dect(updateOpcode, last.at).front();
   const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - callStart_).count());
   EXPECT_GE(ms, 512);
@@ -413,7 +413,7 @@ TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMute
       if (c.words[0] != 0 && (c.words[0] & softMute) != softMute) out.push_back(c);
     return out;
   };
-  ASSERT_TRUE(dsps_->waitFor([&] { return !muteUpdates().empty(); }, 2000));
+  ASSERT_TRUE(dsps_->waitFor([&] { return !muteUpdates().empty(); }, brolTestPatienceMs));
   const DspPeerCommandS mute = muteUpdates().front();
   const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - reset).count());
   EXPECT_GE(ms, 512) << "timed from the reset, not from the connect before it";
@@ -535,7 +535,7 @@ TEST_F(BrolDect, DtmfTowardsTheNetworkPlaysIntoTheHandsetsSlotWhileItsSendingIsC
   const Clock::time_point before = Clock::now();
   const ExsimBytes job = digitFiveTowardTheNetwork();
   send(swi_, job);
-  ASSERT_EQ(receive(0x2B03, 3000).size(), 32u) << "the job's done report";
+  ASSERT_EQ(receive(0x2B03, brolTestPatienceMs).size(), 32u) << "the job's done report";
   settle();
   std::vector<DspPeerCommandS> signs;
   for (const DspPeerCommandS& c : dsps_->commands())
@@ -569,7 +569,8 @@ TEST_F(BrolDect, ATonePlaysThroughTheConversionWithThePartnersEchoWord)
     ASSERT_TRUE(dsps_->waitFor([&] {
       return dect(updateOpcode, before).size() == 2 && !dect(setUpOpcode, before).empty() &&
              pcmInputsFrom({0, 9, 0}, before) > 0;
-    }, 2000)) << "the conversion, its control word, the tone bank's slot as its PCM input and the timer's update";
+    }, brolTestPatienceMs))
+        << "the conversion, its control word, the tone bank's slot as its PCM input and the timer's update";
     settle();
     const auto updates = dect(updateOpcode, before);
     ASSERT_EQ(updates.size(), 2u);
@@ -799,7 +800,7 @@ TEST_F(BrolDect, AToneWithoutADectChannelLeftIsRefusedAndHoldsNothing)
   ASSERT_FALSE(refused.failure.empty()) << "every tone connected";
   EXPECT_EQ(refused.handset, 100u + dectChannels());
   EXPECT_EQ(broltest__net32(refused.failure, errorAt), 44u);
-  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(refused.reports, 20170).empty(); }, 2000))
+  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(refused.reports, 20170).empty(); }, brolTestPatienceMs))
       << "no DECT resource";
   expectNothingHeld(refused);
 }
@@ -822,7 +823,7 @@ TEST_F(BrolDectManyChannels, AConnectRefusedForWantOfAVirtualSlotHoldsNothing)
   ASSERT_FALSE(refused.failure.empty()) << "every tone connected";
   EXPECT_EQ(refused.handset, 100u + 30) << "a DSP's 32 virtual slots, two of them reserved";
   EXPECT_EQ(broltest__net32(refused.failure, errorAt), 44u);
-  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(refused.reports, 20326).empty(); }, 2000))
+  EXPECT_TRUE(broltest__eventually([&] { return !reportsSince(refused.reports, 20326).empty(); }, brolTestPatienceMs))
       << "no virtual slot for the conversion";
   EXPECT_TRUE(reportsSince(refused.reports, 20170).empty()) << "the DECT channel was there";
   expectNothingHeld(refused);
