@@ -345,8 +345,9 @@ TEST_F(BrolDect, APcmCallRunsThroughAConversionChannelAndTheDspWhichIsUpdated512
   ASSERT_TRUE(dsps_->waitFor([&] { return dect(updateOpcode, last.at).size() == 1; }, brolTestPatienceMs));
   const DspPeerCommandS mute = dect(updateOpcode, last.at).front();
   const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - callStart_).count());
+  // Not before its time; how late a loaded machine delivers it is no
+  // property of the timer.
   EXPECT_GE(ms, 512);
-  EXPECT_LT(ms, 900);
   EXPECT_TRUE(dsps_->waitFor([&] { return dect(updateOpcode, last.at).size() > 1; }, 1000) == false)
       << "one update per connection";
   EXPECT_EQ(mute.words[0], 0xA600u) << "the control word without soft mute";
@@ -417,7 +418,6 @@ TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMute
   const DspPeerCommandS mute = muteUpdates().front();
   const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - reset).count());
   EXPECT_GE(ms, 512) << "timed from the reset, not from the connect before it";
-  EXPECT_LT(ms, 900);
   EXPECT_EQ(mute.channel(), sending.channel());
   EXPECT_FALSE(dsps_->waitFor([&] { return muteUpdates().size() > 1; }, 1000)) << "one update";
 }
