@@ -30,7 +30,9 @@ void oselphantom__forSenderOf(void* sig) {
     OselNoCancel noCancel;
     sender = ruvo__sender(linx, &sig);
   }
-  if (sender == 0 || td_getThreadDataFromSpid(sender) != nullptr) return;
+  // A phantom in the making is listed before it has its thread id; its
+  // maker holds the creation lock until it has, so wait there for it.
+  if (sender == 0 || td_getTidFromSpid(sender) != 0) return;
   oselthread__lockPhantomCreation();
   if (td_getThreadDataFromSpid(sender) != nullptr || oselsignal__number(sig) == oselSigCleanup) {
     oselthread__unlockPhantomCreation();

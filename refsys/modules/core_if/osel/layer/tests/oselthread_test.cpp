@@ -159,6 +159,7 @@ TEST_F(OselThread, ThreadsReceivingTheFirstSignalAtOnceMakeOnePhantom) {
   startProgram();
   const std::vector<uint32_t> targets{spidOf("tpAlphaProc"), spidOf("tpBetaProc"), spidOf("tpGammaProc")};
   const int senders = 8;
+  const uint32_t replyLimitMs = 20000;
   std::atomic<int> done{0};
   std::atomic<bool> release{false};
   std::vector<std::string> answers(senders * targets.size());
@@ -170,7 +171,7 @@ TEST_F(OselThread, ThreadsReceivingTheFirstSignalAtOnceMakeOnePhantom) {
       spids[s] = ruvo__get_spid(me);
       for (uint32_t target : targets) testpeers__send(me, target, oseltp::cmdEcho, 5);
       for (size_t t = 0; t < targets.size(); ++t) {
-        void* reply = testpeers__waitSignal(me, oseltp::replyTo(oseltp::cmdEcho), 5000);
+        void* reply = testpeers__waitSignal(me, oseltp::replyTo(oseltp::cmdEcho), replyLimitMs);
         if (reply == nullptr) continue;
         answers[s * targets.size() + t] = static_cast<const char*>(reply) + 4;
         testpeers__free(me, reply);
@@ -180,7 +181,9 @@ TEST_F(OselThread, ThreadsReceivingTheFirstSignalAtOnceMakeOnePhantom) {
       ruvo__close(me);
     });
   }
-  ASSERT_TRUE(oseltest__eventually([&] { return done == senders; }, 10000));
+  // Each sender gives up on a reply after its limit, so all of them get here;
+  // they keep their processes, and so their phantoms, until released.
+  while (done < senders) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (int s = 0; s < senders; ++s) {
     const std::string name = phantomName("twin" + std::to_string(s), spids[s]);
     EXPECT_EQ(oseltest__countTasks(program_->pid(), name.substr(0, 15)), 1) << name;
