@@ -10,8 +10,7 @@
 # The first build has the cores first; the others (ThreadSanitizer, then
 # UndefinedBehaviorSanitizer alone and the fuzz harnesses) run at the lowest
 # priority beside it and beside the tests, which mostly wait on sockets and
-# timers; on more than two cores the ThreadSanitizer build shares the cores
-# with the first evenly. The ThreadSanitizer tests start as soon as their build is done,
+# timers. The ThreadSanitizer tests start as soon as their build is done,
 # beside the first tests, so that the long ones of both overlap. Prints the
 # time of each step at the end.
 # Usage: ./test.sh [extra ctest arguments of the first run]
@@ -25,18 +24,8 @@ ulimit -c 0
 status=0
 jobs=$(nproc)
 # Tests wait far more than they compute: several per core keep the cores
-# busy, and each test allows for a loaded machine. On two cores the later
-# builds take only what the first build and its tests leave; on more, CPU
-# is what runs short (a virtual machine's test costs more CPU the more cores
-# it spreads over), so the first tests run two per core and the
-# ThreadSanitizer build, whose tests end the run, shares the cores evenly.
-if [ "$jobs" -gt 2 ]; then
-  test_jobs=$((2 * jobs))
-  thread_build_niceness=0
-else
-  test_jobs=$((3 * jobs))
-  thread_build_niceness=19
-fi
+# busy, and each test allows for a loaded machine.
+test_jobs=$((3 * jobs))
 sanitizer_options=halt_on_error=1:print_stacktrace=1
 # The sanitizer builds are only run, never debugged: line tables are enough
 # for their reports, and -O1 keeps the stacks readable.
@@ -60,22 +49,19 @@ run_tests() {
   ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error "$@"
 }
 
-# at_niceness N COMMAND...: runs COMMAND at niceness N (19 the lowest
-# priority).
-at_niceness() {
-  renice -n "$1" -p "$BASHPID" >/dev/null
-  shift
+# lowest_priority COMMAND...: runs COMMAND at the lowest priority.
+lowest_priority() {
+  renice -n 19 -p "$BASHPID" >/dev/null
   "$@"
 }
 
 # build_in DIR REGEX EXCLUDE [cmake arguments]: builds the targets whose
 # names match REGEX but not EXCLUDE (none when it is empty) at the lowest
-# priority, or at niceness $build_niceness when set, its output in
-# DIR/build.log, shown when it fails.
+# priority, its output in DIR/build.log, shown when it fails.
 build_in() {
   local dir=$1
   mkdir -p "$dir"
-  if ! (at_niceness "${build_niceness:-19}" timed "build $dir" setup_build_targets "$@") >"$dir/build.log" 2>&1; then
+  if ! (lowest_priority timed "build $dir" setup_build_targets "$@") >"$dir/build.log" 2>&1; then
     cat "$dir/build.log"
     echo "test.sh: the build in $dir failed" >&2
     return 1
@@ -119,13 +105,13 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
 # machine.
 (
   set +e
-  build_niceness=$thread_build_niceness build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
+  build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
   thread_built=$?
   (
     build_in build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
     echo $? >"$stages/build-undefined"
     mkdir -p build-fuzz
-    (at_niceness 19 timed "build build-fuzz" ./scripts/fuzz.sh --build) >build-fuzz/build.log 2>&1
+    (lowest_priority timed "build build-fuzz" ./scripts/fuzz.sh --build) >build-fuzz/build.log 2>&1
     echo $? >"$stages/build-fuzz"
   ) &
   if [ $thread_built = 0 ]; then
