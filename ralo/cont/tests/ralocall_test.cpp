@@ -7,6 +7,7 @@
 #include "OsLibDeviceSynchFacadeC.h"
 #include "RaloAsynchFacadeC.h"
 #include "srtppeer.h"
+#include "support/oselTestProgram.h"
 #include "udpparty.h"
 
 namespace ralocall_test {
@@ -148,6 +149,10 @@ TEST_F(RaloCallTest, StoppedProxyGivesFalseAfterTheLimitAndARestartedOneIsFound)
 
     RaloProgramC restarted;
     ASSERT_TRUE(restarted.start());
+    // As in SetUp: the facade's limit is shorter than a sanitized start of
+    // the workers.
+    ASSERT_TRUE(oseltest__eventually(
+        [&] { return restarted.ramlog().find("[RALO] (RaloCtrlC::Start() == true)") != std::string::npos; }, 30000));
     EXPECT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
     unsigned short channels = 9;
     EXPECT_TRUE(RaloAsynchFacadeC::sendGetNoOfActiveChannels(&channels));

@@ -48,7 +48,7 @@ class SwiMonFiles : public SwiMonBrolTest {
     failure[11] = static_cast<uint8_t>(last % 100);
     send(monitor_, failure);
     const std::string barrier = "error " + std::to_string(last % 100) + " (CrConErrorC::SwitchingError)";
-    EXPECT_NE(readUntil(client, barrier, 15000).find(barrier), std::string::npos);
+    EXPECT_NE(readUntil(client, barrier).find(barrier), std::string::npos);
   }
 
   void put(const std::string& name, const std::string& content)

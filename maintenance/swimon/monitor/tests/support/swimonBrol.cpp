@@ -168,7 +168,7 @@ int SwiMonBrolTest::session()
   type(fd, "admin\r");
   readUntil(fd, "Password: ");
   type(fd, "secret\r");
-  if (readUntil(fd, "Your choice, please: ", 10000).find("Your choice, please: ") == std::string::npos) {
+  if (readUntil(fd, "Your choice, please: ").find("Your choice, please: ") == std::string::npos) {
     close(fd);
     return -1;
   }
