@@ -24,15 +24,8 @@ ulimit -c 0
 status=0
 jobs=$(nproc)
 # Tests wait far more than they compute: several per core keep the cores
-# busy, and each test allows for a loaded machine. Two per core on more than
-# two cores, where CPU runs short first: on a virtual machine a test costs
-# more CPU the more cores the run spreads over, and what the first tests
-# leave goes to the ThreadSanitizer build beside them.
-if [ "$jobs" -gt 2 ]; then
-  test_jobs=$((2 * jobs))
-else
-  test_jobs=$((3 * jobs))
-fi
+# busy, and each test allows for a loaded machine.
+test_jobs=$((3 * jobs))
 sanitizer_options=halt_on_error=1:print_stacktrace=1
 # The sanitizer builds are only run, never debugged: line tables are enough
 # for their reports, and -O1 keeps the stacks readable.
