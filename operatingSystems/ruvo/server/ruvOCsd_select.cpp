@@ -53,15 +53,21 @@ uint64_t timingJobs(uint64_t elapsed) {
   return next < kLongestNextNs ? next : kLongestNextNs;
 }
 
+// Brings the timers up to the present; gives the nanoseconds until the next
+// timed event.
+uint64_t timingPass() {
+  nowNs = ruvocliserthread__monotonicNs();
+  uint64_t elapsed = nowNs - lastPassNs;
+  lastPassNs = nowNs;
+  return timingJobs(elapsed);
+}
+
 void timingBeforeWait(timeval* timeout) {
   if (timeout->tv_sec) {
     timeout->tv_sec = 0;
     timeout->tv_usec = kHighestMaxUs;
   }
-  nowNs = ruvocliserthread__monotonicNs();
-  uint64_t elapsed = nowNs - lastPassNs;
-  lastPassNs = nowNs;
-  long next = long(timingJobs(elapsed) / 1000);
+  long next = long(timingPass() / 1000);
   if (next < timeout->tv_usec) timeout->tv_usec = next;
   long spent = long((ruvocliserthread__monotonicNs() - nowNs) / 1000);
   timeout->tv_usec = timeout->tv_usec > spent ? timeout->tv_usec - spent : 0;
@@ -70,12 +76,7 @@ void timingBeforeWait(timeval* timeout) {
 // The timers are brought up to date after the wait as before it: a timer that
 // a request read in this pass starts would otherwise be charged with the wait
 // that came before the request, and an idle server's wait lasts up to a second.
-void timingAfterWait() {
-  nowNs = ruvocliserthread__monotonicNs();
-  uint64_t elapsed = nowNs - lastPassNs;
-  lastPassNs = nowNs;
-  timingJobs(elapsed);
-}
+void timingAfterWait() { timingPass(); }
 
 bool closeIfAsked(RuvOCsdRecord* record) {
   if (record->closeRequests || record->ioErrors) {
