@@ -43,10 +43,16 @@ timed() {
 }
 
 # run_tests DIR [ctest arguments]; a selection that finds no test fails, as
-# when its program was not built.
+# when its program was not built. The names of failed tests also go to
+# $stages/failed, listed again at the end, where a log's tail shows them.
 run_tests() {
   local dir=$1; shift
-  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error "$@"
+  local failed=$dir/Testing/Temporary/LastTestsFailed.log
+  rm -f "$failed"
+  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error "$@" && return
+  local result=$?
+  [ -f "$failed" ] && awk -v dir="$dir" '{ print dir ": " $0 }' "$failed" >>"$stages/failed"
+  return $result
 }
 
 # lowest_priority COMMAND...: runs COMMAND at the lowest priority.
@@ -165,5 +171,11 @@ cat build-fuzz/regress.log
 echo
 echo "Time of each step (the builds after the first, and the ThreadSanitizer tests, ran beside others):"
 cat "$timings"
-[ $status = 0 ] || echo "test.sh: some tests failed" >&2
+if [ $status != 0 ]; then
+  if [ -s "$stages/failed" ]; then
+    echo "Failed tests:"
+    cat "$stages/failed"
+  fi
+  echo "test.sh: some tests failed" >&2
+fi
 exit $status
