@@ -218,6 +218,7 @@ TEST_F(IpMediaSwitch, FaxToneDetectorListensByTheT38DirectionAndOnlyTracesItsFai
         ASSERT_TRUE(ok(call("tx sw 1 20")));
         ASSERT_TRUE(ok(call("rx sw 1 21")));
         const size_t before = settledCommands();
+        settledTraceCount();  // the traces of the connects so far are in
         const size_t textsBefore = textCount();
         for (const std::string& line : c.after) ASSERT_TRUE(ok(call(line)));
         if (c.after.empty()) {

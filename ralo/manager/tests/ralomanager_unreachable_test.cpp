@@ -5,6 +5,7 @@
 #include "RaloCoreC.h"
 #include "RaloCtrlMainC.h"
 #include "RaloCtrlWManC.h"
+#include "raloTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,10 @@ TEST(ManagerUnreachableWorker, FreeingAnEndpointLetsItsPortGoWhenTheStopCannotBe
     raloproxy__free(700, 1);
     EXPECT_GE(raloproxy__waitTraces("Can't send RaloCtrlCmdThr1SocketRecvStop", 1), 1);
     EXPECT_TRUE(portFree(port, 5000));
+    // The workers end on their closed command sockets; their threads give
+    // back their per-thread state before the program may end.
+    for (int waited = 0; waited < 5000 && !ralotest__threadIds("RaloThr__").empty(); waited += 10) usleep(10000);
+    EXPECT_TRUE(ralotest__threadIds("RaloThr__").empty());
 }
 
 }  // namespace
