@@ -19,6 +19,7 @@
 
 #include "ruvolib.h"
 #include "testchild.h"
+#include "testports.h"
 
 namespace {
 
@@ -44,20 +45,7 @@ std::string serverBinary() {
 
 }  // namespace
 
-uint16_t testpeers__freePort() {
-  const int sd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  uint16_t port = 0;
-  if (bind(sd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(sd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(sd);
-  return port;
-}
+uint16_t testpeers__freePort() { return testports__freePort(SOCK_STREAM); }
 
 TestPeerConfigC::TestPeerConfigC(const TestPeerConfigS& config) {
   char pattern[] = "/tmp/rvXXXXXX";

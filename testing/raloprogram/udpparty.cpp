@@ -1,5 +1,7 @@
 #include "udpparty.h"
 
+#include "testports.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
@@ -73,7 +75,7 @@ std::vector<unsigned char> UdpPartyC::receive(int limitMs, int* tos) const
     return packet;
 }
 
-uint16_t udpparty__freePort() { return UdpPartyC().port(); }
+uint16_t udpparty__freePort() { return testports__freePort(SOCK_DGRAM); }
 
 std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, const UdpPartyC& at,
                                            const std::vector<unsigned char>& packet, int* tos)

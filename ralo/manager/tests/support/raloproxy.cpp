@@ -5,6 +5,7 @@
 #include "RaloCtrlWManC.h"
 #include "RaloEnvC.h"
 #include "raloTestSupport.h"
+#include "testports.h"
 #include "srtppeer.h"
 
 #include <arpa/inet.h>
@@ -80,10 +81,7 @@ void raloproxy__workerCaughtUp(std::uint32_t portRef, std::uint32_t channel) {
     ASSERT_GT(raloproxy__waitTraces("EndPointTestData", before + 1), before);
 }
 
-std::uint16_t raloproxy__freePort() {
-    PartyC probe;
-    return probe.port();
-}
+std::uint16_t raloproxy__freePort() { return testports__freePort(SOCK_DGRAM); }
 
 PartyC::PartyC() : fd_(socket(AF_INET, SOCK_DGRAM, 0)), port_(0) {
     sockaddr_in address{};

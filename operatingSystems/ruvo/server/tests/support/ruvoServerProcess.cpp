@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "testchild.h"
+#include "testports.h"
 
 namespace {
 
@@ -185,17 +186,7 @@ std::unique_ptr<RuvoRawClientC> RuvoServerProcessC::connectTcp() const {
 
 std::string RuvoServerProcessC::syslogText() const { return ruvoTest__readFile(dir_ + "/syslog.txt"); }
 
-uint16_t ruvoTest__freePort() {
-  int sd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(sd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(sd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(sd);
-  return ntohs(address.sin_port);
-}
+uint16_t ruvoTest__freePort() { return testports__freePort(SOCK_STREAM); }
 
 int ruvoTest__connectLoopback(uint16_t port) {
   int sd = socket(AF_INET, SOCK_STREAM, 0);
