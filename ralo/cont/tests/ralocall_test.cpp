@@ -97,8 +97,13 @@ TEST_F(RaloCallTest, PlainAndSrtpFlowThenStop)
         EXPECT_EQ(got, back);
 
         ASSERT_TRUE(RaloAsynchFacadeC::sendDisconnectTwoWay(1, 2, 1, 1));
-        a.sendTo(localA, out);
-        EXPECT_TRUE(b.receive(300).empty());
+        // ralo answers once its manager has the disconnect; the worker takes
+        // it at its next pass, and a copy the relay above sent again may
+        // still be on its way: the flow comes to a stop.
+        EXPECT_TRUE(ralotest__eventually([&] {
+            a.sendTo(localA, out);
+            return b.receive(300).empty();
+        }));
         close(1);
         close(2);
         EXPECT_TRUE(RaloAsynchFacadeC::sendFreeEndPoint(1, 1));
