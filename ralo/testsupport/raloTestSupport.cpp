@@ -104,3 +104,8 @@ std::vector<int> ralotest__threadIds(const std::string& namePrefix) {
     if (tasks != nullptr) closedir(tasks);
     return ids;
 }
+
+bool ralotest__threadsGone(const std::string& namePrefix, int limitMs) {
+    for (int waited = 0; waited < limitMs && !ralotest__threadIds(namePrefix).empty(); waited += 10) usleep(10000);
+    return ralotest__threadIds(namePrefix).empty();
+}

@@ -43,5 +43,8 @@ bool ralotest__ownNetwork();
 // Kernel thread ids of this process's threads whose names begin with the
 // prefix.
 std::vector<int> ralotest__threadIds(const std::string& namePrefix);
+// True once no thread of this process has a name that begins with the
+// prefix, false when some are left after limitMs.
+bool ralotest__threadsGone(const std::string& namePrefix, int limitMs);
 // The text of a log line behind "%3i %10u.%04u ".
 std::string ralotest__withoutPrefix(const std::string& line);

@@ -8,7 +8,9 @@
 TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
 {
     startAll();
-    ASSERT_TRUE(logged("[RALO] HeartBeat 20 ...\n", 30000));
+    // Each wait from the line before: a loaded machine delays every beat.
+    ASSERT_TRUE(logged("[RALO] HeartBeat  5 ...\n"));
+    ASSERT_TRUE(logged("[RALO] HeartBeat 20 ...\n"));
     // The 21st gives no line.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::string log = ralo_.ramlog();

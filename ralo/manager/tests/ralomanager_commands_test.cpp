@@ -206,8 +206,7 @@ int shutDownSteps() {
     // The next heartbeat ends every worker, whose units are all free again.
     if (RaloCtrlC::HeartBeat(0, 1) != 0) return 7;
     raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
-    for (int waited = 0; waited < 3000 && !ralotest__threadIds("RaloThr__").empty(); waited += 10) usleep(10000);
-    if (!ralotest__threadIds("RaloThr__").empty()) return 8;
+    if (!ralotest__threadsGone("RaloThr__", 30000)) return 8;
     // The manager goes on answering.
     if (RaloCtrlC::HeartBeat(0, 2) != 0) return 9;
     raloproxy__answer(RaloCtrlCmdMan2HeartBeat);

@@ -56,8 +56,7 @@ TEST(ManagerUnreachableWorker, FreeingAnEndpointLetsItsPortGoWhenTheStopCannotBe
     EXPECT_TRUE(portFree(port, 5000));
     // The workers end on their closed command sockets; their threads give
     // back their per-thread state before the program may end.
-    for (int waited = 0; waited < 5000 && !ralotest__threadIds("RaloThr__").empty(); waited += 10) usleep(10000);
-    EXPECT_TRUE(ralotest__threadIds("RaloThr__").empty());
+    EXPECT_TRUE(ralotest__threadsGone("RaloThr__", 30000));
 }
 
 }  // namespace

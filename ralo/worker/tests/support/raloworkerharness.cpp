@@ -92,11 +92,7 @@ bool WorkerHarnessC::workerGone(int timeoutMs)
     while (!closed && poll(&waitFor, 1, timeoutMs) == 1) {
         closed = read(sock, discard, sizeof(discard)) <= 0;
     }
-    for (int waited = 0; closed && waited < timeoutMs && !ralotest__threadIds(creator_.getThreadName()).empty();
-         waited += 10) {
-        usleep(10000);
-    }
-    return closed && ralotest__threadIds(creator_.getThreadName()).empty();
+    return closed && ralotest__threadsGone(creator_.getThreadName(), timeoutMs);
 }
 
 void WorkerHarnessC::send(RaloCtrlCmdS* record)
