@@ -5,14 +5,13 @@
 # tests, which end threads by cancellation, see README), which runs in a
 # build with UndefinedBehaviorSanitizer alone; the kernel's client side, the
 # OS layer, brol (switching, DSP, endpoints, maintenance, the wave player) and
-# the media proxy again with ThreadSanitizer; then the fuzz harnesses over
-# their corpora.
+# the media proxy again with ThreadSanitizer. The first run holds the fuzz
+# harnesses too, each over its corpus.
 # The first build has the cores first; the others (ThreadSanitizer, then
-# UndefinedBehaviorSanitizer alone and the fuzz harnesses) run at the lowest
-# priority beside it and beside the tests, which mostly wait on sockets and
-# timers. The ThreadSanitizer tests start as soon as their build is done,
-# beside the first tests, so that the long ones of both overlap. Prints the
-# time of each step at the end.
+# UndefinedBehaviorSanitizer alone) run at the lowest priority beside it and
+# beside the tests, which mostly wait on sockets and timers. The tests of
+# each later build start as soon as it is done, beside the tests before
+# them. Prints the time of each step at the end.
 # Usage: ./test.sh [extra ctest arguments of the first run]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -101,28 +100,32 @@ thread_tests=(-L '^(ruvocliser|ruvolib|ruvolib_slow|osel.*|dsp(resources|manager
               -E '^(OselPosixTimer\.|OselFatal\.ThreadThatOutlastsTheJoinLimitAbortsTheStop$)')
 thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|swi[a-z]*|tdmendpoints|ipmedia|waveplayer|ma[a-z]*|ralo(base|ctrl|srtp|payload|worker|manager|cont))_.*tests?)$'
 
-# The builds after the first, then the ThreadSanitizer tests, in the
-# background; its output in build-thread/tests.log, shown once the first tests
-# are done.
+# The builds after the first, each followed by its tests, in the background;
+# their output in <dir>/tests.log, shown once the first tests are done.
 # ThreadSanitizer: no sleep at exit: a test's server is gone by then, and the
-# library ends a program whose server vanished. One test per core: sanitized
-# by ThreadSanitizer they compute more than those of the first run, beside
-# which they start; two per core made the timing tests fail on a loaded
-# machine.
+# library ends a program whose server vanished. Three tests per two cores:
+# sanitized by ThreadSanitizer they compute more than those of the first
+# run, and mostly run after them; one per core left cores idle, two per core
+# made the timing tests fail on a loaded machine.
 (
   set +e
   build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
   thread_built=$?
   (
-    build_in build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
-    echo $? >"$stages/build-undefined"
-    mkdir -p build-fuzz
-    (lowest_priority timed "build build-fuzz" ./scripts/fuzz.sh --build) >build-fuzz/build.log 2>&1
-    echo $? >"$stages/build-fuzz"
+    result=1
+    mkdir -p build-undefined
+    if build_in build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"; then
+      result=0
+      UBSAN_OPTIONS=$sanitizer_options test_jobs=$jobs timed "tests build-undefined" \
+        run_tests build-undefined "${undefined_tests[@]}" || result=1
+      UBSAN_OPTIONS=$sanitizer_options test_jobs=$jobs timed "tests build-undefined" \
+        run_tests build-undefined "${undefined_named_tests[@]}" || result=1
+    fi >build-undefined/tests.log 2>&1
+    echo $result >"$stages/tests-undefined"
   ) &
   if [ $thread_built = 0 ]; then
     TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
-      test_jobs=$jobs timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
+      test_jobs=$((3 * jobs / 2)) timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
       >build-thread/tests.log 2>&1
     echo $? >"$stages/tests-thread"
   else
@@ -141,35 +144,16 @@ else
 fi
 
 wait "$later_stages" || true
-if [ -f build-thread/tests.log ]; then
-  echo "ThreadSanitizer tests (build-thread/tests.log):"
-  cat build-thread/tests.log
-fi
-[ "$(cat "$stages/tests-thread")" = 0 ] || status=1
-
-# Every parser of outside bytes once over its fuzz corpus (clang, libFuzzer),
-# one harness after the other beside the last tests.
-if [ "$(cat "$stages/build-fuzz")" != 0 ]; then
-  cat build-fuzz/build.log
-  echo "test.sh: the build in build-fuzz failed" >&2
-fi
-mkdir -p build-fuzz
-( set +e; timed "fuzz" ./scripts/fuzz.sh --regress >build-fuzz/regress.log 2>&1; echo $? >"$stages/fuzz" ) &
-fuzz_regress=$!
-
-if [ "$(cat "$stages/build-undefined")" = 0 ]; then
-  UBSAN_OPTIONS=$sanitizer_options timed "tests build-undefined" run_tests build-undefined "${undefined_tests[@]}" || status=$?
-  UBSAN_OPTIONS=$sanitizer_options timed "tests build-undefined" run_tests build-undefined "${undefined_named_tests[@]}" || status=$?
-else
-  status=1
-fi
-
-wait "$fuzz_regress" || true
-cat build-fuzz/regress.log
-[ "$(cat "$stages/fuzz")" = 0 ] || status=1
+for dir in build-thread build-undefined; do
+  if [ -f $dir/tests.log ]; then
+    echo "Tests in $dir ($dir/tests.log):"
+    cat $dir/tests.log
+  fi
+  [ "$(cat "$stages/tests-${dir#build-}")" = 0 ] || status=1
+done
 
 echo
-echo "Time of each step (the builds after the first, and the ThreadSanitizer tests, ran beside others):"
+echo "Time of each step (the builds after the first, and their tests, ran beside others):"
 cat "$timings"
 if [ $status != 0 ]; then
   if [ -s "$stages/failed" ]; then
