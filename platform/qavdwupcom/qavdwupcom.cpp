@@ -31,6 +31,8 @@ const uint32_t maxAnswerLength = 65536;
 std::mutex lock;  // guards the two below
 int connection = -1;
 DwupcomCallbackT callback = nullptr;
+// Held while a call-back runs: once replaced, a call-back is done with.
+std::mutex deliveryLock;
 
 const char* socketPath()
 {
@@ -90,6 +92,7 @@ int sendFrame(uint32_t code, const void* record, uint32_t size)
 
 void deliver(unsigned short type, void* data)
 {
+    std::lock_guard<std::mutex> delivering(deliveryLock);
     DwupcomCallbackT target;
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -152,6 +155,7 @@ extern "C" {
 
 int dwupcom_set_callback(DwupcomCallbackT function)
 {
+    std::lock_guard<std::mutex> delivering(deliveryLock);
     std::lock_guard<std::mutex> hold(lock);
     callback = function;
     return 0;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -64,6 +65,9 @@ protected:
     }
     void TearDown() override
     {
+        // The reader thread outlives the test: its last delivery must not
+        // reach the collection that the program's end destroys.
+        dwupcom_set_callback(nullptr);
         daemon_->stop();
         rmdir(dir_.c_str());
     }
@@ -159,6 +163,29 @@ TEST_F(StandInLibrary, AClosedSocketDeliversUndefAndAConnectionCanBeOpenedAgain)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::lock_guard<std::mutex> hold(deliveredLock);
     EXPECT_EQ(4u, delivered.size()) << "no UNDEF for the replaced connection";
+}
+
+// 1 while a delivery is inside, 2 once it is done.
+std::atomic<int> slowDelivery{0};
+
+void collectSlowly(unsigned short, void* data)
+{
+    free(data);
+    slowDelivery = 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    slowDelivery = 2;
+}
+
+TEST_F(StandInLibrary, AReplacedCallBackIsDoneWith)
+{
+    dwupcom_set_callback(collectSlowly);
+    ASSERT_EQ(0, dwupcom_init_client_connection(0));
+    for (int waited = 0; waited < 5000 && slowDelivery == 0; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(1, slowDelivery.load());
+    dwupcom_set_callback(nullptr);
+    EXPECT_EQ(2, slowDelivery.load());
 }
 
 TEST(StandInLibraryWithoutSetting, HasNoConnection)
