@@ -103,10 +103,10 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
 # The builds after the first, each followed by its tests, in the background;
 # their output in <dir>/tests.log, shown once the first tests are done.
 # ThreadSanitizer: no sleep at exit: a test's server is gone by then, and the
-# library ends a program whose server vanished. Two tests per core, as they
-# wait more than they compute; they run once the first stage's are done,
-# since their build has the lowest priority beside those (two per core beside
-# them made the timing tests fail).
+# library ends a program whose server vanished. Three tests per two cores:
+# they mostly run once the first stage's are done, since their build has the
+# lowest priority beside those; one per core left cores idle, two per core
+# cost more CPU than they saved and made timing tests fail.
 (
   set +e
   build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
@@ -125,7 +125,7 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
   ) &
   if [ $thread_built = 0 ]; then
     TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
-      test_jobs=$((2 * jobs)) timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
+      test_jobs=$((3 * jobs / 2)) timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
       >build-thread/tests.log 2>&1
     echo $? >"$stages/tests-thread"
   else

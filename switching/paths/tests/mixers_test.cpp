@@ -12,6 +12,7 @@
 #include "CrConErrorC.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace mixers_test {
 
@@ -20,13 +21,19 @@ const uint32_t acmNote = 7;
 
 CrConChannelEndC endOf(unsigned party) { return mixersteps__end(conn, party); }
 
-bool contains(std::vector<std::string> const& lines, std::string const& text)
-{
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
-
 class Mixers : public MixerTest {
 protected:
+    // True once an ACM error note says the text: its trace comes through a
+    // peer, later on a loaded machine.
+    bool noted(std::string const& text)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            std::vector<std::string> const all = notes(acmNote);
+            if (std::find(all.begin(), all.end(), text) != all.end()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+        }
+    }
     bool join(CrAcmC& acm, unsigned char party, CrAceC* ace = nullptr)
     {
         return mixersteps__join(acm, conn, party, ace);
@@ -99,7 +106,7 @@ TEST_F(Mixers, AConferenceCountsOnlyThePartiesItHoldsAndRefusesAPositionItHasNot
         EXPECT_EQ(result.getConnId(), conn);
         EXPECT_TRUE(dsp().empty());
     }
-    EXPECT_TRUE(contains(notes(acmNote), " Failed to remove party from Conference ACM, Invalid channel, channel 6"));
+    EXPECT_TRUE(noted(" Failed to remove party from Conference ACM, Invalid channel, channel 6"));
 
     // One of three leaves: the other two stay in conference.
     EXPECT_TRUE(leave(acm, 2));
@@ -160,7 +167,7 @@ TEST_F(Mixers, ConferenceRefusalsAndMutedParties)
     EXPECT_FALSE(acm.setAccess(other, 1, 99, endOf(1), nullptr));
     EXPECT_EQ(other.getError(), CrConErrorC::InternalError);
     EXPECT_EQ(other.getConnId(), 99u);
-    EXPECT_TRUE(contains(notes(acmNote), " Failed to set access for Conference ACM, Invalid ConnId"));
+    EXPECT_TRUE(noted(" Failed to set access for Conference ACM, Invalid ConnId"));
 
     // A party above the count after a gap is freed with the rest, so it
     // counts again when it comes back.
@@ -189,7 +196,7 @@ TEST_F(Mixers, CallWaitingFeedsThePeerDirectlyAndPlaysItsTone)
     CrConErrorC result;
     EXPECT_FALSE(acm.connect(result, 1));
     EXPECT_EQ(result.getError(), CrConErrorC::InternalError);
-    EXPECT_TRUE(contains(notes(acmNote), " Failed to connect CallWaiting ACM, already connected, State 6"));
+    EXPECT_TRUE(noted(" Failed to connect CallWaiting ACM, already connected, State 6"));
     CrConErrorC refused;
     EXPECT_FALSE(acm.resetAccess(refused, 99)) << "not while connected for another connection";
     EXPECT_EQ(refused.getConnId(), 99u);
@@ -256,7 +263,7 @@ TEST_F(Mixers, AnnouncementTakesSixtyOneParties)
     EXPECT_FALSE(acm.connect(result, 3)) << "a listener before the announcer";
     EXPECT_EQ(reportsFrom(before, 1), (std::vector<PathReportS>{{'E', 20179, 3, 0, 0}}));
     EXPECT_FALSE(acm.connect(result, 4));
-    EXPECT_TRUE(contains(notes(acmNote), "Failed to connect to Announcement ACM, invalid announcer channel"));
+    EXPECT_TRUE(noted("Failed to connect to Announcement ACM, invalid announcer channel"));
 
     ASSERT_TRUE(acm.setAccess(result, 0, conn, endOf(0), announcer));
     log();
@@ -264,14 +271,14 @@ TEST_F(Mixers, AnnouncementTakesSixtyOneParties)
     EXPECT_TRUE(acm.connect(result, 3));
     EXPECT_EQ(log({"setRxTs"}), (std::vector<std::string>{std::to_string(listener->id()) + " setRxTs 2/20/3"}));
     EXPECT_FALSE(acm.connect(result, 4)) << "a free position";
-    EXPECT_TRUE(contains(notes(acmNote), "Failed to connect to Announcement ACM, invalid announced channel"));
+    EXPECT_TRUE(noted("Failed to connect to Announcement ACM, invalid announced channel"));
 
     for (unsigned char party = 1; party <= 60; ++party)
         EXPECT_TRUE(acm.setAccess(result, party, conn, endOf(party), nullptr)) << int(party);
     EXPECT_EQ(acm.numOfParties(), 61u);
     EXPECT_FALSE(acm.setAccess(result, 61, conn, endOf(61), nullptr));
     EXPECT_EQ(result.getError(), CrConErrorC::InternalError);
-    EXPECT_TRUE(contains(notes(acmNote), "Failed to add party to Announcement ACM, max. number of parties exceeded"));
+    EXPECT_TRUE(noted("Failed to add party to Announcement ACM, max. number of parties exceeded"));
     EXPECT_TRUE(dsp().empty()) << "an announcement takes no DSP resource";
 }
 
@@ -295,7 +302,7 @@ TEST_F(Mixers, AnnouncementRefusesTonesAndMutesOnlyTheAnnouncer)
         EXPECT_EQ(result.getError(), CrConErrorC::NotAllowedForConnType) << t.what;
     }
     EXPECT_FALSE(acm.startMuteConnection(1, conn));
-    EXPECT_TRUE(contains(notes(acmNote), "Failed to mute announcement, invalid channel 1"));
+    EXPECT_TRUE(noted("Failed to mute announcement, invalid channel 1"));
     EXPECT_TRUE(acm.startMuteConnection(0, conn));
     EXPECT_TRUE(acm.stopMuteConnection(0, conn));
     EXPECT_TRUE(dsp().empty());
