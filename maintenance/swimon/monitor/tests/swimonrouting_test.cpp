@@ -164,6 +164,9 @@ TEST_F(SwiMonRouting, ObserversGetEveryTwentyFirst)
     for (uint32_t sigNo : row.sigNos) send(monitor_, swimontest__signal(sigNo, 8));
     for (size_t i = row.sigNos.size(); i < 42; ++i) send(monitor_, swimontest__signal(0x6E0A, 32 + 2));
     size_t acks = 0;
+    // The acknowledgements that must come get the suite's patience; then a
+    // short look for one too many.
+    while (acks < row.acks && !receive(0x6E15).empty()) ++acks;
     while (!receive(0x6E15, 500).empty()) ++acks;
     EXPECT_EQ(acks, row.acks);
     send(monitor_, swimontest__signal(0x6E17, 8));
