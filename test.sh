@@ -7,8 +7,8 @@
 # OS layer, brol (switching, DSP, endpoints, maintenance, the wave player) and
 # the media proxy again with ThreadSanitizer. The first run holds the fuzz
 # harnesses too, each over its corpus.
-# The first build has the cores first; the others (ThreadSanitizer, then
-# UndefinedBehaviorSanitizer alone) run at the lowest priority beside it and
+# The first build has the cores first; the others (UndefinedBehaviorSanitizer
+# alone, then ThreadSanitizer) run at the lowest priority beside it and
 # beside the tests, which mostly wait on sockets and timers. The tests of
 # each later build start as soon as it is done, beside the tests before
 # them. Prints the time of each step at the end.
@@ -103,18 +103,20 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
 # The builds after the first, each followed by its tests, in the background;
 # their output in <dir>/tests.log, shown once the first tests are done.
 # ThreadSanitizer: no sleep at exit: a test's server is gone by then, and the
-# library ends a program whose server vanished. Three tests per two cores:
-# they mostly run once the first stage's are done, since their build has the
-# lowest priority beside those; one per core left cores idle, two per core
-# cost more CPU than they saved and made timing tests fail.
+# library ends a program whose server vanished. The kernel server runs one
+# thread in those tests, so ThreadSanitizer has nothing to find in it: the
+# tests start the server of the UndefinedBehaviorSanitizer build, which costs
+# a fraction of the CPU. Three tests per two cores: they mostly run once the
+# first stage's are done, since their build has the lowest priority beside
+# those; one per core left cores idle, two per core cost more CPU than they
+# saved and made timing tests fail.
 (
   set +e
-  build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
-  thread_built=$?
+  build_in build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
+  undefined_built=$?
   (
     result=1
-    mkdir -p build-undefined
-    if build_in build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"; then
+    if [ $undefined_built = 0 ]; then
       result=0
       UBSAN_OPTIONS=$sanitizer_options test_jobs=$jobs timed "tests build-undefined" \
         run_tests build-undefined "${undefined_tests[@]}" || result=1
@@ -123,7 +125,8 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
     fi >build-undefined/tests.log 2>&1
     echo $result >"$stages/tests-undefined"
   ) &
-  if [ $thread_built = 0 ]; then
+  if build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"; then
+    [ $undefined_built = 0 ] && export OSEL_TEST_RUVO=$PWD/build-undefined/operatingSystems/ruvo/server/ruvo
     TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
       test_jobs=$((3 * jobs / 2)) timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
       >build-thread/tests.log 2>&1

@@ -31,9 +31,11 @@ void writeValue(const std::string& configDir, const char* key, const std::string
 
 const char* const serverInBuild = "operatingSystems/ruvo/server/ruvo";
 
-// TEST_BINARY_DIR names the build directory; without it the build directory
-// is the nearest one above the test program that holds the server.
+// OSEL_TEST_RUVO names the server to run, else TEST_BINARY_DIR the build
+// directory; without either the build directory is the nearest one above the
+// test program that holds the server.
 std::string serverBinary() {
+  if (const char* server = std::getenv("OSEL_TEST_RUVO")) return server;
   if (const char* dir = std::getenv("TEST_BINARY_DIR")) return std::string(dir) + "/" + serverInBuild;
   std::error_code ignored;
   std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
