@@ -7,8 +7,8 @@
 # OS layer, brol (switching, DSP, endpoints, maintenance, the wave player) and
 # the media proxy again with ThreadSanitizer. The first run holds the fuzz
 # harnesses too, each over its corpus.
-# The first build has the cores first; the others (UndefinedBehaviorSanitizer
-# alone, then ThreadSanitizer) run at the lowest priority beside it and
+# The first build has the cores first; the others (ThreadSanitizer, then
+# UndefinedBehaviorSanitizer alone) run at the lowest priority beside it and
 # beside the tests, which mostly wait on sockets and timers. The tests of
 # each later build start as soon as it is done, beside the tests before
 # them. Prints the time of each step at the end.
@@ -62,11 +62,12 @@ lowest_priority() {
 
 # build_in DIR REGEX EXCLUDE [cmake arguments]: builds the targets whose
 # names match REGEX but not EXCLUDE (none when it is empty) at the lowest
-# priority, its output in DIR/build.log, shown when it fails.
+# priority, its output in DIR/build.log, shown when it fails; its time is
+# noted as $build_label, else as "build DIR".
 build_in() {
   local dir=$1
   mkdir -p "$dir"
-  if ! (lowest_priority timed "build $dir" setup_build_targets "$@") >"$dir/build.log" 2>&1; then
+  if ! (lowest_priority timed "${build_label:-build $dir}" setup_build_targets "$@") >"$dir/build.log" 2>&1; then
     cat "$dir/build.log"
     echo "test.sh: the build in $dir failed" >&2
     return 1
@@ -105,18 +106,24 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
 # ThreadSanitizer: no sleep at exit: a test's server is gone by then, and the
 # library ends a program whose server vanished. The kernel server runs one
 # thread in those tests, so ThreadSanitizer has nothing to find in it: the
-# tests start the server of the UndefinedBehaviorSanitizer build, which costs
-# a fraction of the CPU. Three tests per two cores: they mostly run once the
-# first stage's are done, since their build has the lowest priority beside
-# those; one per core left cores idle, two per core cost more CPU than they
-# saved and made timing tests fail.
+# tests start the server of the UndefinedBehaviorSanitizer build, built
+# first, which costs a fraction of the CPU; the rest of that build and its
+# tests then fill the cores that the ThreadSanitizer tests leave idle at
+# their start, where the longest, which mostly wait, come first. Three tests
+# per two cores: they mostly run once the first stage's are done, since
+# their build has the lowest priority beside those; one per core left cores
+# idle, two per core cost more CPU than they saved and made timing tests
+# fail.
 (
   set +e
-  build_in build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
-  undefined_built=$?
+  build_label="build build-undefined (ruvo)" \
+    build_in build-undefined '^ruvo$' '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"
+  server_built=$?
+  build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"
+  thread_built=$?
   (
     result=1
-    if [ $undefined_built = 0 ]; then
+    if build_in build-undefined "$undefined_targets" '' -DOSEL_SANITIZE_UNDEFINED=ON "${sanitizer_build[@]}"; then
       result=0
       UBSAN_OPTIONS=$sanitizer_options test_jobs=$jobs timed "tests build-undefined" \
         run_tests build-undefined "${undefined_tests[@]}" || result=1
@@ -125,8 +132,8 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
     fi >build-undefined/tests.log 2>&1
     echo $result >"$stages/tests-undefined"
   ) &
-  if build_in build-thread "$thread_targets" '' -DOSEL_SANITIZE_THREAD=ON "${sanitizer_build[@]}"; then
-    [ $undefined_built = 0 ] && export OSEL_TEST_RUVO=$PWD/build-undefined/operatingSystems/ruvo/server/ruvo
+  if [ $thread_built = 0 ]; then
+    [ $server_built = 0 ] && export OSEL_TEST_RUVO=$PWD/build-undefined/operatingSystems/ruvo/server/ruvo
     TSAN_OPTIONS=halt_on_error=1:atexit_sleep_ms=0:suppressions=$PWD/scripts/tsan-suppressions.txt \
       test_jobs=$((3 * jobs / 2)) timed "tests build-thread" run_tests build-thread "${thread_tests[@]}" \
       >build-thread/tests.log 2>&1
