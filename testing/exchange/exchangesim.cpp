@@ -1,10 +1,11 @@
 #include "exchangesim.h"
 
+#include "testwait.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -66,16 +67,6 @@ T field(const ExsimBytes& bytes, size_t offset)
   T value{};
   if (offset + sizeof value <= bytes.size()) memcpy(&value, bytes.data() + offset, sizeof value);
   return value;
-}
-
-bool eventually(const std::function<bool()>& check, int limitMs)
-{
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!check()) {
-    if (std::chrono::steady_clock::now() > deadline) return check();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 }  // namespace
@@ -301,7 +292,7 @@ std::vector<std::chrono::steady_clock::time_point> ExchangeSimC::receivedAt(cons
 
 bool ExchangeSimC::waitFor(const std::string& peer, uint32_t sigNo, size_t count, int limitMs) const
 {
-  return eventually([&] { return received(peer, sigNo).size() >= count; }, limitMs);
+  return testwait__until([&] { return received(peer, sigNo).size() >= count; }, limitMs);
 }
 
 std::vector<ExchangeSimC::ReportS> ExchangeSimC::reports() const
@@ -323,7 +314,7 @@ std::vector<ExchangeSimC::ReportS> ExchangeSimC::reportsOf(uint16_t code) const
 
 bool ExchangeSimC::waitForReport(uint16_t code, size_t count, int limitMs) const
 {
-  return eventually(
+  return testwait__until(
       [&] {
         size_t n = 0;
         for (const ReportS& report : reports()) n += report.code == code ? 1 : 0;

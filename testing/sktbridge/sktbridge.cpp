@@ -1,5 +1,7 @@
 #include "sktbridge.h"
 
+#include "testwait.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -123,15 +125,6 @@ bool flushPending(int fd, std::string& pending) {
 // What keeping a signal of size bytes costs, its bookkeeping included.
 size_t keptCost(size_t size) { return size + 64; }
 
-bool eventually(const std::function<bool()>& done, int limitMs) {
-  const int64_t deadline = nowMs() + limitMs;
-  while (!done()) {
-    if (nowMs() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 }  // namespace
 
 // What a bridged TCP connection and a device connection share: the
@@ -237,11 +230,11 @@ std::vector<SktBridgeBytes> SktBridgeC::received(uint32_t sigNo) const {
 }
 
 bool SktBridgeC::waitFor(uint32_t sigNo, size_t count, int limitMs) const {
-  return eventually([&] { return received(sigNo).size() >= count; }, limitMs);
+  return testwait__until([&] { return received(sigNo).size() >= count; }, limitMs, 5);
 }
 
 bool SktBridgeC::waitForDeviceClients(int count, int limitMs) const {
-  return eventually([&] { return deviceClients_ >= count; }, limitMs);
+  return testwait__until([&] { return deviceClients_ >= count; }, limitMs, 5);
 }
 
 void SktBridgeC::forget() {

@@ -3,6 +3,7 @@
 #include "testpeerschild.h"
 #include "ruvolib.h"
 #include "ruvolibbuffer.h"
+#include "testwait.h"
 
 #include <chrono>
 #include <csignal>
@@ -89,12 +90,7 @@ int fenxtest__count(const std::string& haystack, const std::string& text)
 
 bool fenxtest__eventually(const std::function<bool()>& check, int limitMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!check()) {
-        if (std::chrono::steady_clock::now() > deadline) return check();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return testwait__until(check, limitMs);
 }
 
 FenxPeerC::FenxPeerC(const std::string& name, const std::vector<uint32_t>& numbers)

@@ -10,9 +10,9 @@
 #include "CrAcmConferenceC.h"
 #include "CrAcmIntrusionC.h"
 #include "CrConErrorC.h"
+#include "testwait.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace mixers_test {
 
@@ -27,12 +27,12 @@ protected:
     // peer, later on a loaded machine.
     bool noted(std::string const& text)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (;;) {
-            std::vector<std::string> const all = notes(acmNote);
-            if (std::find(all.begin(), all.end(), text) != all.end()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-        }
+        return testwait__until(
+            [&] {
+                std::vector<std::string> const all = notes(acmNote);
+                return std::find(all.begin(), all.end(), text) != all.end();
+            },
+            30000);
     }
     bool join(CrAcmC& acm, unsigned char party, CrAceC* ace = nullptr)
     {

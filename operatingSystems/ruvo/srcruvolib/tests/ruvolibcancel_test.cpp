@@ -7,6 +7,7 @@
 
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,7 @@ void endsInTime(const char* what, const std::function<void()>& work) {
 }
 
 bool eventually(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return testwait__until(condition, limitMs, 5);
 }
 
 // Whether the endpoint waits for an answer of this kind (1 or 0); -1 while a

@@ -1,9 +1,9 @@
 #include "raloContTestSupport.h"
 
+#include "testwait.h"
+
 #include <arpa/inet.h>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -15,12 +15,7 @@ const uint32_t startupComplete = 0xCE1A;
 
 bool ralotest__eventually(const std::function<bool()>& check, int limitMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!check()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return testwait__until(check, limitMs);
 }
 
 uint32_t ralotest__net32(const RaloBytes& bytes, size_t offset)

@@ -6,6 +6,7 @@
 #include "OsLnhDeviceSynchFacadeC.h"
 
 #include "support/smServiceReply.h"
+#include "testwait.h"
 
 #include <arpa/inet.h>
 
@@ -42,11 +43,7 @@ uint32_t sigNoOf(const OselBytes& bytes) { return oseltest__field<uint32_t>(byte
 
 bool eventually(const std::function<bool()>& check)
 {
-  for (int waited = 0; waited < 5000; waited += 20) {
-    if (check()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return check();
+  return testwait__until(check, 5000);
 }
 
 std::string dumpOf(const CrConMgrStateMachineC& manager, bool detailed)

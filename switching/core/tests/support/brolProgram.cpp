@@ -3,6 +3,7 @@
 #include "callrecords.h"
 
 #include "ruvolibbuffer.h"
+#include "testwait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,12 +37,7 @@ void writeFile(const std::string& path, const std::string& content)
 
 bool broltest__eventually(const std::function<bool()>& check, int limitMs)
 {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!check()) {
-    if (std::chrono::steady_clock::now() > deadline) return check();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return testwait__until(check, limitMs);
 }
 
 // The record helpers are call control's.

@@ -1,21 +1,15 @@
 #include "support/runningSystem.h"
 
 #include "testpeerschild.h"
+#include "testwait.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 bool runningsystem__eventually(const std::function<bool()>& check, int limitMs)
 {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!check()) {
-    if (std::chrono::steady_clock::now() > deadline) return check();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+  return testwait__until(check, limitMs, 50);
 }
 
 void RunningSystemTest::SetUp()

@@ -6,6 +6,7 @@
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 #include "ruvolibbuffer.h"
 
 #include "facadeprogram/oselfacadeprotocol.h"
@@ -51,12 +52,7 @@ T at(const std::vector<uint8_t>& bytes, size_t offset)
 
 inline bool eventually(const std::function<bool()>& check, int limitMs = 5000)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!check()) {
-        if (std::chrono::steady_clock::now() > deadline) return check();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return testwait__until(check, limitMs);
 }
 
 // Every signal of the numbers given, with its bytes, as a peer received it.

@@ -7,10 +7,12 @@
 #include "ruvolib.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -88,17 +90,7 @@ std::string oseltest__command(RuvoLibEndpoint* me, uint32_t to, uint32_t command
 int oseltest__occurrences(const std::string& haystack, const std::string& text);
 
 // Polls until check is true or the limit passed; answers check's last value.
-template <typename Check>
-bool oseltest__eventually(Check check, int limitMs = 5000);
-
-#include <chrono>
-#include <thread>
-template <typename Check>
-bool oseltest__eventually(Check check, int limitMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!check()) {
-    if (std::chrono::steady_clock::now() > deadline) return check();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+inline bool oseltest__eventually(const std::function<bool()>& check, int limitMs = 5000)
+{
+  return testwait__until(check, limitMs);
 }
