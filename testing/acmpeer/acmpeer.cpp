@@ -1,10 +1,10 @@
 #include "acmpeer.h"
 
+#include "testwait.h"
+
 #include <arpa/inet.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -66,12 +66,7 @@ std::vector<AcmPeerBytes> AcmPeerC::received(uint32_t sigNo) const {
 }
 
 bool AcmPeerC::waitFor(uint32_t sigNo, size_t count, int limitMs) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (received(sigNo).size() < count) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return testwait__until([&] { return received(sigNo).size() >= count; }, limitMs, 10);
 }
 
 std::string AcmPeerC::user(const AcmPeerBytes& login) { return textAt(login, 14, 65); }

@@ -2,9 +2,8 @@
 
 #include "IpPhoneSignals.h"
 #include "IsRtpSignalServiceC.h"
+#include "testwait.h"
 
-#include <chrono>
-#include <thread>
 
 IpMediaPeersC::IpMediaPeersC() = default;
 
@@ -55,10 +54,5 @@ size_t IpMediaPeersC::marks(const std::string& peer) const {
 }
 
 bool IpMediaPeersC::waitFor(const std::string& peer, size_t count, int limitMs) const {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (received(peer).size() < count) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return testwait__until([&] { return received(peer).size() >= count; }, limitMs, 10);
 }

@@ -3,13 +3,12 @@
 #include "program/dspClientProtocol.h"
 
 #include "testpeerschild.h"
+#include "testwait.h"
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 DspFacadeProgramC::DspFacadeProgramC()
 {
@@ -58,10 +57,5 @@ std::string DspFacadeProgramC::ramlog() const
 
 bool DspFacadeProgramC::waitForRamlog(const std::string& text, int limitMs) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (ramlog().find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return testwait__until([&] { return ramlog().find(text) != std::string::npos; }, limitMs);
 }

@@ -1,11 +1,12 @@
 #include "support/dspMonTest.h"
 
+#include "testwait.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <thread>
 #include <sys/wait.h>
 
 std::vector<DspPeerDspS> DspMonTest::board() const
@@ -45,16 +46,15 @@ uint16_t DspMonTest::port() const { return bridge_.tcpPort(1078); }
 
 bool DspMonTest::waitForOutput(const std::string& text, int limitMs) const
 {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  do {
-    std::string written;
-    // The data of each send to the socket processes.
-    for (const SktBridgeBytes& send : bridge_.received(0x4B08))
-      if (send.size() > 76) written.append(send.begin() + 76, send.end());
-    if (written.find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
+  return testwait__until(
+      [&] {
+        std::string written;
+        // The data of each send to the socket processes.
+        for (const SktBridgeBytes& send : bridge_.received(0x4B08))
+          if (send.size() > 76) written.append(send.begin() + 76, send.end());
+        return written.find(text) != std::string::npos;
+      },
+      limitMs, 50);
 }
 
 void DspMonTest::toMonitor(const ExsimBytes& bytes) { board_->send(board_->spid("crDspMonProc"), bytes); }

@@ -5,12 +5,11 @@
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
-#include <thread>
 #include <unistd.h>
 
 namespace ruvolibhunt_test {
@@ -63,10 +62,7 @@ TEST_F(RuvolibHunt, FindsTheProcessOfAnotherProgramAndAsksAboutIt) {
   const int status = testpeers__waitChild(child, limitMs);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   // The server learns of the close from the ended connection, on its own time.
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (ruvo__getSpidType(me, target) != 5 && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  testwait__until([&] { return ruvo__getSpidType(me, target) == 5; }, limitMs, 10);
   EXPECT_EQ(ruvo__getSpidType(me, target), 5) << "closed";
 }
 
