@@ -107,13 +107,12 @@ thread_targets='^((ruvocliser|ruvolib|osel[a-z]*|dspresources|dspmanager|brol|sw
 # library ends a program whose server vanished. The kernel server runs one
 # thread in those tests, so ThreadSanitizer has nothing to find in it: the
 # tests start the server of the UndefinedBehaviorSanitizer build, built
-# first, which costs a fraction of the CPU; the rest of that build and its
-# tests then fill the cores that the ThreadSanitizer tests leave idle at
-# their start, where the longest, which mostly wait, come first. Three tests
-# per two cores: they mostly run once the first stage's are done, since
-# their build has the lowest priority beside those; one per core left cores
-# idle, two per core cost more CPU than they saved and made timing tests
-# fail.
+# first, which costs a fraction of the CPU; the rest of that build, which
+# only its own few tests need, comes after the ThreadSanitizer build, whose
+# tests take longest. Three tests per two cores: they mostly run once the
+# first stage's are done, since their build has the lowest priority beside
+# those; one per core left cores idle, two per core cost more CPU than they
+# saved and made timing tests fail.
 (
   set +e
   build_label="build build-undefined (ruvo)" \
