@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +33,13 @@ std::vector<std::string> inputsOf(std::filesystem::path const& named)
 // that a read past the end is caught.
 bool runOne(std::string const& path)
 {
+    std::error_code failed;
+    auto const size = std::filesystem::file_size(path, failed);
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::vector<char> const bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::unique_ptr<uint8_t[]> const data(new uint8_t[bytes.size()]);
-    std::copy(bytes.begin(), bytes.end(), data.get());
-    LLVMFuzzerTestOneInput(data.get(), bytes.size());
+    if (failed || !file) return false;
+    std::unique_ptr<uint8_t[]> const data(new uint8_t[size]);
+    if (!file.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size))) return false;
+    LLVMFuzzerTestOneInput(data.get(), size);
     return true;
 }
 
