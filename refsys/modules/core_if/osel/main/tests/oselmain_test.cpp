@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,20 @@ void expectInOrder(const std::string& output, const std::vector<std::string>& te
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << text << "\n" << output;
     at = found + text.size();
   }
+}
+
+// Thread ids rise in the order of creation, but start again from the bottom
+// once they pass the kernel's pid_max (32768 by default, passed many times in
+// a run of the whole suite): each id follows the one before by a step
+// forward, counted around pid_max, of less than half of it.
+bool createdInOrder(const std::vector<int>& tids) {
+  int pidMax = 32768;
+  std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+  for (size_t i = 1; i < tids.size(); ++i) {
+    const int step = ((tids[i] - tids[i - 1]) % pidMax + pidMax) % pidMax;
+    if (step == 0 || step >= pidMax / 2) return false;
+  }
+  return true;
 }
 
 class OselMain : public ::testing::Test {
@@ -67,7 +82,7 @@ TEST_F(OselMain, StartsInOrderHoldsTheThreadsUntilTheHookHasRun) {
     tids.push_back(task.tid);
     EXPECT_NE(testpeers__hunt(me, name, 2000), 0u) << name;
   }
-  EXPECT_TRUE(std::is_sorted(tids.begin(), tids.end()));
+  EXPECT_TRUE(createdInOrder(tids)) << ::testing::PrintToString(tids);
   EXPECT_NE(testpeers__hunt(me, "oseltest", 2000), 0u) << "the main thread's process";
   program.signal(SIGTERM);
   EXPECT_TRUE(exitedWithZero(program.wait(stopLimitMs)));
