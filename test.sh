@@ -22,9 +22,10 @@ setup_packages
 ulimit -c 0
 status=0
 jobs=$(nproc)
-# Tests wait far more than they compute: several per core keep the cores
-# busy, and each test allows for a loaded machine.
-test_jobs=$((3 * jobs))
+# Tests wait far more than they compute: two per core keep the cores busy,
+# and each test allows for a loaded machine; three per core cost more CPU
+# than they saved.
+test_jobs=$((2 * jobs))
 sanitizer_options=halt_on_error=1:print_stacktrace=1
 # The sanitizer builds are only run, never debugged: line tables are enough
 # for their reports, and -O1 keeps the stacks readable.
