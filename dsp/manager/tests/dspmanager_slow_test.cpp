@@ -4,6 +4,7 @@
 
 #include "support/dspManagerTest.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace dspmanager_slow_test {
@@ -17,11 +18,17 @@ TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
     dsps.setRegisterAfterReset(0, false);
     ASSERT_FALSE(board_->startUp("crDspManProc").empty());
     ASSERT_TRUE(dsps.waitFor([&] { return dsps.commandsOf(0).size() == 1; }));
-    const auto sent = dsps.commandsOf(0)[0].at;
+    // The peer notes a command when it arrives, after the manager started
+    // its timer; it noted the registration before the manager saw it.
+    const std::vector<DspPeerEventS> registrations = dsps.eventsOf("register");
+    const auto ofDsp0 = std::find_if(registrations.begin(), registrations.end(),
+                                     [](const DspPeerEventS& event) { return event.dsp == 0; });
+    ASSERT_NE(registrations.end(), ofDsp0);
+    const auto registered = ofDsp0->at;
 
     ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 1; }, 8000));
     const DspPeerEventS reset = dsps.eventsOf("reset")[0];
-    EXPECT_GE(reset.at - sent, milliseconds(4000));
+    EXPECT_GE(reset.at - registered, milliseconds(4000));
     ASSERT_EQ(56u, reset.bytes.size());
     EXPECT_EQ(0, reset.bytes[8]) << "index";
     EXPECT_EQ(0, reset.bytes[9]) << "slot of the baseplate";
@@ -37,7 +44,8 @@ TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
     EXPECT_EQ(1u, dsps.commandsOf(0).size()) << "what waited behind the command is gone";
 
     ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 2; }, 8000)) << "silent: reset again";
-    EXPECT_GE(dsps.eventsOf("reset")[1].at - reset.at, milliseconds(4000));
+    EXPECT_GE(dsps.eventsOf("reset")[1].at - registered, milliseconds(8000)) << "a whole response time more";
+    EXPECT_TRUE(board_->exchange().waitForReport(16454, 2));
     EXPECT_EQ(2u, reports(16454).size());
 
     dsps.setAcknowledge(0, true);

@@ -340,8 +340,11 @@ TEST_F(DspManagerTest, TheDspMonitorGetsResourceUpdatesWhileItAsks)
     const size_t commandsBefore = dsps.commandsOf(0).size();
     dsps.registerDsp(0);
     ASSERT_TRUE(dsps.waitFor([&] { return dspmantest__setUps(dsps.commandsOf(0)).size() >= 38; }));
+    // The manager may still be sending; only once its commands rest are
+    // all their updates counted below.
+    const size_t commands = settle();
     ASSERT_TRUE(dsps.waitFor([&] {
-        return exchange.received("crDspMonProc", 0x4722).size() >= 3 + dsps.commandsOf(0).size() - commandsBefore;
+        return exchange.received("crDspMonProc", 0x4722).size() >= 3 + commands - commandsBefore;
     })) << "one update per acknowledged command";
     board_->send(manager_, dsppeer__signal(0x4730, 8));
     ASSERT_EQ(488u, statistics().size());

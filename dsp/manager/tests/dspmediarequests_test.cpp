@@ -186,7 +186,9 @@ TEST_F(DspMediaRequestsTest, TheRecorderStartsAfterItsSetUpAndStopsInTwoSteps)
     EXPECT_FALSE(ok(client("allocCallRecorder 4"))) << "still held during the second";
     ASSERT_TRUE(waitDriverGot(0x4713, 1, 3000));
     const DspPeerEventS second = driverGot(0x4713)[0];
-    EXPECT_GE(msBetween(driverGot(0x4711)[0].at, second.at), 900);
+    // The stop's timer starts before its first step leaves the manager,
+    // which may reach the driver late.
+    EXPECT_GE(msBetween(asked, second.at), 900);
     EXPECT_LE(msBetween(driverGot(0x4711)[0].at, second.at), 1600);
     EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(second.bytes, 16));
     EXPECT_EQ(channel, dsppeer__get<uint16_t>(second.bytes, 24));
