@@ -323,6 +323,8 @@ TEST_F(DspManagerTest, UnservedSignalsAreReportedAndTheSilentOnesConsumed)
 TEST_F(DspManagerTest, TheDspMonitorGetsResourceUpdatesWhileItAsks)
 {
     boot();
+    // The last set-ups' replies would bring updates before the ones counted.
+    settle();
     ExchangeSimC& exchange = board_->exchange();
     board_->send(manager_, dsppeer__signal(0x4720, 8));
     ASSERT_TRUE(exchange.waitFor("crDspMonProc", 0x4722, 3)) << "one update of every DSP at once";
