@@ -47,8 +47,17 @@ bool RaloProgramC::start()
     std::filesystem::create_directories(dir_ + "/home/orbalin/sw/lm");
     std::ofstream(dir_ + "/proc/device-tree/model") << "CN9130-DLQ8";
     pid_ = testpeers__runProgram(binary, testpeers__rootedEnvironment(dir_), dir_ + "/out");
-    return pid_ > 0 &&
-           oseltest__eventually([this] { return ramlog().find("[RALO] Host name : ") != std::string::npos; }, 15000);
+    return pid_ > 0 && awaitLine("[RALO] Host name : ", 15000);
+}
+
+bool RaloProgramC::awaitServing(int limitMs) const
+{
+    return awaitLine("[RALO] (RaloCtrlC::Start() == true)", limitMs);
+}
+
+bool RaloProgramC::awaitLine(const std::string& text, int limitMs) const
+{
+    return oseltest__eventually([&] { return ramlog().find(text) != std::string::npos; }, limitMs);
 }
 
 int RaloProgramC::terminate(int limitMs)

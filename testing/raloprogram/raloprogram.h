@@ -13,6 +13,9 @@ public:
     RaloProgramC& operator=(RaloProgramC const&) = delete;
     // Runs it and waits until it has started.
     bool start();
+    // Waits until its workers run and it answers requests: later than
+    // start(), and on a sanitized build later than a facade's reply limit.
+    bool awaitServing(int limitMs = 30000) const;
     // SIGTERM and the exit status, -1 when it did not end within limitMs.
     int terminate(int limitMs = 20000);
     void kill();
@@ -21,6 +24,8 @@ public:
     const std::string& dir() const { return dir_; }
 
 private:
+    bool awaitLine(const std::string& text, int limitMs) const;
+
     std::string dir_;
     pid_t pid_ = -1;
 };

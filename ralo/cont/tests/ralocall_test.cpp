@@ -25,9 +25,6 @@ protected:
     {
         RaloContTest::SetUp();
         startAll(nullptr);
-        // The facade gives up on an answer after its limit; a sanitized
-        // ralo takes longer than that to start its workers.
-        ASSERT_TRUE(logged("[RALO] (RaloCtrlC::Start() == true)"));
         oseltest__becomeLayerMain("crSwiContProc");
     }
 
@@ -154,10 +151,7 @@ TEST_F(RaloCallTest, StoppedProxyGivesFalseAfterTheLimitAndARestartedOneIsFound)
 
     RaloProgramC restarted;
     ASSERT_TRUE(restarted.start());
-    // As in SetUp: the facade's limit is shorter than a sanitized start of
-    // the workers.
-    ASSERT_TRUE(oseltest__eventually(
-        [&] { return restarted.ramlog().find("[RALO] (RaloCtrlC::Start() == true)") != std::string::npos; }, 30000));
+    ASSERT_TRUE(restarted.awaitServing());
     EXPECT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
     unsigned short channels = 9;
     EXPECT_TRUE(RaloAsynchFacadeC::sendGetNoOfActiveChannels(&channels));

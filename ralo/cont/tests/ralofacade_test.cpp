@@ -143,8 +143,6 @@ TEST_F(RaloFacadeTest, LateAnswerOfAnExpiredWaitIsDiscarded)
 TEST_F(RaloFacadeTest, AgainstTheRealProxy)
 {
     startAll(nullptr);
-    // The facade waits a limited time: ask once the proxy serves.
-    ASSERT_TRUE(logged("[RALO] (RaloCtrlC::Start() == true)"));
     oseltest__becomeLayerMain("crSwiContProc");
     unsigned short channels = 7;
     EXPECT_TRUE(RaloAsynchFacadeC::sendGetNoOfActiveChannels(&channels));

@@ -69,7 +69,10 @@ void RaloContTest::startAll(const char* myName)
     ASSERT_TRUE(systemManager_->start());
     ASSERT_TRUE(monitor_->start());
     ASSERT_TRUE(ralo_.start()) << ralo_.ramlog();
-    if (myName == nullptr) return;
+    if (myName == nullptr) {
+        ASSERT_TRUE(ralo_.awaitServing()) << ralo_.ramlog();
+        return;
+    }
     me_ = testpeers__open(myName);
     ASSERT_NE(me_, nullptr);
     raloPid_ = testpeers__hunt(me_, "raloContProc", 5000);

@@ -34,7 +34,8 @@ protected:
 
     // Starts the peers and ralo, and opens the test's own raw process under
     // myName (none for null: the test then calls the layer's facades as the
-    // program's main process, see oseltest__becomeLayerMain).
+    // program's main process, see oseltest__becomeLayerMain, so this waits
+    // until ralo serves).
     void startAll(const char* myName = "crSwiContProc");
     // A request of size bytes to raloContProc: its number, then the payload
     // placed from byte 4.
