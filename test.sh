@@ -42,6 +42,23 @@ timed() {
   { time "$@" 2>&3; } 3>&2 2>>"$timings"
 }
 
+# cpu_resources: a ctest resource file of this machine's CPUs, each for as
+# many tests as $test_jobs gives a CPU; the path. Each test stays on the CPU
+# it is given (the test main): spread over every CPU, the tests cost a sixth
+# more CPU on a virtual machine.
+cpu_resources() {
+  local slots=$(((test_jobs + jobs - 1) / jobs)) file cpu
+  file=$stages/cpus-$slots.json
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": ['
+    for ((cpu = 0; cpu < jobs; cpu++)); do
+      printf '%s{"id": "%d", "slots": %d}' "$([ $cpu = 0 ] || echo ,)" $cpu $slots
+    done
+    printf ']}]}\n'
+  } >"$file"
+  echo "$file"
+}
+
 # run_tests DIR [ctest arguments]; a selection that finds no test fails, as
 # when its program was not built. The names of failed tests also go to
 # $stages/failed, listed again at the end, where a log's tail shows them.
@@ -49,7 +66,8 @@ run_tests() {
   local dir=$1; shift
   local failed=$dir/Testing/Temporary/LastTestsFailed.log
   rm -f "$failed"
-  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error "$@" && return
+  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error \
+    --resource-spec-file "$(cpu_resources)" "$@" && return
   local result=$?
   [ -f "$failed" ] && awk -v dir="$dir" '{ print dir ": " $0 }' "$failed" >>"$stages/failed"
   return $result
