@@ -54,6 +54,9 @@ void MediaProxyTest::SetUp()
                                              }}});
     ASSERT_TRUE(exchange_->start());
     ASSERT_TRUE(ralo_.start()) << ralo_.ramlog();
+    // The proxy answers once it has started its workers; the facade waits
+    // for an answer only so long.
+    ASSERT_TRUE(ralo_.awaitServing()) << ralo_.ramlog();
     ASSERT_TRUE(oseltest__eventually([] { return RaloAsynchFacadeC::huntForMediaProxy() != 0; }));
     // ralo's trace lines show what it was asked.
     ASSERT_TRUE(RaloAsynchFacadeC::sendEnableSwiMonTracing(true));

@@ -22,6 +22,8 @@ void RunningSystemTest::SetUp()
   exchange_ = run("testing/exchange/exchangesimulator", "exchange");
   ASSERT_TRUE(said("exchange", "socket processes isSktEventHandlerProc and dlPrcProc run")) << output("exchange");
   ASSERT_TRUE(ralo_.start()) << ralo_.ramlog();
+  // brol's requests to the proxy wait for an answer only so long.
+  ASSERT_TRUE(ralo_.awaitServing()) << ralo_.ramlog();
   startBrol();
 }
 
