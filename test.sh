@@ -44,8 +44,9 @@ timed() {
 
 # cpu_resources: a ctest resource file of this machine's CPUs, each for as
 # many tests as $test_jobs gives a CPU; the path. Each test stays on the CPU
-# it is given (the test main): spread over every CPU, the tests cost a sixth
-# more CPU on a virtual machine.
+# it is given (the test main): spread over every CPU, the tests cost a tenth
+# (AddressSanitizer) to a quarter (ThreadSanitizer) more CPU on a virtual
+# machine.
 cpu_resources() {
   local slots=$(((test_jobs + jobs - 1) / jobs)) file cpu
   file=$stages/cpus-$slots.json
