@@ -580,6 +580,9 @@ TEST_F(BrolDect, ATonePlaysThroughTheConversionWithThePartnersEchoWord)
     EXPECT_EQ(dect(setUpOpcode, before).size(), 1u);
     EXPECT_EQ(pcmInputsFrom({0, 9, 0}, before), 1u);
     EXPECT_EQ(aceCall(handsets, 7, "disconnectTone")["ok"], "1");
+    // The disconnect's own commands may still be on their way: the next
+    // case counts from a DSP at rest.
+    settle();
   }
 }
 
