@@ -3,9 +3,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
@@ -83,40 +81,16 @@ bool TestPeerServerC::start() {
   const std::string binary = serverBinary();
   if (binary.empty() || access(binary.c_str(), X_OK) != 0) return false;
   config_.useInThisProcess();
-  // Everything the child needs is made before fork: between fork and exec
-  // only async-signal-safe calls.
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "RUVO_WORKINGDIR=", 16) != 0 && std::strncmp(*entry, "OSEL_ROOT=", 10) != 0 &&
-        std::strncmp(*entry, "OSEL_NO_RT=", 11) != 0 && std::strncmp(*entry, "OSEL_RUVO_MODE_BITS=", 20) != 0 &&
-        std::strncmp(*entry, "OSEL_RUVO_LINK_DELAY_MS=", 24) != 0) {
-      environment.emplace_back(*entry);
-    }
-  }
-  environment.push_back("RUVO_WORKINGDIR=" + config_.workingDir());
-  environment.push_back("OSEL_ROOT=" + config_.workingDir());
-  environment.push_back("OSEL_NO_RT=1");
-  // The built-in bits less the console server, whose port is fixed: servers
-  // of tests side by side would wait for it in turn.
-  environment.push_back("OSEL_RUVO_MODE_BITS=0x1100");
-  if (linkDelayMs_ != 0) environment.push_back("OSEL_RUVO_LINK_DELAY_MS=" + std::to_string(linkDelayMs_));
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  const std::string outputPath = config_.workingDir() + "/ruvo.out";
-  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-
-  pid_ = testchild__fork();
-  if (pid_ == 0) {
-    const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-      dup2(out, 1);
-      dup2(out, 2);
-    }
-    chdir(config_.workingDir().c_str());
-    execve(binary.c_str(), argv, envp.data());
-    _exit(127);
-  }
+  std::vector<std::string> settings = {"RUVO_WORKINGDIR=" + config_.workingDir(), "OSEL_ROOT=" + config_.workingDir(),
+                                       "OSEL_NO_RT=1",
+                                       // The built-in bits less the console server, whose port is fixed:
+                                       // servers of tests side by side would wait for it in turn.
+                                       "OSEL_RUVO_MODE_BITS=0x1100"};
+  if (linkDelayMs_ != 0) settings.push_back("OSEL_RUVO_LINK_DELAY_MS=" + std::to_string(linkDelayMs_));
+  TestChildSpawnS how;
+  how.outPath = config_.workingDir() + "/ruvo.out";
+  how.workDir = config_.workingDir();
+  pid_ = testchild__spawn({binary}, testchild__environment(settings, {"OSEL_RUVO_LINK_DELAY_MS"}), how);
   if (pid_ < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startLimitMs);
   struct stat info;

@@ -9,7 +9,6 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,15 +155,9 @@ void WavePlayerTest::SetUp()
   std::vector<std::string> settings = {"OSEL_NO_RT=1", "OSEL_ROOT=" + root_, "OSEL_SYSLOG_FILE=" + root_ + "/syslog"};
   for (const std::string& extra : extraEnvironment()) settings.push_back(extra);
   const std::string outPath = root_ + "/out";
-  pid_ = testchild__fork();
-  if (pid_ == 0) {
-    const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    for (std::string& setting : settings) putenv(setting.data());
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  TestChildSpawnS how;
+  how.outPath = outPath;
+  pid_ = testchild__spawn({binary}, testchild__environment(settings), how);
   ASSERT_GT(pid_, 0);
   const auto started = [&] { return readText(outPath).find("start threads now") != std::string::npos; };
   ASSERT_TRUE(oseltest__eventually(started, 15000)) << readText(outPath);

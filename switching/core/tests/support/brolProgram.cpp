@@ -9,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,20 +90,7 @@ void BrolChildC::writeLocalisation(const std::string& country, const std::string
 bool BrolChildC::start(const std::string& program)
 {
   const std::string binary = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
-  const std::string outPath = root_ + "/out";
-  const std::string rootSetting = "OSEL_ROOT=" + root_;
-  const std::string syslog = "OSEL_SYSLOG_FILE=" + root_ + "/syslog";
-  pid_ = fork();
-  if (pid_ == 0) {
-    const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    setenv("OSEL_NO_RT", "1", 1);
-    putenv(const_cast<char*>(rootSetting.c_str()));
-    putenv(const_cast<char*>(syslog.c_str()));
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  pid_ = testpeers__runProgram(binary, testpeers__rootedEnvironment(root_), root_ + "/out");
   return pid_ > 0 && waitForOutput("start threads now", 15000);
 }
 

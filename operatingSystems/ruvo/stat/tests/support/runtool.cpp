@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,24 +35,17 @@ ToolRunS runTool(const std::vector<std::string>& options, int limitMs) {
   const std::string errPath = std::string(dir) + "/err";
   std::vector<std::string> words = {tool};
   words.insert(words.end(), options.begin(), options.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  TestChildSpawnS how;
+  how.outPath = outPath;
+  how.errPath = errPath;
 
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = testchild__fork();
-  if (pid == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    execv(tool.c_str(), argv.data());
-    _exit(127);
-  }
+  const pid_t pid = testchild__spawn(words, testchild__environment({}), how);
   ToolRunS run{-1, "", ""};
-  int status = 0;
+  // Not started: status -1, as when it had to be killed.
+  int status = pid > 0 ? 0 : -1;
   const auto deadline = start + std::chrono::milliseconds(limitMs);
-  while (waitpid(pid, &status, WNOHANG) != pid) {
+  while (pid > 0 && waitpid(pid, &status, WNOHANG) != pid) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);

@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -117,21 +116,10 @@ public:
     {
         const std::string binary =
             (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "oselfacadeprogram").string();
-        const std::string root = "OSEL_ROOT=" + dir_;
-        const std::string syslog = "OSEL_SYSLOG_FILE=" + dir_ + "/syslog";
-        const std::string outPath = dir_ + "/out";
+        TestChildSpawnS how;
+        how.outPath = dir_ + "/out";
         launched_ = std::chrono::steady_clock::now();
-        pid_ = testchild__fork();
-        if (pid_ == 0) {
-            const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            setenv("OSEL_NO_RT", "1", 1);
-            putenv(const_cast<char*>(root.c_str()));
-            putenv(const_cast<char*>(syslog.c_str()));
-            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        pid_ = testchild__spawn({binary}, testpeers__rootedEnvironment(dir_), how);
         return pid_ > 0 && eventually([this] { return out().find("start threads now") != std::string::npos; }, 15000);
     }
     std::chrono::steady_clock::time_point launched() const { return launched_; }

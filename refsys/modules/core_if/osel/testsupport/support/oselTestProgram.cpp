@@ -6,12 +6,9 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -67,36 +64,17 @@ OselTestProgramC::~OselTestProgramC() {
 
 bool OselTestProgramC::start() {
   const std::string binary = programBinary();
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (strncmp(*entry, "OSEL_NO_RT=", 11) != 0) environment.emplace_back(*entry);
-  }
-  if (!options_.realTime) environment.push_back("OSEL_NO_RT=1");
-  environment.push_back("OSEL_ROOT=" + dir_);
-  environment.push_back("OSEL_SYSLOG_FILE=" + dir_ + "/syslog");
-  if (options_.hookMs > 0) environment.push_back("OSELTEST_HOOK_MS=" + std::to_string(options_.hookMs));
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  const std::string outPath = dir_ + "/out";
-  const std::string errPath = dir_ + "/err";
-  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+  std::vector<std::string> settings = {"OSEL_ROOT=" + dir_, "OSEL_SYSLOG_FILE=" + dir_ + "/syslog"};
+  if (!options_.realTime) settings.push_back("OSEL_NO_RT=1");
+  if (options_.hookMs > 0) settings.push_back("OSELTEST_HOOK_MS=" + std::to_string(options_.hookMs));
+  TestChildSpawnS how;
+  how.outPath = dir_ + "/out";
+  how.errPath = dir_ + "/err";
+  how.stdoutClosed = options_.closeStdout;
+  // The tests that make it abort want no core files.
+  how.noCoreFiles = true;
+  pid_ = testchild__spawn({binary}, testchild__environment(settings, {"OSEL_NO_RT"}), how);
   const bool closeStdout = options_.closeStdout;
-  pid_ = testchild__fork();
-  if (pid_ == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    close(out);
-    close(err);
-    if (closeStdout) close(1);
-    // The tests that make it abort want no core files.
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    execve(binary.c_str(), argv, envp.data());
-    _exit(127);
-  }
   return pid_ > 0 && waitForOutput(closeStdout ? "start threads now" : "[OSEL] oseltest start threads now", 15000);
 }
 
