@@ -42,22 +42,15 @@ timed() {
   { time "$@" 2>&3; } 3>&2 2>>"$timings"
 }
 
-# cpu_resources: a ctest resource file of this machine's CPUs, each for as
-# many tests as $test_jobs gives a CPU; the path. Each test stays on the CPU
-# it is given (the test main): spread over every CPU, the tests cost a tenth
-# (AddressSanitizer) to a quarter (ThreadSanitizer) more CPU on a virtual
-# machine.
-cpu_resources() {
-  local slots=$(((test_jobs + jobs - 1) / jobs)) file cpu
-  file=$stages/cpus-$slots.json
-  {
-    printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": ['
-    for ((cpu = 0; cpu < jobs; cpu++)); do
-      printf '%s{"id": "%d", "slots": %d}' "$([ $cpu = 0 ] || echo ,)" $cpu $slots
-    done
-    printf ']}]}\n'
-  } >"$file"
-  echo "$file"
+# cpu_slots DIR: OSEL_TEST_CPU_SLOTS for the tests of DIR: a folder of
+# locks, one per CPU and slot, each CPU for as many tests as $test_jobs
+# gives a CPU. Each test takes a free slot and stays on its CPU (the test
+# main): spread over every CPU, the tests cost a tenth (AddressSanitizer)
+# to a quarter (ThreadSanitizer) more CPU on a virtual machine.
+cpu_slots() {
+  local locks=$stages/cpus-${1##*/}
+  mkdir -p "$locks"
+  echo "$locks:$(((test_jobs + jobs - 1) / jobs))"
 }
 
 # run_tests DIR [ctest arguments]; a selection that finds no test fails, as
@@ -67,8 +60,8 @@ run_tests() {
   local dir=$1; shift
   local failed=$dir/Testing/Temporary/LastTestsFailed.log
   rm -f "$failed"
-  ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error \
-    --resource-spec-file "$(cpu_resources)" "$@" && return
+  OSEL_TEST_CPU_SLOTS=$(cpu_slots "$dir") \
+    ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 300 --no-tests=error "$@" && return
   local result=$?
   [ -f "$failed" ] && awk -v dir="$dir" '{ print dir ": " $0 }' "$failed" >>"$stages/failed"
   return $result
