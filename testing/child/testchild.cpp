@@ -1,5 +1,7 @@
 #include "testchild.h"
 
+#include "endWithThread.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -9,13 +11,13 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 pid_t testchild__fork() {
   const pid_t parent = getpid();
+  const pid_t thread = gettid();
   const pid_t pid = fork();
-  if (pid == 0) testchild__endWithParent(parent);
+  if (pid == 0 && !testchild__endWithThread(parent, thread)) _exit(1);
   return pid;
 }
 
@@ -42,7 +44,7 @@ pid_t testchild__spawn(const std::vector<std::string>& argv, const std::vector<s
                        const TestChildSpawnS& how) {
   std::vector<std::string> words;
   if (how.endsWithThread) {
-    words = {TESTCHILD_END_WITH_PARENT, std::to_string(getpid())};
+    words = {TESTCHILD_END_WITH_PARENT, std::to_string(getpid()), std::to_string(gettid())};
     if (how.noCoreFiles) words.push_back("-c");
   }
   words.insert(words.end(), argv.begin(), argv.end());
@@ -76,12 +78,6 @@ std::vector<std::string> testchild__environment(const std::vector<std::string>& 
   }
   environment.insert(environment.end(), settings.begin(), settings.end());
   return environment;
-}
-
-void testchild__endWithParent(pid_t parent) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  // The parent may have ended before the setting took hold.
-  if (getppid() != parent) _exit(1);
 }
 
 std::vector<pid_t> testchild__childrenOfAKilledParent(const std::function<std::vector<pid_t>()>& body) {

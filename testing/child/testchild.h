@@ -35,10 +35,6 @@ pid_t testchild__spawn(const std::vector<std::string>& argv, const std::vector<s
 std::vector<std::string> testchild__environment(const std::vector<std::string>& settings,
                                                 const std::vector<std::string>& removed = {});
 
-// For a child that changed its user, which clears the setting: sets it again
-// and ends at once when the parent is already gone.
-void testchild__endWithParent(pid_t parent);
-
 // For tests of the above: runs the body in a parent of its own that is
 // killed right after; the process ids the body gave back.
 std::vector<pid_t> testchild__childrenOfAKilledParent(const std::function<std::vector<pid_t>()>& body);

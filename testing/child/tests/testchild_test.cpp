@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -77,23 +78,40 @@ TEST_F(TestChildSpawn, RunsWithTheEnvironmentStreamsAndDirectoryGiven) {
   EXPECT_EQ(readAll(dir_ + "/closed"), "");
 }
 
+// Each start from a thread that ends right after it: the child's setting
+// must hold even when the thread is gone before the child runs.
 TEST_F(TestChildSpawn, EndsWithTheThreadThatStartedItUnlessToldOtherwise) {
-  pid_t ending = -1;
+  const std::function<pid_t()> spawned = [] { return testchild__spawn({"/bin/sleep", "60"}, {}); };
+  const std::function<pid_t()> forked = [] {
+    const pid_t pid = testchild__fork();
+    if (pid == 0) {
+      pause();
+      _exit(0);
+    }
+    return pid;
+  };
+  std::vector<pid_t> ending;
+  for (int round = 0; round < 8; ++round) {
+    for (const auto& start : {spawned, forked}) std::thread([&] { ending.push_back(start()); }).join();
+  }
   pid_t staying = -1;
-  std::thread starter([&] {
-    ending = testchild__spawn({"/bin/sleep", "60"}, {});
+  std::thread([&] {
     TestChildSpawnS how;
     how.endsWithThread = false;
     staying = testchild__spawn({"/bin/sleep", "60"}, {}, how);
-  });
-  starter.join();
-  ASSERT_GT(ending, 0);
+  }).join();
+
   ASSERT_GT(staying, 0);
-  EXPECT_TRUE(testchild__endsWithin(ending, 5000));
+  for (const pid_t pid : ending) {
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(testchild__endsWithin(pid, 5000)) << pid;
+  }
   EXPECT_FALSE(testchild__endsWithin(staying, 500));
-  kill(staying, SIGKILL);
-  waitpid(ending, nullptr, 0);
-  waitpid(staying, nullptr, 0);
+  ending.push_back(staying);
+  for (const pid_t pid : ending) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
 }
 
 TEST_F(TestChildSpawn, NoCoreFilesAndProgramsThatAreNotThere) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "endWithThread.h"
 #include "testchild.h"
 #include "testports.h"
 
@@ -94,6 +95,7 @@ std::string RuvoServerProcessC::binaryForUser() const {
 void RuvoServerProcessC::spawn() {
   std::string binary = binaryForUser();
   const pid_t parent = getpid();
+  const pid_t thread = gettid();
   pid_ = testchild__fork();
   if (pid_ != 0) return;
   setenv("RUVO_WORKINGDIR", workingDir().c_str(), 1);
@@ -125,7 +127,7 @@ void RuvoServerProcessC::spawn() {
   }
   if (options_.runAsUid) {
     if (setgid(options_.runAsUid) != 0 || setuid(options_.runAsUid) != 0) _exit(126);
-    testchild__endWithParent(parent);  // the change of user cleared it
+    if (!testchild__endWithThread(parent, thread)) _exit(1);  // the change of user cleared the setting
   }
   execl(binary.c_str(), "ruvo", static_cast<char*>(nullptr));
   _exit(127);
