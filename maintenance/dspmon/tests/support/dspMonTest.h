@@ -41,8 +41,9 @@ class DspMonTest : public ::testing::Test {
   // (from the session's start) the test's thread runs alongside.
   void run(const std::vector<StepS>& steps, const std::function<void()>& alongside = nullptr);
   uint16_t port() const;
-  // Waits until what the sessions wrote holds text.
-  bool waitForOutput(const std::string& text, int limitMs = 10000) const;
+  // Waits until what the sessions wrote holds text; as patient as a
+  // session, whose steps before the text may each take seconds when loaded.
+  bool waitForOutput(const std::string& text, int limitMs = 60000) const;
   DspDriverPeerC& dsps() { return board_->dsps(); }
   // A signal of the test's own process to the DSP monitor.
   void toMonitor(const ExsimBytes& bytes);
