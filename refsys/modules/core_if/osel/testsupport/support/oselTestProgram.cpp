@@ -74,8 +74,8 @@ bool OselTestProgramC::start() {
   // The tests that make it abort want no core files.
   how.noCoreFiles = true;
   pid_ = testchild__spawn({binary}, testchild__environment(settings, {"OSEL_NO_RT"}), how);
-  const bool closeStdout = options_.closeStdout;
-  return pid_ > 0 && waitForOutput(closeStdout ? "start threads now" : "[OSEL] oseltest start threads now", 15000);
+  const char* started = options_.closeStdout ? "start threads now" : "[OSEL] oseltest start threads now";
+  return pid_ > 0 && waitForOutput(started, 15000);
 }
 
 void OselTestProgramC::signal(int sig) const {
