@@ -215,7 +215,9 @@ void CrDspMonC::lastAction()
 
 void CrDspMonC::interpretCmd(HeapStr& line)
 {
-    if (myMenuState < states) (this->*ourStates[myMenuState])(line);
+    if (myMenuState >= states) return;
+    const LineHandler state = ourStates[myMenuState];
+    (this->*state)(line);
 }
 
 void CrDspMonC::handleSig(SigRec*& signal)

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -54,7 +53,7 @@ void traceOpenBlock(unsigned requester, const RaloCtrlIpOpenOneWayPara& para) {
 
 // A record nobody takes over: its key goes with it.
 void discard(RaloCtrlIpOpenOneWayPara* para) {
-    explicit_bzero(&para->dataCipher, sizeof para->dataCipher);
+    para->wipeKey();
     std::free(para);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class RaloCtrlCmdQueC;
 struct RaloCtrlIpOpenOneWayPara;
@@ -277,6 +278,10 @@ struct RaloCtrlIpOpenOneWayPara {
     std::uint16_t localPort;
     std::uint8_t pad3[6];
     RaloCtrlIpOpenOneWayDataCipher dataCipher;
+
+    // Before the record is freed: the key, the salt and the SDES text, which
+    // holds the key as well.
+    void wipeKey() { explicit_bzero(this, sizeof *this + dataCipher.SecureStringLen); }
 };
 static_assert(sizeof(RaloCtrlIpOpenOneWayPara) == 104, "fixed part of the parameter record is 104 bytes");
 static_assert(offsetof(RaloCtrlIpOpenOneWayPara, dataCipher) == 32, "cipher at +32");

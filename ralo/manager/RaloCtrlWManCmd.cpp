@@ -18,7 +18,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string.h>
 #include <vector>
 
 namespace {
@@ -224,8 +223,7 @@ void RaloCtrlWManC::ipOpenOneWay(RaloCtrlSockC* socket, RaloCtrlCmdS* record) {
     answer(socket, &reply.head);
     if (endPoint != nullptr) endPoint->handleNewData(core);
     // The key bytes end with the command.
-    explicit_bzero(para->dataCipher.SecureString(), para->dataCipher.SecureStringLen);
-    explicit_bzero(&para->dataCipher, sizeof para->dataCipher);
+    para->wipeKey();
     std::free(para);
 }
 
