@@ -50,3 +50,8 @@ int RaloXOsConC::printf(int socket, char, const char* format, ...) {
 }
 
 int RaloXOsConC::getFdInput() { return rSd.load(); }
+
+void RaloXOsConC::closeInput() {
+    const int socket = rSd.exchange(-1);
+    if (socket >= 0) free_socket(socket);
+}

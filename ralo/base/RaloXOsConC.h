@@ -21,6 +21,8 @@ public:
     static int startThread(int number, const char* name, RaloCtrlThreadBodyFunc threadFunction);
     // rSd, or -1 before the console is open.
     static int getFdInput();
+    // Closes rSd and forgets it.
+    static void closeInput();
     // One console line from rSd; 0 with its length in *size, else an
     // error number. *answerSocket receives wSd.
     static int workForFdInput(int* answerSocket, char* buffer, int* size);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <unistd.h>
 
 RaloCtrlSockC::RaloCtrlSockC() : sd(-1), threadSide(0), pair{-1, -1} { std::memset(&buffer, 0, sizeof buffer); }
 
@@ -21,6 +22,12 @@ int RaloCtrlSockC::SockInitasClient(const int sockets[2]) {
     threadSide = 1;
     sd = pair[1];
     return 0;
+}
+
+void RaloCtrlSockC::SockClose() {
+    if (sd < 0) return;
+    close(sd);
+    sd = -1;
 }
 
 int RaloCtrlSockC::CtrlSend(const RaloCtrlCmdS* record) {

@@ -19,6 +19,10 @@ public:
     // the end of the stream or for a length outside 8 to 272.
     int CtrlRecv();
 
+    // Closes the own end: its peer sees the end of the stream, and later
+    // sends and receives fail.
+    void SockClose();
+
     int getSocket() const { return sd; }
     int getPairSocket(int index) const { return pair[index]; }
     bool isThreadSide() const { return threadSide != 0; }

@@ -25,16 +25,16 @@ const int watchMax = FD_SETSIZE - 2;
 // would write past the set.
 bool watchable(int descriptor) { return descriptor >= 0 && descriptor < FD_SETSIZE; }
 
+// Left out of the set, such a connection would never be served and its
+// peer would wait for ever: the caller closes it at once.
+bool beyondSet(int descriptor) {
+    if (descriptor < FD_SETSIZE) return false;
+    RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceEr, "descriptor %i >= FD_SETSIZE=%i: not watched", descriptor,
+                    FD_SETSIZE);
+    return true;
+}
+
 void addToSet(fd_set* set, int descriptor, int& count, int& highest) {
-    static int reported = -1;
-    if (!watchable(descriptor)) {
-        if (descriptor != reported) {
-            reported = descriptor;
-            RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceEr, "descriptor %i >= FD_SETSIZE=%i: not watched", descriptor,
-                            FD_SETSIZE);
-        }
-        return;
-    }
     FD_SET(descriptor, set);
     ++count;
     if (descriptor > highest) highest = descriptor;
@@ -106,12 +106,25 @@ void RaloCtrlWManC::SelSet(RaloCtrlMainC* own) {
                         FD_SETSIZE);
     }
     for (int i = 0; i < watchSocketsCount; ++i) {
-        if (watchSocketsPtr[i] != 0) addToSet(set, watchSocketsPtr[i], count, highest);
+        const int descriptor = watchSocketsPtr[i];
+        if (descriptor == 0) continue;
+        if (beyondSet(descriptor)) {
+            if (RaloCtrlSockC* socket = core.findCtrlSock(descriptor)) socket->SockClose();
+            clrCtrlSocket(descriptor);
+            continue;
+        }
+        addToSet(set, descriptor, count, highest);
     }
+    RaloCtrlSockC& commands = own->getCtrlSock();
+    if (beyondSet(commands.getSocket())) commands.SockClose();
     // While workers owe answers, new commands wait in the socket.
-    if (waitForThreadAnswer == 0) addToSet(set, own->getCtrlSock().getSocket(), count, highest);
+    if (waitForThreadAnswer == 0 && commands.getSocket() >= 0) addToSet(set, commands.getSocket(), count, highest);
     const int console = RaloXOsConC::getFdInput();
-    if (console >= 0) addToSet(set, console, count, highest);
+    if (beyondSet(console)) {
+        RaloXOsConC::closeInput();
+    } else if (console >= 0) {
+        addToSet(set, console, count, highest);
+    }
     own->setWatched(count, highest);
     own->setLoopResult(0);
 }

@@ -3,12 +3,17 @@
 #include "support/raloproxy.h"
 
 #include "RaloXOsConC.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace ralomanager_descriptors_test {
 
@@ -20,7 +25,10 @@ struct ConsoleC : RaloXOsConC {
     using RaloXOsConC::setSockets;
 };
 
-TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsLeftOutAndTheManagerGoesOn) {
+// The manager closes the console's descriptor beyond its select set at
+// once: the console's side sees the end of the stream, and the manager
+// serves its commands on.
+TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsClosedAtOnceAndTheManagerGoesOn) {
     raloproxy__start();
     rlimit limit{};
     ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &limit));
@@ -32,6 +40,8 @@ TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsLeftOutAndTheMana
     int pair[2];
     ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
     ASSERT_EQ(kHighDescriptor, dup2(pair[0], kHighDescriptor));
+    // The high descriptor is the only one left of that end.
+    close(pair[0]);
     // The manager opens its console once, after its first answer.
     for (int waited = 0; waited < 30000 && RaloXOsConC::getRSd() < 0; waited += 10) usleep(10000);
     const int consoleRead = RaloXOsConC::getRSd();
@@ -39,13 +49,21 @@ TEST(ManagerDescriptors, AConsoleDescriptorBeyondTheSelectSetIsLeftOutAndTheMana
     ASSERT_GE(consoleRead, 0);
     ralotest__clearTraces();
     ConsoleC::setSockets(kHighDescriptor, -1);
-    ASSERT_EQ(2, write(pair[1], "h\n", 2));
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(raloproxy__echoed()) << i;
+    // A command wakes the manager, which then builds its set anew.
+    EXPECT_TRUE(raloproxy__echoed());
+    pollfd peer{pair[1], POLLIN, 0};
+    ASSERT_EQ(1, poll(&peer, 1, 30000)) << "the console's side waits";
+    char byte = 0;
+    EXPECT_EQ(0, recv(pair[1], &byte, 1, MSG_DONTWAIT)) << "the end of the stream";
+    // The stream ends with the shutdown, just before the close.
+    EXPECT_TRUE(testwait__until([] { return fcntl(kHighDescriptor, F_GETFD) == -1 && errno == EBADF; }, 30000))
+        << "the descriptor is closed";
+    EXPECT_EQ(-1, RaloXOsConC::getFdInput());
     EXPECT_EQ(1, raloproxy__waitTraces("descriptor 3000 >= FD_SETSIZE=1024: not watched", 1));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(raloproxy__echoed()) << i;
+    EXPECT_EQ(1, ralotest__countTraces("descriptor 3000 >= FD_SETSIZE=1024: not watched")) << "closed once";
     ConsoleC::setSockets(consoleRead, consoleWrite);
     EXPECT_TRUE(raloproxy__echoed());
-    close(kHighDescriptor);
-    close(pair[0]);
     close(pair[1]);
 }
 
