@@ -16,7 +16,8 @@ namespace {
 
 // The values being entered, kept between dialogues and sessions.
 unsigned short ourPortRef = 0;
-unsigned char ourChannel = 0;
+// DECT handsets have channels above 255.
+unsigned short ourChannel = 0;
 unsigned char ourHighway = 0;
 unsigned char ourSlot = 0;
 unsigned ourNibble = CrConTimeSlotC::ModeByte;
@@ -145,7 +146,7 @@ void CrMonSwitchMonC::processChangeReceiveTs2(HeapStr& line)
 {
     unsigned value = 0;
     if (changeReceiveTsStep(line, 0xFFFF, value, StateCrHighway, "Please enter the HW : "))
-        ourChannel = static_cast<unsigned char>(value);
+        ourChannel = static_cast<unsigned short>(value);
 }
 
 void CrMonSwitchMonC::processChangeReceiveTs3(HeapStr& line)

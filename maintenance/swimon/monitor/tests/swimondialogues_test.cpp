@@ -77,6 +77,42 @@ TEST_F(SwiMonDialogues, Scripts)
   close(client);
 }
 
+// The channel typed for "cr" reaches the switching process whole: with
+// its tracing on, its text names the port and channel it looked for.
+TEST_F(SwiMonDialogues, CrSendsTheChannelAsTyped)
+{
+  const std::string refused = "Switching command failed due to error 44 (CrConErrorC::SwitchingError)";
+  const struct {
+    const char* port;
+    const char* channel;
+    std::string named;
+  } rows[] = {
+      {"12", "7", "pRef:012,007"},
+      {"12", "300", "pRef:012,300"},
+      {"4094", "65535", "pRef:4094,65535"},
+  };
+  const int client = session();
+  ASSERT_GE(client, 0);
+  type(client, "1\r");
+  ASSERT_NE(readUntil(client, "SwiMgr - Tracing turned on.\r\n").find("SwiMgr - Tracing turned on.\r\n"),
+            std::string::npos);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.channel);
+    run(client, {{"cr", "Please enter the port reference : "},
+                 {row.port, "Please enter the channel : "},
+                 {row.channel, "Please enter the HW : "},
+                 {"1", "Please enter the TS : "},
+                 {"5", "Please enter the Nibble, B, L, H : "}});
+    type(client, "B\r");
+    const std::string named = "Change Receiving TS aborted, switch object not found, " + row.named + "\r\n";
+    std::string answered = readUntil(client, refused);
+    // The trace lines come on their own time, maybe after the answer.
+    if (answered.find(named) == std::string::npos) answered += readUntil(client, named);
+    EXPECT_NE(answered.find(named), std::string::npos) << answered;
+  }
+  close(client);
+}
+
 TEST_F(SwiMonRecorder, TwoSlotsOfAHighwayBecomeWaveFilesThatSoxiReads)
 {
   const int client = session();
