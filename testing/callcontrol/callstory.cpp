@@ -21,7 +21,8 @@ std::string port(uint16_t portRef, uint32_t channel)
 }
 
 // A route between an IP end and its port on the media proxy, A-law in
-// 20 ms frames.
+// 20 ms frames. Routes count the channels of IP phones from 1: channel 0
+// is 1 here.
 RouteBytes route(uint16_t id, const RouteSideS& source, const RouteSideS& destination)
 {
   RouteAnswerS answer;
@@ -118,9 +119,20 @@ bool CallStoryC::recording()
   return true;
 }
 
+void CallStoryC::routesFor(const RtpCallC& call)
+{
+  routes_->setReplies(phoneRoute, {{route(phoneRoute, {phonePort, 1, loopback, call.plainPartyPort(), 0, ""},
+                                          {proxyPort, 1, loopback, call.plainProxyPort(), 0, ""})}});
+  routes_->setReplies(sipRoute, {{route(sipRoute, {sipPort, 1, loopback, call.srtpPartyPort(), 0, call.rxCrypto()},
+                                        {proxyPort, 2, loopback, call.srtpProxyPort(), 0, call.txCrypto()})}});
+}
+
 bool CallStoryC::ipCall(uint32_t id)
 {
   const uint16_t phone = phonePort, sip = sipPort;
+  // Parties of its own for every call: fresh keys, SSRCs and sequence.
+  RtpCallC rtp;
+  routesFor(rtp);
   bool ok = step("IP phone " + port(phone, 0) + " allocated", allocRequest(phone, 0, phoneType));
   ok = step("SIP subscriber " + port(sip, 0) + " allocated", allocRequest(sip, 0, sipType)) && ok;
   const size_t asked = routes_->queries().size();
@@ -130,10 +142,10 @@ bool CallStoryC::ipCall(uint32_t id)
   if (ok) {
     line("route manager asked for " + std::to_string(routes_->queries().size() - asked) +
          " routes: the phone's media on proxy port " + port(proxyPort, 1) + " (UDP " +
-         std::to_string(rtp_.plainProxyPort()) + ", plain RTP), the subscriber's on " + port(proxyPort, 2) +
-         " (UDP " + std::to_string(rtp_.srtpProxyPort()) + ", SRTP)");
+         std::to_string(rtp.plainProxyPort()) + ", plain RTP), the subscriber's on " + port(proxyPort, 2) +
+         " (UDP " + std::to_string(rtp.srtpProxyPort()) + ", SRTP)");
     RtpCallC::FlowS toSrtp, toPlain;
-    rtp_.talk(talkMs, toSrtp, toPlain);
+    rtp.talk(talkMs, toSrtp, toPlain);
     const bool flowed = toSrtp.ok() && toPlain.ok();
     line(std::string(flowed ? "" : "FAILED: ") + "RTP relayed by ralo: phone to subscriber (plain to SRTP) " +
          flowText(toSrtp) + "; subscriber to phone (SRTP to plain) " + flowText(toPlain));
@@ -151,12 +163,8 @@ bool CallStoryC::ipCall(uint32_t id)
 
 bool CallStoryC::start()
 {
-  // Routes count the channels of IP phones from 1: channel 0 is 1 here.
-  routes_ = std::make_unique<RouteManagerPeerC>(std::map<uint16_t, std::vector<RouteReplyS>>{
-      {phoneRoute, {{route(phoneRoute, {phonePort, 1, loopback, rtp_.plainPartyPort(), 0, ""},
-                           {proxyPort, 1, loopback, rtp_.plainProxyPort(), 0, ""})}}},
-      {sipRoute, {{route(sipRoute, {sipPort, 1, loopback, rtp_.srtpPartyPort(), 0, rtp_.rxCrypto()},
-                         {proxyPort, 2, loopback, rtp_.srtpProxyPort(), 0, rtp_.txCrypto()})}}}});
+  // Each IP call gives the routes of its parties.
+  routes_ = std::make_unique<RouteManagerPeerC>(std::map<uint16_t, std::vector<RouteReplyS>>{});
   if (!routes_->start()) {
     say_("FAILED: the route manager mrNwkManProc could not be opened");
     return false;

@@ -50,10 +50,11 @@ class CallStoryC {
   bool isdnCall(uint32_t id);
   bool recording();
   bool ipCall(uint32_t id);
+  // The routes of the parties of this call.
+  void routesFor(const RtpCallC& call);
   void line(const std::string& text);
 
   CallControlPeerC& peer_;
-  RtpCallC rtp_;
   std::unique_ptr<RouteManagerPeerC> routes_;
   std::function<void(const std::string&)> say_;
   std::string root_;

@@ -1,8 +1,12 @@
 #include "rtpcall.h"
 
+#include "ArLibRandom.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -40,14 +44,30 @@ std::vector<unsigned char> voiceFor(const UdpPartyC& party, unsigned& holeOpener
   }
 }
 
-}  // namespace
-
-RtpCallC::KeyS::KeyS(unsigned char seed)
+// Random bytes from the source the product draws its keys from.
+template <typename T>
+T drawn()
 {
-  for (unsigned i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed + 7 * i);
+  T value;
+  if (!arLibRandom(reinterpret_cast<unsigned char*>(&value), sizeof value)) {
+    fprintf(stderr, "rtpcall: no random bytes\n");
+    std::abort();
+  }
+  return value;
 }
 
-RtpCallC::RtpCallC() : plainProxy_(udpparty__freePort()), srtpProxy_(udpparty__freePort()) {}
+}  // namespace
+
+RtpCallC::RtpCallC()
+    : plainProxy_(udpparty__freePort()),
+      srtpProxy_(udpparty__freePort()),
+      toSrtp_(drawn<KeyS>()),
+      fromSrtp_(drawn<KeyS>()),
+      plainSsrc_(drawn<uint32_t>()),
+      srtpSsrc_(drawn<uint32_t>()),
+      firstSequence_(drawn<uint16_t>())
+{
+}
 
 std::string RtpCallC::txCrypto() const { return srtpPeerCryptoText(toSrtp_.bytes); }
 
@@ -57,11 +77,10 @@ void RtpCallC::talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain)
 {
   SrtpPeerC protect(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, fromSrtp_.bytes);
   SrtpPeerC unprotect(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, toSrtp_.bytes);
-  const uint32_t plainSsrc = 0x1234, srtpSsrc = 0x4321;
-  for (unsigned sequence = 1; sequence * frameMs <= ms; ++sequence) {
-    const uint32_t timestamp = sequence * frameBytes;
-    const std::vector<unsigned char> fromPlain = srtpPeerRtpPacket(plainSsrc, uint16_t(sequence), timestamp,
-                                                                   voice(sequence), 8);
+  for (unsigned frame = 1; frame * frameMs <= ms; ++frame) {
+    const uint32_t timestamp = frame * frameBytes;
+    const uint16_t sequence = uint16_t(firstSequence_ + frame - 1);
+    const std::vector<unsigned char> fromPlain = srtpPeerRtpPacket(plainSsrc_, sequence, timestamp, voice(frame), 8);
     plain_.sendTo(plainProxy_, fromPlain);
     ++plainToSrtp.sent;
     std::vector<unsigned char> got = voiceFor(srtp_, plainToSrtp.holeOpeners);
@@ -69,8 +88,7 @@ void RtpCallC::talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain)
     if (got.empty()) break;
     ++plainToSrtp.arrived;
     if (unprotect.unprotect(got) == 0 && got == fromPlain) ++plainToSrtp.unchanged;
-    const std::vector<unsigned char> fromSrtp = srtpPeerRtpPacket(srtpSsrc, uint16_t(sequence), timestamp,
-                                                                  voice(sequence + 7), 8);
+    const std::vector<unsigned char> fromSrtp = srtpPeerRtpPacket(srtpSsrc_, sequence, timestamp, voice(frame + 7), 8);
     std::vector<unsigned char> wire = fromSrtp;
     protect.protect(wire);
     srtp_.sendTo(srtpProxy_, wire);

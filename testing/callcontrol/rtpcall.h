@@ -2,7 +2,9 @@
 // The two IP parties of a call through the media proxy, on 127.0.0.1: one
 // speaks plain RTP, the other SRTP with a key of its own per direction.
 // Each sends voice packets to its proxy port; what arrives at the other
-// party is checked against what was sent.
+// party is checked against what was sent. As real phones do, every call
+// draws its keys, SSRCs and first sequence number at random: a key and
+// packet index never come again.
 
 #include "srtppeer.h"
 #include "udpparty.h"
@@ -35,9 +37,10 @@ class RtpCallC {
  private:
   struct KeyS {
     unsigned char bytes[30];
-    explicit KeyS(unsigned char seed);
   };
   UdpPartyC plain_, srtp_;
   uint16_t plainProxy_, srtpProxy_;
-  KeyS toSrtp_{50}, fromSrtp_{100};
+  KeyS toSrtp_, fromSrtp_;
+  uint32_t plainSsrc_, srtpSsrc_;
+  uint16_t firstSequence_;
 };

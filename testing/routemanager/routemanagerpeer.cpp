@@ -78,6 +78,12 @@ std::vector<RouteBytes> RouteManagerPeerC::queries() const
   return queries_;
 }
 
+void RouteManagerPeerC::setReplies(uint16_t routeId, std::vector<RouteReplyS> replies)
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  table_[routeId] = std::move(replies);
+}
+
 void RouteManagerPeerC::run()
 {
   RuvoLibEndpoint* me = testpeers__open("mrNwkManProc");
@@ -100,9 +106,14 @@ void RouteManagerPeerC::run()
     if (query.size() < 10) continue;
     uint16_t routeId;
     std::memcpy(&routeId, query.data() + 8, sizeof routeId);
-    auto replies = table_.find(ntohs(routeId));
-    if (replies == table_.end()) continue;
-    for (const RouteReplyS& reply : replies->second) {
+    std::vector<RouteReplyS> replies;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto listed = table_.find(ntohs(routeId));
+      if (listed == table_.end()) continue;
+      replies = listed->second;
+    }
+    for (const RouteReplyS& reply : replies) {
       std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
       void* out = ruvo__allocFL(__FILE__, __LINE__, me, static_cast<uint32_t>(reply.bytes.size()), 0);
       std::memcpy(out, reply.bytes.data(), reply.bytes.size());

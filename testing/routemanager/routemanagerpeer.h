@@ -58,6 +58,8 @@ class RouteManagerPeerC {
   void stop();
   // The queries received so far, whole.
   std::vector<RouteBytes> queries() const;
+  // The replies to the route id's next queries.
+  void setReplies(uint16_t routeId, std::vector<RouteReplyS> replies);
 
  private:
   void run();
@@ -66,6 +68,6 @@ class RouteManagerPeerC {
   std::thread thread_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> state_{0};  // 0 starting, 1 open, -1 failed
-  mutable std::mutex mutex_;
+  mutable std::mutex mutex_;  // guards the table and the queries
   std::vector<RouteBytes> queries_;
 };
