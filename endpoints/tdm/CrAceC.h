@@ -213,6 +213,20 @@ protected:
     bool switchOneWay(CrConTimeSlotC const& slot, bool transmit) const;
     bool unswitchOneWay(bool transmit) const;
     bool isSwitched(bool transmit) const;
+    // Who of this endpoint's functions still uses the own slot of one side:
+    // nobody, only a holder that has the port parted from it, or a function
+    // that has the port switched onto it.
+    enum OwnSlotUseE { OwnSlotFree, OwnSlotHeld, OwnSlotSwitched };
+    OwnSlotUseE ownSlotUse(bool transmit) const;
+    // Called by a function that stops using the own slot of one side, once
+    // its own state no longer counts it: with unswitch, the port is parted
+    // from the side unless another function still has it switched there;
+    // the slot is given back when nobody uses it any more. False when the
+    // switching device refused to part the port.
+    bool leaveOwnSlot(bool transmit, bool unswitch);
+    // The own write slot left by a detector that stops listening;
+    // failureText traces a refused parting, and false tells it.
+    bool releaseListenSlot(char const* failureText);
 
     // A side's access id taken or given back; a different holder is
     // refused (taking) or reported (giving back).
@@ -285,9 +299,7 @@ private:
     bool refuseSignalFunction(char const* text, unsigned third) const;
     bool startDetector(CrConErrorC& result, bool useOwnWriteSlot, DetectorS const& detector,
                        std::function<bool(CrConTimeSlotC const&)> const& connect);
-    void releaseListenSlot(char const* failureText, bool unlessTxInUse);
-    bool prepareGeneratorSlot(CrConErrorC& result, GeneratorS const& generator, CrConTimeSlotC& target,
-                              bool& takenHere);
+    bool prepareGeneratorSlot(CrConErrorC& result, GeneratorS const& generator, CrConTimeSlotC& target);
     void releaseGeneratorSlot();
     bool modemFailed(CrConErrorC& result, CrConErrorC::SwitchingError error) const;
     // A failed recording start: its trace and error, and everything taken

@@ -69,10 +69,7 @@ bool CrAceC::stopDtmfReceiver(CrConErrorC&)
     aceRecord(53);
     MyAceResourcesC& resources = *myResourcesP;
     if (resources.dtmfReceiverConnected()) resources.disconnectDtmfReceiver();
-    if (resources.mySwitchingDevice != 0 && resources.myOwnWriteTs.isDefined() && !isTxDirectionInUse()) {
-        if (!unswitchOneWay(true)) aceError("Failed to disconnect switching device");
-        crace__returnOwnSlot(resources.myOwnWriteTs);
-    }
+    releaseListenSlot("Failed to disconnect switching device");
     resources.deallocateDtmfReceiver();
     resetDtmfReceiverRequest();
     myDtmfReceiverPaused = false;

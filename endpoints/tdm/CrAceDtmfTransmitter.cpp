@@ -30,7 +30,7 @@ void CrAceC::deallocTxDtmfResources()
 {
     aceRecord(43);
     myResourcesP->deallocDtmfTransmitter();
-    crace__returnOwnSlot(myResourcesP->myOwnReadTs);
+    leaveOwnSlot(false, false);
 }
 
 bool CrAceC::startTxDtmfSign(CrConErrorC&, crDspToneEnum tone, crDspAttenuationEnum attenuation)
@@ -78,7 +78,7 @@ void CrAceC::stopTxDtmfSign()
     }
     aceRecord(45);
     myResourcesP->disconnectDtmfTransmitter();
-    if (myResourcesP->mySwitchingDevice != 0 && !unswitchOneWay(false)) aceError("could not disconnect one way");
-    if (myResourcesP->myReadAccessId != 0) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
     myTransmitDtmfActive = false;
+    if (!leaveOwnSlot(false, true)) aceError("could not disconnect one way");
+    if (myResourcesP->myReadAccessId != 0) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
 }

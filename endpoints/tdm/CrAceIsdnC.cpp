@@ -51,14 +51,6 @@ bool CrAceIsdnC::releaseGenerator()
     return false;
 }
 
-void CrAceIsdnC::releaseOwnSlot(bool transmit)
-{
-    CrConTimeSlotC& own = transmit ? myResourcesP->myOwnWriteTs : myResourcesP->myOwnReadTs;
-    if (!own.isDefined()) return;
-    crace__hooks().h8mFree(own);
-    own.setUndefined();
-}
-
 bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
 {
     MyAceResourcesC& res = *myResourcesP;
@@ -98,7 +90,7 @@ bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
         }
         if (!switchOneWay(toneSlot, false)) {
             aceError(" Failed to start MF tone, Could not connect switching device.");
-            if (takenHere) releaseOwnSlot(false);
+            if (takenHere) crace__returnOwnSlot(res.myOwnReadTs);
             releaseGenerator();
             return fail();
         }
@@ -109,10 +101,7 @@ bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
         return true;
     }
     aceError(" Could not start MF tone, couldn't connect DSP resource");
-    if (device) {
-        if (!unswitchOneWay(false)) aceError(" Failed to disconnect switching device");
-        if (takenHere) releaseOwnSlot(false);
-    }
+    if (!leaveOwnSlot(false, true)) aceError(" Failed to disconnect switching device");
     releaseGenerator();
     return fail();
 }
@@ -137,16 +126,15 @@ bool CrAceIsdnC::stopMfTone(CrConErrorC& result)
         result.setError(CrConErrorC::InternalError);
         done = false;
     }
-    if (res.mySwitchingDevice != 0) {
-        if (!unswitchOneWay(false)) {
-            aceError(" Failed to disconnect switching device");
-            done = false;
-        }
-        releaseOwnSlot(false);
+    // The DTMF transmitter or a generator toward the port may still use
+    // the own read slot.
+    myMfToneActive = false;
+    if (!leaveOwnSlot(false, true)) {
+        aceError(" Failed to disconnect switching device");
+        done = false;
     }
     res.myRxSideTaken = false;
     if (res.myReadAccessId != 0) crace__hooks().restoreAceReadAccess(res.myReadPath, this);
-    myMfToneActive = false;
     return done;
 }
 
@@ -166,16 +154,16 @@ bool CrAceIsdnC::startMfReceiver(CrConErrorC& result, SwitchStartMfToneReceiverR
         result.setError(CrConErrorC::InternalError);
         return false;
     };
-    // An own slot held already is shared: the function that holds it still
-    // listens there, so a failure here leaves it and the port's switching.
+    // The write slot is listened to as the port already sends into it; an
+    // own slot held already is shared with the function that holds it.
     bool takenHere = false;
-    bool shared = false;
+    bool onOwnSlot = false;
     if (device) {
         if (res.myWriteTs.isDefined()) {
             listenSlot = res.myWriteTs;
         } else {
-            shared = res.myOwnWriteTs.isDefined();
-            if (!shared) {
+            onOwnSlot = true;
+            if (!res.myOwnWriteTs.isDefined()) {
                 CrConErrorC scratch;
                 if (!crace__takeOwnSlot(scratch, res.myOwnWriteTs)) {
                     res.myOwnWriteTs.setUndefined();
@@ -185,15 +173,13 @@ bool CrAceIsdnC::startMfReceiver(CrConErrorC& result, SwitchStartMfToneReceiverR
             }
             listenSlot = res.myOwnWriteTs;
             if (!switchOneWay(listenSlot, true)) {
-                if (takenHere) releaseOwnSlot(true);
+                if (takenHere) crace__returnOwnSlot(res.myOwnWriteTs);
                 return fail(" Failed to start MF receiver, Could not connect switching device.");
             }
         }
     }
     auto unswitch = [&] {
-        if (!device || shared) return;
-        if (!unswitchOneWay(true)) aceError(" Failed to disconnect switching device");
-        if (takenHere) releaseOwnSlot(true);
+        if (onOwnSlot && !leaveOwnSlot(true, true)) aceError(" Failed to disconnect switching device");
     };
     if (!crdsp__interface().allocMFToneDetector(myMfToneDet)) {
         aceError(" Failed to start MF receiver, Could not allocate DSP resource.");
@@ -214,7 +200,6 @@ bool CrAceIsdnC::startMfReceiver(CrConErrorC& result, SwitchStartMfToneReceiverR
 
 bool CrAceIsdnC::stopMfReceiver(CrConErrorC& result)
 {
-    MyAceResourcesC& res = *myResourcesP;
     aceRecord(79);
     if (!myMfReceiverActive) {
         aceNote(" MF receiver already stopped.");
@@ -233,10 +218,10 @@ bool CrAceIsdnC::stopMfReceiver(CrConErrorC& result)
         fail(" Could not stop MF receiver, DSP resource is not valid");
     }
     // The DTMF receiver or a detector may listen on the same own slot.
-    if (res.mySwitchingDevice != 0 && res.myOwnWriteTs.isDefined() && !isTxDirectionInUse()) {
-        if (!unswitchOneWay(true)) fail(" Failed to disconnect switching device");
-        releaseOwnSlot(true);
-    }
     myMfReceiverActive = false;
+    if (!releaseListenSlot(" Failed to disconnect switching device")) {
+        result.setError(CrConErrorC::InternalError);
+        done = false;
+    }
     return done;
 }

@@ -24,8 +24,6 @@ protected:
 private:
     // The MF generator given back; false when the DSP manager refused.
     bool releaseGenerator();
-    // The own slot of one direction parted from the port and freed.
-    void releaseOwnSlot(bool transmit);
 
     CrDspResourceIdC myMfToneGen;
     CrDspResourceIdC myMfToneDet;

@@ -32,8 +32,16 @@ bool CrAceC::startDetector(CrConErrorC& result, bool useOwnWriteSlot, DetectorS 
     const bool onDevice = resources.mySwitchingDevice != 0;
     bool takenHere = false;
     CrConTimeSlotC listen(myH2MHw, myH2MTs);
-    auto undoSlot = [&]() {
-        if (takenHere || !detector.undoOnlyOwnSlotTaken) crace__returnOwnSlot(resources.myOwnWriteTs);
+    // A slot this start took goes back at once; one held already (undone
+    // by some kinds only) stays while another function listens there.
+    auto undoSlot = [&](bool unswitch) {
+        if (takenHere) {
+            const bool parted = !unswitch || unswitchOneWay(true);
+            crace__returnOwnSlot(resources.myOwnWriteTs);
+            return parted;
+        }
+        if (detector.undoOnlyOwnSlotTaken || !resources.myOwnWriteTs.isDefined()) return true;
+        return leaveOwnSlot(true, unswitch);
     };
     if (onDevice) {
         if (resources.myWriteTs.isDefined() && !useOwnWriteSlot) {
@@ -50,26 +58,21 @@ bool CrAceC::startDetector(CrConErrorC& result, bool useOwnWriteSlot, DetectorS 
         }
         if (!switchOneWay(listen, true)) {
             aceError(detector.deviceText);
-            undoSlot();
+            undoSlot(false);
             return false;
         }
     }
     if (connect(listen)) return true;
     aceError(detector.dspText);
-    if (onDevice && (takenHere || (!detector.undoOnlyOwnSlotTaken && resources.myOwnWriteTs.isDefined()))) {
-        if (!unswitchOneWay(true)) aceError("Failed to disconnect switching device");
-        undoSlot();
-    }
+    if (onDevice && !undoSlot(true)) aceError("Failed to disconnect switching device");
     return false;
 }
 
-void CrAceC::releaseListenSlot(char const* failureText, bool unlessTxInUse)
+bool CrAceC::releaseListenSlot(char const* failureText)
 {
-    MyAceResourcesC& resources = *myResourcesP;
-    if (resources.mySwitchingDevice == 0 || !resources.myOwnWriteTs.isDefined()) return;
-    if (unlessTxInUse && isTxDirectionInUse()) return;
-    if (!unswitchOneWay(true)) aceError(failureText);
-    crace__returnOwnSlot(resources.myOwnWriteTs);
+    if (!myResourcesP->myOwnWriteTs.isDefined() || leaveOwnSlot(true, true)) return true;
+    aceError(failureText);
+    return false;
 }
 
 bool CrAceC::startDialToneDetector(CrConErrorC& result, unsigned short param, unsigned ownerProcess,
@@ -84,7 +87,7 @@ void CrAceC::stopDialToneDetector()
 {
     aceRecord(47);
     myResourcesP->disconnectDialToneDetector();
-    releaseListenSlot("Failed to deallocate a Dial Tone receiver, could not disconnect one way", false);
+    releaseListenSlot("Failed to deallocate a Dial Tone receiver, could not disconnect one way");
 }
 
 bool CrAceC::startCongestionToneDetector(CrConErrorC& result, bool busyTone, bool highLevel, bool useOwnWriteSlot)
@@ -98,7 +101,7 @@ bool CrAceC::stopCongestionToneDetector(CrConErrorC&)
 {
     aceRecord(63);
     myResourcesP->disconnectCongestionToneDetector();
-    releaseListenSlot("Failed to disconnect switching device", true);
+    releaseListenSlot("Failed to disconnect switching device");
     return true;
 }
 
@@ -113,6 +116,6 @@ bool CrAceC::stopDualToneReceiver(CrConErrorC&)
 {
     aceRecord(65);
     myResourcesP->disconnectDualToneReceiver();
-    releaseListenSlot("Failed to disconnect switching device", false);
+    releaseListenSlot("Failed to disconnect switching device");
     return true;
 }

@@ -30,24 +30,20 @@ bool CrAceC::stopFskDemodulator(CrConErrorC&)
 {
     aceRecord(57);
     myResourcesP->disconnectFskDemodulator();
-    releaseListenSlot("Failed to disconnect switching device", true);
+    releaseListenSlot("Failed to disconnect switching device");
     return true;
 }
 
 bool CrAceC::startFskModulatorRx(CrConErrorC& result, SwitchFskModulatorRec* request)
 {
     CrConTimeSlotC target;
-    bool takenHere = false;
-    if (!prepareGeneratorSlot(result, fskModulatorRx, target, takenHere)) return false;
+    if (!prepareGeneratorSlot(result, fskModulatorRx, target)) return false;
     if (myResourcesP->connectFskModulator(target, request)) {
         myResourcesP->myRxSideTaken = true;
         return true;
     }
     aceError("Failed to start Fsk Transmitter Rx, Could not connect DSP resource");
-    if (takenHere) {
-        if (!unswitchOneWay(false)) aceError("could not disconnect one way");
-        crace__returnOwnSlot(myResourcesP->myOwnReadTs);
-    }
+    if (!leaveOwnSlot(false, true)) aceError("could not disconnect one way");
     return false;
 }
 

@@ -18,10 +18,9 @@ const CrAceC::GeneratorS alertSigGen{60, "Failed to start DualToneAlertSigGen, T
 
 }  // namespace
 
-bool CrAceC::prepareGeneratorSlot(CrConErrorC& result, GeneratorS const& generator, CrConTimeSlotC& target,
-                                  bool& takenHere)
+bool CrAceC::prepareGeneratorSlot(CrConErrorC& result, GeneratorS const& generator, CrConTimeSlotC& target)
 {
-    takenHere = false;
+    bool takenHere = false;
     aceRecord(generator.record);
     MyAceResourcesC& resources = *myResourcesP;
     target = CrConTimeSlotC(myH2MHw, myH2MTs);
@@ -50,10 +49,7 @@ bool CrAceC::prepareGeneratorSlot(CrConErrorC& result, GeneratorS const& generat
 void CrAceC::releaseGeneratorSlot()
 {
     MyAceResourcesC& resources = *myResourcesP;
-    if (resources.mySwitchingDevice != 0 && resources.myOwnReadTs.isDefined()) {
-        if (!unswitchOneWay(false)) aceError("could not disconnect one way");
-        crace__returnOwnSlot(resources.myOwnReadTs);
-    }
+    if (resources.myOwnReadTs.isDefined() && !leaveOwnSlot(false, true)) aceError("could not disconnect one way");
     resources.myRxSideTaken = false;
     if (resources.myReadAccessId != 0) crace__hooks().restoreAceReadAccess(resources.myReadPath, this);
 }
@@ -61,8 +57,7 @@ void CrAceC::releaseGeneratorSlot()
 bool CrAceC::startDualToneAlertSigGen(CrConErrorC& result)
 {
     CrConTimeSlotC target;
-    bool takenHere = false;
-    if (!prepareGeneratorSlot(result, alertSigGen, target, takenHere)) return false;
+    if (!prepareGeneratorSlot(result, alertSigGen, target)) return false;
     if (!myResourcesP->connectDualToneAlertSigGen(target)) {
         aceError("Failed to start DualToneAlertSigGen, Could not connect DSP resource");
         return false;

@@ -450,10 +450,11 @@ TEST_F(BrolAnalog, TheFskModulatorPlaysTowardThePortOrTheConnectionAndItsStopGiv
       // Toward the port: from an own read slot that the port hears.
       {"fskModulatorRx", "*", "*", "1", "0", true, false},
       {"fskModulatorStop", "*", "-", "0", "0", false, false},
-      // The DTMF transmitter's own read slot, already held, is the target.
+      // The DTMF transmitter's own read slot, already held, is the target;
+      // the stop leaves it to the transmitter, whose release gives it back.
       {"dtmfTx", "*", "*", "0", "0", false, false},
       {"fskModulatorRx", "*", "*", "1", "0", true, false},
-      {"fskModulatorStop", "*", "-", "0", "0", false, false},
+      {"fskModulatorStop", "*", "*", "0", "0", false, false},
       {"dtmfTxRelease", "*", "-", "0", "0", false, false},
       // The demodulator listens on the own write slot that the port says into.
       {"fskDemodulator", "*", "-", "0", "0", false, true},

@@ -271,6 +271,27 @@ TEST_F(BrolEndpointServices, MfFunctionsTheBoardCannotPlayLeaveNoSlotTakenAndAre
   EXPECT_TRUE(silent(failureSig, 50));
 }
 
+TEST_F(BrolEndpointServices, AnMfReceiverThatFailsInACallLeavesThePortSendingIntoTheCall)
+{
+  // The receiver would listen to the call's write slot as it is: its
+  // failure has nothing to part.
+  send(swi_, command({0x6C09, 0x7A, analogPort, 0, isdnHwPort, channel, 0, 0}));
+  barrier();
+  ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+  const std::string writeSlot = port(1);
+  const std::string readSlot = port(0);
+  ASSERT_NE(writeSlot, "");
+  const uint32_t inUse = h8mInUse();
+  tracing(true);
+  const size_t textsBefore = texts().size();
+  send(swi_, mfRequest(startMfReceiverSig, isdnHwPort));
+  barrier();
+  EXPECT_TRUE(textArrives("Start MF Tone Receiver failed", textsBefore));
+  EXPECT_EQ(port(1), writeSlot);
+  EXPECT_EQ(port(0), readSlot);
+  EXPECT_EQ(h8mInUse(), inUse);
+}
+
 TEST_F(BrolEndpointServices, DecodedDigitsReachCallControlAsQ931Information)
 {
   const size_t from = dsps_->commands().size();
@@ -475,6 +496,8 @@ class BrolMfEndpointServices : public BrolEndpointServices {
     DspPeerDspS dsp = BrolEndpointServices::baseplate();
     dsp.counts[92] = 9;  // MF tone detectors
     dsp.counts[94] = 9;  // MF tone generators
+    dsp.counts[82] = 2;  // FSK receivers
+    dsp.counts[84] = 2;  // FSK senders
     return dsp;
   }
 
@@ -524,52 +547,72 @@ TEST_F(BrolMfEndpointServices, AnMfToneAndReceiverUseOwnSlotsOutOfACallAndGiveTh
 
 TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
 {
+  // Every function that shares the port's own slot with the MF function,
+  // and both orders of the stops: the slot, and the port's switching onto
+  // it, stay until the last user stops.
   const uint32_t inUse = h8mInUse();
+  auto call = [&](const char* name) { return [this, name] { ASSERT_EQ(aceCall(isdnHwPort, channel, name)["ok"], "1"); }; };
   struct {
     const char* what;
     unsigned direction;  // the side of the port the slot serves
     std::function<void()> hold, release;
-    ExsimBytes start, stop;
-    bool stopKeepsIt;  // the holder still uses it after the MF function's stop
+    bool holderSwitches;  // the holder alone has the port switched onto the slot
   } const cases[] = {
-      {"MF receiver beside the DTMF receiver", 1,
-       [&] { send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort)); },
-       [&] { send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort)); },
-       mfRequest(startMfReceiverSig, isdnHwPort), mfRequest(stopMfReceiverSig, isdnHwPort), true},
-      {"MF tone beside the DTMF transmitter", 0,
-       [&] { ASSERT_EQ(aceCall(isdnHwPort, channel, "dtmfTx")["ok"], "1"); },
-       [&] { ASSERT_EQ(aceCall(isdnHwPort, channel, "dtmfTxRelease")["ok"], "1"); },
-       mfRequest(startMfToneSig, isdnHwPort, 5), mfRequest(stopMfToneSig, isdnHwPort), false},
+      {"MF receiver beside the DTMF receiver", 1, [&] { send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort)); },
+       [&] { send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort)); }, true},
+      {"MF receiver beside the dial-tone detector", 1, call("dialTone"), call("dialToneStop"), true},
+      {"MF receiver beside the FSK demodulator", 1, call("fskDemodulator"), call("fskDemodulatorStop"), true},
+      {"MF receiver beside the congestion-tone detector", 1, call("congestion"), call("congestionStop"), true},
+      {"MF receiver beside the dual-tone receiver", 1, call("dualTone"), call("dualToneStop"), true},
+      {"MF tone beside the DTMF transmitter", 0, call("dtmfTx"), call("dtmfTxRelease"), false},
+      {"MF tone beside the FSK modulator", 0, call("fskModulatorRx"), call("fskModulatorStop"), true},
+      {"MF tone beside the alert signal", 0, call("alert"), call("alertStop"), true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string field = c.direction == 1 ? "ownWrite" : "ownRead";
-    auto own = [&] { return aceCall(isdnHwPort, channel, "state")[field]; };
-    c.hold();
-    barrier();
-    ASSERT_EQ(h8mInUse(), inUse + 1);
-    const std::string held = own();
-    ASSERT_NE(held, "-");
+    for (const bool mfStopsFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (mfStopsFirst ? ", the MF function stops first" : ", it stops last"));
+      const std::string field = c.direction == 1 ? "ownWrite" : "ownRead";
+      auto own = [&] { return aceCall(isdnHwPort, channel, "state")[field]; };
+      const ExsimBytes start = c.direction == 1 ? mfRequest(startMfReceiverSig, isdnHwPort)
+                                                : mfRequest(startMfToneSig, isdnHwPort, 5);
+      const ExsimBytes stop =
+          c.direction == 1 ? mfRequest(stopMfReceiverSig, isdnHwPort) : mfRequest(stopMfToneSig, isdnHwPort);
+      c.hold();
+      barrier();
+      ASSERT_EQ(h8mInUse(), inUse + 1);
+      const std::string held = own();
+      ASSERT_NE(held, "-");
+      EXPECT_EQ(port(c.direction), c.holderSwitches ? held : "");
 
-    const size_t from = dsps_->commands().size();
-    send(swi_, c.start);
-    barrier();
-    EXPECT_EQ(h8mInUse(), inUse + 1) << "no second slot";
-    EXPECT_EQ(own(), held);
-    EXPECT_EQ(port(c.direction), held);
-    EXPECT_TRUE(dsps_->waitFor([&] { return !setUpsSince(from).empty(); }));
-    EXPECT_EQ(setUpsSince(from), std::vector<std::string>{held});
+      const size_t from = dsps_->commands().size();
+      send(swi_, start);
+      barrier();
+      EXPECT_EQ(h8mInUse(), inUse + 1) << "no second slot";
+      EXPECT_EQ(own(), held);
+      EXPECT_EQ(port(c.direction), held);
+      EXPECT_TRUE(dsps_->waitFor([&] { return !setUpsSince(from).empty(); }));
+      EXPECT_EQ(setUpsSince(from), std::vector<std::string>{held});
 
-    send(swi_, c.stop);
-    barrier();
-    EXPECT_EQ(h8mInUse(), inUse + (c.stopKeepsIt ? 1 : 0));
-    EXPECT_EQ(own(), c.stopKeepsIt ? held : "-");
-    EXPECT_EQ(port(c.direction), c.stopKeepsIt ? held : "");
-    c.release();
-    barrier();
-    EXPECT_EQ(h8mInUse(), inUse) << "nothing left held";
-    EXPECT_EQ(own(), "-");
-    EXPECT_EQ(port(c.direction), "");
+      if (mfStopsFirst) {
+        send(swi_, stop);
+      } else {
+        c.release();
+      }
+      barrier();
+      EXPECT_EQ(h8mInUse(), inUse + 1) << "the other user keeps it";
+      EXPECT_EQ(own(), held);
+      EXPECT_EQ(port(c.direction), mfStopsFirst && !c.holderSwitches ? "" : held);
+
+      if (mfStopsFirst) {
+        c.release();
+      } else {
+        send(swi_, stop);
+      }
+      barrier();
+      EXPECT_EQ(h8mInUse(), inUse) << "the last one gives it back";
+      EXPECT_EQ(own(), "-");
+      EXPECT_EQ(port(c.direction), "");
+    }
   }
 }
 
