@@ -565,6 +565,16 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
       {"MF receiver beside the congestion-tone detector", 1, call("congestion"), call("congestionStop"), true},
       {"MF receiver beside the dual-tone receiver", 1, call("dualTone"), call("dualToneStop"), true},
       {"MF tone beside the DTMF transmitter", 0, call("dtmfTx"), call("dtmfTxRelease"), false},
+      {"MF tone beside a DTMF sign toward the port", 0,
+       [&] {
+         call("dtmfTx")();
+         call("dtmfTxSign")();
+       },
+       [&] {
+         call("dtmfTxSignStop")();
+         call("dtmfTxRelease")();
+       },
+       true},
       {"MF tone beside the FSK modulator", 0, call("fskModulatorRx"), call("fskModulatorStop"), true},
       {"MF tone beside the alert signal", 0, call("alert"), call("alertStop"), true},
   };

@@ -78,6 +78,11 @@ std::map<std::string, CallT> const& calls()
         {"alertStop", [](CrAceC& a, CrConErrorC& r, bool) { return a.stopDualToneAlertSigGen(r); }},
         {"dtmfTx", [](CrAceC& a, CrConErrorC& r, bool) { return a.allocTxDtmfResources(r); }},
         {"dtmfTxRelease", [](CrAceC& a, CrConErrorC&, bool) { return a.deallocTxDtmfResources(), true; }},
+        {"dtmfTxSign",
+         [](CrAceC& a, CrConErrorC& r, unsigned tone) {
+             return a.startTxDtmfSign(r, crDspToneEnum(tone), crDspAttenuationEnum(4));
+         }},
+        {"dtmfTxSignStop", [](CrAceC& a, CrConErrorC&, bool) { return a.stopTxDtmfSign(), true; }},
         {"modem", [](CrAceC& a, CrConErrorC& r, bool mode) { return a.startAnalogModem(r, mode); }},
         {"modemStop", [](CrAceC& a, CrConErrorC& r, bool) { return a.stopAnalogModem(r); }},
         {"modemV42", [](CrAceC& a, CrConErrorC& r, bool) { return a.analogModemUpdateDisconnectV42(r); }},
