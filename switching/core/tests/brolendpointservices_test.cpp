@@ -556,7 +556,7 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
     const char* what;
     unsigned direction;  // the side of the port the slot serves
     std::function<void()> hold, release;
-    bool holderSwitches;  // the holder alone has the port switched onto the slot
+    bool holderSwitches;  // the holder alone has a DSP function on the slot and the port switched onto it
   } const cases[] = {
       {"MF receiver beside the DTMF receiver", 1, [&] { send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort)); },
        [&] { send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort)); }, true},
@@ -587,12 +587,17 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
                                                 : mfRequest(startMfToneSig, isdnHwPort, 5);
       const ExsimBytes stop =
           c.direction == 1 ? mfRequest(stopMfReceiverSig, isdnHwPort) : mfRequest(stopMfToneSig, isdnHwPort);
+      const size_t beforeHold = dsps_->commands().size();
       c.hold();
       barrier();
       ASSERT_EQ(h8mInUse(), inUse + 1);
       const std::string held = own();
       ASSERT_NE(held, "-");
       EXPECT_EQ(port(c.direction), c.holderSwitches ? held : "");
+      // The holder's own set-up is in before the MF function's is looked for.
+      const std::vector<std::string> holderSetUps =
+          c.holderSwitches ? std::vector<std::string>{held} : std::vector<std::string>{};
+      ASSERT_TRUE(dsps_->waitFor([&] { return setUpsSince(beforeHold) == holderSetUps; }));
 
       const size_t from = dsps_->commands().size();
       send(swi_, start);
