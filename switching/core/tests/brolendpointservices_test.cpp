@@ -455,6 +455,41 @@ TEST_F(BrolEndpointServices, ASecondDtmfSignIsRefusedBeforeItTakesAnythingAway)
   }
 }
 
+// A board whose DSP has no dial-tone and no dual-tone detectors.
+class BrolEndpointServicesWithoutToneDetectors : public BrolEndpointServices {
+ protected:
+  DspPeerDspS baseplate() const override
+  {
+    DspPeerDspS dsp = BrolEndpointServices::baseplate();
+    dsp.counts[60] = 0;  // dial-tone detectors
+    dsp.counts[88] = 0;  // dual-tone detectors
+    return dsp;
+  }
+};
+
+TEST_F(BrolEndpointServicesWithoutToneDetectors, ADetectorThatFailsBesideTheDtmfReceiverLeavesItsSlot)
+{
+  const uint32_t inUse = h8mInUse();
+  send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort));
+  barrier();
+  auto own = [&] { return aceCall(isdnHwPort, channel, "state")["ownWrite"]; };
+  const std::string held = own();
+  ASSERT_NE(held, "-");
+  ASSERT_EQ(port(1), held);
+  for (const char* detector : {"dialTone", "dualTone"}) {
+    SCOPED_TRACE(detector);
+    EXPECT_EQ(aceCall(isdnHwPort, channel, detector)["ok"], "0");
+    EXPECT_EQ(own(), held);
+    EXPECT_EQ(port(1), held) << "the DTMF receiver still hears the port";
+    EXPECT_EQ(h8mInUse(), inUse + 1);
+  }
+  send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort));
+  barrier();
+  EXPECT_EQ(own(), "-");
+  EXPECT_EQ(port(1), "");
+  EXPECT_EQ(h8mInUse(), inUse);
+}
+
 // The program's trace file switched on by its marker before the start.
 class BrolTracedEndpoints : public BrolEndpointServices {
  protected:
