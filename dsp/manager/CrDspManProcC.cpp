@@ -15,6 +15,7 @@
 #include "HdModModuleDeviceSynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 #include "OsLnhDeviceSynchFacadeC.h"
+#include "oselsharedend.h"
 #include "oselthread.h"
 
 #include <cstring>
@@ -42,7 +43,14 @@ CrDspManProcC::CrDspManProcC() : ArPrcWatchDogC(ConstStr("crDspManProc")) {}
 
 CrDspManProcC::~CrDspManProcC()
 {
-    for (CrDspDataC* dsp : myDspList) delete dsp;
+    // The DSP monitor reads the resource objects by their addresses, and the
+    // holders' ids lead to them: in the program's stop the DSPs go once no
+    // thread is left to reach them.
+    std::vector<CrDspDataC*> dsps;
+    dsps.swap(myDspList);
+    osel_deleteAfterAllThreads([dsps] {
+        for (CrDspDataC* dsp : dsps) delete dsp;
+    });
 }
 
 void crDspManProc()

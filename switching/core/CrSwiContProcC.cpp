@@ -16,11 +16,18 @@
 #include "OsLibDeviceSynchFacadeC.h"
 #include "OsLnhNodeListC.h"
 #include "RaloAsynchFacadeC.h"
+#include "oselsharedend.h"
 
 #include <cstring>
 #include <memory>
 
 CrSwiContProcC::CrSwiContProcC() : ArPrcWatchDogC(ConstStr("crSwiContProc")) {}
+
+CrSwiContProcC::~CrSwiContProcC()
+{
+    CrSwiContC* container = mySwiContP.release();
+    osel_deleteAfterAllThreads([container] { delete container; });
+}
 
 void crSwiContProc()
 {

@@ -25,6 +25,7 @@ public:
     static const unsigned h2mConfigLimitMs = 20000;
 
     CrSwiContProcC();
+    ~CrSwiContProcC() override;
 
     void handleSig(SigRec*& sig) override;
     void init() override {}
@@ -49,7 +50,8 @@ public:
 private:
     void loadH2mConfig();
 
-    // Made by the prelude; goes with the thread at the program's stop.
+    // Made by the prelude; the DSP manager writes into the resource ids it
+    // holds, so in the program's stop it goes once every thread has ended.
     std::unique_ptr<CrSwiContC> mySwiContP;
 };
 

@@ -3,8 +3,9 @@
 // request ("dsp ..." lines on standard output), allocates a fake resource
 // into the caller's id, echoes the request's number and answers, fails or
 // withholds actions as the test asks. Built with BROL_TEST_REAL_DSP, the
-// program has brol's DSP manager instead, and a thread "brolTestCtlProc"
-// takes the test's settings that the stand-in takes otherwise. The test's
+// program has brol's DSP manager instead (which the test can hold with a
+// registration in hand), and a thread "brolTestCtlProc" takes the test's
+// settings that the stand-in takes otherwise. The test's
 // calls on real endpoints go to "crSwiContProc", whose endpoints they are.
 // A stand-in of the wave player "crWplWavePlayerProc" hands what it gets on
 // to the test's process "ctl"; built with BROL_TEST_REAL_WAVE_PLAYER, the
@@ -36,10 +37,13 @@
 
 #include "fakeace.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 const char oselProgramName[] = "brol";
@@ -100,6 +104,8 @@ bool setting(SigRec* sig)
 
 #ifdef BROL_TEST_REAL_DSP
 
+std::atomic<bool> holdNextRegistration{false};
+
 void brolTestCtlProc()
 {
     for (;;) {
@@ -108,9 +114,39 @@ void brolTestCtlProc()
             OsLibDeviceSynchFacadeC::freeBuf(&sig);
             return;
         }
+        if (sig->sigNo == brolTest::holdRegistrationSig) {
+            holdNextRegistration = true;
+            OsLibDeviceSynchFacadeC::send(&sig, OsLibDeviceSynchFacadeC::sender(&sig));
+            continue;
+        }
         setting(sig);
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
     }
+}
+
+// brol's DSP manager, which can be held with a registration in hand while
+// the program's stop ends the switching process.
+class TestDspManProcC : public CrDspManProcC {
+public:
+    void handleSig(SigRec*& sig) override
+    {
+        if (sig->sigNo == DspRegisterSig && holdNextRegistration.exchange(false)) {
+            printf("registration held\n");
+            fflush(stdout);
+            // No receive meanwhile: in the stop it would end this thread.
+            while (osel_getThreadIdFromName("crSwiContProc") != 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            printf("registration served, crSwiContProc ended\n");
+            fflush(stdout);
+        }
+        CrDspManProcC::handleSig(sig);
+    }
+};
+
+void testDspManProc()
+{
+    TestDspManProcC process;
+    process.startup();
 }
 
 #else
@@ -225,7 +261,8 @@ void createClientThreads()
     osel_createThread("crSwiContProc", testSwiContProc, 7268, 6, 0, 0, nullptr, &crSwiContProc_, 0, oselThreadTypeStatic,
                       oselTerminationShutdown);
     CrSwiAsynchProxyC::provideDspDetectorParams();
-    crDspCreateManagerThread();
+    osel_createThread("crDspManProc", testDspManProc, 4096, 5, 0, 0, nullptr, &crDspManProc_, 0, oselThreadTypeStatic,
+                      oselTerminationShutdown);
     osel_createThread("brolTestCtlProc", brolTestCtlProc, 4096, 7, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,
                       oselTerminationShutdown);
 #else

@@ -37,6 +37,13 @@ const uint32_t h8mSig = 0x7F13;
 // (a slot "-" when undefined).
 const uint32_t aceCallSig = 0x7F14;
 
+// 4 bytes, to "brolTestCtlProc" of the program with brol's DSP manager,
+// which sends it back once set: the manager holds the next DSP
+// registration it gets (and prints "registration held") until the
+// switching process's thread has ended, then serves it (and prints
+// "registration served, crSwiContProc ended").
+const uint32_t holdRegistrationSig = 0x7F15;
+
 enum DspModeEnu : uint32_t {
   dspAnswerOk = 0,
   dspAnswerFailed = 1,

@@ -4,6 +4,7 @@
 #include "oselcancellist.h"
 #include "oselerroroutput.h"
 #include "oseljoin.h"
+#include "oselsharedend.h"
 #include "oselsignal.h"
 #include "oselthreaddata.h"
 
@@ -109,5 +110,7 @@ void oselapi_gracefulThreadTermination() {
   joinWhatTheCleanupLeft();
   cancelAllThreads();
   joinAllThreads();
+  // Every thread has ended: what they shared can go now.
+  oselsharedend__runDeletes();
   oselerror__printf("[OSEL] [SHDOWN] ######## End thread termination ########\n");
 }
