@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 
 namespace dspmaintenance_test {
@@ -408,6 +409,29 @@ TEST_F(DspMaintenanceTest, TheResourceListNamesObjectsTheMonitorCanReadAlsoAfter
     const ExsimBytes second = monitor(resources)[1];
     EXPECT_EQ(total, dsppeer__get<uint16_t>(second, 10));
     EXPECT_EQ(before.back(), readThrough(second).back());
+}
+
+// The monitor may still be drawing a list when the program's stop ends the
+// manager: the stand-in, held back until the manager's thread has ended,
+// reads the list's objects then.
+TEST_F(DspMaintenanceTest, AListReadAfterTheManagersEndInTheStopStillFindsItsObjects)
+{
+    boot();
+    board_->send(manager_, dsppeer__signal(resourceList, 8));
+    ASSERT_TRUE(waitMonitor(resources, 1));
+    const ExsimBytes list = monitor(resources)[0];
+    std::string before;
+    for (const std::string& one : readThrough(list)) before += one + " ";
+    ASSERT_NE(std::string::npos, before.find("0.3.1.1 ")) << "the tone bank's generators in the list";
+
+    ExsimBytes request = list;
+    dsppeer__put(request, 0, dspMonStandIn::readResourcesAtEndSig);
+    board_->send(board_->spid("dspMonStandIn"), request);
+    ASSERT_FALSE(board_->receive(dspMonStandIn::readResourcesAtEndSig).empty());
+    const int status = board_->stop(60000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << board_->out();
+    EXPECT_NE(std::string::npos, board_->out().find("read after crDspManProc ended: " + before + "\n"))
+        << board_->out();
 }
 
 TEST_F(DspMaintenanceTest, ResourceCountsAnswerTheMatchingDspOrZeros)

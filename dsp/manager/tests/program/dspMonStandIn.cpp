@@ -9,19 +9,20 @@
 
 #include "oselthread.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 const unsigned shutdownSig = 0x80000200;
 
-std::string readResources(SigRec* sig)
+std::string readResources(unsigned char const* bytes, unsigned size)
 {
-    const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
-    auto const* list = reinterpret_cast<DspMonResourcesRec const*>(sig);
-    auto const* bytes = reinterpret_cast<unsigned char const*>(sig);
+    auto const* list = reinterpret_cast<DspMonResourcesRec const*>(bytes);
     std::string out;
     for (unsigned i = 0; i < list->resourceCount; ++i) {
         const unsigned at = offsetof(DspMonResourcesRec, resources) + i * sizeof(CrDspResourceC*);
@@ -36,6 +37,15 @@ std::string readResources(SigRec* sig)
     return out;
 }
 
+// Held back in the program's stop until the DSP manager's thread has
+// ended: no receive meanwhile, which would end this thread.
+void readAfterTheManagersEnd(std::vector<unsigned char> const& list)
+{
+    while (osel_getThreadIdFromName("crDspManProc") != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    printf("read after crDspManProc ended: %s\n", readResources(list.data(), static_cast<unsigned>(list.size())).c_str());
+    fflush(stdout);
+}
+
 void standIn()
 {
     for (;;) {
@@ -45,11 +55,19 @@ void standIn()
             OsLibDeviceSynchFacadeC::freeBuf(&sig);
             return;
         }
+        if (sig->sigNo == dspMonStandIn::readResourcesAtEndSig) {
+            auto const* bytes = reinterpret_cast<unsigned char const*>(sig);
+            const std::vector<unsigned char> list(bytes, bytes + OsLibDeviceSynchFacadeC::bufSize(&sig));
+            OsLibDeviceSynchFacadeC::send(&sig, OsLibDeviceSynchFacadeC::sender(&sig));
+            readAfterTheManagersEnd(list);
+            return;
+        }
         if (sig->sigNo != dspMonStandIn::readResourcesSig) {
             OsLnhDeviceSynchFacadeC::osLnhSend(&sig, OsLnh_crDspMonProc, true);
             continue;
         }
-        const std::string text = readResources(sig);
+        const std::string text =
+            readResources(reinterpret_cast<unsigned char const*>(sig), OsLibDeviceSynchFacadeC::bufSize(&sig));
         const unsigned to = OsLibDeviceSynchFacadeC::sender(&sig);
         OsLibDeviceSynchFacadeC::freeBuf(&sig);
         const unsigned size = 4 + static_cast<unsigned>(text.size()) + 1;
