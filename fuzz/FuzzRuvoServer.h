@@ -10,10 +10,12 @@
 #include "ruvOCsd.h"
 #include "ruvO_Clinx.h"
 #include "ruvO_Cmodule.h"
+#include "ruvoatta.h"
 #include "ruvoCliSerConfig.h"
 #include "ruvoProtocol.h"
 #include "ruvocliserthread.h"
 #include "ruvohunt.h"
+#include "ruvosig.h"
 #include "ruvomemory.h"
 #include "ruvostat.h"
 #include "ruvothreads.h"
@@ -51,10 +53,30 @@ inline void fuzzRuvoServerStart()
     (void)started;
 }
 
-// One round of the server's select loop, without waiting longer than the
+// The records the server holds for processes: an input whose processes have
+// all closed must leave as many as it found.
+struct FuzzRuvoHeld {
+    uint32_t signals;
+    uint32_t hunts;
+    uint32_t attaches;
+    uint32_t timeouts;
+
+    static FuzzRuvoHeld now()
+    {
+        return FuzzRuvoHeld{ruvosig__inUse(), ruvohunt__inUse(), ruvoatta__inUse(), ruvotimo__inUse()};
+    }
+    bool operator!=(FuzzRuvoHeld const& other) const
+    {
+        return signals != other.signals || hunts != other.hunts || attaches != other.attaches ||
+               timeouts != other.timeouts;
+    }
+};
+
+// One round of the server's main loop, without waiting longer than the
 // loop's shortest wait.
 inline void fuzzRuvoServerPass()
 {
+    if (ruvostat__taskActive) ruvostat__work();
     timeval none{0, 0};
     ruvOCsd__select(&none);
     ruvO_Llinx__postSelectTimerDown();

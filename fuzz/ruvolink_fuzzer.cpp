@@ -15,12 +15,9 @@
 // down once before the first input, so that every input meets a link that was
 // up before and is down now (no publish table, no link process, no proxies).
 // What still differs from one input to the next: the generations of the
-// process slots and the counters of the statistics. Signals, hunts and
-// attaches left behind by an input are a fault and end the run.
+// process slots and the counters of the statistics. Signals, hunts, attaches
+// or timeouts left behind by an input are a fault and end the run.
 #include "FuzzRuvoServer.h"
-
-#include "ruvoatta.h"
-#include "ruvosig.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -143,18 +140,6 @@ private:
     int serverSd_ = -1;
 };
 
-struct Held {
-    uint32_t signals;
-    uint32_t hunts;
-    uint32_t attaches;
-    bool operator!=(Held const& other) const
-    {
-        return signals != other.signals || hunts != other.hunts || attaches != other.attaches;
-    }
-};
-
-Held held() { return Held{ruvosig__inUse(), ruvohunt__inUse(), ruvoatta__inUse()}; }
-
 // The program that created the link; it stays for the harness's life.
 FuzzRuvoModule& linkOwner()
 {
@@ -186,7 +171,7 @@ FuzzRuvoModule& linkOwner()
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     FuzzRuvoModule& owner = linkOwner();
-    static Held const before = held();
+    static FuzzRuvoHeld const before = FuzzRuvoHeld::now();
     if (size > inputAtMost) return 0;
     FuzzRuvoModule target;
     connectProgram(target, "fuzzlinktarget", "target");
@@ -197,6 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         peer.leave(owner);
     }
     fuzzDrain(owner.client());
-    if (held() != before) std::abort();  // the input left something behind
+    if (FuzzRuvoHeld::now() != before) std::abort();  // the input left something behind
     return 0;
 }

@@ -3,7 +3,8 @@
 // each handled by its request handler (init, open, send, receive, hunt,
 // attach, timeouts, names, links), the answers read back by the harness.
 // At the end the client goes away, as a dying program does, and the server
-// closes everything the connection opened.
+// closes everything the connection opened: signals, hunts, attaches or
+// timeouts left behind end the run.
 //
 // What the server keeps past the end of a connection cannot be taken back by
 // any request: a connection record without a link stays for good, and a link
@@ -85,6 +86,7 @@ bool admitted(uint8_t const* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     fuzzRuvoServerStart();
+    static FuzzRuvoHeld const before = FuzzRuvoHeld::now();
     if (size > inputAtMost || !admitted(data, size)) return 0;
     FuzzRuvoModule program;
     int const client = program.client();
@@ -100,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         fuzzDrain(client);
     }
     if (program.served()) std::abort();  // the server never saw the end
+    if (FuzzRuvoHeld::now() != before) std::abort();  // the input left something behind
     return 0;
 }

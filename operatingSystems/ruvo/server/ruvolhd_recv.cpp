@@ -10,7 +10,6 @@
 #include "ruvolhd_internal.h"
 #include "ruvolhd_msg.h"
 #include "ruvolhd_trace.h"
-#include "ruvosend.h"
 #include "ruvothreads.h"
 
 namespace {
@@ -204,7 +203,7 @@ void recv_RUVO_signal(RuvolhdConn* conn, const RuvolhdCmHeader& header, RuvOClin
   sig.sigNo = sigNo;
   sig.sigSize = message->payloadSize;
   int err = 0;
-  ruvosend__task(&err, from, to, nullptr, sig, &bytes);
+  ruvothreads__sendSignal(&err, from, to, nullptr, sig, &bytes);
 }
 
 void ruvolhd__CM_msgReady(RuvolhdConn* conn, RuvOClinxMessage* message) {

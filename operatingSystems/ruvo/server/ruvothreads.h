@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ruvoProtocol.h"
+
 struct RuvoRefList;
 struct RuvoRecvData;
 
@@ -103,6 +105,13 @@ void ruvothreads__sendInfoOpen(uint32_t moduleRef, const RuvoThreadData* td);
 int ruvothreads__huntFromLhd(uint32_t spid, const char* name);
 // The spid of the process of a link whose name is prefix followed by name; 0 if none.
 uint32_t ruvothreads__getRemoteProcSpidWithName(uint32_t linkReference, const char* prefix, const char* name);
+
+// A signal from sender to a process, as every send hands it over: to the
+// server's own process it is a request of the status service (sender is the
+// requester), to any other it is queued or goes over the link. Arguments as
+// ruvosend__task's.
+int ruvothreads__sendSignal(int* err, RuvoThreadData* sender, RuvoThreadData* to, RuvoThreadData* from,
+                            const ifSignal& sig, uint8_t** bytes);
 
 // Request handlers: (socket, message, length); 0 or the failing step.
 int ruvothreads__init(int socket, uint8_t* message, uint32_t length);

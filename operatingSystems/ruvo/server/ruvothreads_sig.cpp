@@ -52,15 +52,17 @@ int ruvothreads__send(int socket, uint8_t* message, uint32_t length) {
   RuvoThreadData* dest = ruvothreads__find(rec.destSpid);
   if (int refused = checkSignal(rec, bytes, request.caller, dest)) return answer(uint32_t(refused), EINVAL);
   RuvoThreadData* from = rec.namedSender ? ruvothreads__find(rec.namedSender) : nullptr;
-  if (dest && dest->type == ruvothreads__typeOwn) {
-    int err = 0;
-    ruvostat__sendIn(&err, dest->spid, request.caller->spid, rec.sig.sigSize, &bytes);
-    return answer(0, 0);
-  }
-  if (!dest || (rec.namedSender && !from)) return answer(0, 0);
+  if (!dest || (dest->type != ruvothreads__typeOwn && rec.namedSender && !from)) return answer(0, 0);
   int err = 0;
-  int ret = ruvosend__task(&err, request.caller, dest, from, rec.sig, &bytes);
+  int ret = ruvothreads__sendSignal(&err, request.caller, dest, from, rec.sig, &bytes);
   return answer(uint32_t(ret), err);
+}
+
+int ruvothreads__sendSignal(int* err, RuvoThreadData* sender, RuvoThreadData* to, RuvoThreadData* from,
+                            const ifSignal& sig, uint8_t** bytes) {
+  // Nobody receives for the server's own process: queued there, a signal would stay for good.
+  if (to && to->type == ruvothreads__typeOwn) return ruvostat__sendIn(err, to->spid, sender->spid, sig.sigSize, bytes);
+  return ruvosend__task(err, sender, to, from, sig, bytes);
 }
 
 int ruvothreads__recv(int socket, uint8_t* message, uint32_t length) {

@@ -228,6 +228,25 @@ TEST_F(RuvoLinkPeerTest, HuntsSignalsAndWithdrawalsCrossTheLinkInTheirWireForm) 
   EXPECT_TRUE(server.alive());
 }
 
+TEST_F(RuvoLinkPeerTest, ASignalOfThePeerToTheServersOwnProcessIsARequestOfTheStatusService) {
+  auto peer = connectPeer();
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(2, 7, "asker"))));
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(1, 7, "#RUVO#"))));
+  RuvoLinkMsgS msg;
+  ASSERT_TRUE(peer->awaitRlnh(2, msg));
+  ASSERT_EQ("#RUVO#", msg.rlnhName());
+  const uint32_t own = msg.rlnhWord(4);
+
+  // A memory overview: every connected program is asked for its memory check.
+  std::string request(44, '\0');
+  const uint32_t overview = 2;
+  std::memcpy(&request[0], &overview, sizeof overview);
+  ASSERT_TRUE(peer->send(udata(wireSignal(ruvoProtocol__sigStatusRequest, request), 7, own)));
+  RuvoRawMessageS job;
+  EXPECT_EQ(RuvoRawResultE::ok, app->waitFor(SC_DO_JOB, job, 3000));
+  EXPECT_TRUE(server.alive());
+}
+
 TEST_F(RuvoLinkPeerTest, ASignalOfAModuleOvertakesALongBacklogOfThePeer) {
   constexpr uint32_t kBacklog = 2000;
   constexpr uint32_t kFlood = 0x5000;
