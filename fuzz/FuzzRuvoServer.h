@@ -1,7 +1,7 @@
 #pragma once
-// The kernel server in the harness's own process: its tables made as its main
-// loop makes them, its select passes run by the harness, and programs played
-// by the harness over the server's own module sockets. The link listener is
+// The kernel server in the harness's own process: its tables made as its start
+// makes them, the rounds of its main loop run by the harness, and programs
+// played by the harness over the server's own module sockets. The link listener is
 // opened at the start on loopback with a port of the system's choosing, so
 // that every input finds it open and nobody outside can reach it; with that
 // port a connection whose address names none never connects out.
@@ -12,6 +12,7 @@
 #include "ruvO_Cmodule.h"
 #include "ruvoatta.h"
 #include "ruvoCliSerConfig.h"
+#include "ruvoCliSerRand.h"
 #include "ruvoProtocol.h"
 #include "ruvocliserthread.h"
 #include "ruvohunt.h"
@@ -41,6 +42,7 @@ inline void fuzzRuvoServerStart()
         ruvoCliSerConfig__SerLinxBindToPortNo = 0;
         ruvocliserthread__server_open();
         ruvomemory__init();
+        ruvoCliSerRand__init();
         ruvostat__init();
         ruvothreads__ModuleInit(RUVOTHREADS__SLOT_RECORDS);
         ruvohunt__init();
