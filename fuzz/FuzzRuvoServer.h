@@ -4,7 +4,9 @@
 // played by the harness over the server's own module sockets. The link listener is
 // opened at the start on loopback with a port of the system's choosing, so
 // that every input finds it open and nobody outside can reach it; with that
-// port a connection whose address names none never connects out.
+// port a connection whose address names none never connects out. The socket
+// layer releases the record of a closed socket two minutes later, as in the
+// server: what that holds follows the rate of inputs and is bounded by it.
 #include "FuzzRoot.h"
 
 #include "ruvOCsd.h"
@@ -122,7 +124,6 @@ public:
     FuzzRuvoModule& operator=(FuzzRuvoModule const&) = delete;
 
     int client() const { return client_; }
-    int serverSd() const { return serverSd_; }
     bool served() const { return ruvOCsd__getSdRef(serverSd_) != 0; }
 
     void write(std::vector<uint8_t> const& bytes)

@@ -6,7 +6,9 @@
 // server's answers read back by the harness. A local program with the process
 // "target" is connected during the input, so that signals from the peer have
 // a process to reach; it goes away once the server has read the whole input,
-// and then the peer goes away too, which ends the link.
+// and then the peer goes away too, which ends the link. Only accepted
+// sockets are played: the server's own connect comes after a random delay of
+// seconds, which no input could make the same twice.
 //
 // The link itself lives as long as the harness: its connection entry is never
 // taken out of the server's list, so one made per input would pile up. It is
