@@ -1,12 +1,13 @@
 #pragma once
-// The kernel server in the harness's own process: its tables made as its start
-// makes them, the rounds of its main loop run by the harness, and programs
-// played by the harness over the server's own module sockets. The link listener is
-// opened at the start on loopback with a port of the system's choosing, so
-// that every input finds it open and nobody outside can reach it; with that
-// port a connection whose address names none never connects out. The socket
-// layer releases the record of a closed socket two minutes later, as in the
-// server: what that holds follows the rate of inputs and is bounded by it.
+// The kernel server in the harness's own process: its tables made as its
+// start makes them, the rounds of its main loop run by the harness, and
+// programs played by the harness over the server's own module sockets. The
+// link listener is opened at the start on loopback with a port of the
+// system's choosing, so that every input finds it open and nobody outside can
+// reach it; with that port a connection whose address names none never
+// connects out. The socket layer releases the record of a closed socket two
+// minutes later, as in the server: what that holds follows the rate of inputs
+// and is bounded by it.
 #include "FuzzRoot.h"
 
 #include "ruvOCsd.h"
