@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -36,6 +37,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 #include <vector>
+
+// A step of the harness itself failed: no finding, but no run either.
+[[noreturn]] inline void fuzzHarnessFailed(char const* what)
+{
+    std::fprintf(stderr, "harness: %s: %s\n", what, std::strerror(errno));
+    std::abort();
+}
 
 inline void fuzzRuvoServerStart()
 {
@@ -111,7 +119,7 @@ public:
     FuzzRuvoModule()
     {
         int pair[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) std::abort();
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) fuzzHarnessFailed("socketpair");
         serverSd_ = pair[0];
         client_ = pair[1];
         fcntl(client_, F_SETFL, O_NONBLOCK);

@@ -48,7 +48,7 @@ Listener const& listener()
         socklen_t length = sizeof l.address;
         if (l.sd < 0 || bind(l.sd, reinterpret_cast<sockaddr*>(&l.address), length) != 0 || listen(l.sd, 4) != 0 ||
             getsockname(l.sd, reinterpret_cast<sockaddr*>(&l.address), &length) != 0) {
-            std::abort();
+            fuzzHarnessFailed("listener");
         }
         return l;
     }();
@@ -79,11 +79,18 @@ public:
     Peer()
     {
         Listener const& l = listener();
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        if (fd_ < 0 || connect(fd_, reinterpret_cast<sockaddr const*>(&l.address), sizeof l.address) != 0) std::abort();
-        serverSd_ = accept(l.sd, nullptr, nullptr);
-        if (serverSd_ < 0) std::abort();
-        fcntl(fd_, F_SETFL, O_NONBLOCK);
+        // Nothing here blocks but the accept, which the fuzzer's timer
+        // signals may interrupt.
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (fd_ < 0) fuzzHarnessFailed("socket");
+        if (connect(fd_, reinterpret_cast<sockaddr const*>(&l.address), sizeof l.address) != 0 &&
+            errno != EINPROGRESS) {
+            fuzzHarnessFailed("connect");
+        }
+        do {
+            serverSd_ = accept(l.sd, nullptr, nullptr);
+        } while (serverSd_ < 0 && errno == EINTR);
+        if (serverSd_ < 0) fuzzHarnessFailed("accept");
         ruvO_Clinx__adopt(serverSd_);
     }
     ~Peer() { close(fd_); }
