@@ -58,6 +58,8 @@ inline void fuzzRuvoServerStart()
         ruvohunt__init();
         ruvotimo__init();
         ruvOCsd__init(ruvothreads__timo);
+        // Made by the first open of the server's life: there for every input alike.
+        ruvothreads__openOwnProcess();
         ruvO_Llinx__init();
         ruvO_Llinx__openListenerTry();
         return true;
@@ -65,9 +67,10 @@ inline void fuzzRuvoServerStart()
     (void)started;
 }
 
-// The records the server holds for processes: an input whose processes have
-// all closed must leave as many as it found.
+// The processes and the records the server holds for them: an input whose
+// programs and peers have all gone must leave as many as it found.
 struct FuzzRuvoHeld {
+    uint32_t processes;
     uint32_t signals;
     uint32_t hunts;
     uint32_t attaches;
@@ -75,12 +78,15 @@ struct FuzzRuvoHeld {
 
     static FuzzRuvoHeld now()
     {
-        return FuzzRuvoHeld{ruvosig__inUse(), ruvohunt__inUse(), ruvoatta__inUse(), ruvotimo__inUse()};
+        uint32_t processes = 0;
+        ruvothreads__forEachNewestFirst([](RuvoThreadData*, void* count) { ++*static_cast<uint32_t*>(count); },
+                                        &processes);
+        return FuzzRuvoHeld{processes, ruvosig__inUse(), ruvohunt__inUse(), ruvoatta__inUse(), ruvotimo__inUse()};
     }
     bool operator!=(FuzzRuvoHeld const& other) const
     {
-        return signals != other.signals || hunts != other.hunts || attaches != other.attaches ||
-               timeouts != other.timeouts;
+        return processes != other.processes || signals != other.signals || hunts != other.hunts ||
+               attaches != other.attaches || timeouts != other.timeouts;
     }
 };
 

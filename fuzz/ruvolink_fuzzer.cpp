@@ -17,8 +17,8 @@
 // down once before the first input, so that every input meets a link that was
 // up before and is down now (no publish table, no link process, no proxies).
 // What still differs from one input to the next: the generations of the
-// process slots and the counters of the statistics. Signals, hunts, attaches
-// or timeouts left behind by an input are a fault and end the run.
+// process slots and the counters of the statistics. Processes, signals, hunts,
+// attaches or timeouts left behind by an input are a fault and end the run.
 #include "FuzzRuvoServer.h"
 
 #include <arpa/inet.h>

@@ -3,8 +3,8 @@
 // each handled by its request handler (init, open, send, receive, hunt,
 // attach, timeouts, names, links), the answers read back by the harness.
 // At the end the client goes away, as a dying program does, and the server
-// closes everything the connection opened: signals, hunts, attaches or
-// timeouts left behind end the run.
+// closes everything the connection opened: processes, signals, hunts,
+// attaches or timeouts left behind end the run.
 //
 // What the server keeps past the end of a connection cannot be taken back by
 // any request: a connection record without a link stays for good, and a link

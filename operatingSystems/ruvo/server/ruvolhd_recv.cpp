@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ruvocliserprint.h"
 #include "ruvohunt.h"
@@ -24,6 +25,24 @@ void closeLinkProcess(RuvolhdConn* conn) {
   if (td && td->type == ruvothreads__typeLink) ruvothreads__closeProcess(td);
 }
 
+// A proxy whose address the peer gave to another name is no longer in the
+// table; it goes with the link all the same.
+void closeProxiesLeft(RuvolhdConn* conn) {
+  struct Left {
+    uint32_t reference;
+    std::vector<uint32_t> spids;
+  } left{conn->reference, {}};
+  ruvothreads__forEachNewestFirst(
+      [](RuvoThreadData* td, void* user) {
+        auto* l = static_cast<Left*>(user);
+        if (td->type == ruvothreads__typeRemote && td->lhdConnRef == l->reference) l->spids.push_back(td->spid);
+      },
+      &left);
+  for (uint32_t spid : left.spids) {
+    if (RuvoThreadData* td = ruvothreads__find(spid)) ruvothreads__closeProcess(td);
+  }
+}
+
 // The connection layer's notice of the link's end.
 void linkDied(RuvolhdConn* conn) {
   conn->active = false;
@@ -33,6 +52,7 @@ void linkDied(RuvolhdConn* conn) {
       if (entry && entry->pubInSpid) recv_RLNH_UNPUBLISH(conn, slot, false);
     }
   }
+  closeProxiesLeft(conn);
   closeLinkProcess(conn);
   ruvolhd__freeTable(conn);
 }

@@ -247,6 +247,27 @@ TEST_F(RuvoLinkPeerTest, ASignalOfThePeerToTheServersOwnProcessIsARequestOfTheSt
   EXPECT_TRUE(server.alive());
 }
 
+TEST_F(RuvoLinkPeerTest, AProxyWhoseAddressThePeerGaveToAnotherNameStillGoesWithTheLink) {
+  auto peer = connectPeer();
+  const uint32_t first = remoteProxy(*peer);
+  ASSERT_NE(0u, first);
+  // Address 5 again, for another name: a second proxy, and the table names only it.
+  ASSERT_TRUE(peer->send(udata(ruvoTest__rlnh(2, 5, "other"))));
+  const uint32_t second = hunt(alpha, "nodeX/other");
+  ASSERT_NE(0u, second);
+  ASSERT_NE(first, second);
+
+  ASSERT_TRUE(app->attach(alpha, first, ruvoRaw__refSig(kAttachSig)));
+  ruvoScAnswerRec attached{};
+  ASSERT_TRUE(ruvoTest__await(*app, SC_ATTACH, attached));
+  peer.reset();
+  RuvoTestSignalS got;
+  ASSERT_TRUE(ruvoTest__receive(*app, alpha, got, -1, {kAttachSig}));
+  EXPECT_EQ(first, got.from);
+  EXPECT_EQ(5u, spidType(first));
+  EXPECT_EQ(5u, spidType(second));
+}
+
 TEST_F(RuvoLinkPeerTest, ASignalOfAModuleOvertakesALongBacklogOfThePeer) {
   constexpr uint32_t kBacklog = 2000;
   constexpr uint32_t kFlood = 0x5000;
