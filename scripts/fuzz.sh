@@ -10,7 +10,8 @@
 #                              runs are first moved to
 #                              build-fuzz/findings-before-<time>/<name>/)
 #   scripts/fuzz.sh --regress  runs each harness once over every input of its
-#                              committed corpus; fails on any report
+#                              committed corpus; fails on any report and
+#                              where not every input ran
 #   scripts/fuzz.sh --build    only builds them
 # FUZZ_ONLY=regex limits either to the harnesses whose names match.
 # Fails when a harness finds something, does not run (missing, or ends
@@ -52,6 +53,9 @@ if [ "${1:-}" = "--regress" ]; then
       status=1
     elif ! "$build/fuzz/${name}_fuzzer" -timeout=25 -rss_limit_mb=2048 "${inputs[@]}" >"$log" 2>&1; then
       echo "FAILED: $name (see $log)"
+      status=1
+    elif [ "$(grep -c '^Executed ' "$log")" -ne ${#inputs[@]} ]; then
+      echo "FAILED: $name did not run every input (see $log)"
       status=1
     else
       echo "ok: $name (${#inputs[@]} inputs)"
