@@ -1,11 +1,17 @@
 // A socket indication from the socket processes, as the owning process
-// hands it to the socket layer: its number, the handle of one of the live
-// sockets (or of none) and the record behind it. The layer's buffers and
-// sends need a kernel, so a private one runs beside the harness, with
-// silent stand-ins for the processes the layer answers or reports to.
+// hands it to the socket layer: its number, the handle of a live socket of
+// one family and role (a server role is a listening socket, with the
+// server's own records) or of none, and the record behind it. The layer's
+// buffers and sends need a kernel, so a private one runs beside the
+// harness, with stand-ins for the processes the layer answers or reports
+// to: they keep nothing, and the socket process answers the listening
+// state changes that the layer waits for. Each input has a socket of its
+// own, made before and deleted after, so that no socket state (remote
+// address, blocked sends, listening, a deleted socket) passes to the next.
 #include "FuzzLayerProcess.h"
 #include "FuzzRoot.h"
 
+#include "DlSktAsyncServerSocketC.h"
 #include "DlSktAsyncSocketC.h"
 #include "DlSktSignals.h"
 
@@ -27,20 +33,36 @@
 
 namespace {
 
+// Keeping the buffer is the handler's choice; both must hold.
+void takeSome(ArTypDataStruct*& data)
+{
+    if (data != nullptr && data->dataLen % 2 == 0) {
+        arLibDataFreeBuf(data);
+        data = nullptr;
+    }
+}
+
+DlTypApplicationPortC const port(1077);
+
 class FuzzSocketC : public DlSktAsyncSocketC {
 public:
     FuzzSocketC(DlTypFamily family, DlTypSocketType type, DlTypSocketRole role)
-        : DlSktAsyncSocketC(family, type, DlTypSocketProtocolDeliveryConfirmation, DlTypApplicationPortC(1077), role)
+        : DlSktAsyncSocketC(family, type, DlTypSocketProtocolDeliveryConfirmation, port, role)
     {
     }
-    // Keeping the buffer is the handler's choice; both must hold.
-    void handleData(ArTypDataStruct*& data, DlTypAddressC const*) override
+    void handleData(ArTypDataStruct*& data, DlTypAddressC const*) override { takeSome(data); }
+    void handleClose(DlTypError) override {}
+};
+
+class FuzzServerSocketC : public DlSktAsyncServerSocketC {
+public:
+    FuzzServerSocketC(DlTypFamily family, DlTypSocketType type)
+        : DlSktAsyncServerSocketC(family, type, DlTypSocketProtocolDeliveryConfirmation, port)
     {
-        if (data != nullptr && data->dataLen % 2 == 0) {
-            arLibDataFreeBuf(data);
-            data = nullptr;
-        }
     }
+    void handleData(ArTypDataStruct*& data, DlTypAddressC const*) override { takeSome(data); }
+    // The server's re-arm after a close opens a new transport through the
+    // socket processes, which the stand-ins do not play.
     void handleClose(DlTypError) override {}
 };
 
@@ -58,16 +80,24 @@ const KindS kinds[] = {
 };
 const size_t kindCount = sizeof kinds / sizeof kinds[0];
 
+// Enabling the service and forcing a local binding re-arm the listener,
+// which opens a transport as above: left out.
 const unsigned numbers[] = {
-    DlSktSigDisconnect,   DlSktSigSendAllowed,          DlSktSigData,         DlSktSigDeliveryConfirmed,
-    DlSktSigClose,        DlSktSigGetSocketInformation, DlSktSigPrintDetails, DlSktSigDeleteInstance,
-    DlSktSigDeferredData, DlSktSigDeferredClose,        DlSktSigPassedOn,     DlSktSigIncomingConnection,
+    DlSktSigDisconnect,        DlSktSigSendAllowed,          DlSktSigData,          DlSktSigDeliveryConfirmed,
+    DlSktSigClose,             DlSktSigGetSocketInformation, DlSktSigPrintDetails,  DlSktSigDeleteInstance,
+    DlSktSigDeferredData,      DlSktSigDeferredClose,        DlSktSigPassedOn,      DlSktSigIncomingConnection,
+    DlSktSigLocalConnectionReq, DlSktSigDisableService,
 };
+
+std::vector<TestPeerRuleS> socketProcessRules()
+{
+    return {{DlSktSigChangeServerState,
+             [](uint8_t const*, uint32_t) { return testpeers__bytes(DlSktSigChangeServerStateAns); }}};
+}
 
 struct WorldS {
     TestPeerServerC kernel;
     std::vector<std::unique_ptr<TestPeerScriptC>> standIns;
-    FuzzSocketC* sockets[kindCount] = {};
 };
 
 WorldS& world()
@@ -76,9 +106,12 @@ WorldS& world()
         fuzzRoot();
         auto* w = new WorldS;
         if (!w->kernel.start()) std::abort();
-        for (char const* name : {"dlPrcProc", "isSktEventHandlerProc", "maErrProc", "maLstProc"}) {
+        w->standIns.push_back(std::make_unique<TestPeerScriptC>("dlPrcProc", socketProcessRules()));
+        for (char const* name : {"isSktEventHandlerProc", "maErrProc", "maLstProc", "iaSrvTelnetProc"})
             w->standIns.push_back(std::make_unique<TestPeerScriptC>(name, std::vector<TestPeerRuleS>{}));
-            if (!w->standIns.back()->start()) std::abort();
+        for (auto& standIn : w->standIns) {
+            standIn->keepNothing();
+            if (!standIn->start()) std::abort();
         }
         fuzzBecomeLayerMain("sktFuzzer");
         // The stand-ins and the kernel end with the harness, and the
@@ -89,13 +122,10 @@ WorldS& world()
     return *made;
 }
 
-// A socket deleted by its indication comes back for the next input.
-FuzzSocketC* socketOf(size_t index)
+DlSktAsyncSocketC* made(KindS const& kind)
 {
-    FuzzSocketC*& socket = world().sockets[index];
-    if (socket == nullptr || !DlSktAsyncSocketC::validateInstance(socket))
-        socket = new FuzzSocketC(kinds[index].family, kinds[index].type, kinds[index].role);
-    return socket;
+    if (kind.role == DlTypSktRoleServer) return new FuzzServerSocketC(kind.family, kind.type);
+    return new FuzzSocketC(kind.family, kind.type, kind.role);
 }
 
 }  // namespace
@@ -115,8 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     if (signalSize > 4) std::memcpy(reinterpret_cast<uint8_t*>(signal) + 4, body.data(), signalSize - 4);
 
     // The handle of a live socket, or of one the layer never made.
+    DlSktAsyncSocketC* socket = nullptr;
     if (signalSize >= sizeof(DlSktHandleSigS) && target < kindCount) {
-        FuzzSocketC* socket = socketOf(target);
+        socket = made(kinds[target]);
         unsigned const me = OsLibDeviceSynchFacadeC::getCurrentPid();
         socket->changeOwnership(foreignOwner ? me + 1 : me);
         DlSktHandle const handle = socket->handle();
@@ -125,6 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     // Whatever the layer left with the caller, the caller frees.
     (void)DlSktAsyncSocketC::handleSig(signal);
     OsLibDeviceSynchFacadeC::freeBuf(reinterpret_cast<void**>(&signal));
-    fuzzDrainOwnQueue();  // information answers to the harness's process
+    // Unless its indication deleted it.
+    if (socket != nullptr && DlSktAsyncSocketC::validateInstance(socket)) delete socket;
+    fuzzDrainOwnQueue();  // information answers and deferred indications to the harness's process
     return 0;
 }
