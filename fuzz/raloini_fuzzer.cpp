@@ -1,5 +1,12 @@
 // ralo.ini from outside: read as the proxy reads it at start, then its
-// trace tokens looked up.
+// trace tokens looked up. Each input replaces the whole file, and a reading
+// publishes every value anew, so no value passes from one input to the
+// next. One thing stays and cannot be reset: the proxy keeps each distinct
+// token text it published for good, since a thread may still read it, and
+// has no way to drop one. It changes no outcome (a text kept before reads
+// as the new one) and grows by at most two texts of at most 100 characters
+// per input; about one input in twenty-five brings a new one, some 50 MB in
+// a run of ten million.
 #include "FuzzRoot.h"
 #include "RaloFileC.h"
 
