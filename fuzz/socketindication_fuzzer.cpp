@@ -8,6 +8,7 @@
 // state changes that the layer waits for. Each input has a socket of its
 // own, made before and deleted after, so that no socket state (remote
 // address, blocked sends, listening, a deleted socket) passes to the next.
+#include "FuzzCaughtUp.h"
 #include "FuzzLayerProcess.h"
 #include "FuzzRoot.h"
 
@@ -98,6 +99,7 @@ std::vector<TestPeerRuleS> socketProcessRules()
 struct WorldS {
     TestPeerServerC kernel;
     std::vector<std::unique_ptr<TestPeerScriptC>> standIns;
+    unsigned errorProcess = 0;  // takes the layer's reports
 };
 
 WorldS& world()
@@ -107,13 +109,16 @@ WorldS& world()
         auto* w = new WorldS;
         if (!w->kernel.start()) std::abort();
         w->standIns.push_back(std::make_unique<TestPeerScriptC>("dlPrcProc", socketProcessRules()));
-        for (char const* name : {"isSktEventHandlerProc", "maErrProc", "maLstProc", "iaSrvTelnetProc"})
+        w->standIns.push_back(
+            std::make_unique<TestPeerScriptC>("maErrProc", std::vector<TestPeerRuleS>{fuzzProbeRule()}));
+        for (char const* name : {"isSktEventHandlerProc", "maLstProc", "iaSrvTelnetProc"})
             w->standIns.push_back(std::make_unique<TestPeerScriptC>(name, std::vector<TestPeerRuleS>{}));
         for (auto& standIn : w->standIns) {
             standIn->keepNothing();
             if (!standIn->start()) std::abort();
         }
         fuzzBecomeLayerMain("sktFuzzer");
+        w->errorProcess = fuzzPeerOf("maErrProc");
         // The stand-ins and the kernel end with the harness, and the
         // kernel's working directory goes.
         std::atexit([] { delete &world(); });
@@ -158,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     OsLibDeviceSynchFacadeC::freeBuf(reinterpret_cast<void**>(&signal));
     // Unless its indication deleted it.
     if (socket != nullptr && DlSktAsyncSocketC::validateInstance(socket)) delete socket;
+    fuzzAwaitCaughtUp(world().errorProcess);
     fuzzDrainOwnQueue();  // information answers and deferred indications to the harness's process
     return 0;
 }

@@ -6,6 +6,7 @@
 // access-control process and the system manager over the kernel, so a
 // private kernel runs beside the harness with both played; they answer at
 // once and keep nothing. Without a socket the parser's answers go nowhere.
+#include "FuzzCaughtUp.h"
 #include "FuzzLayerProcess.h"
 #include "FuzzRoot.h"
 
@@ -42,6 +43,7 @@ struct WorldS {
     TestPeerServerC kernel;
     ExchangeSimC exchange{exchangeConfig()};  // the system manager's local node
     AcmPeerC acm{"secret"};
+    unsigned errorProcess = 0;  // takes a report of each unknown command
 };
 
 WorldS& world()
@@ -51,8 +53,10 @@ WorldS& world()
         auto* w = new WorldS;
         if (!w->kernel.start()) std::abort();
         w->acm.keepNothing();
+        w->exchange.addRules("maErrProc", {fuzzProbeRule()});
         if (!w->exchange.start() || !w->acm.start()) std::abort();
         fuzzBecomeLayerMain("maMonTelnet");
+        w->errorProcess = fuzzPeerOf("maErrProc");
         // The peers and the kernel end with the harness, and the kernel's
         // working directory goes.
         std::atexit([] { delete &world(); });
@@ -101,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     }  // a user who logged in is logged out
     IaTlnClientParserC client(nullptr, "user", "secret");
     feed(client, receives);
+    fuzzAwaitCaughtUp(world().errorProcess);
     fuzzDrainOwnQueue();  // answers that came after their wait
     return 0;
 }
