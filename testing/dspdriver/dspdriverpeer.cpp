@@ -100,7 +100,7 @@ int DspDriverPeerC::indexOfHandle(uint64_t handle) const {
 }
 
 void DspDriverPeerC::record(const std::string& what, int dsp, DspPeerBytes bytes) {
-  events_.push_back({what, dsp, std::move(bytes), DspPeerClock::now()});
+  if (keep_) events_.push_back({what, dsp, std::move(bytes), DspPeerClock::now()});
   changed_.notify_all();
 }
 
@@ -351,7 +351,8 @@ void DspDriverPeerC::onCommand(const uint8_t* signal, uint32_t size) {
   command.resourceId = dsppeer__get<uint16_t>(bytes, 124);
   command.at = DspPeerClock::now();
   std::lock_guard<std::mutex> lock(mutex_);
-  commands_.push_back(command);
+  if (keep_) commands_.push_back(command);
+  ++commandCount_;
   changed_.notify_all();
   const int index = indexOfHandle(command.device);
   if (size < commandSize || index < 0 || !dsps_[index].acknowledge) return;
@@ -417,7 +418,7 @@ void DspDriverPeerC::run() {
         // The manager answers in its turn: a command it still had would
         // have come before this answer.
         std::lock_guard<std::mutex> lock(mutex_);
-        if (quietOut_ != 0 && commands_.size() == quietFrom_) quietSeen_ = quietOut_;
+        if (quietOut_ != 0 && commandCount_ == quietFrom_) quietSeen_ = quietOut_;
         quietOut_ = 0;
         changed_.notify_all();
       } else {
@@ -495,7 +496,7 @@ void DspDriverPeerC::run() {
       if (quietAsked_ > quietSeen_ && quietOut_ == 0 && acks_.empty()) {
         out.push_back(dsppeer__signal(managerStatistics, statisticsRequestSize));
         quietOut_ = quietAsked_;
-        quietFrom_ = commands_.size();
+        quietFrom_ = commandCount_;
       }
     }
     for (const DspPeerBytes& bytes : out) sendToManager(me, bytes);
@@ -513,6 +514,11 @@ bool DspDriverPeerC::awaitQuiet(int limitMs) {
   return changed_.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return quietSeen_ >= round; });
 }
 
+void DspDriverPeerC::keepNothing() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keep_ = false;
+}
+
 std::vector<DspPeerCommandS> DspDriverPeerC::commands() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return commands_;
@@ -520,7 +526,7 @@ std::vector<DspPeerCommandS> DspDriverPeerC::commands() const {
 
 size_t DspDriverPeerC::commandCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return commands_.size();
+  return commandCount_;
 }
 
 std::vector<DspPeerCommandS> DspDriverPeerC::commandsOf(uint8_t dsp) const {

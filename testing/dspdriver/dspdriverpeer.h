@@ -125,6 +125,10 @@ class DspDriverPeerC {
   // default) it does not answer.
   void setLoadAnswer(int delayMs, bool success);
 
+  // Neither commands nor events are kept (their count still is): for a
+  // run of millions of inputs, whose memory must not grow.
+  void keepNothing();
+
   std::vector<DspPeerCommandS> commands() const;
   // How many commands came so far, without copying them.
   size_t commandCount() const;
@@ -202,7 +206,9 @@ class DspDriverPeerC {
   uint32_t fskSentStatus_ = 1;
   int loadAnswerMs_ = -1;
   bool loadSuccess_ = false;
+  bool keep_ = true;
   std::vector<DspPeerCommandS> commands_;
+  size_t commandCount_ = 0;
   std::vector<DspPeerEventS> events_;
   std::thread thread_;
   bool stopping_ = false;

@@ -1,0 +1,136 @@
+// What the DSP driver sends the DSP manager: a registration (0x4702) or a
+// reply or event (0x4704), its bytes after the number fuzzed. The manager
+// runs in the harness's process as in its own thread, beside a private
+// kernel with the board's DSP side played around it; its one DSP on the
+// baseplate is registered, its tone bank placed and every command
+// acknowledged before the first input.
+//
+// Each input starts from that state: the manager's commands of an input
+// are acknowledged before the next, and a registration, which replaces the
+// DSP's resources, is followed by the DSP's own registration again. What
+// still grows is bounded: the count of resources created (a 32-bit counter
+// per kind), the resource ids (16 bits, they wrap) and the DSP's retired
+// resources (one generation, deleted at the next registration). The
+// hardware side's announcement of a DSP (0x4701) is left out: a DSP added
+// stays in the manager's list for good.
+#include "FuzzLayerProcess.h"
+#include "FuzzRoot.h"
+
+#include "CrDspDataC.h"
+#include "CrDspManProcC.h"
+#include "DspSignals.h"
+
+#include "dspdriverpeer.h"
+#include "exchangesim.h"
+#include "testpeersserver.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const uint64_t dspHandle = 0x7000;
+// Patience for an acknowledgement on a loaded machine; none at all is a
+// hang, not a slow input.
+const unsigned ackLimitMs = 20000;
+
+ExchangeSimConfigS exchangeConfig()
+{
+    ExchangeSimConfigS config;
+    config.keepReceived = false;
+    return config;
+}
+
+// Acknowledged at once: an input waits for every acknowledgement.
+DspPeerDspS boardDsp()
+{
+    DspPeerDspS dsp = dsppeer__baseplateDsp(dspHandle);
+    dsp.ackDelayMs = 0;
+    return dsp;
+}
+
+struct WorldS {
+    TestPeerServerC kernel;
+    DspDriverPeerC driver{{boardDsp()}};
+    ExchangeSimC exchange{exchangeConfig()};
+    CrDspManProcC* manager = nullptr;
+    CrDspDataC* dsp = nullptr;
+};
+
+// As the main loop hands a signal to the process, and frees what the
+// handler left.
+void handle(CrDspManProcC& manager, SigRec* sig)
+{
+    manager.handleSig(sig);
+    if (sig != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&sig);
+}
+
+// Serves what comes (acknowledgements, time-outs) until the DSP has no
+// command in flight.
+void settle(WorldS& w)
+{
+    while (w.dsp->commandOutstanding()) {
+        SigRec* sig = OsLibDeviceSynchFacadeC::receiveAllTmo(ackLimitMs);
+        if (sig == nullptr) std::abort();
+        handle(*w.manager, sig);
+    }
+}
+
+SigRec* signalOf(uint32_t sigNo, uint8_t const* bytes, size_t size)
+{
+    auto* sig = static_cast<SigRec*>(OsLibDeviceSynchFacadeC::allocSigClear(static_cast<unsigned>(4 + size), sigNo));
+    if (sig == nullptr) std::abort();
+    if (size != 0) memcpy(reinterpret_cast<uint8_t*>(sig) + 4, bytes, size);
+    return sig;
+}
+
+// The DSP registers as the driver's table says.
+void registerDsp(WorldS& w)
+{
+    const DspPeerBytes registration = w.driver.registration(0);
+    handle(*w.manager, signalOf(DspRegisterSig, registration.data() + 4, registration.size() - 4));
+    settle(w);
+}
+
+WorldS& world()
+{
+    static WorldS* const made = [] {
+        fuzzRoot();
+        auto* w = new WorldS;
+        if (!w->kernel.start()) std::abort();
+        w->driver.keepNothing();
+        w->exchange.addRules("hdCmpMainProc", w->driver.hardwareRules());
+        if (!w->driver.start() || !w->exchange.start()) std::abort();
+        fuzzBecomeLayerMain("crDspManProc");
+        w->manager = new CrDspManProcC;
+        // The hardware side's announcement, as 0x4701 does.
+        w->dsp = w->manager->addDsp(static_cast<long long>(dspHandle));
+        if (w->dsp == nullptr) std::abort();
+        registerDsp(*w);
+        fuzzDrainOwnQueue();
+        std::atexit([] {
+            WorldS* w = &world();
+            delete w->manager;
+            delete w;
+        });
+        return w;
+    }();
+    return *made;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    WorldS& w = world();
+    if (size == 0) return 0;
+    // The first byte picks the signal, the rest follows its number.
+    const uint32_t sigNo = data[0] & 1 ? DspRegisterSig : DspReplySig;
+    handle(*w.manager, signalOf(sigNo, data + 1, size - 1));
+    settle(w);
+    if (sigNo == DspRegisterSig) registerDsp(w);
+    fuzzDrainOwnQueue();  // events the manager sent itself, stale answers
+    return 0;
+}
