@@ -155,6 +155,9 @@ void cleanUpAnalogContainer(CrSwiMgrC& manager, SmPortReferenceC const& portRef,
 {
     CrAceAnalogC* ace = nullptr;
     if (allocate || objectOf(portRef, channel) != nullptr || !manager.findInAnalogContainer(portRef, ace)) return;
+    // A switch object of the port on another channel may hold the same
+    // endpoint: it then lives by its links, not by the container.
+    if (ace->linkCount() != 0) return;
     delete ace;
     manager.removeFromAnalogContainer(portRef);
 }

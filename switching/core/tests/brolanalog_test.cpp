@@ -38,19 +38,21 @@ ExsimBytes dialToneDetector(uint16_t portRef, bool on)
 }
 
 // 0x6C35: the dual-tone receiver.
-ExsimBytes dualToneReceiver(uint16_t portRef, bool on)
+ExsimBytes dualToneReceiver(uint16_t portRef, bool on, uint32_t channel = 0)
 {
   ExsimBytes bytes = broltest__signal(0x6C35, 24);
   broltest__putNet16(bytes, 10, portRef);
+  broltest__putNet32(bytes, 12, channel);
   bytes[16] = on ? 1 : 0;
   return bytes;
 }
 
 // 0x6C2F: the FSK demodulator, on the container's endpoint or the object's.
-ExsimBytes fskDemodulator(uint16_t portRef, bool on, bool container)
+ExsimBytes fskDemodulator(uint16_t portRef, bool on, bool container, uint32_t channel = 0)
 {
   ExsimBytes bytes = broltest__signal(0x6C2F, 28);
   broltest__putNet16(bytes, 10, portRef);
+  broltest__putNet32(bytes, 12, channel);
   bytes[16] = on ? 1 : 0;
   bytes[17] = container ? 1 : 0;
   broltest__putNet32(bytes, 24, 1);
@@ -383,6 +385,28 @@ TEST_F(BrolAnalog, ALineWithoutObjectIsServedByTheContainersEndpointUntilItsStop
     }
     ASSERT_TRUE(step(c.off));
     EXPECT_EQ(containerDump(), c.afterStop);
+  }
+}
+
+TEST_F(BrolAnalog, AStopOnAnotherChannelLeavesTheObjectsEndpointToTheObject)
+{
+  struct {
+    const char* what;
+    ExsimBytes off;
+  } const cases[] = {
+      {"dual-tone receiver", dualToneReceiver(subscriberPort, false, 5)},
+      {"FSK demodulator", fskDemodulator(subscriberPort, false, true, 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    allocate(subscriberPort, 0, 1);
+    ASSERT_EQ(containerDump(), "1 analogue objects found");
+    send(swi_, c.off);
+    EXPECT_EQ(containerDump(), "1 analogue objects found") << "the object still holds it";
+    ExsimBytes release = broltest__signal(0x6C03, 24);
+    broltest__putNet16(release, 10, subscriberPort);
+    ASSERT_TRUE(step(release));
+    EXPECT_EQ(containerDump(), "0 analogue objects found") << "it goes with its last holder";
   }
 }
 
