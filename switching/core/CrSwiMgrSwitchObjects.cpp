@@ -312,10 +312,16 @@ bool CrSwiMgrC::freeSwitchObject(CrConErrorC& result, SmPortReferenceC const& po
     }
     if (object->getLocal()) {
         if (CrAceC* ace = object->getAcePtr()) {
+            // An endpoint that goes with its last link leaves the analog
+            // container too, whatever type the port has by now.
+            CrAceAnalogC* contained = nullptr;
+            const bool goesFromContainer = ace->linkCount() == 1 && findInAnalogContainer(portRef, contained) &&
+                                           static_cast<CrAceC*>(contained) == ace;
             if (!ace->unlink(result)) {
                 switchObjectError("Free Switch Object aborted, switch object could not be unlinked, ", portRef, channel);
                 return false;
             }
+            if (goesFromContainer) removeFromAnalogContainer(portRef);
         } else if (tracingEnabled()) {
             char note[120];
             snprintf(note, sizeof note, "Swimgr, freeSWitchOject: ACE pointer is NULL for pRef: %03u,%u",

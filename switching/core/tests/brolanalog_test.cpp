@@ -410,6 +410,21 @@ TEST_F(BrolAnalog, AStopOnAnotherChannelLeavesTheObjectsEndpointToTheObject)
   }
 }
 
+TEST_F(BrolAnalog, AnAnalogObjectOnAPortOfAnotherTypeTakesItsEndpointAlongWhenFreed)
+{
+  // The system manager has no such port: its type is undefined there.
+  const uint16_t unlistedPort = 99;
+  ExsimBytes release = broltest__signal(0x6C03, 24);
+  broltest__putNet16(release, 10, unlistedPort);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    allocate(unlistedPort, 0, 1);
+    ASSERT_EQ(containerDump(), "1 analogue objects found");
+    ASSERT_TRUE(step(release));
+    EXPECT_EQ(containerDump(), "0 analogue objects found");
+  }
+}
+
 TEST_F(BrolAnalog, ObjectRequestsWithoutTheirEndpointAreAnswered)
 {
   allocate(subscriberPort, 0, 1);
