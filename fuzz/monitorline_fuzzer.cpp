@@ -6,12 +6,24 @@
 // process as in the monitor's own, beside a private kernel with the
 // exchange played around it; every peer answers at once and keeps nothing,
 // so neither time nor memory grows with the runs.
+//
+// Each input starts from the same state: what a session leaves to the next
+// one is taken back after it, the highway recorder, which runs on after its
+// session for four minutes, and the trace levels and number of files that
+// its end stores with the system manager, from where the next session
+// takes them. The values of the dialogues (the call recording's port and
+// channel, the receive slot's five) are each typed before they are used,
+// so what an input left there is never read. The ISDN loops ("il") are
+// left as an input leaves them: nothing outside the session tells whether
+// they are set, and "il" only toggles them; they do not grow, since a
+// second "il" takes every loop away, so an input meets them set or not.
 #include "FuzzLayerProcess.h"
 #include "FuzzRoot.h"
 
 #include "CrMonSwitchMonC.h"
 
 #include "ArTypData.h"
+#include "SmSysDbAccessAsynchFacadeC.h"
 
 #include "acmpeer.h"
 #include "exchangesim.h"
@@ -104,6 +116,15 @@ void logIn(CrMonSwitchMonC& session)
     receive(session, line, sizeof line);  // password
 }
 
+// The settings the system manager holds before the first session: no
+// trace level on, no trace files.
+void storeFirstSettings()
+{
+    if (!SmSysDbAccessAsynchFacadeC::sendAndWaitSetSwimonSettings(0, false, false, false, false, false, false, false,
+                                                                  false, false, false))
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
@@ -122,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         // The user closes the connection.
         session.stop(true);
     }
+    CrMonSwitchMonC::processStopRecordFromTsToFile(true);
+    storeFirstSettings();
     fuzzDrainOwnQueue();  // answers and time-outs the session did not wait for
     return 0;
 }
