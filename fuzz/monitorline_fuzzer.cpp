@@ -7,14 +7,14 @@
 // exchange played around it; every peer answers at once and keeps nothing,
 // so neither time nor memory grows with the runs.
 //
-// Each input starts from the same state: what a session leaves to the next
-// one is taken back after it, the highway recorder, which runs on after its
+// What a session leaves to the next one is taken back after it, so that
+// each input starts from the same state: the highway recorder, which runs on after its
 // session for four minutes, and the trace levels and number of files that
 // its end stores with the system manager, from where the next session
 // takes them. The values of the dialogues (the call recording's port and
 // channel, the receive slot's five) are each typed before they are used,
-// so what an input left there is never read. The ISDN loops ("il") are
-// left as an input leaves them: nothing outside the session tells whether
+// so what an input left there is never read. Only the ISDN loops ("il")
+// stay as an input leaves them: nothing outside the session tells whether
 // they are set, and "il" only toggles them; they do not grow, since a
 // second "il" takes every loop away, so an input meets them set or not.
 #include "FuzzLayerProcess.h"
