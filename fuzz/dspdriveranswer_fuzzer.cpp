@@ -2,12 +2,14 @@
 // reply or event (0x4704), its bytes after the number fuzzed. The manager
 // runs in the harness's process as in its own thread, beside a private
 // kernel with the board's DSP side played around it; its one DSP on the
-// baseplate is registered, its tone bank placed and every command
+// baseplate is registered, its tone bank placed, a detector of each kind
+// whose events go to an owner process connected, and every command
 // acknowledged before the first input.
 //
 // Each input starts from that state: the manager's commands of an input
 // are acknowledged before the next, and a registration, which replaces the
-// DSP's resources, is followed by the DSP's own registration again. What
+// DSP's resources, is followed by the DSP's own registration again and the
+// detectors' connects. What
 // still grows is bounded: the count of resources created (a 32-bit counter
 // per kind), the resource ids (16 bits, they wrap) and the DSP's retired
 // resources (one generation, deleted at the next registration). The
@@ -16,12 +18,14 @@
 #include "FuzzLayerProcess.h"
 #include "FuzzRoot.h"
 
+#include "CrDspConInfo.h"
 #include "CrDspDataC.h"
 #include "CrDspManProcC.h"
 #include "DspSignals.h"
 
 #include "dspdriverpeer.h"
 #include "exchangesim.h"
+#include "testpeersprocess.h"
 #include "testpeersserver.h"
 
 #include <cstddef>
@@ -55,8 +59,13 @@ struct WorldS {
     TestPeerServerC kernel;
     DspDriverPeerC driver{{boardDsp()}};
     ExchangeSimC exchange{exchangeConfig()};
+    // The process the detectors' events go to.
+    TestPeerScriptC owner{"dspEventOwner", {}};
     CrDspManProcC* manager = nullptr;
     CrDspDataC* dsp = nullptr;
+    unsigned ownerPid = 0;
+    // The detectors' ids, held where the manager writes them.
+    CrDspResourceIdC detectors[4];
 };
 
 // As the main loop hands a signal to the process, and frees what the
@@ -86,12 +95,32 @@ SigRec* signalOf(uint32_t sigNo, uint8_t const* bytes, size_t size)
     return sig;
 }
 
-// The DSP registers as the driver's table says.
+template <typename ConInfoT>
+void connectDetector(WorldS& w, CrDspResourceIdC& id, CrDspResourceEnumC kind, ConInfoT& info, unsigned char slot)
+{
+    if (!w.manager->allocateResource(kind, id, CrDspManProcC::anyDsp)) std::abort();
+    info.resourceId = id;
+    info.timeSlot = CrConTimeSlotC(1, slot);
+    info.owner = CrDspEventOwnerS{w.ownerPid, slot, 2};
+    if (!w.manager->connectResource(&info)) std::abort();
+    settle(w);
+}
+
+// The DSP registers as the driver's table says, and a detector of each
+// kind that reports to an owner is connected.
 void registerDsp(WorldS& w)
 {
     const DspPeerBytes registration = w.driver.registration(0);
     handle(*w.manager, signalOf(DspRegisterSig, registration.data() + 4, registration.size() - 4));
     settle(w);
+    CrDspToneDetConInfoC tone{};
+    connectDetector(w, w.detectors[0], CrDspResourceEnumC::ToneDetector, tone, 1);
+    CrDspDialToneDetConInfoC dialTone{};
+    connectDetector(w, w.detectors[1], CrDspResourceEnumC::DialToneDetector, dialTone, 2);
+    CrDspCongToneDetConInfoC congestion{};
+    connectDetector(w, w.detectors[2], CrDspResourceEnumC::CongToneDetector, congestion, 3);
+    CrDspDualToneDetConInfoC dualTone{};
+    connectDetector(w, w.detectors[3], CrDspResourceEnumC::DualToneDetector, dualTone, 4);
 }
 
 WorldS& world()
@@ -101,9 +130,12 @@ WorldS& world()
         auto* w = new WorldS;
         if (!w->kernel.start()) std::abort();
         w->driver.keepNothing();
+        w->owner.keepNothing();
         w->exchange.addRules("hdCmpMainProc", w->driver.hardwareRules());
-        if (!w->driver.start() || !w->exchange.start()) std::abort();
+        if (!w->driver.start() || !w->exchange.start() || !w->owner.start()) std::abort();
         fuzzBecomeLayerMain("crDspManProc");
+        w->ownerPid = OsLibDeviceSynchFacadeC::huntWithTmo("dspEventOwner", 5000);
+        if (w->ownerPid == 0) std::abort();
         w->manager = new CrDspManProcC;
         // The hardware side's announcement, as 0x4701 does.
         w->dsp = w->manager->addDsp(static_cast<long long>(dspHandle));
