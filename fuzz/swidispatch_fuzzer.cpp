@@ -46,6 +46,7 @@
 namespace {
 
 const unsigned switchFamily = 0x6C00;
+const unsigned failureAnswerSig = 0x6C25;
 const uint8_t allocOp = 0x01, shareOp = 0x02, freeOp = 0x03, deleteOp = 0x0F, t38RegisterOp = 0x3E,
               t38DeregisterOp = 0x3F, satRegistrationOp = 0x40, addRhythmsOp = 0x4D, removeRhythmsOp = 0x4E;
 const unsigned allocSize = 48, freeSize = 24, commandSize = 56, satRegistrationSize = 16;
@@ -167,13 +168,27 @@ void allocate(WorldS& w, ObjectS const& object)
     handle(w, sig);
 }
 
+// The failure answer that came back to the harness, the requests' sender.
+bool refused()
+{
+    bool any = false;
+    while (SigRec* answer = OsLibDeviceSynchFacadeC::receiveSigIf(failureAnswerSig)) {
+        OsLibDeviceSynchFacadeC::freeBuf(&answer);
+        any = true;
+    }
+    return any;
+}
+
+// Frees until the switching process refuses.
 void release(WorldS& w, uint16_t portRef, uint32_t channel)
 {
+    refused();
     for (int round = 0; round < freeRounds; ++round) {
         SigRec* sig = signal(freeOp, freeSize);
         putNet16(sig, 10, portRef);
         putNet32(sig, 12, channel);
         handle(w, sig);
+        if (refused()) return;
     }
 }
 
