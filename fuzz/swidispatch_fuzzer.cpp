@@ -152,20 +152,20 @@ SigRec* signal(uint8_t op, unsigned size)
 
 // As the main loop hands a signal to the process, and frees what the
 // handler left; answers to the harness go with the next drain.
-void handle(WorldS& w, SigRec* sig)
+void handle(SigRec* sig)
 {
     process->handleSig(sig);
     if (sig != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&sig);
 }
 
-void allocate(WorldS& w, ObjectS const& object)
+void allocate(ObjectS const& object)
 {
     SigRec* sig = signal(allocOp, allocSize);
     putNet16(sig, 10, object.portRef);
     reinterpret_cast<uint8_t*>(sig)[12] = object.type;
     putNet32(sig, 16, object.channel);
     putNet32(sig, 24, ownCountry);
-    handle(w, sig);
+    handle(sig);
 }
 
 // The failure answer that came back to the harness, the requests' sender.
@@ -180,34 +180,34 @@ bool refused()
 }
 
 // Frees until the switching process refuses.
-void release(WorldS& w, uint16_t portRef, uint32_t channel)
+void release(uint16_t portRef, uint32_t channel)
 {
     refused();
     for (int round = 0; round < freeRounds; ++round) {
         SigRec* sig = signal(freeOp, freeSize);
         putNet16(sig, 10, portRef);
         putNet32(sig, 12, channel);
-        handle(w, sig);
+        handle(sig);
         if (refused()) return;
     }
 }
 
-void deleteConnection(WorldS& w, uint32_t id)
+void deleteConnection(uint32_t id)
 {
     SigRec* sig = signal(deleteOp, commandSize);
     putNet32(sig, 16, id);
-    handle(w, sig);
+    handle(sig);
 }
 
 // Music on hold of a node as the start-up left it: the nodes the program
 // started with have it, others not.
-void restoreMusicOnHold(WorldS& w, uint16_t node)
+void restoreMusicOnHold(uint16_t node)
 {
     auto registration = [&](uint32_t type) {
         SigRec* sig = signal(satRegistrationOp, satRegistrationSize);
         putNet32(sig, 8, type);
         putNet16(sig, 12, node);
-        handle(w, sig);
+        handle(sig);
     };
     registration(2);  // destroy
     if (node != 0 && node != static_cast<uint16_t>(CrSwiAsynchProxyC::getLocalNodeId())) return;
@@ -218,22 +218,22 @@ void restoreMusicOnHold(WorldS& w, uint16_t node)
 bool isConnectionCommand(uint8_t op) { return (op >= 0x06 && op <= 0x17) || (op >= 0x1A && op <= 0x1D); }
 
 // Undoes what one input did (see the head of the file).
-void restore(WorldS& w, uint8_t op, uint8_t const* bytes, size_t size)
+void restore(uint8_t op, uint8_t const* bytes, size_t size)
 {
     auto holds = [&](unsigned end) { return size >= end; };
-    if (isConnectionCommand(op) && holds(20)) deleteConnection(w, net32(bytes, 16));
+    if (isConnectionCommand(op) && holds(20)) deleteConnection(net32(bytes, 16));
     if ((op == allocOp || op == shareOp) && holds(20))
-        release(w, net16(bytes, 10), op == allocOp ? net32(bytes, 16) : net32(bytes, 12));
-    if (op == t38RegisterOp) handle(w, signal(t38DeregisterOp, 8));
-    if (op == satRegistrationOp && holds(14)) restoreMusicOnHold(w, net16(bytes, 12));
+        release(net16(bytes, 10), op == allocOp ? net32(bytes, 16) : net32(bytes, 12));
+    if (op == t38RegisterOp) handle(signal(t38DeregisterOp, 8));
+    if (op == satRegistrationOp && holds(14)) restoreMusicOnHold(net16(bytes, 12));
     if (op == addRhythmsOp) {
         SigRec* sig = signal(removeRhythmsOp, static_cast<unsigned>(size));
         memcpy(reinterpret_cast<uint8_t*>(sig) + 4, bytes + 4, size - 4);
-        handle(w, sig);
+        handle(sig);
     }
     for (ObjectS const& object : baseObjects) {
-        release(w, object.portRef, object.channel);
-        allocate(w, object);
+        release(object.portRef, object.channel);
+        allocate(object);
     }
 }
 
@@ -258,7 +258,7 @@ WorldS& world()
         CrConMgrStateMachineC::install();
         process = new CrSwiContProcC;
         process->prelude();
-        for (ObjectS const& object : baseObjects) allocate(*w, object);
+        for (ObjectS const& object : baseObjects) allocate(object);
         fuzzDrainOwnQueue();
         std::atexit([] { delete &world(); });
         return w;
@@ -270,7 +270,7 @@ WorldS& world()
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    WorldS& w = world();
+    world();
     if (size < 2) return 0;
     const uint8_t op = data[0];
     CrSwiMgrC::setTracing((data[1] & 1) != 0);
@@ -279,10 +279,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     SigRec* sig = signal(op, static_cast<unsigned>(sigSize));
     if (size > 2) memcpy(reinterpret_cast<uint8_t*>(sig) + 4, data + 2, size - 2);
     std::vector<uint8_t> const bytes(reinterpret_cast<uint8_t*>(sig), reinterpret_cast<uint8_t*>(sig) + sigSize);
-    handle(w, sig);
+    handle(sig);
     CrSwiMgrC::setTracing(false);
     CrMonSwiMonAsynchFacadeC::ackTraceSig();  // as the switch monitor acknowledges
-    restore(w, op, bytes.data(), bytes.size());
+    restore(op, bytes.data(), bytes.size());
     fuzzDrainOwnQueue();  // answers, time-outs and tone timers of the input
     return 0;
 }
