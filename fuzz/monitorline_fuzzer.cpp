@@ -8,10 +8,10 @@
 // so neither time nor memory grows with the runs.
 //
 // What a session leaves to the next one is taken back after it, so that
-// each input starts from the same state: the highway recorder, which runs on after its
-// session for four minutes, and the trace levels and number of files that
-// its end stores with the system manager, from where the next session
-// takes them. The values of the dialogues (the call recording's port and
+// each input starts from the same state: the highway recorder, which runs
+// on after its session for four minutes, and the trace levels and number
+// of files that its end stores with the system manager, from where the
+// next session takes them. The values of the dialogues (the call recording's port and
 // channel, the receive slot's five) are each typed before they are used,
 // so what an input left there is never read. Only the ISDN loops ("il")
 // stay as an input leaves them: nothing outside the session tells whether

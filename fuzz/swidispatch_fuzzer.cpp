@@ -12,9 +12,12 @@
 // ends what was started on them (tones, receivers, recordings). What the
 // input turned on elsewhere is turned off again: its T.38 observation, the
 // music on hold of a node it created or destroyed, the tone rhythms it
-// added. What is left grows within bounds: the QIRT7 module's connects keep
-// one entry per port reference (at most 65536), the connection-id counter
-// wraps, and music-on-hold settings are overwritten, not added.
+// added. What is not taken back is bounded: the analog container keeps the
+// endpoint of a port that an input started a detector or receiver on
+// without a switch object (one per port reference, at most 65536), so do
+// the QIRT7 module's connects, the connection-id counter wraps, and the
+// music-on-hold settings and tone rhythms that an input set or removed are
+// replaced, not added to.
 #include "FuzzLayerProcess.h"
 #include "FuzzRoot.h"
 
