@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <pthread.h>
+#include <sanitizer/asan_interface.h>
 
 using ruvoclisermemory::pools, ruvoclisermemory::endMarkValue, ruvoclisermemory::fatal, ruvoclisermemory::BlockHeader, ruvoclisermemory::Pool, ruvoclisermemory::Module, ruvoclisermemory::ModuleLock, ruvoclisermemory::userBytes, ruvoclisermemory::forEachInUse, ruvoclisermemory::allocCounter, ruvoclisermemory::allocCounterInternal;
 
@@ -88,6 +89,14 @@ void appendFree(Pool& pool, BlockHeader* block) {
   pool.freeLast = block;
 }
 
+// A block is larger than its user asked for: under AddressSanitizer the
+// bytes between the user's and the end mark are reported when touched.
+void fitToUser(BlockHeader* block, size_t size) {
+  auto* user = static_cast<unsigned char*>(userBytes(block));
+  ASAN_UNPOISON_MEMORY_REGION(user, size_t(block->endMark - user));
+  ASAN_POISON_MEMORY_REGION(user + size, size_t(block->endMark - user) - size);
+}
+
 void mutexCall(int result, int line, int module, const char* text) {
   if (result != 0) fatal(line, module, result, text);
 }
@@ -154,6 +163,7 @@ void* ruvoclisermemory__malloc(const char* file, int line, int module, size_t si
   block->size = uint32_t(size);
   block->marker = 1;
   appendInUse(pool, block);
+  fitToUser(block, size);
   return userBytes(block);
 }
 
