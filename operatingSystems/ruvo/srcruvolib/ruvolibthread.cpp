@@ -14,6 +14,7 @@
 #include "ruvoclisermemory.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <sched.h>
 #include <string>
@@ -116,6 +117,15 @@ char* copyList(const char* list, uint32_t length) {
   return copy;
 }
 
+// What an answer of the kind must bring before anything is read from it:
+// spid, result and errno, and the value, owner or descriptor behind them. An
+// endpoint reads a delivered signal's answer whole, and a name's on its own.
+size_t fixedLength(const AnswerKind& kind) {
+  if (kind.answer == Answer::resultDescriptor) return sizeof(ruvoScSigAnswerRec);
+  if (kind.answer == Answer::message && kind.wait == ruvolib__waitReceive) return sizeof(ruvoScSigAnswerRec);
+  return sizeof(ruvoScAnswerRec);
+}
+
 // Hands an answer to its endpoint. Returns true when the endpoint took the
 // message buffer over.
 bool answerEndpoint(ruvolibmodule__Slot& slot, const AnswerKind& kind, uint8_t* message) {
@@ -125,9 +135,14 @@ bool answerEndpoint(ruvolibmodule__Slot& slot, const AnswerKind& kind, uint8_t* 
   ruvoScStringListRec listAnswer;
   const bool valid = kind.answer == Answer::stringList
                          ? ruvoProtocol__readScStringList(message, length, listAnswer, list)
-                         : ruvoProtocol__read(message, length, answer);
-  const uint32_t spid = wordAt(message, 48);
-  RuvoLibEndpoint* endpoint = valid ? lockEndpoint(slot, spid) : nullptr;
+                         : length >= fixedLength(kind) && ruvoProtocol__read(message, length, answer);
+  if (!valid) {
+    RUVOLIB_ERROR(kind.errorText, 0);
+    if (kind.wait == ruvolib__waitReceive) ruvolibthread__dropSignal(slot, message);
+    return false;
+  }
+  const uint32_t spid = kind.answer == Answer::stringList ? listAnswer.spid : answer.spid;
+  RuvoLibEndpoint* endpoint = lockEndpoint(slot, spid);
   if (endpoint != nullptr && endpoint->waiting[kind.wait] == 0) {
     pthread_mutex_unlock(&endpoint->mutex);
     endpoint = nullptr;
@@ -260,6 +275,13 @@ void handleDoJob(const uint8_t* message) {
 // message buffer over.
 bool dispatch(ruvolibmodule__Slot& slot, uint8_t* message) {
   const uint32_t type = wordAt(message, 4);
+  // Only a delivered signal travels as an appended part: the copy of one that
+  // came with any other message would stay allocated for good.
+  if (type != SC_RECEIVE && wordAt(message, offsetof(ruvoProtocol__Header, appendedLength)) != 0) {
+    RUVOLIB_ERROR("appended part refused", static_cast<int>(type));
+    ruvolibthread__dropSignal(slot, message);
+    return false;
+  }
   if (const AnswerKind* kind = answerKindOf(type)) return answerEndpoint(slot, *kind, message);
   switch (type) {
     case SC_ENV:
@@ -360,12 +382,15 @@ int startFailed(int* error, int step, int result) {
 }  // namespace
 
 void ruvolibthread__dropSignal(const ruvolibmodule__Slot& slot, const uint8_t* message) {
+  // The copy of an appended signal goes back even when the rest is too short.
+  ruvoProtocol__Header head;
+  if (!ruvoProtocol__read(message, messageLength(message), head)) return;
   ruvoScSigAnswerRec answer;
-  if (!ruvoProtocol__read(message, messageLength(message), answer)) return;
   void* signal = nullptr;
-  if (answer.hdr.appendedLength != 0) {
-    signal = reinterpret_cast<void*>(answer.hdr.appendedAddr);
-  } else if (answer.sig.bufferId != 0 && answer.sig.moduleRef == slot.reference) {
+  if (head.appendedLength != 0) {
+    signal = reinterpret_cast<void*>(head.appendedAddr);
+  } else if (ruvoProtocol__read(message, messageLength(message), answer) && answer.sig.bufferId != 0 &&
+             answer.sig.moduleRef == slot.reference) {
     ruvolibbuffer__Header* header = ruvolibbuffer__byId(answer.sig.bufferId, answer.sig.userAddr);
     if (header != nullptr) signal = ruvolibbuffer__user(header);
   }

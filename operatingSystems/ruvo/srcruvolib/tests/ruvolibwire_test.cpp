@@ -2,6 +2,8 @@
 // answers, and how it treats a server that misbehaves, ends or falls silent.
 
 #include "ruvolib.h"
+#include "ruvolibbuffer.h"
+#include "ruvolibsignal.h"
 
 #include "ruvorawclient.h"
 #include "support/fakeserver.h"
@@ -16,6 +18,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <future>
 #include <string>
@@ -640,6 +643,137 @@ TEST_F(RuvolibWire, DbListThatStartsInsideItsAreaIsTakenFromThere) {
   const uint32_t listOffset = 201;
   std::memcpy(answer.data() + offsetof(ruvoScStringListRec, listOffset), &listOffset, sizeof listOffset);
   ASSERT_TRUE(server_.send(answer));
+  done.get();
+}
+
+// An answer too short for the descriptor its kind carries is refused: the
+// bytes behind it in the reader's buffer are a former message's, here one
+// that names a live buffer of the client, which would be freed or delivered.
+struct ShortAnswerCase {
+  const char* what;
+  uint32_t type;
+  uint8_t request;
+  // The call, once the answer that follows the refused one arrived.
+  std::function<void(RuvoLibEndpoint*)> call;
+};
+
+TEST_F(RuvolibWire, AnAnswerTooShortForTheDescriptorOfItsKindIsRefused) {
+  const std::vector<ShortAnswerCase> cases = {
+      {"detach", SC_DETACH, CS_DETACH,
+       [](RuvoLibEndpoint* me) {
+         uint32_t reference = 0x1234;
+         EXPECT_EQ(ruvo__detach(me, &reference), 0);
+       }},
+      {"timeout cancel", SC_TMO_CANCEL, CS_TMO_CANCEL,
+       [](RuvoLibEndpoint* me) {
+         uint32_t timeout = 0x5678;
+         EXPECT_EQ(ruvo__cancel_tmo(me, &timeout), 0);
+       }},
+      {"receive", SC_RECEIVE, CS_RECEIVE,
+       [](RuvoLibEndpoint* me) {
+         void* signal = nullptr;
+         errno = 0;
+         EXPECT_EQ(ruvo__receive(me, &signal, nullptr), -1) << "the server's refusal, not the live buffer";
+         EXPECT_EQ(signal, nullptr);
+       }},
+  };
+  std::promise<ifSignal> liveSignal;
+  std::promise<void> checked;
+  auto done = client("short", spidA, [&](RuvoLibEndpoint* me) {
+    void* live = ruvo__allocFL(__FILE__, __LINE__, me, 16, 0x99);
+    const ifSignal descriptor = ruvolibsignal__descriptor(me, live);
+    liveSignal.set_value(descriptor);
+    for (const ShortAnswerCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      c.call(me);
+      EXPECT_EQ(ruvolibbuffer__byId(descriptor.bufferId, descriptor.userAddr), ruvolibbuffer__header(live))
+          << "still the client's";
+    }
+    ruvo__free_bufFL(__FILE__, __LINE__, me, &live);
+  });
+  const ifSignal live = liveSignal.get_future().get();
+  for (const ShortAnswerCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMessageS request;
+    ASSERT_TRUE(server_.nextOf(c.request, request, 5000));
+    // Nobody's detach answer, naming the live buffer (a receive that reaches
+    // nobody would give it back).
+    ruvoScSigAnswerRec former = ruvoProtocol__serverMsg<ruvoScSigAnswerRec>(SC_DETACH);
+    former.spid = foreignSpid;
+    former.sig = live;
+    ASSERT_TRUE(server_.sendRecord(former));
+    ruvoScAnswerRec tooShort = ruvoProtocol__serverMsg<ruvoScAnswerRec>(c.type);
+    tooShort.spid = spidA;
+    ASSERT_TRUE(server_.sendRecord(tooShort));
+    ruvoScSigAnswerRec whole = ruvoProtocol__serverMsg<ruvoScSigAnswerRec>(c.type);
+    whole.spid = spidA;
+    if (c.type == SC_RECEIVE) whole.result = 1124;
+    ASSERT_TRUE(server_.sendRecord(whole));
+  }
+  done.get();
+}
+
+// Answers that end inside the spid word: each arrives in a buffer of its own
+// size (the message before was taken over by its endpoint, and each is
+// longer than the one before), so that the sanitizer sees any read past it.
+TEST_F(RuvolibWire, AnAnswerThatEndsInsideItsSpidIsRefusedUnread) {
+  auto done = client("brief", spidA, [](RuvoLibEndpoint* me) {
+    char* name = nullptr;
+    EXPECT_EQ(ruvo__get_name(me, foreignSpid, &name), 1698);
+    EXPECT_EQ(ruvo__free_name(me, &name), 0);
+    EXPECT_EQ(ruvo__getSpidType(me, foreignSpid), 1);
+  });
+  FakeMessageS request;
+  ASSERT_TRUE(server_.nextOf(CS_GET_NAME, request, 5000));
+  ASSERT_TRUE(server_.send(ruvoProtocol__scGetName(spidA, 1698, 0, nullptr)));
+  ASSERT_TRUE(server_.nextOf(CS_GETSPIDTYPE, request, 5000));
+  ruvoScAnswerRec answer = ruvoProtocol__serverMsg<ruvoScAnswerRec>(SC_GETSPIDTYPE);
+  answer.spid = spidA;
+  answer.result = 1;
+  const std::vector<uint8_t> whole = ruvoProtocol__bytes(answer);
+  for (uint32_t length : {49u, 50u, 51u}) {
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + length);
+    ruvoProtocol__setServerHeader(*reinterpret_cast<ruvoProtocol__Header*>(cut.data()), SC_GETSPIDTYPE, length);
+    ASSERT_TRUE(server_.send(cut)) << length;
+  }
+  ASSERT_TRUE(server_.send(whole));
+  done.get();
+}
+
+// Only a delivered signal comes as an appended part: behind any other message
+// it is refused, and its copy goes back to the pools.
+TEST_F(RuvolibWire, AnAppendedPartBehindAnyOtherMessageIsRefusedAndItsCopyFreed) {
+  const std::string report = config_.workingDir() + "/D-libinfo/appended_buffer.txt";
+  const uint32_t size = 44;
+  auto done = client("appended", spidA, [&](RuvoLibEndpoint* me) {
+    awaitMarker(me, true);
+    std::ifstream in(report);
+    ASSERT_TRUE(in) << report;
+    std::string line;
+    int inUse = 0;
+    while (std::getline(in, line)) {
+      if (line.rfind("heaAddr=", 0) == 0 && line.find(" sigsize=    44 ") != std::string::npos) ++inUse;
+    }
+    EXPECT_EQ(inUse, 0) << "copies left in use";
+  });
+  const std::vector<uint8_t> appended(size, 0x5A);
+  ruvoScPingRec ping = ruvoProtocol__serverMsg<ruvoScPingRec>(SC_PING);
+  ping.moduleRef = moduleRef;
+  ping.hdr.appendedLength = size;
+  ASSERT_TRUE(server_.send(ruvoProtocol__bytes(ping), appended.data(), size));
+  ruvoScInfoCloseRec close = ruvoProtocol__serverMsg<ruvoScInfoCloseRec>(SC_INFO_CLOSE);
+  close.spid = foreignSpid;
+  close.hdr.appendedLength = size;
+  ASSERT_TRUE(server_.send(ruvoProtocol__bytes(close), appended.data(), size));
+  ruvoScAnswerRec sent = ruvoProtocol__serverMsg<ruvoScAnswerRec>(SC_SEND);
+  sent.spid = spidA;
+  sent.hdr.appendedLength = size;
+  ASSERT_TRUE(server_.send(ruvoProtocol__bytes(sent), appended.data(), size));
+  ruvoScDoJobRec job = ruvoProtocol__serverMsg<ruvoScDoJobRec>(SC_DO_JOB);
+  job.moduleRef = moduleRef;
+  job.jobNo = 1;
+  ASSERT_TRUE(server_.sendRecord(job));
+  ASSERT_TRUE(sendMarker());
   done.get();
 }
 
