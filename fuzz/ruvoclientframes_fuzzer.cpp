@@ -1,59 +1,294 @@
-// A server's frame as the kernel client library reads it: the message type
-// in the second word picks the reader, as the library's reader thread does.
-#include "RuvoFrame.h"
+// A kernel server's byte stream as the client library gets it: for each
+// input the library connects to a socket of the harness (CS_INIT and all),
+// and the reader's own step (ruvolibthread__readOne: recvFromServer, then the
+// dispatch to the endpoint that waits, the process database, the jobs) takes
+// the server's messages one by one until the stream ends, as the module's
+// reader thread does, here on the harness's thread. Each input starts behind
+// the same greeting: SC_ENV, the open of one endpoint (spid 0x00010005,
+// module reference 7) and its SC_INFO_OPEN. That endpoint waits for every
+// kind of answer at once and gives back what it was handed, as a cancelled
+// endpoint does.
+//
+// Ends the library takes on purpose are held back, not fed: SC_ENV of
+// another major version (the abort) and process news that the database
+// cannot take (SC_INFO_OPEN for a taken or out-of-range slot, SC_INFO_CLOSE
+// for a slot outside the table or holding an unrelated spid: the
+// internal-error end, exit 66). The harness follows the process slots the
+// messages it feeds fill for that alone.
+//
+// What an input leaves behind is undone before the next: the connection is
+// closed and the module stopped (spid table and message buffer freed), the
+// module's server-down marks cleared, the endpoint's answers dropped. The
+// database keeps its records until the next greeting's SC_ENV clears it.
+#include "FuzzRoot.h"
+
+#include "ruvoCliSerConfig.h"
+#include "ruvoProtocol.h"
+#include "ruvocliserthread.h"
+#include "ruvoclisermemory.h"
+#include "ruvolibconn.h"
+#include "ruvolibdb.h"
+#include "ruvolibendpoint.h"
+#include "ruvolibmodule.h"
+#include "ruvolibthread.h"
+#include "ruvolibturn.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-volatile size_t fuzzSink;
+const int module = ruvolib__module;
+const uint32_t moduleRef = 7;
+const uint32_t endpointSpid = 0x00010005;
+const uint32_t serverSpid = 0x00010001;
+const uint16_t serverSlots = 1024;
+// Two of the largest messages with their appended parts fit the socket.
+const size_t inputAtMost = 64 * 1024;
 
-template <typename Rec>
-void readRecord(void const* msg, size_t length)
+struct Harness {
+    int listener;
+    RuvoLibEndpoint* endpoint;
+};
+
+void writeConfig(std::string const& key, std::string const& value)
 {
-    Rec rec;
-    ruvoProtocol__read(msg, length, rec);
+    std::string const text = value + "\n";
+    fuzzWriteFile(fuzzRoot() + "/config/" + key, text.data(), text.size());
 }
+
+// The library's set-up of a program's first open, and a listening socket
+// where its configuration sends it. A server that breaks the stream is only
+// noted (down action 0), so that the program goes on.
+Harness const& harness()
+{
+    static Harness const made = [] {
+        std::string const uds = fuzzRoot() + "/ruvo.uds";
+        setenv("RUVO_WORKINGDIR", fuzzRoot().c_str(), 1);
+        std::filesystem::create_directories(fuzzRoot() + "/config");
+        writeConfig("udsFileName.txt", uds);
+        writeConfig("ClientConnectIfDownAction.txt", "0");
+        ruvocliserthread__client_open();
+        ruvocliserthread__setModuleName("fuzzclient");
+        ruvoCliSerConfig__callersUid = static_cast<int32_t>(getuid());
+        ruvoCliSerConfig__init(0, nullptr, nullptr);
+        int error = 0;
+        if (ruvolibmodule__init(&error) != 0 || ruvolibconn__onceInit(&error) != 0) std::abort();
+        ruvolibdb__init();
+
+        Harness h{};
+        h.listener = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (h.listener < 0 || uds.size() >= sizeof address.sun_path) std::abort();
+        std::strcpy(address.sun_path, uds.c_str());
+        if (bind(h.listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(h.listener, 1) != 0) {
+            std::abort();
+        }
+        // The reader thread's own record takes the copies of received signals.
+        ruvolibmodule__Slot& slot = *ruvolibmodule__slot(module);
+        slot.reader = ruvolibendpoint__new(module, 1);
+        ruvolib__threadPtr = slot.reader;
+        h.endpoint = ruvolibendpoint__new(module, 0);
+        ruvolibmodule__addEndpoint(module, h.endpoint);
+        return h;
+    }();
+    return made;
+}
+
+// The process slots the fed news fill, as the database keeps them.
+class ProcessSlots {
+public:
+    // False for a message whose handling ends the program on purpose; else
+    // notes what it changes.
+    bool take(uint8_t const* message, uint32_t length)
+    {
+        uint32_t type;
+        std::memcpy(&type, message + 4, sizeof type);
+        if (type == SC_ENV) return env(message, length);
+        if (type == SC_INFO_OPEN) return opened(message, length);
+        if (type == SC_INFO_CLOSE) return closed(message, length);
+        return true;
+    }
+
+private:
+    bool env(uint8_t const* message, uint32_t length)
+    {
+        ruvoScEnvRec rec;
+        if (!ruvoProtocol__read(message, length, rec)) return true;
+        if (rec.major != ruvoProtocol__versionMajor) return false;
+        count_ = rec.slots + 1u;
+        taken_.clear();
+        return true;
+    }
+
+    bool opened(uint8_t const* message, uint32_t length)
+    {
+        ruvoScInfoOpenRec rec;
+        char const* name = nullptr;
+        if (!ruvoProtocol__readScInfoOpen(message, length, rec, name) || rec.nameLength == 0) return true;
+        uint32_t const index = rec.spid & 0xFFFF;
+        if (index >= count_ || taken_.count(index) != 0) return false;
+        taken_[index] = rec.spid;
+        return true;
+    }
+
+    bool closed(uint8_t const* message, uint32_t length)
+    {
+        ruvoScInfoCloseRec rec;
+        if (!ruvoProtocol__read(message, length, rec) || rec.spid == 0) return true;
+        uint32_t const index = rec.spid & 0xFFFF;
+        if (index >= count_) return false;
+        auto const slot = taken_.find(index);
+        if (slot == taken_.end() || slot->second == rec.spid - 1) return true;
+        if (slot->second != rec.spid) return false;
+        taken_.erase(slot);
+        return true;
+    }
+
+    uint32_t count_ = 0;
+    std::map<uint32_t, uint32_t> taken_;
+};
+
+// What the endpoint was handed goes back as a cancelled endpoint gives it
+// back.
+void dropAnswer(RuvoLibEndpoint* endpoint)
+{
+    uint8_t* message = endpoint->answerMessage;
+    endpoint->answerMessage = nullptr;
+    if (message != nullptr) {
+        uint32_t type;
+        std::memcpy(&type, message + 4, sizeof type);
+        if (type == SC_RECEIVE || type == SC_RECEIVE_TMO) {
+            ruvolibthread__dropSignal(*ruvolibmodule__slot(module), message);
+        }
+        ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&message));
+    }
+    endpoint->serverDownWake = 0;
+}
+
+// The endpoint waits for every kind of answer but its open.
+void rearm(RuvoLibEndpoint* endpoint)
+{
+    dropAnswer(endpoint);
+    for (uint32_t& waiting : endpoint->waiting) waiting = 1;
+    endpoint->waiting[ruvolib__waitOpen] = 0;
+}
+
+// One connection: the server's side of it, the stream written one message
+// at a time, each read by the reader's step before the next is written.
+class Stream {
+public:
+    explicit Stream(Harness const& h) : h_(h), slot_(*ruvolibmodule__slot(module))
+    {
+        slot_.serverDown = 0;
+        slot_.downAnnounced = 0;
+        slot_.streamEnded = 0;
+        ruvolibturn__reset(slot_);
+        int error = 0;
+        ruvolibconn__init(&error, module);
+        server_ = accept(h_.listener, nullptr, nullptr);
+        if (server_ < 0) std::abort();
+    }
+
+    ~Stream()
+    {
+        if (open_) {
+            shutdown(server_, SHUT_WR);
+            while (ruvolibthread__readOne(slot_, module, false)) rearm(h_.endpoint);
+        }
+        ruvolibconn__exit(module);
+        ruvolibthread__stop(module);
+        close(server_);
+        dropAnswer(h_.endpoint);
+        for (uint32_t& waiting : h_.endpoint->waiting) waiting = 0;
+        h_.endpoint->spid = 0;
+        h_.endpoint->opened = 0;
+    }
+
+    void greet()
+    {
+        ruvoScEnvRec env = ruvoProtocol__serverMsg<ruvoScEnvRec>(SC_ENV);
+        env.one = 1;
+        env.slots = serverSlots;
+        env.moduleRef = moduleRef;
+        env.major = ruvoProtocol__versionMajor;
+        env.minor = ruvoProtocol__versionMinor;
+        env.patch = ruvoProtocol__versionPatch;
+        ruvoScOpenRec open = ruvoProtocol__serverMsg<ruvoScOpenRec>(SC_OPEN);
+        open.spid = endpointSpid;
+        open.ruvoSpid = serverSpid;
+        open.endpointHandle = reinterpret_cast<uint64_t>(h_.endpoint);
+        feedAll(ruvoProtocol__bytes(env));
+        h_.endpoint->waiting[ruvolib__waitOpen] = 1;
+        feedAll(ruvoProtocol__bytes(open));
+        feedAll(ruvoProtocol__scInfoOpen(endpointSpid, moduleRef, "fuzzclient"));
+        if (!open_ || h_.endpoint->spid != endpointSpid || h_.endpoint->opened == 0) std::abort();
+    }
+
+    void feedAll(std::vector<uint8_t> const& bytes) { feed(bytes.data(), bytes.size()); }
+
+    // The bytes message by message, cut where the library cuts them; the
+    // rest of a stream that cannot be cut so goes at once, and then its end.
+    void feed(uint8_t const* data, size_t size)
+    {
+        size_t at = 0;
+        while (open_ && at < size) {
+            size_t const rest = size - at;
+            size_t length = rest;
+            bool whole = false;
+            uint32_t total = 0;
+            if (rest >= sizeof(ruvoProtocol__Header)) {
+                uint32_t word0;
+                std::memcpy(&word0, data + at, sizeof word0);
+                total = ruvoProtocol__totalLength(word0);
+                if (ruvoProtocol__totalLengthValid(total) && total <= rest) {
+                    ruvoProtocol__Header header;
+                    std::memcpy(&header, data + at, sizeof header);
+                    whole = rest - total >= header.appendedLength;
+                    if (whole) length = total + header.appendedLength;
+                }
+            }
+            if (whole && !slots_.take(data + at, total)) {
+                at += length;
+                continue;
+            }
+            if (write(server_, data + at, length) != static_cast<ssize_t>(length)) std::abort();
+            at += length;
+            if (!whole) shutdown(server_, SHUT_WR);
+            // Each message in a buffer of its own size, as after an answer an
+            // endpoint took over, so that a read past its end is seen.
+            ruvoclisermemory__free(__FILE_NAME__, __LINE__, ruvolib__module, reinterpret_cast<void**>(&slot_.message));
+            slot_.messageSize = 0;
+            open_ = ruvolibthread__readOne(slot_, module, false);
+            rearm(h_.endpoint);
+        }
+    }
+
+private:
+    Harness const& h_;
+    ruvolibmodule__Slot& slot_;
+    int server_ = -1;
+    bool open_ = true;
+    ProcessSlots slots_;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    std::vector<uint8_t> frame;
-    if (!fuzzRuvoFrame(data, size, frame) || frame.size() < 8) return 0;
-    void const* const msg = frame.data();
-    size_t const length = frame.size();
-    uint32_t type;
-    std::memcpy(&type, frame.data() + 4, sizeof type);
-    char const* text = nullptr;
-    switch (type) {
-    case SC_ENV: readRecord<ruvoScEnvRec>(msg, length); break;
-    case SC_PING: readRecord<ruvoScPingRec>(msg, length); break;
-    case SC_OPEN: readRecord<ruvoScOpenRec>(msg, length); break;
-    case SC_INFO_OPEN: {
-        ruvoScInfoOpenRec rec;
-        if (ruvoProtocol__readScInfoOpen(msg, length, rec, text)) fuzzSink = std::strlen(text);
-        break;
-    }
-    case SC_CLOSE: readRecord<ruvoScCloseRec>(msg, length); break;
-    case SC_INFO_CLOSE: readRecord<ruvoScInfoCloseRec>(msg, length); break;
-    case SC_FREE_BUF: readRecord<ruvoScFreeBufRec>(msg, length); break;
-    case SC_DO_JOB: readRecord<ruvoScDoJobRec>(msg, length); break;
-    case SC_GETOWNER: readRecord<ruvoScGetOwnerRec>(msg, length); break;
-    case SC_RECEIVE: case SC_RECEIVE_TMO: readRecord<ruvoScSigAnswerRec>(msg, length); break;
-    case SC_GET_NAME: {
-        ruvoScGetNameRec rec;
-        if (ruvoProtocol__readScGetName(msg, length, rec, text) && text != nullptr) fuzzSink = std::strlen(text);
-        break;
-    }
-    case SC_CREATECONNECTION: case SC_DB_LIST: {
-        ruvoScStringListRec rec;
-        if (ruvoProtocol__readScStringList(msg, length, rec, text)) {
-            // The library keeps a copy of the area from the list on.
-            std::vector<char> copy(text, text + (rec.areaLength - rec.listOffset));
-            fuzzSink = copy.size();
-        }
-        break;
-    }
-    default: readRecord<ruvoScAnswerRec>(msg, length); break;
-    }
+    if (size > inputAtMost) return 0;
+    Stream stream(harness());
+    stream.greet();
+    stream.feed(data, size);
     return 0;
 }
