@@ -20,6 +20,9 @@
 // closed and the module stopped (spid table and message buffer freed), the
 // module's server-down marks cleared, the endpoint's answers dropped. The
 // database keeps its records until the next greeting's SC_ENV clears it.
+// What stays is bounded and steers no later input: the endpoint's last
+// connection name and link list (one each), the server spid of the first
+// greeting (the same in every greeting), the markers a memory job set.
 #include "FuzzRoot.h"
 
 #include "ruvoCliSerConfig.h"
@@ -52,7 +55,7 @@ const uint32_t moduleRef = 7;
 const uint32_t endpointSpid = 0x00010005;
 const uint32_t serverSpid = 0x00010001;
 const uint16_t serverSlots = 1024;
-// Two of the largest messages with their appended parts fit the socket.
+// A whole input fits the socket's buffer: no write waits for the reader.
 const size_t inputAtMost = 64 * 1024;
 
 struct Harness {
@@ -112,8 +115,12 @@ public:
     // notes what it changes.
     bool take(uint8_t const* message, uint32_t length)
     {
-        uint32_t type;
-        std::memcpy(&type, message + 4, sizeof type);
+        ruvoProtocol__Header header;
+        std::memcpy(&header, message, sizeof header);
+        // The library refuses these whole: only a delivered signal comes
+        // with an appended part.
+        if (header.appendedLength != 0) return true;
+        uint32_t const type = header.msgType;
         if (type == SC_ENV) return env(message, length);
         if (type == SC_INFO_OPEN) return opened(message, length);
         if (type == SC_INFO_CLOSE) return closed(message, length);
