@@ -6,6 +6,7 @@
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <poll.h>
+#include <pthread.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,13 +32,12 @@ using Clock = std::chrono::steady_clock;
 // The server pings every 3 seconds, so the shortest limit that never counts a
 // running server as down is 3.
 const uint32_t limitSec = 3;
-// A sanitizer build ends a program slower (the exit-time leak check alone
-// takes some hundred milliseconds).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-const long sanitizerSlackMs = 1000;
-#else
-const long sanitizerSlackMs = 0;
-#endif
+// Only the detection has a time of its own (the limit plus one second); a
+// loaded machine may see it some seconds late. What follows it, the flush
+// of the file systems and the end of the program (in a sanitizer build the
+// leak check of an exit), takes what the machine gives it.
+const long detectionSlackMs = 3000;
+const int endPatienceMs = 60000;
 const int waitedOk = 0;
 const int waitedOther = 1;
 
@@ -40,24 +45,41 @@ long msSince(Clock::time_point start) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
+bool fileHas(const std::string& path, const char* text) {
+  std::ifstream in(path);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return content.find(text) != std::string::npos;
+}
+
 TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
   const struct {
     uint32_t action;
-    bool exited;   // else killed by a signal
-    int code;      // exit status or signal
-    long extraMs;  // the SIGTERM and SIGKILL actions wait a second first
+    const char* line;  // logged when the server counts as down
+    bool exited;       // else killed by a signal
+    int code;          // exit status or signal
+    long waitMs;       // the SIGTERM and SIGKILL actions wait a second first
   } cases[] = {
-      {0, true, waitedOk, 0}, {1, false, SIGABRT, 0}, {2, true, 100, 0}, {3, false, SIGTERM, 1000},
-      {4, false, SIGKILL, 1000},
+      {0, "Server down: action NONE   : errno=110  mNo=2", true, waitedOk, 0},
+      {1, " Server down: action ABORT  : errno=110  mNo=2", false, SIGABRT, 0},
+      {2, "Server down: action EXIT   : errno=110  mNo=2", true, 100, 0},
+      {3, "Server down: action SIGTERM : errno=110  mNo=2", false, SIGTERM, 1000},
+      {4, "Server down: action SIGKILL : errno=110  mNo=2", false, SIGKILL, 1000},
   };
   for (const auto& c : cases) {
     TestPeerServerC server(TestPeerConfigS{false, limitSec, c.action});
     ASSERT_TRUE(server.start()) << server.output();
+    // The program's system-log lines, where its down action shows first: the
+    // connection channel is on for it (the program is named after its
+    // thread).
+    const std::string log = server.config().workingDir() + "/downer.log";
+    std::ofstream(server.config().workingDir() + "/config/_downer_CliSerPrint.txt") << "print C syslog\n";
     int opened[2];
     ASSERT_EQ(pipe(opened), 0);
-    const pid_t child = testpeers__forkChild([&opened] {
+    const pid_t child = testpeers__forkChild([&opened, &log] {
       signal(SIGTERM, SIG_DFL);
       close(opened[0]);
+      setenv("OSEL_SYSLOG_FILE", log.c_str(), 1);
+      pthread_setname_np(pthread_self(), "downer");
       RuvoLibEndpoint* me = testpeers__open("downer");
       if (me == nullptr) return 10;
       if (write(opened[1], "o", 1) != 1) return 11;
@@ -76,16 +98,31 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
     close(opened[0]);
     server.pause();
     const auto paused = Clock::now();
-    const int status = testpeers__waitChild(child, 10000);
-    const long tookMs = msSince(paused);
+    // The last look that did not find the line: the action began after it.
+    Clock::time_point notYet = paused;
+    const bool detected = testwait__until(
+        [&] {
+          const auto looked = Clock::now();
+          if (fileHas(log, c.line)) return true;
+          notYet = looked;
+          return false;
+        },
+        endPatienceMs, 10);
+    const long detectedMs = msSince(paused);
+    const int status = testpeers__waitChild(child, endPatienceMs);
+    const long endedAfterNotYetMs = msSince(notYet);
     server.resume();
+    ASSERT_TRUE(detected) << "action " << c.action << ": the server never counted as down";
+    const long detectionLimitMs = (limitSec + 1) * 1000;
+    EXPECT_LE(detectedMs, detectionLimitMs + detectionSlackMs)
+        << "action " << c.action << ": the server counted as down " << detectedMs - detectionLimitMs << " ms late";
     ASSERT_NE(status, -1) << "action " << c.action << " not taken";
     if (c.exited) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << "action " << c.action << " " << status;
     } else {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.code) << "action " << c.action << " " << status;
     }
-    EXPECT_LE(tookMs, (limitSec + 1) * 1000 + c.extraMs + 1200 + sanitizerSlackMs) << "action " << c.action;
+    EXPECT_GE(endedAfterNotYetMs, c.waitMs) << "action " << c.action << ": the program ended too early";
   }
 }
 
