@@ -15,6 +15,7 @@ namespace {
 const uint32_t aceRecordSig = 0x6E02;
 using switchMonitorSigs::textSig;
 using switchMonitorSigs::dumpSig;
+const uint32_t monitorMarkSig = switchMonitorSigs::markSig;
 const uint32_t aceNote = 1;
 const uint32_t aceError = 6;
 
@@ -104,10 +105,14 @@ std::string IpMediaTest::fieldText(const std::string& answer, const std::string&
 
 std::vector<std::string> IpMediaTest::displayFrom(const std::string& name, const std::string& first)
 {
-    settledTraceCount();
     const size_t before = dumpCount();
     if (!ok(call("display " + name))) return {};
-    settledTraceCount();
+    // The switching thread sent every line before the mark.
+    const size_t marks = board_->exchange().received("crMonSwitchProc", monitorMarkSig).size();
+    if (!ok(call("mark crMonSwitchProc " + std::to_string(monitorMarkSig)))) return {};
+    if (!oseltest__eventually(
+            [&] { return board_->exchange().received("crMonSwitchProc", monitorMarkSig).size() > marks; }, 30000))
+        return {};
     const std::vector<std::string> lines = dumpLines(before);
     return std::vector<std::string>(std::find(lines.begin(), lines.end(), first), lines.end());
 }
