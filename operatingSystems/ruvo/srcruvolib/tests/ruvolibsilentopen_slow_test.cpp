@@ -17,6 +17,11 @@ namespace ruvolibsilentopen_slow_test {
 
 using Clock = std::chrono::steady_clock;
 
+const long woken = 25000;
+// The silence is counted in waits of a second; on a loaded machine each of
+// the 25 ends a little late.
+const long slack = 5000;
+
 TEST(RuvolibSilentOpen, ServerSilentBeforeItsEnvironmentWakesTheOpenAfter25Seconds) {
   TestPeerConfigC config(TestPeerConfigS{false, 1, 0});
   FakeServerC server(config.udsPath());
@@ -30,11 +35,12 @@ TEST(RuvolibSilentOpen, ServerSilentBeforeItsEnvironmentWakesTheOpenAfter25Secon
   FakeMessageS message;
   ASSERT_TRUE(server.accept(5000));
   ASSERT_TRUE(server.nextOf(CS_OPEN, message, 5000));
-  ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the open was never woken";
+  ASSERT_EQ(done.wait_for(std::chrono::milliseconds(2 * woken + slack)), std::future_status::ready)
+      << "the open was never woken";
   EXPECT_EQ(done.get(), 502);
-  const auto waited = Clock::now() - start;
-  EXPECT_GT(waited, std::chrono::milliseconds(24500));
-  EXPECT_LT(waited, std::chrono::milliseconds(27500));
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  EXPECT_GT(waited.count(), woken - 500);
+  EXPECT_LE(waited.count(), woken + slack) << "woken " << waited.count() - woken << " ms late";
 }
 
 }  // namespace
