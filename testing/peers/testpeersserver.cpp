@@ -18,10 +18,11 @@
 #include "ruvolib.h"
 #include "testchild.h"
 #include "testports.h"
+#include "testwait.h"
 
 namespace {
 
-const int startLimitMs = 10000;
+const int startLimitMs = testwait__patienceMs;
 
 void writeValue(const std::string& configDir, const char* key, const std::string& value) {
   std::ofstream(configDir + "/" + key) << value << "\n";

@@ -55,7 +55,7 @@ class TestPeerServerC {
   TestPeerServerC& operator=(const TestPeerServerC&) = delete;
 
   // Starts ruvo and waits until it listens; also points this process at it.
-  // False when it does not come up within 10 s.
+  // False when it does not come up within the tests' patience.
   bool start();
   void stop();    // SIGKILL, and the process reaped
   void pause();   // SIGSTOP: the server falls silent

@@ -2,6 +2,7 @@
 
 #include "support/oselTestProgram.h"
 #include "testpeerschild.h"
+#include "testwait.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -47,7 +48,7 @@ bool RaloProgramC::start()
     std::filesystem::create_directories(dir_ + "/home/orbalin/sw/lm");
     std::ofstream(dir_ + "/proc/device-tree/model") << "CN9130-DLQ8";
     pid_ = testpeers__runProgram(binary, testpeers__rootedEnvironment(dir_), dir_ + "/out");
-    return pid_ > 0 && awaitLine("[RALO] Host name : ", 15000);
+    return pid_ > 0 && awaitLine("[RALO] Host name : ", testwait__patienceMs);
 }
 
 bool RaloProgramC::awaitServing(int limitMs) const

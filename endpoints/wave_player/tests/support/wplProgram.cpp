@@ -3,6 +3,7 @@
 #include "support/oselTestProgram.h"
 #include "testchild.h"
 #include "testpeerschild.h"
+#include "testwait.h"
 
 #include "ruvolibbuffer.h"
 
@@ -160,7 +161,7 @@ void WavePlayerTest::SetUp()
   pid_ = testchild__spawn({binary}, testchild__environment(settings), how);
   ASSERT_GT(pid_, 0);
   const auto started = [&] { return readText(outPath).find("start threads now") != std::string::npos; };
-  ASSERT_TRUE(oseltest__eventually(started, 15000)) << readText(outPath);
+  ASSERT_TRUE(oseltest__eventually(started, testwait__patienceMs)) << readText(outPath);
   ctl_ = testpeers__open("ctl");
   ASSERT_NE(ctl_, nullptr);
   wpl_ = testpeers__hunt(ctl_, "crWplWavePlayerProc", 5000);

@@ -91,7 +91,7 @@ bool BrolChildC::start(const std::string& program)
 {
   const std::string binary = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
   pid_ = testpeers__runProgram(binary, testpeers__rootedEnvironment(root_), root_ + "/out");
-  return pid_ > 0 && waitForOutput("start threads now", 15000);
+  return pid_ > 0 && waitForOutput("start threads now");
 }
 
 void BrolChildC::signal(int sig) const { kill(pid_, sig); }

@@ -120,7 +120,7 @@ public:
         how.outPath = dir_ + "/out";
         launched_ = std::chrono::steady_clock::now();
         pid_ = testchild__spawn({binary}, testpeers__rootedEnvironment(dir_), how);
-        return pid_ > 0 && eventually([this] { return out().find("start threads now") != std::string::npos; }, 15000);
+        return pid_ > 0 && eventually([this] { return out().find("start threads now") != std::string::npos; }, testwait__patienceMs);
     }
     std::chrono::steady_clock::time_point launched() const { return launched_; }
     std::string out() const { return readAll(dir_ + "/out"); }

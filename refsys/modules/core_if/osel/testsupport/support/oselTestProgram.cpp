@@ -3,6 +3,7 @@
 #include "testchild.h"
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
+#include "testwait.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -75,7 +76,7 @@ bool OselTestProgramC::start() {
   how.noCoreFiles = true;
   pid_ = testchild__spawn({binary}, testchild__environment(settings, {"OSEL_NO_RT"}), how);
   const char* started = options_.closeStdout ? "start threads now" : "[OSEL] oseltest start threads now";
-  return pid_ > 0 && waitForOutput(started, 15000);
+  return pid_ > 0 && waitForOutput(started, testwait__patienceMs);
 }
 
 void OselTestProgramC::signal(int sig) const {
