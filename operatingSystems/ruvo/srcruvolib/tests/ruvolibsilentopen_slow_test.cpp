@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 const long woken = 25000;
 // The silence is counted in waits of a second; on a loaded machine each of
-// the 25 ends a little late.
-const long slack = 5000;
+// the 25 ends late, by a fifth of a second under a full load.
+const long slack = 10000;
 
 TEST(RuvolibSilentOpen, ServerSilentBeforeItsEnvironmentWakesTheOpenAfter25Seconds) {
   TestPeerConfigC config(TestPeerConfigS{false, 1, 0});
