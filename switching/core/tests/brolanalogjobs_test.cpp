@@ -91,12 +91,15 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
 
 TEST_F(BrolAnalogJobs, AnUnconfirmedAutonomousPacketEndsAfterTwoSecondsAndReleasesItsEndpoint)
 {
+  const auto sent = RequesterClock::now();
   requester_.send(requester::packetStart(subscriberPort, 0, true, true, packet));
   ASSERT_TRUE(broltest__eventually([&] { return fskMessages().size() == 1; }));
   ASSERT_TRUE(requester_.waitFor(packetCompleteSig, 1));
   const RequesterSignalS done = requester_.received(packetCompleteSig).back();
   expectComplete(done, subscriberPort, true, true);
-  expectNotBefore(broltest__msBetween(fskMessages().back().at, done.at), 2000, "the guard");
+  // Counted from the request: the message may reach the DSP side late, the
+  // guard runs from its start.
+  expectNotBefore(broltest__msBetween(sent, done.at), 200 + 100 + 480 + 2000, "the guard");
   EXPECT_EQ(containerDump(), "0 analogue objects found") << "the endpoint made for the packet is gone";
 }
 
