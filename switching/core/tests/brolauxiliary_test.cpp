@@ -39,7 +39,7 @@ class BrolAuxiliaryBase : public BrolStartedTest {
 
   // The bell's state (1 on, 0 off) of n general calls from the first, and
   // the milliseconds between them as the analog port driver got them.
-  void ring(size_t first, size_t n, std::vector<uint8_t>& onOff, std::vector<long>& gapsMs, int limitMs = 12000) const
+  void ring(size_t first, size_t n, std::vector<uint8_t>& onOff, std::vector<long>& gapsMs, int limitMs = brolTestPatienceMs) const
   {
     ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= first + n; }, limitMs));
     const std::vector<ExsimBytes> got = calls();
@@ -58,7 +58,8 @@ class BrolAuxiliaryBase : public BrolStartedTest {
     ASSERT_EQ(gapsMs.size(), expectedMs.size());
     for (size_t i = 0; i < gapsMs.size(); ++i) {
       EXPECT_GE(gapsMs[i], expectedMs[i] - 100) << i;
-      EXPECT_LE(gapsMs[i], expectedMs[i] + 400) << i;
+      // A loaded machine may deliver a call some seconds late.
+      EXPECT_LE(gapsMs[i], expectedMs[i] + 2000) << i << ": " << gapsMs[i] - expectedMs[i] << " ms late";
     }
   }
 

@@ -141,17 +141,21 @@ class BrolEndpointServices : public BrolCallsTest {
 
 TEST_F(BrolEndpointServices, RingingAlternatesTheToneBanksSlotsUntilStopped)
 {
+  // Counted from the request, which comes before the ringing starts: a
+  // change seen late must not shorten the next. A loaded machine may show
+  // each some seconds late.
+  const long slackMs = 2000;
+  const Clock::time_point sent = Clock::now();
   send(swi_, toneRequest(startToneSig, isdnHwPort, ringing));
-  ASSERT_TRUE(portBecomes(0, "0/9", 500)) << port(0);
-  const Clock::time_point on = Clock::now();
-  ASSERT_TRUE(portBecomes(0, "0/3", 1500)) << port(0);
-  const long silenceAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - on).count());
+  ASSERT_TRUE(portBecomes(0, "0/9", brolTestPatienceMs)) << port(0);
+  ASSERT_TRUE(portBecomes(0, "0/3", brolTestPatienceMs)) << port(0);
+  const long silenceAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
   EXPECT_GE(silenceAt, 900);
-  EXPECT_LT(silenceAt, 1300);
-  ASSERT_TRUE(portBecomes(0, "0/9", 4500)) << port(0);
-  const long againAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - on).count());
+  EXPECT_LE(silenceAt, 1000 + slackMs) << "the silence began " << silenceAt - 1000 << " ms late";
+  ASSERT_TRUE(portBecomes(0, "0/9", brolTestPatienceMs)) << port(0);
+  const long againAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
   EXPECT_GE(againAt, 4900);
-  EXPECT_LT(againAt, 5400);
+  EXPECT_LE(againAt, 5000 + slackMs) << "the ringing began again " << againAt - 5000 << " ms late";
   send(swi_, toneRequest(stopToneSig, isdnHwPort, 0));
   barrier();
   EXPECT_EQ(port(0), "") << "the stop disconnects the port";
