@@ -49,12 +49,19 @@ TEST(CrSwiMgrConnectionIds, TheMasterStepsBy256SkipsWhatIsInUseAndWraps)
     EXPECT_EQ(allocate(manager).id, 512u);
     EXPECT_EQ(allocate(manager).id, 768u);
     release(manager, 512);
-    // Through the rest of the range, each handed out and freed again.
+    // Through the rest of the range, each handed out and freed again: some
+    // 16 million steps, checked by plain code that stops at the first that
+    // fails; the assertions' own machinery took half of the CPU of a
+    // ThreadSanitizer build, which a loaded machine could not give in time.
     std::uint32_t last = 0;
+    bool stepped = true;
     do {
-        last = allocate(manager).id;
-        release(manager, last);
-    } while (last != 0xFFFFFF00u && last != 0xDEAD);
+        CrConErrorC result;
+        CrSwiMgrC::ConnectionMap::iterator entry;
+        stepped = manager.allocateConnectionId(result, last, entry) && result.getError() == CrConErrorC::NoError &&
+                  entry->first == last && manager.freeConnectionId(result, last);
+    } while (stepped && last != 0xFFFFFF00u);
+    ASSERT_TRUE(stepped) << "at or after " << last;
     ASSERT_EQ(last, 0xFFFFFF00u);
     struct StepS {
         char const* what;
