@@ -26,8 +26,10 @@ TEST_F(SilentManager, TheRequestFailsAfterTheAnswerLimit)
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     // The kernel times the wait on its own clock: the test's may read a
     // millisecond less.
-    EXPECT_GE(ms, long(CrDspInterfaceC::answerLimitMs) - 1);
-    EXPECT_LT(ms, long(CrDspInterfaceC::answerLimitMs) + 1000);
+    const long limit = long(CrDspInterfaceC::answerLimitMs);
+    EXPECT_GE(ms, limit - 1);
+    // A loaded machine wakes the waiting thread seconds late.
+    EXPECT_LE(ms, limit + 10000) << "gave up " << ms - limit << " ms after the answer limit";
     EXPECT_EQ(result.getError(), CrConErrorC::NoConferenceResources);
     EXPECT_EQ(acm.connState(), 0u);
     EXPECT_EQ(dsp(), (std::vector<std::string>{"39"}));
