@@ -1,6 +1,10 @@
 #include "udpparty.h"
 
+#include "srtppeer.h"
 #include "testports.h"
+#include "testwait.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -78,12 +82,12 @@ std::vector<unsigned char> UdpPartyC::receive(int limitMs, int* tos) const
 uint16_t udpparty__freePort() { return testports__freePort(SOCK_DGRAM); }
 
 std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, const UdpPartyC& at,
-                                           const std::vector<unsigned char>& packet, int* tos)
+                                           const UdpPartyStreamF& stream, int* tos)
 {
     using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < end) {
-        from.sendTo(to, packet);
+    const auto end = Clock::now() + std::chrono::milliseconds(testwait__patienceMs);
+    for (unsigned n = 0; Clock::now() < end; ++n) {
+        from.sendTo(to, stream(n));
         const auto round = Clock::now() + std::chrono::milliseconds(150);
         for (;;) {
             const long left = long(std::chrono::duration_cast<std::chrono::milliseconds>(round - Clock::now()).count());
@@ -94,4 +98,29 @@ std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, c
         }
     }
     return {};
+}
+
+std::vector<unsigned char> udpparty__voice(uint32_t ssrc, unsigned n, SrtpPeerC* protect)
+{
+    std::vector<unsigned char> packet =
+        srtpPeerRtpPacket(ssrc, uint16_t(7 + n), 1120 + 160 * n, std::vector<unsigned char>(160, 0x5A));
+    if (protect != nullptr) {
+        EXPECT_EQ(protect->protect(packet), 0);
+    }
+    return packet;
+}
+
+void udpparty__expectFlow(const UdpPartyC& from, uint16_t to, const UdpPartyC& at, uint32_t ssrc, SrtpPeerC* protect,
+                          SrtpPeerC* unprotect, int* tos)
+{
+    std::vector<std::vector<unsigned char>> sent;
+    std::vector<unsigned char> got = udpparty__relay(from, to, at, [&](unsigned n) {
+        sent.push_back(udpparty__voice(ssrc, n));
+        return udpparty__voice(ssrc, n, protect);
+    }, tos);
+    ASSERT_FALSE(got.empty()) << "nothing arrived";
+    if (unprotect != nullptr) {
+        ASSERT_EQ(unprotect->unprotect(got), 0);
+    }
+    EXPECT_NE(std::find(sent.begin(), sent.end(), got), sent.end()) << "a packet arrived that was not sent";
 }

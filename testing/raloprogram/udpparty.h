@@ -3,7 +3,10 @@
 // also reads the TOS byte of what it gets.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class SrtpPeerC;
 
 class UdpPartyC {
 public:
@@ -28,8 +31,23 @@ private:
 // A port that was free a moment ago.
 uint16_t udpparty__freePort();
 
-// Sends until one packet arrives at the other party (a new relay may not
-// watch its socket yet); the packet that arrived, empty when none did.
-// ralo's NAT opening packets to a silent side are passed over.
+// The packet a stream sends at its try n.
+using UdpPartyStreamF = std::function<std::vector<unsigned char>(unsigned n)>;
+
+// Sends the stream's next packet until one arrives at the other party, as
+// a stream keeps sending: a new relay may not watch its socket yet, and one
+// not yet connected drops what it took, which SRTP then refuses to take
+// again. The packet that arrived, empty when none did within the tests'
+// patience. ralo's NAT opening packets to a silent side are passed over.
 std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, const UdpPartyC& at,
-                                           const std::vector<unsigned char>& packet, int* tos = nullptr);
+                                           const UdpPartyStreamF& stream, int* tos = nullptr);
+
+// Voice of the SSRC from one party through ralo to the other, protected by
+// protect and unprotected by unprotect where given: what arrives is one of
+// the packets sent.
+void udpparty__expectFlow(const UdpPartyC& from, uint16_t to, const UdpPartyC& at, uint32_t ssrc, SrtpPeerC* protect,
+                          SrtpPeerC* unprotect, int* tos = nullptr);
+
+// The voice packet of the SSRC at try n of its stream, protected by protect
+// when given.
+std::vector<unsigned char> udpparty__voice(uint32_t ssrc, unsigned n, SrtpPeerC* protect = nullptr);

@@ -22,23 +22,6 @@ struct KeyS {
     std::string text() const { return srtpPeerCryptoText(bytes); }
 };
 
-// One direction from a UDP party through both endpoints to the other.
-void expectFlow(const UdpPartyC& from, uint16_t proxyPort, const UdpPartyC& to, SrtpPeerC* protect,
-                SrtpPeerC* unprotect, uint32_t ssrc)
-{
-    const std::vector<unsigned char> voice = srtpPeerRtpPacket(ssrc, 7, 1120, std::vector<unsigned char>(160, 0x5A));
-    std::vector<unsigned char> out = voice;
-    if (protect != nullptr) {
-        ASSERT_EQ(protect->protect(out), 0);
-    }
-    std::vector<unsigned char> got = udpparty__relay(from, proxyPort, to, out);
-    ASSERT_FALSE(got.empty());
-    if (unprotect != nullptr) {
-        ASSERT_EQ(unprotect->unprotect(got), 0);
-    }
-    EXPECT_EQ(got, voice);
-}
-
 class MediaProxyCall : public MediaProxyTest {
 protected:
     // The path's steps: each side of each endpoint connected, then both
@@ -84,8 +67,9 @@ TEST_F(MediaProxyCall, PlainAndSrtpFlowAndDestructionFreesTheProxyEndpoints)
         SrtpPeerC unprotectB(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, toB.bytes);
         SrtpPeerC protectB(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, fromB.bytes);
         SrtpPeerC unprotectA(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, toA.bytes);
-        expectFlow(partyA, proxyA, partyB, c.srtp ? &protectA : nullptr, c.srtp ? &unprotectB : nullptr, 0x1234);
-        expectFlow(partyB, proxyB, partyA, c.srtp ? &protectB : nullptr, c.srtp ? &unprotectA : nullptr, 0x4321);
+        udpparty__expectFlow(partyA, proxyA, partyB, 0x1234, c.srtp ? &protectA : nullptr, c.srtp ? &unprotectB : nullptr);
+        udpparty__expectFlow(partyB, proxyB, partyA, 0x4321, c.srtp ? &protectB : nullptr, c.srtp ? &unprotectA : nullptr);
+        if (HasFatalFailure()) return;
 
         ASSERT_TRUE(RaloAsynchFacadeC::sendDisconnectTwoWay(1, a->getBChannel(), 1, b->getBChannel()));
         raloLines();

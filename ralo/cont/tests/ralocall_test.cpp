@@ -69,36 +69,17 @@ TEST_F(RaloCallTest, PlainAndSrtpFlowThenStop)
         SrtpPeerC unprotectB(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, ones);
         SrtpPeerC protectB(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, ones);
         SrtpPeerC unprotectA(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, zeros);
-        const std::vector<unsigned char> voice = srtpPeerRtpPacket(0x1234, 7, 1120, std::vector<unsigned char>(160, 0x5A));
-        std::vector<unsigned char> out = voice;
-        if (srtp) {
-            ASSERT_EQ(protectA.protect(out), 0);
-        }
-        std::vector<unsigned char> got = udpparty__relay(a, localA, b, out);
-        ASSERT_FALSE(got.empty());
-        if (srtp) {
-            ASSERT_EQ(unprotectB.unprotect(got), 0);
-        }
-        EXPECT_EQ(got, voice);
-
-        std::vector<unsigned char> back = srtpPeerRtpPacket(0x4321, 9, 1440, std::vector<unsigned char>(160, 0x33));
-        out = back;
-        if (srtp) {
-            ASSERT_EQ(protectB.protect(out), 0);
-        }
-        got = udpparty__relay(b, localB, a, out);
-        ASSERT_FALSE(got.empty());
-        if (srtp) {
-            ASSERT_EQ(unprotectA.unprotect(got), 0);
-        }
-        EXPECT_EQ(got, back);
+        udpparty__expectFlow(a, localA, b, 0x1234, srtp ? &protectA : nullptr, srtp ? &unprotectB : nullptr);
+        udpparty__expectFlow(b, localB, a, 0x4321, srtp ? &protectB : nullptr, srtp ? &unprotectA : nullptr);
+        if (HasFatalFailure()) return;
 
         ASSERT_TRUE(RaloAsynchFacadeC::sendDisconnectTwoWay(1, 2, 1, 1));
         // ralo answers once its manager has the disconnect; the worker takes
-        // it at its next pass, and a copy the relay above sent again may
-        // still be on its way: the flow comes to a stop.
+        // it at its next pass, and a packet the flow above sent may still be
+        // on its way: the stream comes to a stop.
+        unsigned n = 1000;
         EXPECT_TRUE(ralotest__eventually([&] {
-            a.sendTo(localA, out);
+            a.sendTo(localA, udpparty__voice(0x1234, n++, srtp ? &protectA : nullptr));
             return b.receive(300).empty();
         }));
         close(1);
@@ -136,7 +117,7 @@ TEST_F(RaloCallTest, DscpGivesTheTosOfEndpointsMadeAfterwardsAndResultsWithoutRe
     open(2, localB, b, "");
     ASSERT_TRUE(RaloAsynchFacadeC::sendConnectOneWay(1, 2, 1, 1));
     int tos = -1;
-    ASSERT_FALSE(udpparty__relay(a, localA, b, srtpPeerRtpPacket(1, 1, 160, {1, 2, 3}), &tos).empty());
+    udpparty__expectFlow(a, localA, b, 1, nullptr, nullptr, &tos);
     EXPECT_EQ(tos, 0xB8);
 
     EXPECT_EQ(OsLibDeviceSynchFacadeC::receiveSigTmo(1500, 0xE214), nullptr);
