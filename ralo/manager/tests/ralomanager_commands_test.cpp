@@ -165,7 +165,7 @@ TEST_F(CommandTest, NatShotsFromTheSecondSilentHeartbeatOnNoneInModeZero) {
     EXPECT_TRUE(b.receive(300).empty());
     for (unsigned count = 1002; count < 1004; ++count) {
         heartBeat(count);
-        EXPECT_FALSE(b.receive(1000).empty()) << count;
+        EXPECT_FALSE(b.receive().empty()) << count;
         EXPECT_TRUE(b.receive(100).empty()) << count;
     }
     ralotest__writeFile(root.iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:1\nwithNatHoleOpener = 0\n");

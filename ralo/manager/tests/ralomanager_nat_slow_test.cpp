@@ -25,7 +25,7 @@ std::uint32_t bigEndian(const std::vector<unsigned char>& bytes, unsigned at) {
 // packet did not come.
 bool collect(const PartyC& party, std::vector<unsigned>& shots, std::uint16_t relayed = 0, int waitMs = 0) {
     for (;;) {
-        const std::vector<unsigned char> got = party.receive(relayed != 0 ? 30000 : waitMs);
+        const std::vector<unsigned char> got = party.receive(relayed != 0 ? testwait__patienceMs : waitMs);
         if (got.empty()) return relayed == 0;
         if (got.size() == 12 && got[1] == 0x14 && bigEndian(got, 8) == natSsrc) {
             shots.push_back(static_cast<unsigned>(got[2] << 8 | got[3]));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace ralomanager_test {
 
 class TwoPartiesTest : public ::testing::Test {
@@ -104,7 +106,10 @@ TEST_F(TwoPartiesTest, SrtpOnBothSidesAgainstIndependentPeers) {
     for (const DirectionS& direction : {DirectionS{protectA, call.a, call.localA, unprotectB, call.b, 0xA1},
                                         DirectionS{protectB, call.b, call.localB, unprotectA, call.a, 0xB2}}) {
         bool arrived = false;
-        for (std::uint16_t sequence = 1; sequence < 20 && !arrived; ++sequence) {
+        // A new packet each try, as a stream keeps sending, for as long as a
+        // loaded machine may hold the new relay back.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testwait__patienceMs);
+        for (std::uint16_t sequence = 1; std::chrono::steady_clock::now() < end && !arrived; ++sequence) {
             const std::vector<unsigned char> plain =
                 srtpPeerRtpPacket(direction.ssrc, sequence, sequence * 160u, std::vector<unsigned char>(160, 0x33));
             std::vector<unsigned char> packet = plain;

@@ -5,6 +5,7 @@
 
 #include "RaloCtrlCmdS.h"
 #include "raloTraceCollector.h"
+#include "testwait.h"
 
 #include <netinet/in.h>
 
@@ -44,7 +45,7 @@ public:
     int fd() const { return fd_; }
     void sendTo(std::uint16_t port, const std::vector<unsigned char>& bytes) const;
     // Waits up to timeoutMs for a datagram; empty when none came.
-    std::vector<unsigned char> receive(int timeoutMs = 3000) const;
+    std::vector<unsigned char> receive(int timeoutMs = testwait__patienceMs) const;
     // Everything waiting now is read and dropped.
     void drain() const;
 

@@ -8,6 +8,7 @@
 #include "RaloCtrlMainC.h"
 #include "RaloCtrlWThrCmdS.h"
 #include "raloTraceCollector.h"
+#include "testwait.h"
 
 #include <netinet/in.h>
 
@@ -26,8 +27,8 @@ public:
     int fd() const { return fd_; }
     const sockaddr_in& address() const { return address_; }
     void sendTo(const UdpSocketC& to, const std::vector<unsigned char>& bytes) const;
-    // Waits up to 5 s for a datagram; empty when none came.
-    std::vector<unsigned char> receive(int timeoutMs = 5000) const;
+    // Waits up to timeoutMs for a datagram; empty when none came.
+    std::vector<unsigned char> receive(int timeoutMs = testwait__patienceMs) const;
     // A datagram already waiting, if any.
     bool hasWaiting() const;
 
