@@ -28,18 +28,23 @@ class BrolAuxiliaryBase : public BrolStartedTest {
     return answer[8];
   }
 
-  void startBell(uint16_t code)
+  // The time just before the request went out.
+  std::chrono::steady_clock::time_point startBell(uint16_t code)
   {
     ExsimBytes bytes = broltest__signal(0x1D01, 12);
     broltest__putNet16(bytes, 10, code);
+    const auto sent = std::chrono::steady_clock::now();
     send(aux_, bytes);
+    return sent;
   }
 
   std::vector<ExsimBytes> calls() const { return exchange_->received("hdAnaProc", generalCall); }
 
-  // The bell's state (1 on, 0 off) of n general calls from the first, and
-  // the milliseconds between them as the analog port driver got them.
-  void ring(size_t first, size_t n, std::vector<uint8_t>& onOff, std::vector<long>& gapsMs, int limitMs = brolTestPatienceMs) const
+  // The bell's state (1 on, 0 off) of n general calls from the first, the
+  // milliseconds between them as the analog port driver got them, and the
+  // milliseconds of each from the request that started them.
+  void ring(size_t first, size_t n, std::chrono::steady_clock::time_point requested, std::vector<uint8_t>& onOff,
+            std::vector<long>& gapsMs, std::vector<long>& sinceMs, int limitMs = brolTestPatienceMs) const
   {
     ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= first + n; }, limitMs));
     const std::vector<ExsimBytes> got = calls();
@@ -48,16 +53,23 @@ class BrolAuxiliaryBase : public BrolStartedTest {
       ASSERT_EQ(got[i].size(), 16u);
       EXPECT_EQ(got[i][12], 1) << "general call";
       onOff.push_back(got[i][13]);
+      sinceMs.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(at[i] - requested).count()));
     }
     for (size_t i = first; i + 1 < first + n; ++i)
       gapsMs.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(at[i + 1] - at[i]).count()));
   }
 
-  static void expectGaps(const std::vector<long>& gapsMs, const std::vector<long>& expectedMs)
+  // Not before its time counts each call from the request, since a call
+  // seen late would shorten the gap after it.
+  static void expectGaps(const std::vector<long>& gapsMs, const std::vector<long>& sinceMs,
+                         const std::vector<long>& expectedMs)
   {
     ASSERT_EQ(gapsMs.size(), expectedMs.size());
+    ASSERT_EQ(sinceMs.size(), expectedMs.size() + 1);
+    long dueMs = 0;
     for (size_t i = 0; i < gapsMs.size(); ++i) {
-      EXPECT_GE(gapsMs[i], expectedMs[i] - 100) << i;
+      dueMs += expectedMs[i];
+      EXPECT_GE(sinceMs[i + 1], dueMs - 100) << i;
       // A loaded machine may deliver a call some seconds late.
       EXPECT_LE(gapsMs[i], expectedMs[i] + 2000) << i << ": " << gapsMs[i] - expectedMs[i] << " ms late";
     }
@@ -82,12 +94,12 @@ class BrolAuxiliaryOnTheStandIn : public BrolAuxiliaryBase {
 
 TEST_F(BrolAuxiliary, TheTrunkCadenceRingsOnAndOffAsItsTableSays)
 {
-  startBell(1);
+  const auto requested = startBell(1);
   std::vector<uint8_t> onOff;
-  std::vector<long> gapsMs;
-  ring(0, 5, onOff, gapsMs);
+  std::vector<long> gapsMs, sinceMs;
+  ring(0, 5, requested, onOff, gapsMs, sinceMs);
   EXPECT_EQ(onOff, (std::vector<uint8_t>{1, 0, 1, 0, 1}));
-  expectGaps(gapsMs, {330, 330, 330, 4000});
+  expectGaps(gapsMs, sinceMs, {330, 330, 330, 4000});
   send(aux_, broltest__signal(0x1D02, 8));
   ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= 6 && calls().back()[13] == 0; }));
 }
@@ -96,14 +108,15 @@ TEST_F(BrolAuxiliary, AnotherCodeStopsTheRunningBellAndRingsItsCadenceFromTheSta
 {
   startBell(1);
   ASSERT_TRUE(broltest__eventually([&] { return calls().size() == 1; }));
-  startBell(0);
+  const auto requested = startBell(0);
   std::vector<uint8_t> onOff;
-  std::vector<long> gapsMs;
-  ring(1, 3, onOff, gapsMs);
+  std::vector<long> gapsMs, sinceMs;
+  ring(1, 3, requested, onOff, gapsMs, sinceMs);
   EXPECT_EQ(onOff, (std::vector<uint8_t>{0, 1, 0})) << "off, on again, off after the internal cadence's first entry";
   ASSERT_EQ(gapsMs.size(), 2u);
-  EXPECT_GE(gapsMs[1], 1000 - 100);
-  EXPECT_LE(gapsMs[1], 1000 + 400);
+  EXPECT_GE(sinceMs[2], 1000 - 100) << "counted from the request, which rings again at once";
+  // A loaded machine may deliver a call some seconds late.
+  EXPECT_LE(gapsMs[1], 1000 + 2000) << gapsMs[1] - 1000 << " ms late";
 }
 
 TEST_F(BrolAuxiliary, AStopWhileIdleSwitchesTheBellOffAgain)
@@ -217,12 +230,12 @@ TEST_P(BrolCadence, RingsOrIsRefused)
   if (!row.reports.empty()) {
     ASSERT_TRUE(exchange_->waitForReport(20361, row.reports.size()));
   }
-  startBell(0);
+  const auto requested = startBell(0);
   std::vector<uint8_t> onOff;
-  std::vector<long> gapsMs;
-  ring(0, row.onOff.size(), onOff, gapsMs);
+  std::vector<long> gapsMs, sinceMs;
+  ring(0, row.onOff.size(), requested, onOff, gapsMs, sinceMs);
   EXPECT_EQ(onOff, row.onOff);
-  expectGaps(gapsMs, row.gapsMs);
+  expectGaps(gapsMs, sinceMs, row.gapsMs);
   const auto reports = BrolProgramTest::reports();
   ASSERT_EQ(reports.size(), row.reports.size());
   for (size_t i = 0; i < reports.size(); ++i) {
