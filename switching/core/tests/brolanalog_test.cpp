@@ -9,7 +9,6 @@
 
 #include <map>
 #include <sstream>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -224,13 +223,13 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnectionAsItsPlaceT
     bool fromOneWay;  // a one way made two way: nobody tells the direction
     bool modemFirst;  // port A of the request: the calling side
     const char* direction;
-    int disconnectAfterMs;  // below 0: stays connected
+    bool disconnected;  // the disconnect comes before the start is due
     bool started;
   } const cases[] = {
-      {"a one way made two way", true, true, "Analog Modem outgoing call", -1, true},
-      {"called: answers", false, false, "Analog Modem incoming call", -1, true},
-      {"calling: calls", false, true, "Analog Modem outgoing call", -1, true},
-      {"disconnected within 1500 ms", false, false, "Analog Modem incoming call", 500, false},
+      {"a one way made two way", true, true, "Analog Modem outgoing call", false, true},
+      {"called: answers", false, false, "Analog Modem incoming call", false, true},
+      {"calling: calls", false, true, "Analog Modem outgoing call", false, true},
+      {"disconnected within 1500 ms", false, false, "Analog Modem incoming call", true, false},
   };
   uint32_t id = 0x50;
   for (const auto& c : cases) {
@@ -245,10 +244,14 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnectionAsItsPlaceT
     const uint32_t sigNo = c.fromOneWay ? 0x6C07 : 0x6C09;
     const brolCalls::CommandS modemFirst{sigNo, id, modemPort, 0, isdnPort, 1, 0, 0};
     const brolCalls::CommandS modemSecond{sigNo, id, isdnPort, 1, modemPort, 0, 0, 0};
-    ASSERT_TRUE(step(brolCalls::command(c.modemFirst ? modemFirst : modemSecond)));
-    if (c.disconnectAfterMs >= 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(c.disconnectAfterMs));
+    const ExsimBytes connect = brolCalls::command(c.modemFirst ? modemFirst : modemSecond);
+    if (c.disconnected) {
+      // Queued right behind the connect, the disconnect is handled before
+      // the start's timer can end, however late the process runs.
+      send(swi_, connect);
       ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
+    } else {
+      ASSERT_TRUE(step(connect));
     }
     EXPECT_TRUE(waitForText(c.direction, from));
     // The start is tried; this board's DSP makes no modems.
@@ -258,7 +261,7 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnectionAsItsPlaceT
     if (started) {
       EXPECT_GE(broltest__msBetween(connected, aceRecords(modemStartRecord).back().at), 1500);
     }
-    if (c.disconnectAfterMs < 0) {
+    if (!c.disconnected) {
       ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
     }
   }
