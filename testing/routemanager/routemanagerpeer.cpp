@@ -37,6 +37,14 @@ void putSide(RouteBytes& bytes, size_t portOffset, size_t channelOffset, const R
 
 }  // namespace
 
+bool RouteManagerPeerC::awaitRelease(const std::shared_future<void>& release) const
+{
+  while (release.wait_for(std::chrono::milliseconds(pollMs)) != std::future_status::ready) {
+    if (stopping_) return false;
+  }
+  return true;
+}
+
 RouteBytes routemanager__answer(const RouteAnswerS& answer)
 {
   RouteBytes bytes(404, 0);
@@ -115,6 +123,7 @@ void RouteManagerPeerC::run()
     }
     for (const RouteReplyS& reply : replies) {
       std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+      if (reply.heldUntil.valid() && !awaitRelease(reply.heldUntil)) break;
       void* out = ruvo__allocFL(__FILE__, __LINE__, me, static_cast<uint32_t>(reply.bytes.size()), 0);
       std::memcpy(out, reply.bytes.data(), reply.bytes.size());
       ruvo__send(me, &out, asker);

@@ -1,13 +1,15 @@
 #pragma once
 // The exchange's route manager "mrNwkManProc" played from a table: each
 // route query 0x3103 gets the replies listed for its route id, in order,
-// each after its own delay; a route id not listed gets none (a silent route
-// manager). The queries are kept.
+// each after its own delay and, when it is held, once the test lets it go;
+// a route id not listed gets none (a silent route manager). The queries are
+// kept.
 
 #include "testpeersprocess.h"
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,6 +21,7 @@ using RouteBytes = std::vector<uint8_t>;
 struct RouteReplyS {
   RouteBytes bytes;
   uint32_t delayMs = 0;
+  std::shared_future<void> heldUntil{};  // none: not held
 };
 
 // One side of a route as the answer carries it.
@@ -63,6 +66,8 @@ class RouteManagerPeerC {
 
  private:
   void run();
+  // False when the peer stops first.
+  bool awaitRelease(const std::shared_future<void>& release) const;
 
   std::map<uint16_t, std::vector<RouteReplyS>> table_;
   std::thread thread_;

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -258,6 +259,7 @@ struct RouteFailureS {
   uint16_t node;
   std::vector<ReportS> reports;
   int atLeastMs;
+  std::promise<void>* answerHeldUntilFailed;  // let go once the query has failed
 };
 
 TEST_F(RoutesTest, ARouteThatCannotBeHadLeavesTheConnectionClosed)
@@ -266,23 +268,26 @@ TEST_F(RoutesTest, ARouteThatCannotBeHadLeavesTheConnectionClosed)
   failed.status = 2;
   RouteAnswerS otherType = route(8, 40, 3, 41, 4);
   otherType.routeType = 0;
+  // The answer comes only after the query has given up on it, however late
+  // its limit ran out.
+  std::promise<void> lateAnswer;
   routeTable({
       {7, {{bytesOf(failed)}}},
       {8, {{bytesOf(otherType)}}},
-      {9, {{bytesOf(route(9, 40, 3, 41, 4)), 1500}}},
+      {9, {{bytesOf(route(9, 40, 3, 41, 4)), 0, lateAnswer.get_future().share()}}},
       {11, {{bytesOf(route(11, 42, 1, 41, 5))}}},
       {12, {{bytesOf(route(12, 40, 6, 43, 1))}}},
       {13, {{bytesOf(route(13, 40, 7, 41, 7))}}},
   });
   const std::vector<RouteFailureS> cases = {
-      {"silent route manager", 6, 20, 10, CrConErrorC::ResponseTimeout, localNode, {{'W', 20230, 6, 0, 0}}, 1000},
-      {"answer after the limit", 9, 20, 10, CrConErrorC::ResponseTimeout, localNode, {{'W', 20230, 9, 0, 0}}, 1000},
-      {"route status 2", 7, 20, 10, CrConErrorC::NoRouteInfo, localNode, {}, 0},
-      {"route type 0: the record untouched", 8, 20, 10, CrConErrorC::NoError, 0xFFFF, {}, 0},
-      {"this node's waypoint port of type 17", 11, 20, 10, CrConErrorC::NoError, localNode, {{'W', 20331, 42, 1, 17}}, 0},
-      {"node of the waypoint unreachable", 12, 20, 10, CrConErrorC::LinkHandlerFailure, unreachableNode, {}, 0},
+      {"silent route manager", 6, 20, 10, CrConErrorC::ResponseTimeout, localNode, {{'W', 20230, 6, 0, 0}}, 1000, nullptr},
+      {"answer after the limit", 9, 20, 10, CrConErrorC::ResponseTimeout, localNode, {{'W', 20230, 9, 0, 0}}, 1000, &lateAnswer},
+      {"route status 2", 7, 20, 10, CrConErrorC::NoRouteInfo, localNode, {}, 0, nullptr},
+      {"route type 0: the record untouched", 8, 20, 10, CrConErrorC::NoError, 0xFFFF, {}, 0, nullptr},
+      {"this node's waypoint port of type 17", 11, 20, 10, CrConErrorC::NoError, localNode, {{'W', 20331, 42, 1, 17}}, 0, nullptr},
+      {"node of the waypoint unreachable", 12, 20, 10, CrConErrorC::LinkHandlerFailure, unreachableNode, {}, 0, nullptr},
       {"a route over a third node", 13, 20, 30, CrConErrorC::InternalError, localNode,
-       {{'W', 20293, 13, 3, 0}}, 0},
+       {{'W', 20293, 13, 3, 0}}, 0, nullptr},
   };
   unsigned connId = 0x100;
   for (const RouteFailureS& c : cases) {
@@ -296,6 +301,7 @@ TEST_F(RoutesTest, ARouteThatCannotBeHadLeavesTheConnectionClosed)
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(call.createTwoWay(result, party(c.portA, 9), object(c.portB, 9), c.routeId)) << c.what;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    if (c.answerHeldUntilFailed != nullptr) c.answerHeldUntilFailed->set_value();
     EXPECT_GE(took, c.atLeastMs) << c.what;
     EXPECT_EQ(result.getError(), c.error) << c.what;
     EXPECT_EQ(static_cast<unsigned short>(result.getNodeId()), c.node) << c.what;
