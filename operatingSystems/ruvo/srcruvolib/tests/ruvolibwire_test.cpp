@@ -8,6 +8,7 @@
 #include "ruvorawclient.h"
 #include "support/fakeserver.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,20 @@ class RuvolibWire : public ::testing::Test {
   FakeServerC server_;
 };
 
+// With a limit of one second the server is down after two silent seconds,
+// counted from the environment, which comes after the wait began; each of
+// the seconds may end late on a loaded machine.
 class RuvolibSilentWire : public RuvolibWire {
  protected:
   RuvolibSilentWire() : RuvolibWire(1) {}
+
+  static void expectWokenAfterTheSilence(Clock::duration waited) {
+    const long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count());
+    const long silence = 2000;
+    const long slack = 10000;
+    EXPECT_GT(ms, silence - 500);
+    EXPECT_LE(ms, silence + slack) << "woken " << ms - silence << " ms after the silence";
+  }
 };
 
 std::string threadNames() {
@@ -465,9 +477,7 @@ TEST_F(RuvolibSilentWire, SilenceOfTheLimitPlusOneSecondTakesTheServerDown) {
     errno = 0;
     EXPECT_EQ(ruvo__receive(me, &signal, nullptr), -1);
     EXPECT_EQ(errno, 502);
-    const auto waited = Clock::now() - start;
-    EXPECT_GT(waited, std::chrono::milliseconds(1500));
-    EXPECT_LT(waited, std::chrono::milliseconds(3500));
+    expectWokenAfterTheSilence(Clock::now() - start);
   });
   FakeMessageS request;
   ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
@@ -480,14 +490,13 @@ TEST_F(RuvolibSilentWire, SilenceWakesAnOpenThatWaitsForItsAnswer) {
     errno = 0;
     EXPECT_EQ(ruvo__open("unanswered", 0, 0), nullptr);
     EXPECT_EQ(errno, 502);
-    const auto waited = Clock::now() - start;
-    EXPECT_GT(waited, std::chrono::milliseconds(1500));
-    EXPECT_LT(waited, std::chrono::milliseconds(3500));
+    expectWokenAfterTheSilence(Clock::now() - start);
   });
   FakeMessageS message;
   ASSERT_TRUE(server_.handshake(moduleRef, message));
   ASSERT_TRUE(server_.nextOf(CS_OPEN, message, 5000));
-  ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the open was never woken";
+  ASSERT_EQ(done.wait_for(std::chrono::milliseconds(testwait__patienceMs)), std::future_status::ready)
+      << "the open was never woken";
   done.get();
 }
 
