@@ -357,7 +357,7 @@ TEST_F(BrolEndpointServices, AReceiverForReplyProcessOneReportsToItsRequester)
 {
   send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort, 1));
   send(swi_, decodedDigit(isdnHwPort, 7));
-  const ExsimBytes report = receive(digitReportSig, 2000);
+  const ExsimBytes report = receive(digitReportSig, brolTestPatienceMs);
   ASSERT_EQ(report.size(), 68u);
   EXPECT_EQ(report[52], '7');
   EXPECT_EQ(broltest__net16(report, 16), channel);
@@ -388,7 +388,7 @@ TEST_F(BrolEndpointServices, ADigitJobPausesTheReceiverUntilItsLastDigit)
   from = dsps_->commands().size();
   send(swi_, job("12", 1));
   send(swi_, job("3", 2));  // appends; the receiver stays paused
-  ASSERT_EQ(receive(dtmfDoneSig, 2000).size(), 32u);
+  ASSERT_EQ(receive(dtmfDoneSig, brolTestPatienceMs).size(), 32u);
   barrier();
   ASSERT_TRUE(dsps_->waitFor([&] {
     const std::vector<DspPeerCommandS> c = dsps_->commands();
@@ -418,7 +418,12 @@ TEST_F(BrolEndpointServices, AnIntrusionPartnerIgnoresDigitJobs)
     ASSERT_EQ(aceCall(isdnHwPort, channel, "partnerType", c.partner)["ok"], "1");
     const size_t from = dsps_->commands().size();
     send(swi_, job("1", 3));
-    EXPECT_EQ(receive(dtmfDoneSig, 1000).size() == 32u, c.played);
+    if (c.played) {
+      EXPECT_EQ(receive(dtmfDoneSig, brolTestPatienceMs).size(), 32u);
+    } else {
+      barrier();
+      EXPECT_TRUE(silent(dtmfDoneSig, 1000)) << "an intrusion partner plays no digits";
+    }
     EXPECT_EQ(setUpsSince(from).empty(), !c.played) << "a sign played";
   }
 }
