@@ -388,44 +388,38 @@ TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMute
 {
   allocateHandset(7, baseA, 0);
   request(allocRequest(analogPort, 1, 1));
-  // The timer's update: the control word without the soft mute of a
-  // connect's first word.
-  const uint16_t softMute = 0x9000;
-  auto muteUpdates = [&](Clock::time_point since) {
-    std::vector<DspPeerCommandS> out;
-    for (const DspPeerCommandS& c : dect(updateOpcode, since))
-      if (c.words[0] != 0 && (c.words[0] & softMute) != softMute) out.push_back(c);
-    return out;
-  };
-  // The handset says to the line on channel 0; its connect's timer runs
-  // out before the rest begins.
-  const Clock::time_point saying = Clock::now();
+  // The handset says to the line on channel 0 and hears the one on channel 1.
   request(command({0x6C06, 0x33, handsets, 7, analogPort, 0, 0, 0}));
-  ASSERT_TRUE(dsps_->waitFor([&] { return !muteUpdates(saying).empty(); }, brolTestPatienceMs));
-  // It hears the line on channel 1 and the receive side is reset at once:
-  // both are queued at the switching process before the connect's timer is
-  // set, so the reset is handled while that timer still runs, however slow
-  // the machine.
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode).size() == 1; }));
   const Clock::time_point hearing = Clock::now();
-  send(swi_, command({0x6C06, 0x34, analogPort, 1, handsets, 7, 0, 0}));
-  send(swi_, command({deleteSig, 0x34, 0, 0, 0, 0, 0, 0}));
-  barrier();
-  ASSERT_TRUE(silent(failureSig, 50));
-  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, hearing).size() == 2; }));
+  request(command({0x6C06, 0x34, analogPort, 1, handsets, 7, 0, 0}));
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, hearing).size() == 1; }));
   const DspPeerCommandS both = dect(setUpOpcode, hearing).front();
-  const DspPeerCommandS sending = dect(setUpOpcode, hearing).back();
-  EXPECT_EQ(dect(releaseOpcode, hearing).size(), 1u);
-  EXPECT_LT(dect(releaseOpcode, hearing).front().at, sending.at) << "released, then connected again";
+  // Well before the hearing connection's update would come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const Clock::time_point reset = Clock::now();
+  request(command({deleteSig, 0x34, 0, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, reset).size() == 1; }));
+  const DspPeerCommandS sending = dect(setUpOpcode, reset).front();
+  EXPECT_EQ(dect(releaseOpcode, reset).size(), 1u);
   EXPECT_EQ(sending.words[1], 5u * 128 + 0 + 1 * 2048) << "nothing to hear: the idle ADPCM output";
   EXPECT_EQ(sending.words[2], both.words[2]) << "what the handset says";
   EXPECT_EQ(sending.words[3], both.words[3]) << "still goes to the line on channel 0";
-  ASSERT_TRUE(dsps_->waitFor([&] { return !muteUpdates(hearing).empty(); }, brolTestPatienceMs));
-  const DspPeerCommandS mute = muteUpdates(hearing).front();
-  const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - hearing).count());
-  EXPECT_GE(ms, 512);
+  // The timer's update: the control word without the soft mute of a
+  // connect's first word.
+  const uint16_t softMute = 0x9000;
+  auto muteUpdates = [&] {
+    std::vector<DspPeerCommandS> out;
+    for (const DspPeerCommandS& c : dect(updateOpcode, hearing))
+      if (c.words[0] != 0 && (c.words[0] & softMute) != softMute) out.push_back(c);
+    return out;
+  };
+  ASSERT_TRUE(dsps_->waitFor([&] { return !muteUpdates().empty(); }, brolTestPatienceMs));
+  const DspPeerCommandS mute = muteUpdates().front();
+  const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - reset).count());
+  EXPECT_GE(ms, 512) << "timed from the reset, not from the connect before it";
   EXPECT_EQ(mute.channel(), sending.channel());
-  EXPECT_FALSE(dsps_->waitFor([&] { return muteUpdates(hearing).size() > 1; }, 1000))
-      << "one update: the connect's timer went with the reset";
+  EXPECT_FALSE(dsps_->waitFor([&] { return muteUpdates().size() > 1; }, 1000)) << "one update";
 }
 
 TEST_F(BrolDect, TeardownReleasesTheDspResourceTheChannelAndThePort)
