@@ -127,7 +127,10 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
 }
 
 TEST(RuvolibServerDown, KilledServerWakesEveryWaitingThreadWith502) {
-  TestPeerServerC server;
+  // A silence limit far beyond the tests' patience: a wake within that comes
+  // from the closed connection, not from the silence.
+  const uint32_t longLimitSec = 120;
+  TestPeerServerC server(TestPeerConfigS{false, longLimitSec, 0});
   ASSERT_TRUE(server.start()) << server.output();
   std::atomic<int> opened{0};
   auto waiter = [&opened](const char* name) {
@@ -149,16 +152,13 @@ TEST(RuvolibServerDown, KilledServerWakesEveryWaitingThreadWith502) {
   auto second = waiter("waiterB");
   // Killed once both are registered: an open still waiting for its answer is
   // not what this case is about.
-  const auto opening = Clock::now();
-  while (opened < 2 && msSince(opening) < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(opened, 2) << "the waiters did not open";
-  const auto killed = Clock::now();
+  ASSERT_TRUE(testwait__until([&] { return opened == 2; }, testwait__patienceMs)) << "the waiters did not open";
   server.stop();
-  ASSERT_EQ(first.wait_for(std::chrono::seconds(3)), std::future_status::ready) << "a thread was left waiting";
-  ASSERT_EQ(second.wait_for(std::chrono::seconds(3)), std::future_status::ready) << "a thread was left waiting";
+  const auto patience = std::chrono::milliseconds(testwait__patienceMs);
+  ASSERT_EQ(first.wait_for(patience), std::future_status::ready) << "a thread was left waiting";
+  ASSERT_EQ(second.wait_for(patience), std::future_status::ready) << "a thread was left waiting";
   EXPECT_EQ(first.get(), 502);
   EXPECT_EQ(second.get(), 502);
-  EXPECT_LT(msSince(killed), 2500);
 }
 
 }  // namespace
