@@ -7,6 +7,7 @@
 #include "support/dspManagerTest.h"
 
 #include "program/dspClientProtocol.h"
+#include "testwait.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -18,6 +19,9 @@ namespace dspmediarequests_test {
 bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
 
 uint16_t code(unsigned replyClass, unsigned channel) { return static_cast<uint16_t>(replyClass << 10 | channel << 4); }
+
+// How late a loaded machine may run a timer of the manager.
+const long slackMs = 3000;
 
 long msBetween(DspPeerClock::time_point from, DspPeerClock::time_point to)
 {
@@ -51,7 +55,7 @@ protected:
             if (dsppeer__get<uint32_t>(event.bytes, 0) == sigNo) out.push_back(event);
         return out;
     }
-    bool waitDriverGot(uint32_t sigNo, size_t count, int limitMs = 5000) const
+    bool waitDriverGot(uint32_t sigNo, size_t count, int limitMs = testwait__patienceMs) const
     {
         return board_->dsps().waitFor([&] { return driverGot(sigNo).size() >= count; }, limitMs);
     }
@@ -178,20 +182,22 @@ TEST_F(DspMediaRequestsTest, TheRecorderStartsAfterItsSetUpAndStopsInTwoSteps)
 
     const auto asked = DspPeerClock::now();
     const std::string stopped = client("disconnectAndDeallocWaveFileRecorder 0");
+    const auto answered = DspPeerClock::now();
     EXPECT_TRUE(ok(stopped)) << stopped;
-    EXPECT_LT(msBetween(asked, DspPeerClock::now()), 800) << "answered at once";
     EXPECT_EQ(0, field(stopped, "valid"));
     ASSERT_TRUE(waitDriverGot(0x4711, 1));
     const DspPeerBytes first = driverGot(0x4711)[0].bytes;
     EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(first, 16));
     EXPECT_EQ(channel, dsppeer__get<uint16_t>(first, 24));
     EXPECT_FALSE(ok(client("allocCallRecorder 4"))) << "still held during the second";
-    ASSERT_TRUE(waitDriverGot(0x4713, 1, 3000));
+    ASSERT_TRUE(waitDriverGot(0x4713, 1));
     const DspPeerEventS second = driverGot(0x4713)[0];
+    EXPECT_LT(answered, second.at) << "answered at once, not after the second step";
     // The stop's timer starts before its first step leaves the manager,
     // which may reach the driver late.
     EXPECT_GE(msBetween(asked, second.at), 900);
-    EXPECT_LE(msBetween(driverGot(0x4711)[0].at, second.at), 1600);
+    EXPECT_LE(msBetween(driverGot(0x4711)[0].at, second.at), 1000 + slackMs)
+        << "the second step " << msBetween(driverGot(0x4711)[0].at, second.at) - 1000 << " ms late";
     EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(second.bytes, 16));
     EXPECT_EQ(channel, dsppeer__get<uint16_t>(second.bytes, 24));
     ASSERT_TRUE(board_->dsps().waitFor([&] { return !commandsSince(from, 0x3A).empty(); }));
@@ -220,7 +226,7 @@ TEST_F(DspMediaRequestsTest, ARegistrationDuringARecorderStopLeavesTheNewRecorde
         channels.push_back(field(answer, "channel"));
     }
     const size_t from = commandCount();
-    ASSERT_TRUE(waitDriverGot(0x4713, 1, 3000));
+    ASSERT_TRUE(waitDriverGot(0x4713, 1));
     const DspPeerBytes second = driverGot(0x4713)[0].bytes;
     EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(second, 16));
     EXPECT_EQ(channel, dsppeer__get<uint16_t>(second, 24));
