@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -18,16 +16,6 @@ using switchMonitorSigs::dumpSig;
 const uint32_t monitorMarkSig = switchMonitorSigs::markSig;
 const uint32_t aceNote = 1;
 const uint32_t aceError = 6;
-
-template <typename Count> size_t settled(Count count)
-{
-    size_t last = count();
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (count() == last) return last;
-        last = count();
-    }
-}
 
 std::vector<DspPeerCommandS> setUps(const std::vector<DspPeerCommandS>& commands)
 {
@@ -107,12 +95,7 @@ std::vector<std::string> IpMediaTest::displayFrom(const std::string& name, const
 {
     const size_t before = dumpCount();
     if (!ok(call("display " + name))) return {};
-    // The switching thread sent every line before the mark.
-    const size_t marks = board_->exchange().received("crMonSwitchProc", monitorMarkSig).size();
-    if (!ok(call("mark crMonSwitchProc " + std::to_string(monitorMarkSig)))) return {};
-    if (!oseltest__eventually(
-            [&] { return board_->exchange().received("crMonSwitchProc", monitorMarkSig).size() > marks; }, 30000))
-        return {};
+    if (!passedMonitorMark()) return {};
     const std::vector<std::string> lines = dumpLines(before);
     return std::vector<std::string>(std::find(lines.begin(), lines.end(), first), lines.end());
 }
@@ -152,9 +135,19 @@ std::vector<ExsimBytes> IpMediaTest::allTraces() const
     return out;
 }
 
-size_t IpMediaTest::settledTraceCount() const
+size_t IpMediaTest::settledTraceCount()
 {
-    return settled([this] { return allTraces().size(); });
+    EXPECT_TRUE(passedMonitorMark()) << "the mark reaches crMonSwitchProc";
+    return allTraces().size();
+}
+
+bool IpMediaTest::passedMonitorMark()
+{
+    // The switching thread sent every line of what it handled before the mark.
+    const size_t marks = board_->exchange().received("crMonSwitchProc", monitorMarkSig).size();
+    return ok(call("mark crMonSwitchProc " + std::to_string(monitorMarkSig))) &&
+           oseltest__eventually(
+               [&] { return board_->exchange().received("crMonSwitchProc", monitorMarkSig).size() > marks; }, 30000);
 }
 
 size_t IpMediaTest::textCount() const { return board_->exchange().received("crMonSwitchProc", textSig).size(); }

@@ -40,7 +40,7 @@ protected:
     std::vector<ExsimBytes> aceRecords(uint32_t type) const;
     // Every trace signal the switch monitor got.
     std::vector<ExsimBytes> allTraces() const;
-    size_t settledTraceCount() const;
+    size_t settledTraceCount();
     // The endpoint notes and errors from index from: "note ..." or "error ...".
     std::vector<std::string> texts(size_t from = 0) const;
     size_t textCount() const;
@@ -70,6 +70,8 @@ protected:
 private:
     // Has the switching thread send a mark to the peer and waits for it.
     void passedMark(const std::string& peer);
+    // The same toward the switch monitor: its traces so far are in.
+    bool passedMonitorMark();
     // Does what makes the DSP register and waits for its tone bank.
     void awaitRegistration(const std::function<void()>& cause);
 };
