@@ -5,13 +5,13 @@
 
 #include "support/dspManagerTest.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace dspaceresources_test {
 
 const uint32_t textSig = 0x6E05;
+// Free in the switch monitor's family: only a test's mark.
+const uint32_t markSig = 0x6E13;
 const uint32_t aceNote = 1;
 const uint32_t aceError = 6;
 const uint16_t aceId = 0x77;
@@ -43,16 +43,16 @@ protected:
         EXPECT_TRUE(board_->dsps().awaitQuiet()) << "the manager's commands come to rest";
         return commands();
     }
-    // The trace count once nothing has come for 300 ms: the traces of a step
-    // can trail its answer.
-    size_t settledTraceCount() const
+    // The trace count once a mark sent behind the client thread's traces
+    // has come: the traces of a step can trail its answer.
+    size_t settledTraceCount()
     {
-        size_t last = traceCount();
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (traceCount() == last) return last;
-            last = traceCount();
-        }
+        const size_t marks = board_->exchange().received("crMonSwitchProc", markSig).size();
+        EXPECT_TRUE(ok(client("mark crMonSwitchProc " + std::to_string(markSig))));
+        EXPECT_TRUE(board_->dsps().waitFor(
+            [&] { return board_->exchange().received("crMonSwitchProc", markSig).size() > marks; }))
+            << "the mark reaches crMonSwitchProc";
+        return traceCount();
     }
 
     // The endpoint trace lines after the first from: "note ..." or

@@ -253,13 +253,6 @@ std::string call(std::string const& line)
         return describe(out, nullptr);
     }
     in >> name;
-    if (op == "mark") {
-        const unsigned to = OsLibDeviceSynchFacadeC::huntWithTmo(name.c_str(), 1000);
-        void* mark = to != 0 ? OsLibDeviceSynchFacadeC::allocSigClear(4, number(in)) : nullptr;
-        out.done = mark != nullptr && OsLibDeviceSynchFacadeC::send(&mark, to) != 0;
-        if (mark != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&mark);
-        return describe(out, nullptr);
-    }
     if (op == "switch" || op == "phone") {
         const unsigned port = number(in), channel = number(in);
         const SmPortReferenceC ref(static_cast<unsigned short>(port));
