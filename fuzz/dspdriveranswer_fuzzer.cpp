@@ -9,7 +9,11 @@
 // Each input starts from that state: the manager's commands of an input
 // are acknowledged before the next, and a registration, which replaces the
 // DSP's resources, is followed by the DSP's own registration again and the
-// detectors' connects. What
+// detectors' connects. A stall (a loaded machine) can let the manager's
+// response time run out, also just after the acknowledgement came: the
+// manager resets the DSP and the driver registers it again; that
+// registration is served at once and the detectors are connected anew, so
+// the input still ends in that state. What
 // still grows is bounded: the count of resources created (a 32-bit counter
 // per kind), the resource ids (16 bits, they wrap) and the DSP's retired
 // resources (one generation, deleted at the next registration). The
@@ -76,15 +80,33 @@ void handle(CrDspManProcC& manager, SigRec* sig)
     if (sig != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&sig);
 }
 
-// Serves what comes (acknowledgements, time-outs) until the DSP has no
-// command in flight.
-void settle(WorldS& w)
+// The driver's registration that follows a reset of the DSP, served before
+// anything else: left queued, the manager would take it with the next
+// registration, or the drain at an input's end would lose it and leave the
+// DSP disabled.
+void serveRegistrationAfterReset(WorldS& w)
 {
+    SigRec* sig = OsLibDeviceSynchFacadeC::receiveSigTmo(ackLimitMs, DspRegisterSig);
+    if (sig == nullptr) std::abort();
+    handle(*w.manager, sig);
+}
+
+// Serves what comes (acknowledgements, time-outs) until the DSP has no
+// command in flight. True when a time-out came on the way: the DSP was reset
+// and registered again, its resources are new and the detectors gone.
+bool settle(WorldS& w)
+{
+    bool reset = false;
     while (w.dsp->commandOutstanding()) {
         SigRec* sig = OsLibDeviceSynchFacadeC::receiveAllTmo(ackLimitMs);
         if (sig == nullptr) std::abort();
+        const bool timedOut = sig->sigNo == DspResponseTmoSig;
         handle(*w.manager, sig);
+        if (!timedOut) continue;
+        serveRegistrationAfterReset(w);
+        reset = true;
     }
+    return reset;
 }
 
 SigRec* signalOf(uint32_t sigNo, uint8_t const* bytes, size_t size)
@@ -95,32 +117,38 @@ SigRec* signalOf(uint32_t sigNo, uint8_t const* bytes, size_t size)
     return sig;
 }
 
+// False when the DSP was reset on the way.
 template <typename ConInfoT>
-void connectDetector(WorldS& w, CrDspResourceIdC& id, CrDspResourceEnumC kind, ConInfoT& info, unsigned char slot)
+bool connectDetector(WorldS& w, CrDspResourceIdC& id, CrDspResourceEnumC kind, unsigned char slot)
 {
     if (!w.manager->allocateResource(kind, id, CrDspManProcC::anyDsp)) std::abort();
+    ConInfoT info{};
     info.resourceId = id;
     info.timeSlot = CrConTimeSlotC(1, slot);
     info.owner = CrDspEventOwnerS{w.ownerPid, slot, 2};
     if (!w.manager->connectResource(&info)) std::abort();
-    settle(w);
+    return !settle(w);
 }
 
-// The DSP registers as the driver's table says, and a detector of each
-// kind that reports to an owner is connected.
+// A detector of each kind that reports to the owner; all again when the DSP
+// was reset on the way.
+void connectDetectors(WorldS& w)
+{
+    while (!(connectDetector<CrDspToneDetConInfoC>(w, w.detectors[0], CrDspResourceEnumC::ToneDetector, 1) &&
+             connectDetector<CrDspDialToneDetConInfoC>(w, w.detectors[1], CrDspResourceEnumC::DialToneDetector, 2) &&
+             connectDetector<CrDspCongToneDetConInfoC>(w, w.detectors[2], CrDspResourceEnumC::CongToneDetector, 3) &&
+             connectDetector<CrDspDualToneDetConInfoC>(w, w.detectors[3], CrDspResourceEnumC::DualToneDetector, 4))) {
+    }
+}
+
+// The DSP registers as the driver's table says, and the detectors are
+// connected.
 void registerDsp(WorldS& w)
 {
     const DspPeerBytes registration = w.driver.registration(0);
     handle(*w.manager, signalOf(DspRegisterSig, registration.data() + 4, registration.size() - 4));
     settle(w);
-    CrDspToneDetConInfoC tone{};
-    connectDetector(w, w.detectors[0], CrDspResourceEnumC::ToneDetector, tone, 1);
-    CrDspDialToneDetConInfoC dialTone{};
-    connectDetector(w, w.detectors[1], CrDspResourceEnumC::DialToneDetector, dialTone, 2);
-    CrDspCongToneDetConInfoC congestion{};
-    connectDetector(w, w.detectors[2], CrDspResourceEnumC::CongToneDetector, congestion, 3);
-    CrDspDualToneDetConInfoC dualTone{};
-    connectDetector(w, w.detectors[3], CrDspResourceEnumC::DualToneDetector, dualTone, 4);
+    connectDetectors(w);
 }
 
 WorldS& world()
@@ -161,8 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     // The first byte picks the signal, the rest follows its number.
     const uint32_t sigNo = data[0] & 1 ? DspRegisterSig : DspReplySig;
     handle(*w.manager, signalOf(sigNo, data + 1, size - 1));
-    settle(w);
-    if (sigNo == DspRegisterSig) registerDsp(w);
+    const bool reset = settle(w);
+    if (sigNo == DspRegisterSig)
+        registerDsp(w);
+    else if (reset)
+        connectDetectors(w);
     fuzzDrainOwnQueue();  // events the manager sent itself, stale answers
     return 0;
 }
