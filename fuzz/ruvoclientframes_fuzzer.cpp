@@ -224,18 +224,11 @@ public:
 
     void greet()
     {
-        ruvoScEnvRec env = ruvoProtocol__serverMsg<ruvoScEnvRec>(SC_ENV);
-        env.one = 1;
-        env.slots = serverSlots;
-        env.moduleRef = moduleRef;
-        env.major = ruvoProtocol__versionMajor;
-        env.minor = ruvoProtocol__versionMinor;
-        env.patch = ruvoProtocol__versionPatch;
         ruvoScOpenRec open = ruvoProtocol__serverMsg<ruvoScOpenRec>(SC_OPEN);
         open.spid = endpointSpid;
         open.ruvoSpid = serverSpid;
         open.endpointHandle = reinterpret_cast<uint64_t>(h_.endpoint);
-        feedAll(ruvoProtocol__bytes(env));
+        feedAll(ruvoProtocol__bytes(ruvoProtocol__scEnv(serverSlots, moduleRef)));
         h_.endpoint->waiting[ruvolib__waitOpen] = 1;
         feedAll(ruvoProtocol__bytes(open));
         feedAll(ruvoProtocol__scInfoOpen(endpointSpid, moduleRef, "fuzzclient"));

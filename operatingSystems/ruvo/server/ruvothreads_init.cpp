@@ -67,13 +67,7 @@ int ruvothreads__init(int socket, uint8_t* message, uint32_t length) {
   ruvomodule__setClientVersionInfo(moduleRef, request.major, request.minor, request.patch);
   noteServerAddress(request.ipv4, request.netmask);
 
-  auto env = ruvoProtocol__serverMsg<ruvoScEnvRec>(SC_ENV);
-  env.one = 1;
-  env.slots = uint16_t(ruvothread__supportMaxThreads);
-  env.moduleRef = moduleRef;
-  env.major = ruvoProtocol__versionMajor;
-  env.minor = ruvoProtocol__versionMinor;
-  env.patch = ruvoProtocol__versionPatch;
+  ruvoScEnvRec env = ruvoProtocol__scEnv(uint16_t(ruvothread__supportMaxThreads), moduleRef);
   if (ruvologger__TRA_SC & kTraceInit) {
     ruvologger__tra_sc(__FILE_NAME__, __LINE__, reinterpret_cast<const uint8_t*>(&env), sizeof env);
   }

@@ -272,6 +272,17 @@ ruvoCsSendRec ruvoProtocol__csSend(uint8_t type, uint32_t spid, uint32_t mode, u
   return rec;
 }
 
+ruvoScEnvRec ruvoProtocol__scEnv(uint16_t slots, uint32_t moduleRef) {
+  auto rec = ruvoProtocol__serverMsg<ruvoScEnvRec>(SC_ENV);
+  rec.one = 1;
+  rec.slots = slots;
+  rec.moduleRef = moduleRef;
+  rec.major = ruvoProtocol__versionMajor;
+  rec.minor = ruvoProtocol__versionMinor;
+  rec.patch = ruvoProtocol__versionPatch;
+  return rec;
+}
+
 std::vector<uint8_t> ruvoProtocol__scInfoOpen(uint32_t spid, uint32_t moduleRef, const char* name) {
   auto rec = ruvoProtocol__serverMsg<ruvoScInfoOpenRec>(SC_INFO_OPEN);
   rec.slots = ruvoProtocol__processSlots;

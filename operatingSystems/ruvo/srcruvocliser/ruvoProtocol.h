@@ -430,6 +430,10 @@ T ruvoProtocol__serverMsg(uint32_t type) {
   return rec;
 }
 
+// SC_ENV, the server's greeting to a module that connected: its process
+// slots, the module's reference and this protocol's version.
+ruvoScEnvRec ruvoProtocol__scEnv(uint16_t slots, uint32_t moduleRef);
+
 // The message bytes of a record whose header gives its length (at most the
 // record's size).
 std::vector<uint8_t> ruvoProtocol__bytes(const void* rec, size_t recSize);

@@ -104,13 +104,6 @@ TEST(RuvoProtocol, SendCopiedCarriesTheSignalAsAppendedPart) {
 }
 
 TEST(RuvoProtocol, ServerMessagesByteForByte) {
-  auto env = ruvoProtocol__serverMsg<ruvoScEnvRec>(SC_ENV);
-  env.one = 1;
-  env.slots = 1024;
-  env.moduleRef = 0x00010001;
-  env.major = 1;
-  env.minor = 2;
-  env.patch = 8;
   auto ping = ruvoProtocol__serverMsg<ruvoScPingRec>(SC_PING);
   ping.moduleRef = 0x00010001;
   auto tmo = ruvoProtocol__serverMsg<ruvoScSigAnswerRec>(SC_RECEIVE_TMO);
@@ -125,7 +118,7 @@ TEST(RuvoProtocol, ServerMessagesByteForByte) {
        header("47000000", "6b000000") + "02000001 00000000 00000000 0700 235255564f2300 0000"},
       {"info open", ruvoProtocol__scInfoOpen(0x01000001, 0, "#RUVO#"),
        header("50000000", "12000000") + "00040000 01000001 00000000 0700 0000 235255564f2300 000000000000000000"},
-      {"environment", ruvoProtocol__bytes(env),
+      {"environment", ruvoProtocol__bytes(ruvoProtocol__scEnv(1024, 0x00010001)),
        header("48000000", "02000000") + "0100 0004 01000100 01000000 02000000 08000000 00000000"},
       {"ping", ruvoProtocol__bytes(ping), header("38000000", "08000000") + "01000100 00000000"},
       {"receive time limit", ruvoProtocol__bytes(tmo),

@@ -94,14 +94,7 @@ bool FakeServerC::resetClient(int limitMs) {
 bool FakeServerC::handshake(uint32_t moduleRef, FakeMessageS& init, int limitMs) {
   if (!accept(limitMs) || !next(init, limitMs) || init.type() != CS_INIT) return false;
   moduleRef_ = moduleRef;
-  ruvoScEnvRec env = ruvoProtocol__serverMsg<ruvoScEnvRec>(SC_ENV);
-  env.one = 1;
-  env.slots = ruvoProtocol__processSlots;
-  env.moduleRef = moduleRef;
-  env.major = ruvoProtocol__versionMajor;
-  env.minor = ruvoProtocol__versionMinor;
-  env.patch = ruvoProtocol__versionPatch;
-  return sendRecord(env);
+  return sendRecord(ruvoProtocol__scEnv(ruvoProtocol__processSlots, moduleRef));
 }
 
 bool FakeServerC::answerOpen(uint32_t spid, FakeMessageS& open, int limitMs) {
