@@ -30,7 +30,7 @@ class WavePlayerPlay : public WavePlayerTest {
   }
 
   // The 0x3C04 or 0x3C05 at the switching process: its value, -1 without.
-  int64_t answer(uint32_t sigNo, uint32_t limitMs = 3000)
+  int64_t answer(uint32_t sigNo, uint32_t limitMs = testwait__patienceMs)
   {
     const WplBytes got = atSwitching(sigNo, limitMs);
     if (got.size() != 16) return -1;

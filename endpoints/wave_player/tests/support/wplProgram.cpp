@@ -164,12 +164,12 @@ void WavePlayerTest::SetUp()
   ASSERT_TRUE(oseltest__eventually(started, testwait__patienceMs)) << readText(outPath);
   ctl_ = testpeers__open("ctl");
   ASSERT_NE(ctl_, nullptr);
-  wpl_ = testpeers__hunt(ctl_, "crWplWavePlayerProc", 5000);
+  wpl_ = testpeers__hunt(ctl_, "crWplWavePlayerProc", testwait__patienceMs);
   ASSERT_NE(wpl_, 0u);
-  facadeUser_ = testpeers__hunt(ctl_, "wplFacadeUser", 5000);
+  facadeUser_ = testpeers__hunt(ctl_, "wplFacadeUser", testwait__patienceMs);
   ASSERT_NE(facadeUser_, 0u);
   sendFrom(ctl_, wpl_, exsim__startUpSignal(2));
-  ASSERT_FALSE(receiveAt(ctl_, 898, 5000).empty()) << "the start-up handshake";
+  ASSERT_FALSE(receiveAt(ctl_, 898, testwait__patienceMs).empty()) << "the start-up handshake";
 }
 
 void WavePlayerTest::TearDown()
@@ -320,7 +320,7 @@ WplBytes WavePlayerTest::atRequester(uint32_t sigNo, uint32_t limitMs) { return 
 void WavePlayerTest::settle()
 {
   sendFrom(ctl_, wpl_, signalBytes(echoSig, 8));
-  ASSERT_FALSE(receiveAt(ctl_, echoSig, 5000).empty());
+  ASSERT_FALSE(receiveAt(ctl_, echoSig, testwait__patienceMs).empty());
 }
 
 std::vector<WplBytes> WavePlayerTest::requesterNotes(uint32_t limitMs)

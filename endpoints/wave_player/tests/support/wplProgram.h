@@ -8,6 +8,7 @@
 #include "exchangesim.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,11 @@ class WavePlayerTest : public ::testing::Test {
                      uint16_t firstNumber, uint32_t reference, const std::string& base);
 
   // The DSP driver: a data request, the block that answers it (empty when
-  // none came within limitMs), the blocks of a whole playback.
+  // none came within limitMs), the blocks of a whole playback. What must
+  // come is awaited as long as a loaded machine needs.
   void dataRequest(uint16_t portRef, uint16_t channel, uint16_t value16 = 0x1234,
                    uint64_t value64 = 0x0102030405060708ull);
-  WplBytes block(uint32_t limitMs = 3000);
+  WplBytes block(uint32_t limitMs = testwait__patienceMs);
   // Requests blocks until `bytes` audio bytes came; the blocks' data.
   WplBytes playOut(uint16_t portRef, uint16_t channel, size_t bytes, size_t* blocks = nullptr);
   void sendData(uint16_t portRef, uint16_t channel, const WplBytes& data, bool last = false,
@@ -57,8 +59,8 @@ class WavePlayerTest : public ::testing::Test {
   void played(uint16_t portRef, uint16_t channel);
 
   // Waits for a signal at the switching process or the requester.
-  WplBytes atSwitching(uint32_t sigNo, uint32_t limitMs = 3000);
-  WplBytes atRequester(uint32_t sigNo, uint32_t limitMs = 3000);
+  WplBytes atSwitching(uint32_t sigNo, uint32_t limitMs = testwait__patienceMs);
+  WplBytes atRequester(uint32_t sigNo, uint32_t limitMs = testwait__patienceMs);
   // The signal numbers the requester received after the wave player has
   // handled everything sent so far (0x3C08 and 0x3C09 in order).
   std::vector<WplBytes> requesterNotes(uint32_t limitMs = 1000);
