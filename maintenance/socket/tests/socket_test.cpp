@@ -6,12 +6,12 @@
 #include "support/sktTestSupport.h"
 
 #include "OsLibDeviceSynchFacadeC.h"
+#include "testwait.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <future>
 #include <thread>
 
 namespace socket_test {
@@ -28,21 +28,20 @@ TEST_F(DlSktTest, AClientGetsItsBytesBackThroughSocat) {
   EchoSocketC socket;
   const uint16_t port = listening(socket);
   ASSERT_NE(port, 0);
-  char command[160];
-  snprintf(command, sizeof command, "(printf 'hello socket'; sleep 2) | timeout 20 socat - TCP:127.0.0.1:%u", port);
-  auto client = std::async(std::launch::async, [&command] {
-    FILE* pipe = popen(command, "r");
-    std::string text;
-    char buffer[64];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    pclose(pipe);
-    return text;
-  });
+  // The client's input stays open until the test closes it, so that it
+  // closes only once its bytes came back, however long that takes.
+  const std::string output = rooted("/socat.out");
+  char command[200];
+  snprintf(command, sizeof command, "(printf 'hello socket'; cat) | socat - TCP:127.0.0.1:%u > %s", port,
+           output.c_str());
+  FILE* input = popen(command, "w");
+  ASSERT_NE(input, nullptr);
   EXPECT_TRUE(pumpUntil([&] { return socket.received == "hello socket"; }));
+  EXPECT_TRUE(testwait__until([&] { return oseltest__readFile(output) == "hello socket"; }, testwait__patienceMs));
+  pclose(input);
   // The client's close comes back as 0x4907; the socket listens again.
-  EXPECT_TRUE(pumpUntil([&] { return socket.closes == 1 && bridge_.tcpPort(1077, 0) != 0; }, 10000));
-  EXPECT_EQ(client.get(), "hello socket");
+  EXPECT_TRUE(pumpUntil([&] { return socket.closes == 1 && bridge_.tcpPort(1077, 0) != 0; }));
+  EXPECT_EQ(oseltest__readFile(output), "hello socket");
   EXPECT_EQ(socket.connections, 1);
   EXPECT_TRUE(socket.getListeningStatus());
 

@@ -1,6 +1,7 @@
 // The one-second heartbeat: ramlog lines for counts 1 to 5 and 20 only.
 
 #include "support/raloContTestSupport.h"
+#include "testwait.h"
 
 #include <chrono>
 #include <thread>
@@ -8,18 +9,27 @@
 TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
 {
     startAll();
-    // Each wait from the line before: a loaded machine delays every beat.
-    ASSERT_TRUE(logged("[RALO] HeartBeat  5 ...\n"));
-    ASSERT_TRUE(logged("[RALO] HeartBeat 20 ...\n"));
-    // The 21st gives no line.
+    // Each line is awaited from the one before, the first from the start:
+    // a loaded machine delays the start and every beat. The 20th is due
+    // fifteen beats after the 5th.
+    const struct {
+        const char* text;
+        int dueMs;
+    } lines[] = {{"[RALO] HeartBeat starts\n", 0},    {"[RALO] HeartBeat  1\n", 1000},
+                 {"[RALO] HeartBeat  2\n", 1000},     {"[RALO] HeartBeat  3\n", 1000},
+                 {"[RALO] HeartBeat  4\n", 1000},     {"[RALO] HeartBeat  5 ...\n", 1000},
+                 {"[RALO] HeartBeat 20 ...\n", 15000}};
+    for (const auto& line : lines) ASSERT_TRUE(logged(line.text, line.dueMs + testwait__patienceMs)) << line.text;
+    // The 21st, due a second after the 20th, gives no line: once it is due,
+    // a request answered by raloContProc comes after it.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    send(0xE203, 8);
+    ASSERT_FALSE(wait(0xE204).empty());
     const std::string log = ralo_.ramlog();
-    const char* const lines[] = {"[RALO] HeartBeat  1\n", "[RALO] HeartBeat  2\n", "[RALO] HeartBeat  3\n",
-                                 "[RALO] HeartBeat  4\n", "[RALO] HeartBeat  5 ...\n", "[RALO] HeartBeat 20 ...\n"};
     size_t at = 0;
-    for (const char* line : lines) {
-        at = log.find(line, at);
-        EXPECT_NE(at, std::string::npos) << line;
+    for (const auto& line : lines) {
+        at = log.find(line.text, at);
+        EXPECT_NE(at, std::string::npos) << line.text;
     }
     EXPECT_EQ(count("[RALO] HeartBeat"), 7);  // "HeartBeat starts" and the six
 }

@@ -5,9 +5,9 @@
 #include "support/raloContTestSupport.h"
 
 #include "RaloAsynchFacadeC.h"
+#include "testwait.h"
 
-#include <chrono>
-#include <thread>
+#include <atomic>
 
 namespace ralofacade_test {
 
@@ -118,22 +118,30 @@ TEST_F(RaloFacadeTest, SilentProxyGivesFalseAfterTheLimitAndANewOneIsFound)
 TEST_F(RaloFacadeTest, LateAnswerOfAnExpiredWaitIsDiscarded)
 {
     oseltest__becomeLayerMain("crSwiContProc");
+    auto expired = std::make_shared<std::atomic<bool>>(false);
     auto calls = std::make_shared<std::atomic<int>>(0);
     auto slow = std::make_unique<OselRecordingPeerC>(
         "raloContProc",
         std::vector<std::pair<uint32_t, OselRecordingPeerC::AnswerFn>>{
-            {0xE203, [calls](const OselBytes&) {
-                 // The first answer comes after the limit and says enabled; the later ones say disabled.
+            {0xE203,
+             [calls, expired](const OselBytes&) {
+                 // The first answer is held back until its wait has expired and says enabled; the later ones
+                 // say disabled.
                  const bool first = (*calls)++ == 0;
-                 if (first) std::this_thread::sleep_for(std::chrono::milliseconds(RaloAsynchFacadeC::replyLimitMs + 500));
+                 if (first) testwait__until([expired] { return expired->load(); }, testwait__patienceMs);
                  RaloBytes payload(20);
                  payload[11] = first ? 2 : 0;
                  return testpeers__bytes(0xE204, payload);
-             }}});
+             }},
+            {0xE217, nullptr}});
     ASSERT_TRUE(slow->start());
     RaloAsynchFacadeState state = RaloStateDisabled;
     EXPECT_FALSE(RaloAsynchFacadeC::sendGetState(&state));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    *expired = true;
+    // The stand-in takes its signals in turn: once it has the one sent
+    // after the release, the late answer has been sent to this process.
+    RaloAsynchFacadeC::sendIamBrol();
+    ASSERT_TRUE(slow->waitFor(2, testwait__patienceMs));
     state = RaloStateEnabled;
     EXPECT_TRUE(RaloAsynchFacadeC::sendGetState(&state));
     EXPECT_EQ(state, RaloStateDisabled);

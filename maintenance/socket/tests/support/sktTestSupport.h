@@ -11,6 +11,7 @@
 #include "ArTypData.h"
 #include "exchangesim.h"
 #include "sktbridge.h"
+#include "testwait.h"
 
 #include <atomic>
 #include <functional>
@@ -40,7 +41,7 @@ class DlSktTest : public OselLayerProcessTest {
   void SetUp() override;
 
   // Passes the signals that arrive to the socket layer until done().
-  bool pumpUntil(const std::function<bool()>& done, int limitMs = 5000);
+  bool pumpUntil(const std::function<bool()>& done, int limitMs = testwait__patienceMs);
   // Opens and listens; the loopback port the bridge listens on for it.
   uint16_t listening(EchoSocketC& socket);
   // A connected client of socket (pumped until the socket has it).
@@ -75,7 +76,7 @@ void skttest__send(const OselBytes& bytes, unsigned to);
 // A blocking loopback client; -1 on failure.
 int skttest__connect(uint16_t port);
 // Reads until length bytes came or the limit passed.
-std::string skttest__read(int fd, size_t length, int limitMs = 5000);
+std::string skttest__read(int fd, size_t length, int limitMs = testwait__patienceMs);
 void skttest__write(int fd, const std::string& text);
 // A data buffer holding text.
 ArTypDataStruct* skttest__data(const std::string& text);
