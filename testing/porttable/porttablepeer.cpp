@@ -68,9 +68,13 @@ std::vector<uint8_t> PortTablePeerC::portCall(const uint8_t* signal, uint32_t si
   if (get<uint32_t>(request, 8) != servicePort) return {};
   std::vector<uint8_t> answer = answerOf(signal, size);
   const CallS call = callOf(request);
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   if (keep_) portCalls_.push_back(call);
   if (wantsNoAnswer(request)) return {};
+  if (call.method == 23 && holdTwoWay_) {
+    const size_t ticket = twoWaysHeld_++;
+    letGo_.wait(lock, [&] { return !holdTwoWay_ || twoWaysLetGo_ > ticket; });
+  }
   PortTablePortS const* port = byDevice(call.a1);
   int64_t result = 0;
   // The ISDN ports, numbered in table order, are those of an ISDN
@@ -191,4 +195,21 @@ void PortTablePeerC::refuseTwoWay(bool refuse) {
 void PortTablePeerC::refuseOneWay(bool refuse) {
   std::lock_guard<std::mutex> lock(mutex_);
   refuseOneWay_ = refuse;
+}
+
+void PortTablePeerC::holdTwoWay(bool hold) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  holdTwoWay_ = hold;
+  letGo_.notify_all();
+}
+
+size_t PortTablePeerC::twoWaysHeld() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return twoWaysHeld_;
+}
+
+void PortTablePeerC::letGoTwoWay() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++twoWaysLetGo_;
+  letGo_.notify_all();
 }

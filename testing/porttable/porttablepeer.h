@@ -8,6 +8,7 @@
 
 #include "testpeersprocess.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -72,6 +73,14 @@ class PortTablePeerC {
   void refuseTwoWay(bool refuse);
   void refuseOneWay(bool refuse);
 
+  // While on, each port join (method 23) whose answer is awaited is held
+  // unanswered, and with it its caller, until let go (off lets all go).
+  void holdTwoWay(bool hold);
+  // How many joins came to be held so far.
+  size_t twoWaysHeld() const;
+  // Answers the oldest join still held.
+  void letGoTwoWay();
+
  private:
   std::vector<uint8_t> portCall(const uint8_t* signal, uint32_t size);
   std::vector<uint8_t> switchingCall(const uint8_t* signal, uint32_t size);
@@ -98,6 +107,10 @@ class PortTablePeerC {
   std::map<SwitchKeyS, SwitchEndS> map_;
   bool refuseTwoWay_ = false;
   bool refuseOneWay_ = false;
+  bool holdTwoWay_ = false;
+  size_t twoWaysHeld_ = 0;
+  size_t twoWaysLetGo_ = 0;
+  std::condition_variable letGo_;
   bool keep_ = true;
   std::unique_ptr<TestPeerScriptC> switching_;
 };

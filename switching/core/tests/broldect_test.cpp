@@ -178,16 +178,26 @@ class BrolDect : public BrolCallsTest {
     ASSERT_TRUE(silent(failureSig, 50));
   }
 
-  // The DSP's DECT commands since since: connection set-ups (word 0 is 1
-  // and five words), updates and DECT releases.
-  std::vector<DspPeerCommandS> dect(uint16_t opcode, Clock::time_point since = Clock::time_point()) const
+  // The DSP's DECT commands in the order they came: connection set-ups
+  // (word 0 is 1 and five words), updates and DECT releases.
+  std::vector<DspPeerCommandS> dectCommands() const
   {
     std::vector<DspPeerCommandS> out;
     for (const DspPeerCommandS& c : dsps_->commands()) {
-      if (c.at < since || c.opcode() != opcode) continue;
       const bool dectWord = !c.words.empty() && c.words[0] == 1;
-      if (opcode == updateOpcode || (dectWord && (opcode == releaseOpcode || c.words.size() == 5))) out.push_back(c);
+      const uint16_t opcode = c.opcode();
+      if (opcode == updateOpcode || (dectWord && (opcode == releaseOpcode || (opcode == setUpOpcode && c.words.size() == 5))))
+        out.push_back(c);
     }
+    return out;
+  }
+
+  // Those of one opcode since since.
+  std::vector<DspPeerCommandS> dect(uint16_t opcode, Clock::time_point since = Clock::time_point()) const
+  {
+    std::vector<DspPeerCommandS> out;
+    for (const DspPeerCommandS& c : dectCommands())
+      if (c.at >= since && c.opcode() == opcode) out.push_back(c);
     return out;
   }
 
@@ -386,40 +396,74 @@ TEST_F(BrolDect, AHandoverHearsOnBothBaseStationsThenMovesTheSpeechAndReleasesTh
 
 TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMuteTimer)
 {
+  // A timer's update: the control word without the soft mute of a
+  // connect's first word.
+  const uint16_t softMute = 0x9000;
+  auto isMute = [&](const DspPeerCommandS& c) {
+    return c.opcode() == updateOpcode && !c.words.empty() && c.words[0] != 0 && (c.words[0] & softMute) != softMute;
+  };
   allocateHandset(7, baseA, 0);
   request(allocRequest(analogPort, 1, 1));
   // The handset says to the line on channel 0 and hears the one on channel 1.
   request(command({0x6C06, 0x33, handsets, 7, analogPort, 0, 0, 0}));
-  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode).size() == 1; }));
-  const Clock::time_point hearing = Clock::now();
-  request(command({0x6C06, 0x34, analogPort, 1, handsets, 7, 0, 0}));
-  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, hearing).size() == 1; }));
-  const DspPeerCommandS both = dect(setUpOpcode, hearing).front();
-  // Well before the hearing connection's update would come.
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  auto mutesFrom = [&](size_t from) {
+    std::vector<DspPeerCommandS> out;
+    const auto all = dectCommands();
+    for (size_t i = from; i < all.size(); ++i)
+      if (isMute(all[i])) out.push_back(all[i]);
+    return out;
+  };
+  // The sending connection's own update first: what comes later is the
+  // hearing connection's and the reset's.
+  ASSERT_TRUE(dsps_->waitFor([&] { return mutesFrom(0).size() == 1; }));
+  const size_t before = dectCommands().size();
+
+  // The switching process is held in a second handset's B channel while
+  // the hearing connection, a third handset's B channel and the reset
+  // queue behind it: the reset comes before the connection's timer can.
+  ports_->holdTwoWay(true);
+  struct LetGoS {
+    PortTablePeerC& ports;
+    ~LetGoS() { ports.holdTwoWay(false); }
+  } letGo{*ports_};
+  send(swi_, handsetAlloc(8, assign, baseB, 0));
+  ASSERT_TRUE(broltest__eventually([&] { return ports_->twoWaysHeld() == 1; }));
+  send(swi_, command({0x6C06, 0x34, analogPort, 1, handsets, 7, 0, 0}));
+  send(swi_, handsetAlloc(9, assign, baseA, 1));
+  send(swi_, command({deleteSig, 0x34, 0, 0, 0, 0, 0, 0}));
+  ports_->letGoTwoWay();
+  // Connected for hearing, its timer running, the process is held again in
+  // the third handset's B channel until that timer is due: the reset finds
+  // it due, the order a loaded machine may bring.
+  ASSERT_TRUE(broltest__eventually([&] { return ports_->twoWaysHeld() == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(512 + 100));
+  // The reset is handled after this.
   const Clock::time_point reset = Clock::now();
-  request(command({deleteSig, 0x34, 0, 0, 0, 0, 0, 0}));
-  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, reset).size() == 1; }));
-  const DspPeerCommandS sending = dect(setUpOpcode, reset).front();
-  EXPECT_EQ(dect(releaseOpcode, reset).size(), 1u);
+  ports_->letGoTwoWay();
+  barrier();
+  ASSERT_TRUE(silent(failureSig, 50));
+
+  ASSERT_TRUE(dsps_->waitFor([&] { return !mutesFrom(before).empty(); }));
+  EXPECT_FALSE(dsps_->waitFor([&] { return mutesFrom(before).size() > 1; }, 1000)) << "one update";
+  std::string order;
+  std::vector<DspPeerCommandS> setUps;
+  const auto all = dectCommands();
+  for (size_t i = before; i < all.size(); ++i) {
+    const DspPeerCommandS& c = all[i];
+    if (c.opcode() == setUpOpcode) setUps.push_back(c);
+    order += c.opcode() == setUpOpcode ? "S" : c.opcode() == releaseOpcode ? "R" : isMute(c) ? "M" : "";
+  }
+  EXPECT_EQ(order, "RSRSM") << "the connection and the reset each reconnect; one update, after the reset's";
+  ASSERT_EQ(setUps.size(), 2u);
+  const DspPeerCommandS& both = setUps[0];
+  const DspPeerCommandS& sending = setUps[1];
   EXPECT_EQ(sending.words[1], 5u * 128 + 0 + 1 * 2048) << "nothing to hear: the idle ADPCM output";
   EXPECT_EQ(sending.words[2], both.words[2]) << "what the handset says";
   EXPECT_EQ(sending.words[3], both.words[3]) << "still goes to the line on channel 0";
-  // The timer's update: the control word without the soft mute of a
-  // connect's first word.
-  const uint16_t softMute = 0x9000;
-  auto muteUpdates = [&] {
-    std::vector<DspPeerCommandS> out;
-    for (const DspPeerCommandS& c : dect(updateOpcode, hearing))
-      if (c.words[0] != 0 && (c.words[0] & softMute) != softMute) out.push_back(c);
-    return out;
-  };
-  ASSERT_TRUE(dsps_->waitFor([&] { return !muteUpdates().empty(); }, brolTestPatienceMs));
-  const DspPeerCommandS mute = muteUpdates().front();
+  const DspPeerCommandS mute = mutesFrom(before).front();
   const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - reset).count());
-  EXPECT_GE(ms, 512) << "timed from the reset, not from the connect before it";
+  EXPECT_GE(ms, 512) << "timed from the reset, not from the connection before it";
   EXPECT_EQ(mute.channel(), sending.channel());
-  EXPECT_FALSE(dsps_->waitFor([&] { return muteUpdates().size() > 1; }, 1000)) << "one update";
 }
 
 TEST_F(BrolDect, TeardownReleasesTheDspResourceTheChannelAndThePort)
