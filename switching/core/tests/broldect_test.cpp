@@ -396,16 +396,19 @@ TEST_F(BrolDect, AHandoverHearsOnBothBaseStationsThenMovesTheSpeechAndReleasesTh
 
 TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMuteTimer)
 {
-  // A timer's update: the control word without the soft mute of a
-  // connect's first word.
-  const uint16_t softMute = 0x9000;
-  auto isMute = [&](const DspPeerCommandS& c) {
-    return c.opcode() == updateOpcode && !c.words.empty() && c.words[0] != 0 && (c.words[0] & softMute) != softMute;
-  };
   allocateHandset(7, baseA, 0);
   request(allocRequest(analogPort, 1, 1));
   // The handset says to the line on channel 0 and hears the one on channel 1.
   request(command({0x6C06, 0x33, handsets, 7, analogPort, 0, 0, 0}));
+  ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode).size() == 1; }));
+  const uint16_t channel = dect(setUpOpcode).front().channel();
+  // A timer's update of the handset's conversion: the control word without
+  // the soft mute of a connect's first word.
+  const uint16_t softMute = 0x9000;
+  auto isMute = [&](const DspPeerCommandS& c) {
+    return c.opcode() == updateOpcode && c.channel() == channel && !c.words.empty() && c.words[0] != 0 &&
+           (c.words[0] & softMute) != softMute;
+  };
   auto mutesFrom = [&](size_t from) {
     std::vector<DspPeerCommandS> out;
     const auto all = dectCommands();
@@ -433,10 +436,13 @@ TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMute
   send(swi_, command({deleteSig, 0x34, 0, 0, 0, 0, 0, 0}));
   ports_->letGoTwoWay();
   // Connected for hearing, its timer running, the process is held again in
-  // the third handset's B channel until that timer is due: the reset finds
-  // it due, the order a loaded machine may bring.
+  // the third handset's B channel until well after that timer is due: the
+  // reset finds it due, the order a loaded machine may bring.
   ASSERT_TRUE(broltest__eventually([&] { return ports_->twoWaysHeld() == 2; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(512 + 100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // Behind the reset and the due timer, before any timer the reset starts:
+  // the third handset's tone, whose DECT set-up marks the order.
+  send(swi_, toneOf(9));
   // The reset is handled after this.
   const Clock::time_point reset = Clock::now();
   ports_->letGoTwoWay();
@@ -445,15 +451,20 @@ TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMute
 
   ASSERT_TRUE(dsps_->waitFor([&] { return !mutesFrom(before).empty(); }));
   EXPECT_FALSE(dsps_->waitFor([&] { return mutesFrom(before).size() > 1; }, 1000)) << "one update";
+  // The handset's commands in order, and T for the tone's set-up.
   std::string order;
   std::vector<DspPeerCommandS> setUps;
   const auto all = dectCommands();
   for (size_t i = before; i < all.size(); ++i) {
     const DspPeerCommandS& c = all[i];
+    if (c.channel() != channel) {
+      order += c.opcode() == setUpOpcode ? "T" : "";
+      continue;
+    }
     if (c.opcode() == setUpOpcode) setUps.push_back(c);
     order += c.opcode() == setUpOpcode ? "S" : c.opcode() == releaseOpcode ? "R" : isMute(c) ? "M" : "";
   }
-  EXPECT_EQ(order, "RSRSM") << "the connection and the reset each reconnect; one update, after the reset's";
+  EXPECT_EQ(order, "RSRSTM") << "the connection and the reset each reconnect; one update, from the reset's timer";
   ASSERT_EQ(setUps.size(), 2u);
   const DspPeerCommandS& both = setUps[0];
   const DspPeerCommandS& sending = setUps[1];
@@ -463,7 +474,6 @@ TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMute
   const DspPeerCommandS mute = mutesFrom(before).front();
   const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - reset).count());
   EXPECT_GE(ms, 512) << "timed from the reset, not from the connection before it";
-  EXPECT_EQ(mute.channel(), sending.channel());
 }
 
 TEST_F(BrolDect, TeardownReleasesTheDspResourceTheChannelAndThePort)
