@@ -186,8 +186,8 @@ class BrolDect : public BrolCallsTest {
     for (const DspPeerCommandS& c : dsps_->commands()) {
       const bool dectWord = !c.words.empty() && c.words[0] == 1;
       const uint16_t opcode = c.opcode();
-      if (opcode == updateOpcode || (dectWord && (opcode == releaseOpcode || (opcode == setUpOpcode && c.words.size() == 5))))
-        out.push_back(c);
+      const bool setUp = opcode == setUpOpcode && c.words.size() == 5;
+      if (opcode == updateOpcode || (dectWord && (opcode == releaseOpcode || setUp))) out.push_back(c);
     }
     return out;
   }
