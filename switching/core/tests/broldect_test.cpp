@@ -300,7 +300,11 @@ class BrolDect : public BrolCallsTest {
       refusal.at = Clock::now();
       send(swi_, toneOf(handset));
       barrier();
-      refusal.failure = receive(failureSig, 100);
+      // Either the tone is refused or its set-up reaches the DSP.
+      const Clock::time_point giveUp = refusal.at + std::chrono::milliseconds(brolTestPatienceMs);
+      do {
+        refusal.failure = receive(failureSig, 100);
+      } while (refusal.failure.empty() && dect(setUpOpcode, refusal.at).empty() && Clock::now() < giveUp);
     }
     return refusal;
   }
