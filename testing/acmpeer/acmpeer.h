@@ -6,6 +6,7 @@
 // request it gets is kept whole.
 
 #include "testpeersprocess.h"
+#include "testwait.h"
 
 #include <atomic>
 #include <cstdint>
@@ -39,7 +40,7 @@ class AcmPeerC {
 
   // The requests of a number received so far, whole, in order.
   std::vector<AcmPeerBytes> received(uint32_t sigNo) const;
-  bool waitFor(uint32_t sigNo, size_t count, int limitMs = 5000) const;
+  bool waitFor(uint32_t sigNo, size_t count, int limitMs = testwait__patienceMs) const;
 
   // The texts of a login request.
   static std::string user(const AcmPeerBytes& login);

@@ -4,6 +4,8 @@
 // by script; events can be sent and the connection dropped at any time.
 // Frames both ways: 32-bit code, 32-bit length, bytes (host order).
 
+#include "testwait.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -62,7 +64,7 @@ public:
 
     std::vector<DwupcomFrameS> requests() const;
     std::vector<DwupcomFrameS> requests(uint32_t code) const;
-    bool waitFor(uint32_t code, size_t count, int limitMs = 5000) const;
+    bool waitFor(uint32_t code, size_t count, int limitMs = testwait__patienceMs) const;
 
 private:
     void run();

@@ -5,6 +5,7 @@
 // and answers nothing, as the real ones.
 
 #include "testpeersprocess.h"
+#include "testwait.h"
 
 #include <cstdint>
 #include <map>
@@ -25,7 +26,7 @@ class IpMediaPeersC {
   bool start();
   // What the peer got, every signal number together.
   std::vector<IpPeerBytes> received(const std::string& peer) const;
-  bool waitFor(const std::string& peer, size_t count, int limitMs = 5000) const;
+  bool waitFor(const std::string& peer, size_t count, int limitMs = testwait__patienceMs) const;
   // A mark a test has the commanding thread send behind its commands: each
   // peer counts the marks apart from what it keeps, so once a mark came,
   // so did everything the thread sent the peer before it.

@@ -10,6 +10,7 @@
 //   uint32_t spid = c->openProcess("proc1");  // CS_OPEN, waits for SC_OPEN
 
 #include "ruvoProtocol.h"
+#include "testwait.h"
 
 #include <sys/socket.h>
 
@@ -92,9 +93,9 @@ class RuvoRawClientC {
 
   // ---- conversations ----
   // CS_INIT and the SC_ENV answer; the module reference, 0 on failure.
-  uint32_t handshake(const char* moduleName, int timeoutMs = 2000);
+  uint32_t handshake(const char* moduleName, int timeoutMs = testwait__patienceMs);
   // CS_OPEN and its SC_OPEN; the new spid, 0 on failure.
-  uint32_t openProcess(const char* name, int timeoutMs = 2000);
+  uint32_t openProcess(const char* name, int timeoutMs = testwait__patienceMs);
 
   uint32_t moduleRef() const { return moduleRef_; }
 

@@ -7,6 +7,7 @@
 // client never blocks: what it does not take waits, up to a limit.
 
 #include "ruvolib.h"
+#include "testwait.h"
 
 #include <atomic>
 #include <cstddef>
@@ -51,16 +52,16 @@ class SktBridgeC {
 
   // The loopback port the listener of an application port opened, 0 while
   // there is none (waits up to limitMs for one).
-  uint16_t tcpPort(uint16_t applicationPort, int limitMs = 5000) const;
+  uint16_t tcpPort(uint16_t applicationPort, int limitMs = testwait__patienceMs) const;
   // The loopback port whose clients become device connections.
   uint16_t devicePort() const { return devicePort_; }
   // Waits until the device port has accepted count clients in all.
-  bool waitForDeviceClients(int count, int limitMs = 5000) const;
+  bool waitForDeviceClients(int count, int limitMs = testwait__patienceMs) const;
 
   // What either process received of sigNo, whole, in order (within the
   // keep limit).
   std::vector<SktBridgeBytes> received(uint32_t sigNo) const;
-  bool waitFor(uint32_t sigNo, size_t count, int limitMs = 5000) const;
+  bool waitFor(uint32_t sigNo, size_t count, int limitMs = testwait__patienceMs) const;
   void forget();
 
   // The next send is taken but answered with error 17; send-allowed (0x4904)
