@@ -96,7 +96,7 @@ TEST_F(FenxTest, AfterTheLossOfTheDaemonWaitingRequestersAreGone)
 TEST_F(FenxTest, SigtermEndsTheProgramInOrder)
 {
     program_.signal(SIGTERM);
-    const int status = program_.wait(20000);
+    const int status = program_.wait(testwait__patienceMs);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(0, WEXITSTATUS(status));
 }

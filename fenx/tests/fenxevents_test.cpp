@@ -102,7 +102,7 @@ TEST_F(FenxEvents, PlatformEventsNotifyTheirItems)
     const RowS rows[] = {{0x75, 7}, {0x76, 7}, {0x77, 7}, {0x78, 8}, {0x79, -1}, {0x74, -1}};
     for (const RowS& row : rows) {
         daemon_->send(callbackEvent(SUBTYPE_STRING, row.code, 0));
-        const FenxBytes note = answer(0xDF25, row.item < 0 ? 300 : 5000);
+        const FenxBytes note = answer(0xDF25, row.item < 0 ? 300 : testwait__patienceMs);
         if (row.item < 0) {
             EXPECT_TRUE(note.empty()) << row.code;
         } else {

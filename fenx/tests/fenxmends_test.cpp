@@ -108,7 +108,7 @@ TEST_F(FenxMends, AnItemKeepsAtMost32WaitingEntries)
     ASSERT_TRUE(daemon_->waitFor(REQUEST_CODE_DATETIME_GET, 40));
     daemon_->send(DwupcomRecordC(MESSAGE_TYPE_DATETIME_GET_RESPONSE, DWUPCOM_DATETIME_GET_RESPONSE_SIZE).frame());
     int answers = 0;
-    while (!answer(0xDF1F, answers < 32 ? 5000 : 300).empty()) ++answers;
+    while (!answer(0xDF1F, answers < 32 ? testwait__patienceMs : 300).empty()) ++answers;
     EXPECT_EQ(32, answers);
     EXPECT_EQ(8, fenxtest__count(program_.out(), "[FENX] storeRequesterAndItem: item 7 has 32 waiting, dropped the oldest"));
 }

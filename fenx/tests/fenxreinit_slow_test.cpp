@@ -11,21 +11,23 @@ namespace fenxreinit_slow_test {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds from the drop until the library's next connection.
-long reconnectAfterDrop(DwupcomDaemonC& daemon, int limitMs)
+// Milliseconds from the drop until the library's next connection, -1 when
+// none came.
+long reconnectAfterDrop(DwupcomDaemonC& daemon)
 {
     const size_t before = daemon.requests(REQUEST_CODE_UUID).size();
     const auto dropped = Clock::now();
     daemon.dropClient();
-    if (!daemon.waitFor(REQUEST_CODE_UUID, before + 1, limitMs)) return -1;
+    if (!daemon.waitFor(REQUEST_CODE_UUID, before + 1)) return -1;
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - dropped).count();
 }
 
 TEST_F(FenxTest, LoggedInRetriesAfter15Seconds)
 {
-    const long ms = reconnectAfterDrop(*daemon_, 25000);
+    const long ms = reconnectAfterDrop(*daemon_);
+    ASSERT_GE(ms, 0) << "no new connection";
     EXPECT_GE(ms, 14500);
-    EXPECT_LE(ms, 20000);
+    EXPECT_LE(ms, 20000) << "the retry came " << ms - 15000 << " ms after its 15 s";
     EXPECT_TRUE(waitConnected()) << "logged in again";
     EXPECT_EQ(2u, daemon_->requests(REQUEST_CODE_LOGIN_LOCAL).size());
 }
@@ -44,9 +46,10 @@ protected:
 TEST_F(FenxNotLoggedIn, RetriesAfter3SecondsAgainAndAgain)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const long ms = reconnectAfterDrop(*daemon_, 10000);
+        const long ms = reconnectAfterDrop(*daemon_);
+        ASSERT_GE(ms, 0) << "no new connection, attempt " << attempt;
         EXPECT_GE(ms, 2500) << attempt;
-        EXPECT_LE(ms, 7000) << attempt;
+        EXPECT_LE(ms, 7000) << "attempt " << attempt << ": the retry came " << ms - 3000 << " ms after its 3 s";
     }
     EXPECT_EQ(0, connectionState());
 }

@@ -94,7 +94,7 @@ TEST_F(FenxRequests, SameProcessTwiceBeforeTheAnswer)
 TEST_F(FenxRequests, OneMdBlockAnswerServesTwoProcesses)
 {
     const std::string eid(40, 'e');
-    FenxRequesterC other("dectAsker", fenx_, 0xDF15, 0xDF16, 5000);
+    FenxRequesterC other("dectAsker", fenx_, 0xDF15, 0xDF16, testwait__patienceMs);
     request(0xDF13);
     ASSERT_TRUE(daemon_->waitFor(REQUEST_CODE_MDBLOCK_GET, 2));
     daemon_->send(DwupcomRecordC(MESSAGE_TYPE_MDBLOCK_RESPONSE, DWUPCOM_MDBLOCK_RESPONSE_SIZE)
@@ -249,7 +249,7 @@ TEST_F(FenxRequests, ConfigurationEventsRequeryAndNotify)
         const size_t before = row.requeried != 0 ? daemon_->requests(row.requeried).size() : 0;
         daemon_->send(
             DwupcomRecordC(MESSAGE_TYPE_CONFIGURATION_EVENT, DWUPCOM_CONFIGURATION_EVENT_SIZE).word(104, row.code).frame());
-        const FenxBytes note = answer(0xDF25, row.notified < 0 ? 300 : 5000);
+        const FenxBytes note = answer(0xDF25, row.notified < 0 ? 300 : testwait__patienceMs);
         if (row.notified < 0) {
             EXPECT_TRUE(note.empty()) << row.code;
         } else {

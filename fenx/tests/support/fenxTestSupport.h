@@ -4,6 +4,7 @@
 // and the test's own process "ctl" as the first requester.
 
 #include "dwupcomdaemon.h"
+#include "testwait.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
 
@@ -35,7 +36,7 @@ FenxBytes fenxtest__textBytes(const std::string& text);
 // How often text occurs.
 int fenxtest__count(const std::string& haystack, const std::string& text);
 
-bool fenxtest__eventually(const std::function<bool()>& check, int limitMs = 5000);
+bool fenxtest__eventually(const std::function<bool()>& check, int limitMs = testwait__patienceMs);
 
 // Keeps every signal of its numbers that a peer process receives.
 class FenxPeerC {
@@ -43,7 +44,7 @@ public:
     FenxPeerC(const std::string& name, const std::vector<uint32_t>& numbers);
     bool start() { return script_.start(); }
     std::vector<FenxBytes> of(uint32_t sigNo) const;
-    bool waitFor(uint32_t sigNo, size_t count, int limitMs = 5000) const;
+    bool waitFor(uint32_t sigNo, size_t count, int limitMs = testwait__patienceMs) const;
 
 private:
     struct StateS {
@@ -86,10 +87,10 @@ protected:
     // Sends a request of size bytes from ctl.
     void request(uint32_t sigNo, size_t size = 8, const FenxBytes& payload = {});
     // The next signal of the number that ctl receives; empty when none came.
-    FenxBytes answer(uint32_t sigNo, uint32_t limitMs = 5000);
+    FenxBytes answer(uint32_t sigNo, uint32_t limitMs = testwait__patienceMs);
     // The connection flag of 0xDF0C.
     int connectionState();
-    bool waitConnected(bool connected = true, int limitMs = 5000);
+    bool waitConnected(bool connected = true, int limitMs = testwait__patienceMs);
     // A request code the daemon got after the request to fenx was handled:
     // 0xDF0B goes through fenx's queue behind the request.
     size_t daemonRequests(uint32_t code);
