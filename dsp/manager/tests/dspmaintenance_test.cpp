@@ -6,6 +6,7 @@
 // the monitor's process id.
 
 #include "support/dspManagerTest.h"
+#include "testwait.h"
 
 #include "program/dspMonStandIn.h"
 
@@ -73,7 +74,7 @@ struct ChunkS {
 class DspMaintenanceTest : public DspManagerTest {
 protected:
     std::vector<ExsimBytes> monitor(uint32_t sigNo) const { return board_->exchange().received("crDspMonProc", sigNo); }
-    bool waitMonitor(uint32_t sigNo, size_t count, int limitMs = 5000) const
+    bool waitMonitor(uint32_t sigNo, size_t count, int limitMs = testwait__patienceMs) const
     {
         return board_->exchange().waitFor("crDspMonProc", sigNo, count, limitMs);
     }

@@ -4,6 +4,7 @@
 // through a test's process.
 
 #include "testpeersprocess.h"
+#include "testwait.h"
 
 #include <string>
 #include <sys/types.h>
@@ -21,7 +22,7 @@ public:
     std::string call(const std::string& line, uint32_t limitMs = 40000);
     uint32_t thread() const { return thread_; }
     std::string ramlog() const;
-    bool waitForRamlog(const std::string& text, int limitMs = 5000) const;
+    bool waitForRamlog(const std::string& text, int limitMs = testwait__patienceMs) const;
 
 private:
     std::string root_;
