@@ -112,7 +112,7 @@ TEST_F(TelnetBridgeKeeping, OnlyTheNewestSignalsWithinTheLimitAreKept) {
     TestMonitorC::current->send(block.c_str(), static_cast<unsigned short>(block.size()));
   }
   const std::string last = std::to_string(blocks - 1) + std::string(1000, '.');
-  EXPECT_NE(readUntil(client, last, 10000).find(last), std::string::npos);
+  EXPECT_NE(readUntil(client, last).find(last), std::string::npos);
   const std::vector<SktBridgeBytes> sends = bridge_.received(0x4B08);
   size_t kept = 0;
   for (const SktBridgeBytes& send : sends) kept += send.size();

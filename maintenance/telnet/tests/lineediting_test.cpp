@@ -31,7 +31,7 @@ TEST_F(TelnetLines, TypedBytesEchoAndLines) {
     SCOPED_TRACE(row.name);
     TestMonitorC::lines.clear();
     tlntest__write(client, row.typed);
-    EXPECT_EQ(readUntil(client, row.echoed.empty() ? std::string() : row.echoed, row.echoed.empty() ? 500 : 5000),
+    EXPECT_EQ(readUntil(client, row.echoed.empty() ? std::string() : row.echoed, row.echoed.empty() ? 500 : testwait__patienceMs),
               row.echoed);
     EXPECT_EQ(TestMonitorC::lines, row.lines);
   }

@@ -163,7 +163,7 @@ TEST_F(TelnetLogin, OverlongLinesAreRefusedUnaskedAndTheEchoOfABufferIsOneSend) 
     bridge_.forget();
     tlntest__write(client, row.password + "\r");
     const std::string stars(std::min(row.password.size(), limit), '*');
-    EXPECT_EQ(readUntil(client, refusal, 8000), stars + refusal);
+    EXPECT_EQ(readUntil(client, refusal), stars + refusal);
     EXPECT_EQ(tlntest__sendLengths(bridge_), (std::vector<size_t>{stars.size(), refusal.size()}));
     requests += row.asked ? 1 : 0;
     ASSERT_EQ(acm_.received(0xAA31).size(), requests);
@@ -187,7 +187,7 @@ TEST_F(TelnetLogin, CodesUpToNineLetTheUserIn) {
     SCOPED_TRACE(row.code);
     acm_.answerAlways(row.code);
     const int client = loggedInClient("any");
-    const std::string told = readUntil(client, row.in ? "MAIN MENU\r\n" : refusal, 8000);
+    const std::string told = readUntil(client, row.in ? "MAIN MENU\r\n" : refusal);
     EXPECT_EQ(told.find("MAIN MENU\r\n") != std::string::npos, row.in) << told;
     EXPECT_EQ(told.find(refusal) != std::string::npos, !row.in) << told;
     tlntest__write(client, tlntest__bytes({3}));

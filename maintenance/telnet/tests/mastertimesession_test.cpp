@@ -22,9 +22,9 @@ class TelnetMasterTime : public TelnetTest {
 
 TEST_F(TelnetMasterTime, TheSessionMeasuresAtLoginAndOnControlS) {
   const int client = loggedInClient();
-  EXPECT_NE(readUntil(client, "MAIN MENU\r\n", 10000).find("MAIN MENU"), std::string::npos);
+  EXPECT_NE(readUntil(client, "MAIN MENU\r\n").find("MAIN MENU"), std::string::npos);
   tlntest__write(client, "\x13");
-  const std::string screen = readUntil(client, "Press [Enter] : ", 10000);
+  const std::string screen = readUntil(client, "Press [Enter] : ");
   const bool accurate = screen.find("\r\n\r\n\tSYNCHRONISATION OK!\r\n") != std::string::npos;
   // One clock at both ends: the loops are short, but a loaded machine may
   // spread them beyond the limits of all three passes.

@@ -162,11 +162,11 @@ TEST_F(TelnetMasterTwoNodes, TheSatelliteMeasuresTheMastersLead) {
   EXPECT_NEAR(static_cast<long>(offset), lead, toleranceMs);
 
   const int client = loggedInClient();
-  EXPECT_NE(readUntil(client, "MAIN MENU\r\n", 10000).find("MAIN MENU"), std::string::npos);
+  EXPECT_NE(readUntil(client, "MAIN MENU\r\n").find("MAIN MENU"), std::string::npos);
   std::string screen;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     tlntest__write(client, "\x13");
-    screen = readUntil(client, "Press [Enter] : ", 10000);
+    screen = readUntil(client, "Press [Enter] : ");
     if (screen.find("\r\n\r\n\tSYNCHRONISATION OK!\r\n") != std::string::npos) break;
   }
   EXPECT_EQ(screen.rfind("\033[01;01H\033[J\r\n\r\n\tSYNCHRONISATION OK!\r\n\r\n\tMaster time:\t+", 0), 0u) << screen;

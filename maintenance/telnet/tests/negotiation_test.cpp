@@ -92,7 +92,7 @@ TEST_F(TelnetBytes, OptionsAreAnsweredOnceAndATerminalThatEchoesIsNotEchoed) {
   for (const CaseS& row : cases) {
     SCOPED_TRACE(row.name);
     tlntest__write(client, row.sent);
-    EXPECT_EQ(readUntil(client, row.answer.empty() ? std::string() : row.answer, row.answer.empty() ? 500 : 5000),
+    EXPECT_EQ(readUntil(client, row.answer.empty() ? std::string() : row.answer, row.answer.empty() ? 500 : testwait__patienceMs),
               row.answer);
   }
   close(client);

@@ -5,6 +5,7 @@
 // owns a limit-1 listener on application port 1077 and pumps its signals.
 
 #include "support/oselLayerProcess.h"
+#include "testwait.h"
 
 #include "DlSkcLstNoForkC.h"
 #include "MaMonitorC.h"
@@ -57,12 +58,12 @@ class TelnetTest : public OselLayerProcessTest {
   virtual DlSkcSrvC* createSession() { return new TestMonitorC(); }
 
   // Passes arriving signals to the listener until done() or the limit.
-  bool pumpUntil(const std::function<bool()>& done, int limitMs = 5000);
+  bool pumpUntil(const std::function<bool()>& done, int limitMs = testwait__patienceMs);
   // Pumps while reading the client until its bytes contain what (or, with
   // an empty what, for the whole limit); all bytes read so far.
-  std::string readUntil(int fd, const std::string& what, int limitMs = 5000);
+  std::string readUntil(int fd, const std::string& what, int limitMs = testwait__patienceMs);
   // Pumps while reading count bytes of the client, within the limit.
-  std::string readCount(int fd, size_t count, int limitMs = 10000);
+  std::string readCount(int fd, size_t count, int limitMs = testwait__patienceMs);
   // A raw client on the loopback port of a listener; -1 when none.
   int connectClient(uint16_t applicationPort = 1077);
   // A client that answered the negotiation and sent user and password.
