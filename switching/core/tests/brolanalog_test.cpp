@@ -543,8 +543,8 @@ TEST_F(BrolAnalog, TheEndOfAOneWayGivesATrunkItsSendingBackAndDropsItsDtmfTransm
     ASSERT_TRUE(step(requester::analog(0x6C21, c.port, 0, true)));   // a DTMF transmitter
     const size_t from = textCount();
     ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
-    EXPECT_EQ(waitForText(" AceAnalog: Stop and dealloc Dtmf Transmitter", from, c.restored ? 5000 : 200), c.restored);
-    EXPECT_EQ(waitForText(" AceAnalog: TX connected again", from, c.restored ? 5000 : 200), c.restored);
+    EXPECT_EQ(waitForText(" AceAnalog: Stop and dealloc Dtmf Transmitter", from, c.restored ? brolTestPatienceMs : 200), c.restored);
+    EXPECT_EQ(waitForText(" AceAnalog: TX connected again", from, c.restored ? brolTestPatienceMs : 200), c.restored);
     EXPECT_EQ(h8mInUse(), idle + (c.restored ? 0 : 1)) << "the transmitter's own slot";
     // The next call hears the line only when its sending came back.
     ASSERT_TRUE(step(brolCalls::command({0x6C09, ++id, c.port, 0, basicRatePort, 1, 0, 0})));

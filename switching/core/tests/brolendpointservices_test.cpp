@@ -102,7 +102,7 @@ class BrolEndpointServices : public BrolCallsTest {
     return ports_->connected(switchingDevice, isdnHwSlots.logicalHighway, isdnHwSlots.logicalSlot, direction);
   }
 
-  bool portBecomes(unsigned direction, const std::string& slot, int limitMs = 1000) const
+  bool portBecomes(unsigned direction, const std::string& slot, int limitMs = brolTestPatienceMs) const
   {
     return broltest__eventually([&] { return port(direction) == slot; }, limitMs);
   }
@@ -147,12 +147,12 @@ TEST_F(BrolEndpointServices, RingingAlternatesTheToneBanksSlotsUntilStopped)
   const long slackMs = 2000;
   const Clock::time_point sent = Clock::now();
   send(swi_, toneRequest(startToneSig, isdnHwPort, ringing));
-  ASSERT_TRUE(portBecomes(0, "0/9", brolTestPatienceMs)) << port(0);
-  ASSERT_TRUE(portBecomes(0, "0/3", brolTestPatienceMs)) << port(0);
+  ASSERT_TRUE(portBecomes(0, "0/9")) << port(0);
+  ASSERT_TRUE(portBecomes(0, "0/3")) << port(0);
   const long silenceAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
   EXPECT_GE(silenceAt, 900);
   EXPECT_LE(silenceAt, 1000 + slackMs) << "the silence began " << silenceAt - 1000 << " ms late";
-  ASSERT_TRUE(portBecomes(0, "0/9", brolTestPatienceMs)) << port(0);
+  ASSERT_TRUE(portBecomes(0, "0/9")) << port(0);
   const long againAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
   EXPECT_GE(againAt, 4900);
   EXPECT_LE(againAt, 5000 + slackMs) << "the ringing began again " << againAt - 5000 << " ms late";

@@ -122,11 +122,11 @@ class BrolIpPhones : public BrolCallsTest {
   // The two-way request between the ports and what it was answered (empty
   // when it succeeded).
   ExsimBytes twoWay(uint32_t id, uint16_t portA, uint32_t channelA, uint16_t portB, uint32_t channelB,
-                    uint16_t route1, uint16_t route2, uint32_t limitMs = 5000)
+                    uint16_t route1, uint16_t route2)
   {
     send(swi_, command({createTwoWaySig, id, portA, channelA, portB, channelB, route1, route2}));
     send(swi_, broltest__signal(statisticsSig, 8));
-    receive(statisticsSig, limitMs + 2000);
+    receive(statisticsSig, brolTestPatienceMs);
     return receive(failureSig, 50);
   }
   void TearDown() override
@@ -294,7 +294,7 @@ TEST_F(BrolIpPhones, RoutesThatNoPortTakesFail)
   EXPECT_EQ(routesAsked(), std::vector<uint16_t>({nobodysRoute, nobodysRoute}));
 
   const auto start = std::chrono::steady_clock::now();
-  twoWay(0x62, phonePort, 0, isdnPort, 1, unknownRoute, 0, 5000);
+  twoWay(0x62, phonePort, 0, isdnPort, 1, unknownRoute, 0);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
   ASSERT_TRUE(exchange_->waitForReport(20230));
   EXPECT_EQ(exchange_->reportsOf(20230).at(0).p1, unknownRoute);

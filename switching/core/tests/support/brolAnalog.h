@@ -44,7 +44,7 @@ class BrolAnalogTest : public BrolCallsTest {
   // from on.
   std::vector<std::string> texts(size_t from = 0) const;
   size_t textCount() const { return texts().size(); }
-  bool waitForText(const std::string& text, size_t from = 0, int limitMs = 5000) const;
+  bool waitForText(const std::string& text, size_t from = 0, int limitMs = brolTestPatienceMs) const;
   // The endpoints' records (0x6E02) of a type: their first value, and when
   // the monitor got them.
   struct AceRecordS {
