@@ -77,7 +77,7 @@ class MaMonTracer : public OselLayerProcessTest {
 
   // The texts of the trace signals the destination got since the last call.
   std::vector<OselBytes> takeTraces(size_t count) {
-    destination_.waitFor(taken_ + count, 5000);
+    destination_.waitFor(taken_ + count);
     std::vector<OselBytes> all = destination_.received();
     std::vector<OselBytes> fresh(all.begin() + taken_, all.end());
     taken_ = all.size();

@@ -108,7 +108,7 @@ std::vector<ReportS> ConMgrTest::reports() const
 
 std::vector<ReportS> ConMgrTest::reportsFrom(size_t from, size_t count) const
 {
-  errors_->waitFor(from + count, 2000);
+  errors_->waitFor(from + count);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::vector<ReportS> all = reports();
   return from < all.size() ? std::vector<ReportS>(all.begin() + from, all.end()) : std::vector<ReportS>{};
@@ -116,7 +116,7 @@ std::vector<ReportS> ConMgrTest::reportsFrom(size_t from, size_t count) const
 
 std::vector<OselBytes> ConMgrTest::commandsFrom(size_t from, size_t count) const
 {
-  node0_->waitFor(from + count, 2000);
+  node0_->waitFor(from + count);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::vector<OselBytes> all = node0_->received();
   return from < all.size() ? std::vector<OselBytes>(all.begin() + from, all.end()) : std::vector<OselBytes>{};

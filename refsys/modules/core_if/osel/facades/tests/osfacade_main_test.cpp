@@ -149,7 +149,7 @@ TEST_F(FacadeMain, SendsByTableEntryAndByNode)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.result, command(procs_[0], c.cmd, c.argument)) << c.argument;
-        EXPECT_TRUE(capture_.waitFor(fp::sentSignal, c.targetCount, 2000)) << c.argument;
+        EXPECT_TRUE(capture_.waitFor(fp::sentSignal, c.targetCount)) << c.argument;
         EXPECT_EQ(c.targetCount, capture_.of(fp::sentSignal).size()) << c.argument;
     }
     EXPECT_EQ(1u, capture_.of(0x9E03).size()) << "the own node is asked once";

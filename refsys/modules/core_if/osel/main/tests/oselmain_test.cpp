@@ -54,7 +54,7 @@ class OselMain : public ::testing::Test {
 TEST_F(OselMain, StartsInOrderHoldsTheThreadsUntilTheHookHasRun) {
   OselTestProgramC program;
   ASSERT_TRUE(program.start()) << program.out() << program.err();
-  ASSERT_TRUE(program.waitForOutput("[tp] tpHunterProc runs", 5000));
+  ASSERT_TRUE(program.waitForOutput("[tp] tpHunterProc runs", testwait__patienceMs));
   const std::string pid = std::to_string(program.pid());
   expectInOrder(program.out(), {
       "[OSEL] oseltest configured max open files to 10000\n\n",
@@ -109,7 +109,7 @@ TEST_F(OselMain, TwoStopSignalsGiveOneOrderlyStop) {
     SCOPED_TRACE(c.line);
     OselTestProgramC program;
     ASSERT_TRUE(program.start()) << program.err();
-    ASSERT_TRUE(program.waitForOutput("[tp] tpHunterProc runs", 5000));
+    ASSERT_TRUE(program.waitForOutput("[tp] tpHunterProc runs", testwait__patienceMs));
     program.signal(c.sig);
     program.signal(c.sig);
     EXPECT_TRUE(exitedWithZero(program.wait(stopLimitMs))) << program.err();
@@ -148,7 +148,7 @@ TEST_F(OselMain, StopDuringTheStartUpHookEndsWithZero) {
   options.hookMs = 1500;
   OselTestProgramC program(options);
   program.start();
-  ASSERT_TRUE(program.waitForOutput("[tp] hook2", 5000)) << program.err();
+  ASSERT_TRUE(program.waitForOutput("[tp] hook2", testwait__patienceMs)) << program.err();
   program.signal(SIGTERM);
   EXPECT_TRUE(exitedWithZero(program.wait(stopLimitMs))) << program.err();
   expectInOrder(program.out(), {"[OSEL] oseltest start threads now", "[OSEL] oseltest received SIGTERM",

@@ -78,7 +78,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return got_[sigNo];
     }
-    bool waitFor(uint32_t sigNo, size_t count, int limitMs = 5000)
+    bool waitFor(uint32_t sigNo, size_t count, int limitMs = testwait__patienceMs)
     {
         return eventually([&] { return of(sigNo).size() >= count; }, limitMs);
     }

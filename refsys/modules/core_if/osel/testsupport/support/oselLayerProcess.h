@@ -6,6 +6,7 @@
 #include "support/oselTestSupport.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <cstdint>
 #include <cstring>
@@ -53,7 +54,7 @@ class OselRecordingPeerC {
   // The signals received since the last call.
   std::vector<OselBytes> take();
   // Waits until count signals came; false when they did not within limitMs.
-  bool waitFor(size_t count, int limitMs = 5000) const;
+  bool waitFor(size_t count, int limitMs = testwait__patienceMs) const;
 
  private:
   struct StateS {

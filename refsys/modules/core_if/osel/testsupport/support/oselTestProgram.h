@@ -84,7 +84,7 @@ int oseltest__countTasks(pid_t pid, const std::string& prefix);
 // Sends a command to process to and waits for its answer text; empty when
 // none came within the limit.
 std::string oseltest__command(RuvoLibEndpoint* me, uint32_t to, uint32_t command, const std::string& argument = "",
-                              uint32_t limitMs = 5000);
+                              uint32_t limitMs = testwait__patienceMs);
 
 // Counts occurrences of text.
 int oseltest__occurrences(const std::string& haystack, const std::string& text);
