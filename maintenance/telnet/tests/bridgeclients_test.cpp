@@ -38,7 +38,7 @@ class TelnetBridgeClients : public TelnetTest {
 
   // A new client of the application port gets the opening negotiation.
   void expectServed(uint16_t applicationPort) {
-    ASSERT_TRUE(pumpUntil([&] { return bridge_.tcpPort(applicationPort, 0) != 0; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return bridge_.tcpPort(applicationPort, 0) != 0; }));
     const int next = connectClient(applicationPort);
     ASSERT_GE(next, 0);
     EXPECT_EQ(readUntil(next, opening), opening);
@@ -60,7 +60,7 @@ TEST_F(TelnetBridgeClients, AClientThatResetsWhileOutputFollowsIsDropped) {
   for (int i = 0; i < 4; ++i) TestMonitorC::current->send("output\r\n");
   listener_->handleSig(typed);
   if (typed != nullptr) OsLibDeviceSynchFacadeC::freeBuf(&typed);
-  EXPECT_TRUE(pumpUntil([] { return TestMonitorC::live == 0; }, 10000));
+  EXPECT_TRUE(pumpUntil([] { return TestMonitorC::live == 0; }));
   expectServed(1077);
 }
 
@@ -79,7 +79,7 @@ TEST_F(TelnetBridgeClients, AClientThatStopsReadingIsDroppedPastTheLimitAndTheOt
   while (offered < 64 * SktBridgeC::pendingLimit &&
          session->send(block.c_str(), static_cast<unsigned short>(block.size())))
     offered += block.size();
-  EXPECT_TRUE(pumpUntil([] { return TestMonitorC::live == 1; }, 10000));
+  EXPECT_TRUE(pumpUntil([] { return TestMonitorC::live == 1; }));
   // The stalled client was cut off after a bounded amount of output.
   const std::string got = readUntil(stalled, "", 10000);
   EXPECT_LT(got.size(), offered);

@@ -50,7 +50,7 @@ class TelnetClientParser : public TelnetTest {
       tlntest__write(server, step.fromServer);
       const std::string answer = step.answer.empty() ? readUntil(server, "", 400) : readUntil(server, step.answer);
       EXPECT_EQ(answer, step.answer);
-      EXPECT_TRUE(pumpUntil([&] { return ClientSessionC::loggedIn == step.loggedIn; }, 1000));
+      EXPECT_TRUE(pumpUntil([&] { return ClientSessionC::loggedIn == step.loggedIn; }));
     }
   }
 };

@@ -191,7 +191,7 @@ TEST_F(TelnetLogin, CodesUpToNineLetTheUserIn) {
     EXPECT_EQ(told.find("MAIN MENU\r\n") != std::string::npos, row.in) << told;
     EXPECT_EQ(told.find(refusal) != std::string::npos, !row.in) << told;
     tlntest__write(client, tlntest__bytes({3}));
-    EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }));
     // Only a session that was let in logs out.
     logouts += row.in ? 1 : 0;
     EXPECT_TRUE(acm_.waitFor(0xAA02, logouts, 1000) || logouts == 0);

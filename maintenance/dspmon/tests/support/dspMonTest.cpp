@@ -29,7 +29,7 @@ void DspMonTest::SetUp()
     const ExsimBytes confirmed = board_->startUp(process);
     ASSERT_FALSE(confirmed.empty()) << process << board_->out();
   }
-  ASSERT_TRUE(dsps().waitFor([&] { return dsps().eventsOf("register").size() == peers.size(); }, 10000)) << board_->out();
+  ASSERT_TRUE(dsps().waitFor([&] { return dsps().eventsOf("register").size() == peers.size(); })) << board_->out();
   ASSERT_NE(port(), 0) << "the monitor listens on 1078";
   char pattern[] = "/tmp/dspmon.XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

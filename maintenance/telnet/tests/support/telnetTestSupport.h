@@ -5,7 +5,6 @@
 // owns a limit-1 listener on application port 1077 and pumps its signals.
 
 #include "support/oselLayerProcess.h"
-#include "testwait.h"
 
 #include "DlSkcLstNoForkC.h"
 #include "MaMonitorC.h"
@@ -13,6 +12,7 @@
 #include "acmpeer.h"
 #include "exchangesim.h"
 #include "sktbridge.h"
+#include "testwait.h"
 
 #include <functional>
 #include <memory>
