@@ -174,7 +174,7 @@ TEST_F(DspFacadeTest, TheTraceSwitchTurnsTheManagersLinesToTheSwitchMonitorOnAnd
         // The manager's answer comes after its line.
         board_->send(manager_, dsppeer__signal(0x471D, 8));
         ASSERT_FALSE(board_->receive(0x471E).empty());
-        EXPECT_TRUE(board_->dsps().waitFor([&] { return allocatedLines() >= step.lines; }, 2000)) << step.line;
+        EXPECT_TRUE(board_->dsps().waitFor([&] { return allocatedLines() >= step.lines; })) << step.line;
         EXPECT_EQ(step.lines, allocatedLines()) << step.line;
     }
 }

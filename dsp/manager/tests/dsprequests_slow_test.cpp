@@ -17,7 +17,7 @@ TEST_F(DspManagerTest, ACallerThatGaveUpIsNeverTouched)
     EXPECT_EQ(0u, gaveUp.rfind("fail ", 0)) << gaveUp;
     EXPECT_EQ(0, field(gaveUp, "valid"));
     dsps.setHardwareDelay(0);
-    ASSERT_TRUE(board_->waitForRamlog("0x471B action 2", 20000)) << board_->ramlog();
+    ASSERT_TRUE(board_->waitForRamlog("0x471B action 2")) << board_->ramlog();
     // Dropped unserved: nothing was allocated for it.
     EXPECT_NE(std::string::npos, board_->ramlog().find("0x471B action 2 number"));
     EXPECT_NE(std::string::npos, board_->ramlog().find("has no waiting caller, dropped"));

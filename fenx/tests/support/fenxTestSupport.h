@@ -4,9 +4,9 @@
 // and the test's own process "ctl" as the first requester.
 
 #include "dwupcomdaemon.h"
-#include "testwait.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 

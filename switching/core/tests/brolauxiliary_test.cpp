@@ -135,7 +135,7 @@ TEST_F(BrolAuxiliary, ACodeAboveSixIsReportedAndTheRunningBellGoesOn)
   const auto report = reports().back();
   EXPECT_EQ(report.severity, 'W');
   EXPECT_EQ(report.p1, 7u);
-  ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= 2; }, 3000)) << "the internal cadence goes on";
+  ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= 2; })) << "the internal cadence goes on";
   EXPECT_EQ(calls()[1][13], 0);
 }
 
