@@ -26,9 +26,11 @@ TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
     ASSERT_NE(registrations.end(), ofDsp0);
     const auto registered = ofDsp0->at;
 
-    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 1; }, 8000));
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 1; }));
     const DspPeerEventS reset = dsps.eventsOf("reset")[0];
-    EXPECT_GE(reset.at - registered, milliseconds(4000));
+    const long firstMs = std::chrono::duration_cast<milliseconds>(reset.at - registered).count();
+    EXPECT_GE(firstMs, 4000);
+    EXPECT_LE(firstMs, 9000) << "the reset came " << firstMs - 4000 << " ms after the response time";
     ASSERT_EQ(56u, reset.bytes.size());
     EXPECT_EQ(0, reset.bytes[8]) << "index";
     EXPECT_EQ(0, reset.bytes[9]) << "slot of the baseplate";
@@ -43,8 +45,10 @@ TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
     EXPECT_EQ(0u, report.p3);
     EXPECT_EQ(1u, dsps.commandsOf(0).size()) << "what waited behind the command is gone";
 
-    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 2; }, 8000)) << "silent: reset again";
-    EXPECT_GE(dsps.eventsOf("reset")[1].at - registered, milliseconds(8000)) << "a whole response time more";
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 2; })) << "silent: reset again";
+    const long secondMs = std::chrono::duration_cast<milliseconds>(dsps.eventsOf("reset")[1].at - registered).count();
+    EXPECT_GE(secondMs, 8000) << "a whole response time more";
+    EXPECT_LE(secondMs, 13000) << "the second reset came " << secondMs - 8000 << " ms after two response times";
     EXPECT_TRUE(board_->exchange().waitForReport(16454, 2));
     EXPECT_EQ(2u, reports(16454).size());
 
