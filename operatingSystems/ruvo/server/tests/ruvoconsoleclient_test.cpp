@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "support/ruvoServerProcess.h"
+#include "testwait.h"
 
 namespace ruvoconsoleclient_test {
 
@@ -44,7 +45,7 @@ bool privateLoopback() {
 }
 
 // Reads what arrives on fd within waitMs, until the text holds wanted.
-bool readUntil(int fd, std::string& text, const std::string& wanted, int waitMs = 5000) {
+bool readUntil(int fd, std::string& text, const std::string& wanted, int waitMs = testwait__patienceMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   while (text.find(wanted) == std::string::npos) {
     const int left =
@@ -112,7 +113,7 @@ class RuvoConsoleClientTest : public ::testing::Test {
   // The payload of the next frame from the client; empty when none comes.
   std::string nextFrame() {
     std::string bytes;
-    if (!readUntil(console, pending, std::string("RU"), 5000)) return bytes;
+    if (!readUntil(console, pending, std::string("RU"))) return bytes;
     while (pending.size() >= 8) {
       const size_t length = size_t(uint8_t(pending[6])) << 8 | uint8_t(pending[7]);
       if (pending.size() >= 8 + length) {
@@ -164,7 +165,7 @@ TEST_F(RuvoConsoleClientTest, LinesGoCleanedToTheConsoleAndItsAnswersArePrinted)
 
 TEST_F(RuvoConsoleClientTest, TheLineExitEndsTheServerWithStatusZero) {
   type("  Exit  \n");
-  int status = server->waitForEnd(5000);
+  int status = server->waitForEnd(testwait__patienceMs);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(0, WEXITSTATUS(status));
 }
@@ -174,7 +175,7 @@ TEST_F(RuvoConsoleClientTest, ALastLineWithoutLineEndIsSentAndTheEndOfInputEndsT
   close(toServer);
   toServer = -1;
   EXPECT_EQ(std::string("sdbase show") + std::string(2, '\0'), nextFrame());
-  int status = server->waitForEnd(5000);
+  int status = server->waitForEnd(testwait__patienceMs);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(0, WEXITSTATUS(status));
 }

@@ -49,7 +49,7 @@ TEST(RuvoCrashTest, ASegmentationFaultEndsWithStatusTenAStopRecordAndACore) {
   RuvoServerProcessC server(options);
   ASSERT_TRUE(server.start());
   pid_t pid = server.pid();
-  int status = server.stop(SIGSEGV, 20000);
+  int status = server.stop(SIGSEGV);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(10, WEXITSTATUS(status));
 
@@ -70,7 +70,7 @@ TEST(RuvoCrashTest, AStartByAnotherUserThanRootEndsWithStatusOneAndItsStopRecord
   options.runAsUid = 65534;
   options.gcoreStub = true;
   RuvoServerProcessC server(options);
-  EXPECT_EQ(1, server.runToEnd(20000));
+  EXPECT_EQ(1, server.runToEnd(testwait__patienceMs));
   EXPECT_FALSE(exists(server.udsPath())) << "no listener is opened";
 
   // The end came before the configuration was read: the built-in working directory.

@@ -76,7 +76,7 @@ uint32_t exchange(Node& from, uint32_t sender, uint32_t to, Node& at, uint32_t r
   std::vector<uint8_t> payload = {'x', uint8_t(sigNo)};
   EXPECT_TRUE(from.app->sendCopied(CS_SEND_NOWAIT, sender, to, sigNo, payload));
   RuvoTestSignalS got;
-  if (!ruvoTest__receive(*at.app, receiver, got, -1, {sigNo}, 0, 5000)) return 0;
+  if (!ruvoTest__receive(*at.app, receiver, got, -1, {sigNo})) return 0;
   EXPECT_EQ(6u, got.bytes.size());
   EXPECT_EQ(sigNo, got.rec.sig.sigNo);
   return got.from;

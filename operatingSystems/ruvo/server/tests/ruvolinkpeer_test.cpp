@@ -123,7 +123,7 @@ class RuvoLinkPeerTest : public ::testing::Test {
   }
 
   // A hunt of the name by the process; the spid that answers it, 0 when none within waitMs.
-  uint32_t hunt(uint32_t spid, const char* name, int waitMs = 3000) {
+  uint32_t hunt(uint32_t spid, const char* name, int waitMs = testwait__patienceMs) {
     EXPECT_TRUE(app->hunt(CS_HUNT_NOWAIT, spid, name, ruvoRaw__refSig(kHuntSig)));
     RuvoTestSignalS got;
     if (!ruvoTest__receive(*app, spid, got, -1, {kHuntSig}, 0, waitMs)) return 0;
@@ -392,7 +392,7 @@ TEST_F(RuvoLinkPeerTest, MessagesThatMustBeDroppedLeaveTheLinkUpAndAnUnreadableF
   // A payload longer than the server reads ends the connection instead of stalling it.
   std::vector<uint8_t> tooLong = {'U', 3, 0, 0, 0, 0, 0, 5, 0, 0, 0, 11, 0, 0, 0xFD, 0xE9};
   ASSERT_TRUE(peer->sendRaw(tooLong));
-  EXPECT_TRUE(peer->closedWithin(3000));
+  EXPECT_TRUE(peer->closedWithin(testwait__patienceMs));
   EXPECT_TRUE(server.alive());
   uint32_t type = 0;
   for (int i = 0; i < 100 && (type = spidType(proxy)) != 5; ++i) usleep(20000);
@@ -415,7 +415,7 @@ TEST_F(RuvoLinkPeerTest, OneSocketCarriesTheLinkAndAnAcceptedSocketWaitsForItsCo
   RuvoLinkPeerC second(linkPort);
   ASSERT_TRUE(second.ok());
   ASSERT_TRUE(second.send(control('C')));
-  EXPECT_TRUE(second.closedWithin(3000));
+  EXPECT_TRUE(second.closedWithin(testwait__patienceMs));
   ASSERT_TRUE(early.send(control('P')));
   ASSERT_TRUE(early.receive(msg));
   EXPECT_EQ('Q', msg.type) << "the first socket still carries the link";
@@ -439,7 +439,7 @@ TEST_F(RuvoLinkPeerTest, TheDataOfAConnIsTracedAsTextAndUnlessItIsTextInHexadeci
     RuvoLinkMsgS conn = control('C');
     conn.payload.assign(c.payload.begin(), c.payload.end());
     ASSERT_TRUE(other.send(conn));
-    EXPECT_TRUE(other.closedWithin(3000));
+    EXPECT_TRUE(other.closedWithin(testwait__patienceMs));
     const std::string wanted = traceLabel("  CONN data") + " I sd=";
     std::string shown;
     for (int i = 0; i < 100 && shown.empty(); ++i) {
@@ -461,7 +461,7 @@ TEST_F(RuvoLinkPeerTest, TheLinkGoesWithTheProcessThatCreatedIt) {
   auto peer = connectPeer();
   ASSERT_NE(0u, hunt(alpha, "nodeX/"));
   ASSERT_TRUE(cfg->close(cfgSpid));
-  EXPECT_TRUE(peer->closedWithin(3000));
+  EXPECT_TRUE(peer->closedWithin(testwait__patienceMs));
   EXPECT_EQ(0u, hunt(alpha, "nodeX/", 300));
   std::vector<std::string> names;
   uint32_t other = cfg->openProcess("other");
@@ -494,7 +494,7 @@ TEST_F(RuvoLinkPeerTest, LinkRequestsListRemoveAndRefuse) {
   ASSERT_TRUE(cfg->sendMessage(ruvoProtocol__csRemoveLink(cfgSpid, "nodeX")));
   ASSERT_TRUE(ruvoTest__await(*cfg, SC_REMOVELINKANDCONNECTIONS, answer));
   EXPECT_EQ(0u, answer.result);
-  EXPECT_TRUE(peer->closedWithin(3000)) << "a removed link leaves its peer";
+  EXPECT_TRUE(peer->closedWithin(testwait__patienceMs)) << "a removed link leaves its peer";
   ASSERT_TRUE(ruvoTest__linkNames(*cfg, cfgSpid, names));
   EXPECT_TRUE(names.empty());
   EXPECT_EQ(0u, hunt(alpha, "nodeX/", 300)) << "the link process is gone";

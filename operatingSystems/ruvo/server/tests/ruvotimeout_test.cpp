@@ -32,9 +32,9 @@ class RuvoTimeoutTest : public RuvoTwoModulesTest {
     EXPECT_TRUE(b->tmoModify(spid, tmoId, ms));
     return answer<ruvoScAnswerRec>(*b, SC_TMO_MODIFY);
   }
-  uint32_t next(int32_t limitMs = 2000) {
+  uint32_t next() {
     RuvoTestSignalS got;
-    EXPECT_TRUE(ruvoTest__receive(*b, pb, got, limitMs));
+    EXPECT_TRUE(ruvoTest__receive(*b, pb, got));
     EXPECT_EQ(pb, got.from);
     return got.sigNo;
   }
@@ -73,7 +73,8 @@ TEST_F(RuvoTimeoutTest, CancelGivesTheSignalBackWhetherRunningOrExpired) {
 }
 
 TEST_F(RuvoTimeoutTest, ModifyRestartsARunningOrExpiredTimerFromNow) {
-  uint32_t slow = request(pb, 5000, 5);
+  // Far beyond the tests' patience: only the modified time lets it fire.
+  uint32_t slow = request(pb, 10 * testwait__patienceMs, 5);
   EXPECT_EQ(0u, modify(pb, slow, 50).result);
   EXPECT_EQ(5u, next());
   EXPECT_EQ(951u, modify(pb, slow, 50).result);
@@ -91,7 +92,7 @@ TEST_F(RuvoTimeoutTest, OnlyTheOwnerCancelsOrModifiesItsTimer) {
   uint32_t pb2 = b->openProcess("pb2");
   uint32_t tmoId = request(pb, 200, 3);
   EXPECT_NE(0u, cancel(pb2, tmoId).result);
-  EXPECT_NE(0u, modify(pb2, tmoId, 5000).result);
+  EXPECT_NE(0u, modify(pb2, tmoId, 10 * testwait__patienceMs).result);
   // From another connection the request is refused before the owner matters.
   ASSERT_TRUE(a->tmoCancel(pb, tmoId));
   EXPECT_EQ(1476u, answer<ruvoScSigAnswerRec>(*a, SC_TMO_CANCEL).result);

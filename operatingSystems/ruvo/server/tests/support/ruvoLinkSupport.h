@@ -8,6 +8,7 @@
 
 #include "ruvoServerProcess.h"
 #include "ruvorawclient.h"
+#include "testwait.h"
 
 // CS_CREATECONNECTION for "127.0.0.1:<peerPort>", then CS_CREATELINK; the
 // results of both answers (-1 for a missing answer).
@@ -48,11 +49,11 @@ class RuvoLinkPeerC {
   bool send(const RuvoLinkMsgS& msg);
   bool sendRaw(const std::vector<uint8_t>& bytes);
   // The next message (the size taken from header bytes 14 and 15).
-  bool receive(RuvoLinkMsgS& msg, int timeoutMs = 3000);
+  bool receive(RuvoLinkMsgS& msg, int timeoutMs = testwait__patienceMs);
   // Reads until an RLNH message of the type (or a data message when type is
   // 0) arrives; others are dropped.
-  bool awaitRlnh(uint16_t type, RuvoLinkMsgS& msg, int timeoutMs = 3000);
-  bool awaitData(RuvoLinkMsgS& msg, int timeoutMs = 3000);
+  bool awaitRlnh(uint16_t type, RuvoLinkMsgS& msg, int timeoutMs = testwait__patienceMs);
+  bool awaitData(RuvoLinkMsgS& msg, int timeoutMs = testwait__patienceMs);
   // True when the server has closed the connection within timeoutMs.
   bool closedWithin(int timeoutMs);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ruvorawclient.h"
+#include "testwait.h"
 
 struct RuvoServerOptionsS {
   bool tcp = false;              // writes ServerBindToIpV4Addr and ClientConnectToPortNo
@@ -43,7 +44,7 @@ class RuvoServerProcessC {
   // Waits for the end; the wait status, or -1 when it is still running.
   int waitForEnd(int timeoutMs);
   // Sends the signal and waits for the end; the wait status, or -1.
-  int stop(int signal, int timeoutMs = 10000);
+  int stop(int signal, int timeoutMs = testwait__patienceMs);
   bool alive() const;
   pid_t pid() const { return pid_; }
 

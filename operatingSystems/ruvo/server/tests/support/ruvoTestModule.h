@@ -7,6 +7,7 @@
 
 #include "ruvoServerProcess.h"
 #include "ruvorawclient.h"
+#include "testwait.h"
 
 // Connects and runs CS_INIT / SC_ENV; null on failure.
 std::unique_ptr<RuvoRawClientC> ruvoTest__module(const RuvoServerProcessC& server, const char* name);
@@ -14,7 +15,7 @@ std::unique_ptr<RuvoRawClientC> ruvoTest__module(const RuvoServerProcessC& serve
 // Waits for the next message of the type (others are skipped) and reads its
 // fixed record; false on time-out or a short message.
 template <class T>
-bool ruvoTest__await(RuvoRawClientC& client, uint32_t type, T& rec, int timeoutMs = 2000,
+bool ruvoTest__await(RuvoRawClientC& client, uint32_t type, T& rec, int timeoutMs = testwait__patienceMs,
                      RuvoRawMessageS* message = nullptr) {
   RuvoRawMessageS received;
   if (client.waitFor(type, received, timeoutMs) != RuvoRawResultE::ok) return false;
@@ -32,7 +33,7 @@ struct RuvoTestSignalS {
 
 // Sends a receive request and waits for SC_RECEIVE (or SC_RECEIVE_TMO: false).
 bool ruvoTest__receive(RuvoRawClientC& client, uint32_t spid, RuvoTestSignalS& out, int32_t timeLimitMs = -1,
-                       const std::vector<uint32_t>& filter = {}, uint32_t sender = 0, int waitMs = 3000);
+                       const std::vector<uint32_t>& filter = {}, uint32_t sender = 0, int waitMs = testwait__patienceMs);
 
 // Receives while signals of number flood come, at most limit of them; the
 // number of signals received, the last in out. 0 when a receive fails.
@@ -49,13 +50,13 @@ class RuvoTwoModulesTest : public ::testing::Test {
 
   // The fixed record of the next answer of the type.
   template <class T>
-  T answer(RuvoRawClientC& client, uint32_t type, int timeoutMs = 2000) {
+  T answer(RuvoRawClientC& client, uint32_t type, int timeoutMs = testwait__patienceMs) {
     T rec{};
     EXPECT_TRUE(ruvoTest__await(client, type, rec, timeoutMs)) << "type 0x" << std::hex << type;
     return rec;
   }
   // A receive that must end in SC_RECEIVE_TMO; its flags.
-  uint32_t timedOut(RuvoRawClientC& client, uint32_t spid, int32_t limitMs, int waitMs = 2000);
+  uint32_t timedOut(RuvoRawClientC& client, uint32_t spid, int32_t limitMs, int waitMs = testwait__patienceMs);
 
   RuvoServerProcessC server;
   std::unique_ptr<RuvoRawClientC> a, b;
