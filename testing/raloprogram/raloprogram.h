@@ -2,6 +2,8 @@
 // The real ralo run as a child against the test's private kernel server,
 // rooted in a directory of its own that is removed with it.
 
+#include "testwait.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -17,7 +19,7 @@ public:
     // start(), and on a sanitized build later than a facade's reply limit.
     bool awaitServing(int limitMs = 30000) const;
     // SIGTERM and the exit status, -1 when it did not end within limitMs.
-    int terminate(int limitMs = 20000);
+    int terminate(int limitMs = testwait__patienceMs);
     void kill();
     std::string ramlog() const;
     std::string out() const;

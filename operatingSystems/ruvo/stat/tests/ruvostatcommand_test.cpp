@@ -49,7 +49,7 @@ TEST(RuvoStatCommand, OptionErrorsPrintTheHelpAndExitWithoutContactingTheServer)
   };
   for (const std::vector<std::string>& line : lines) {
     SCOPED_TRACE(line.front() + " ... (" + std::to_string(line.size()) + " words)");
-    const ToolRunS run = runTool(line, 5000);
+    const ToolRunS run = runTool(line);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("\n+---", 0), 0u) << run.err;

@@ -59,7 +59,7 @@ public:
     // Closes the way to the worker as a vanished manager would.
     void closeCommands();
     // True once the worker has closed its end, within the patience.
-    bool workerGone(int timeoutMs = 10000);
+    bool workerGone(int timeoutMs = testwait__patienceMs);
     // The worker's next record (an answer or a counter report).
     RaloCtrlCmdBufS next();
 

@@ -4,6 +4,7 @@
 // (or nothing, or garbage).
 
 #include "ruvoProtocol.h"
+#include "testwait.h"
 
 #include <cstdint>
 #include <string>
@@ -45,10 +46,10 @@ class FakeServerC {
   bool resetClient(int limitMs);
 
   // Accepts, reads CS_INIT into init and answers SC_ENV with moduleRef.
-  bool handshake(uint32_t moduleRef, FakeMessageS& init, int limitMs = 5000);
+  bool handshake(uint32_t moduleRef, FakeMessageS& init, int limitMs = testwait__patienceMs);
   // Reads CS_OPEN into open and answers SC_OPEN with spid (server process
   // 0x00010001), followed by SC_INFO_OPEN for it.
-  bool answerOpen(uint32_t spid, FakeMessageS& open, int limitMs = 5000);
+  bool answerOpen(uint32_t spid, FakeMessageS& open, int limitMs = testwait__patienceMs);
 
   uint32_t moduleRef() const { return moduleRef_; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the ruvostat program built beside the test program.
 
+#include "testwait.h"
+
 #include <string>
 #include <vector>
 
@@ -10,4 +12,4 @@ struct ToolRunS {
   std::string err;
 };
 
-ToolRunS runTool(const std::vector<std::string>& options, int limitMs = 20000);
+ToolRunS runTool(const std::vector<std::string>& options, int limitMs = testwait__patienceMs);
