@@ -381,7 +381,7 @@ TEST_F(BrolAnalog, ALineWithoutObjectIsServedByTheContainersEndpointUntilItsStop
       broltest__putNet32(digit, 12, subscriberPort);
       digit[20] = 12;
       send(swi_, digit);
-      const ExsimBytes report = receive(0x039B, 2000);
+      const ExsimBytes report = receive(0x039B);
       ASSERT_EQ(report.size(), 68u);
       EXPECT_EQ(report[52], '#');
       EXPECT_EQ(broltest__net16(report, 22), subscriberPort);
@@ -450,7 +450,7 @@ TEST_F(BrolAnalog, ObjectRequestsWithoutTheirEndpointAreAnswered)
     SCOPED_TRACE(c.what);
     const size_t from = textCount();
     send(swi_, c.request);
-    const ExsimBytes failure = receive(brolCalls::failureSig, 2000);
+    const ExsimBytes failure = receive(brolCalls::failureSig);
     ASSERT_FALSE(failure.empty());
     EXPECT_EQ(broltest__net32(failure, brolCalls::requestAt), c.requestCode);
     if (c.error != 0) {

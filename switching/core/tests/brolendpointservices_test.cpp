@@ -212,7 +212,7 @@ TEST_F(BrolEndpointServices, RequestsForAPortWithoutObjectFail)
     send(swi_, c.request);
     barrier();
     if (c.requestCode != 0) {
-      const ExsimBytes answer = receive(failureSig, 1000);
+      const ExsimBytes answer = receive(failureSig);
       ASSERT_EQ(answer.size(), 88u);
       EXPECT_EQ(broltest__net32(answer, requestAt), c.requestCode);
       EXPECT_NE(broltest__net32(answer, errorAt), 70u);

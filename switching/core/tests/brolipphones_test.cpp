@@ -598,7 +598,7 @@ TEST_F(BrolIpPhones, TwoRoutesLeftAfterTheOfferFailTheRequest)
     EXPECT_TRUE(twoWay(id, isdnPort, 2, isdnPort, 1, 0, 0).empty());
     const size_t asked = routesAsked().size();
     send(swi_, c.request);
-    const ExsimBytes answer = receive(failureSig, 5000);
+    const ExsimBytes answer = receive(failureSig);
     ASSERT_EQ(answer.size(), 88u);
     EXPECT_EQ(broltest__net32(answer, errorAt), 37u);
     EXPECT_EQ(broltest__net16(answer, nodeAt), 0u);

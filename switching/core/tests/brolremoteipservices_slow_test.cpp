@@ -121,7 +121,7 @@ class BrolRemoteIpServices : public BrolTwoNodesPlayingTest<nodeTwo> {
   void barrier()
   {
     send(swi_, broltest__signal(brolCalls::statisticsSig, 8));
-    ASSERT_EQ(receive(brolCalls::statisticsSig, 10000).size(), 24u);
+    ASSERT_EQ(receive(brolCalls::statisticsSig).size(), 24u);
   }
   size_t count(const std::string& part) const
   {
