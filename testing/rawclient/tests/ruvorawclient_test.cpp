@@ -74,7 +74,7 @@ TEST_F(FakeServer, ReceiveReadsBodyAndAppendedPartArrivingInPieces) {
   writePeer(bytes.data() + 30, bytes.size() - 30);
   writePeer("abcde", 5);
   RuvoRawMessageS got;
-  ASSERT_EQ(client_->receive(got, 1000), RuvoRawResultE::ok);
+  ASSERT_EQ(client_->receive(got, testwait__patienceMs), RuvoRawResultE::ok);
   EXPECT_EQ(got.type(), SC_RECEIVE);
   EXPECT_EQ(got.bytes, bytes);
   EXPECT_EQ(std::string(got.appended.begin(), got.appended.end()), "abcde");
@@ -99,9 +99,9 @@ TEST_F(FakeServer, BadLengthAndClosedStream) {
   const uint32_t tooShort = 48;
   writePeer(&tooShort, sizeof tooShort);
   RuvoRawMessageS got;
-  EXPECT_EQ(client_->receive(got, 1000), RuvoRawResultE::badLength);
+  EXPECT_EQ(client_->receive(got, testwait__patienceMs), RuvoRawResultE::badLength);
   ::shutdown(peer_, SHUT_WR);
-  EXPECT_EQ(client_->receive(got, 1000), RuvoRawResultE::closed);
+  EXPECT_EQ(client_->receive(got, testwait__patienceMs), RuvoRawResultE::closed);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(RuvoDescriptorsTest, ConnectionsBeyondWhatTheServerCanHoldAreDroppedWhileOt
     ASSERT_GT(flood.size(), 20u);
     for (size_t i = flood.size() - 20; i < flood.size(); ++i) {
       RuvoRawMessageS message;
-      EXPECT_EQ(RuvoRawResultE::closed, flood[i]->receive(message, 5000)) << i;
+      EXPECT_EQ(RuvoRawResultE::closed, flood[i]->receive(message, testwait__patienceMs)) << i;
     }
 
     long before = cpuTicks(server.pid());

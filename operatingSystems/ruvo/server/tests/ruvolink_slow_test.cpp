@@ -107,16 +107,16 @@ TEST(RuvoLinkSlowTest, TwoServersHuntSignalWithdrawSuperviseAndRelink) {
   a.attach(alpha, betaOnA);
   ASSERT_TRUE(b.app->close(beta));
   RuvoTestSignalS got;
-  ASSERT_TRUE(ruvoTest__receive(*a.app, alpha, got, -1, {kAttachSig}, 0, 5000));
+  ASSERT_TRUE(ruvoTest__receive(*a.app, alpha, got, -1, {kAttachSig}));
   EXPECT_EQ(betaOnA, got.from);
   EXPECT_EQ("", a.nameOf(alpha, betaOnA));
 
   // Killing B ends the link on A: its link process closes.
-  uint32_t linkOnA = a.hunt(alpha, "nodeB/", 2000);
+  uint32_t linkOnA = a.hunt(alpha, "nodeB/", testwait__patienceMs);
   ASSERT_NE(0u, linkOnA);
   a.attach(alpha, linkOnA);
   b.server.stop(SIGKILL);
-  ASSERT_TRUE(ruvoTest__receive(*a.app, alpha, got, -1, {kAttachSig}, 0, 15000));
+  ASSERT_TRUE(ruvoTest__receive(*a.app, alpha, got, -1, {kAttachSig}));
   EXPECT_EQ(linkOnA, got.from);
 
   // B restarts and is configured again: the link comes back and the hunt works again.

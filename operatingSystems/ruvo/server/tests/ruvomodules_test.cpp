@@ -17,7 +17,7 @@ std::vector<std::string> infoOpenNames(RuvoRawClientC& client, size_t count) {
   std::vector<std::string> names;
   while (names.size() < count) {
     RuvoRawMessageS message;
-    if (client.receive(message, 2000) != RuvoRawResultE::ok) break;
+    if (client.receive(message, testwait__patienceMs) != RuvoRawResultE::ok) break;
     if (message.type() == SC_PING) continue;
     ruvoScInfoOpenRec rec;
     const char* name = nullptr;
@@ -38,7 +38,7 @@ TEST(RuvoModulesTest, InitIsAnsweredWithTheEnvironmentThenOneInfoOpenPerProcessN
   ASSERT_TRUE(first);
   ASSERT_TRUE(first->init("firstMod"));
   RuvoRawMessageS message;
-  ASSERT_EQ(RuvoRawResultE::ok, first->receive(message, 2000));
+  ASSERT_EQ(RuvoRawResultE::ok, first->receive(message, testwait__patienceMs));
   ruvoScEnvRec env;
   ASSERT_EQ(SC_ENV, message.type());
   ASSERT_TRUE(message.as(env));
@@ -58,7 +58,7 @@ TEST(RuvoModulesTest, InitIsAnsweredWithTheEnvironmentThenOneInfoOpenPerProcessN
   auto second = server.connect();
   ASSERT_TRUE(second);
   ASSERT_TRUE(second->init("secondMod"));
-  ASSERT_EQ(RuvoRawResultE::ok, second->receive(message, 2000));
+  ASSERT_EQ(RuvoRawResultE::ok, second->receive(message, testwait__patienceMs));
   ASSERT_EQ(SC_ENV, message.type()) << "the environment comes before any info-open";
   ASSERT_TRUE(message.as(env));
   EXPECT_NE(first->moduleRef(), env.moduleRef);
@@ -140,7 +140,7 @@ TEST(RuvoModulesTest, AFrameTheProtocolDoesNotAllowClosesOnlyItsConnection) {
     ASSERT_TRUE(bad);
     ASSERT_TRUE(bad->sendBytes(c.bytes.data(), c.bytes.size()));
     RuvoRawMessageS message;
-    EXPECT_EQ(RuvoRawResultE::closed, bad->receive(message, 3000));
+    EXPECT_EQ(RuvoRawResultE::closed, bad->receive(message, testwait__patienceMs));
     EXPECT_NE(std::string::npos, server.syslogText().find(c.logged));
     EXPECT_NE(0u, served->openProcess(c.what[0] == 'g' ? "afterGarbage" : "afterBadFrame"));
   }

@@ -50,7 +50,7 @@ TEST_F(RuvoProcessTest, FirstOpenMakesTheServersOwnProcessAndEveryModuleHearsOfO
   auto c = server.connect();
   ASSERT_TRUE(c->init("modC"));
   RuvoRawMessageS message;
-  ASSERT_EQ(RuvoRawResultE::ok, c->receive(message, 2000));
+  ASSERT_EQ(RuvoRawResultE::ok, c->receive(message, testwait__patienceMs));
   ASSERT_EQ(uint32_t(SC_ENV), message.type());
   std::vector<uint32_t> announced;
   for (int i = 0; i < 2; ++i) {

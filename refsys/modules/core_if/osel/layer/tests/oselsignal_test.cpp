@@ -95,7 +95,7 @@ TEST_F(OselSignal, FilteredReceiveTakesMatchesInQueueOrderAndLeavesTheRest) {
     // The last one carries the highest number of the filter.
     const uint32_t queue[] = {first, other, first, other, first + c.count - 1};
     for (uint32_t n = 0; n < 5; ++n) ASSERT_EQ(testpeers__send(me_, alpha_, queue[n], 8, sequence(n + 1)), 0);
-    void* reply = testpeers__waitSignal(me_, oseltp::replyTo(oseltp::cmdFilter), 5000);
+    void* reply = testpeers__waitSignal(me_, oseltp::replyTo(oseltp::cmdFilter), testwait__patienceMs);
     ASSERT_NE(reply, nullptr);
     EXPECT_STREQ(static_cast<const char*>(reply) + 4, c.expected);
     testpeers__free(me_, reply);
@@ -114,7 +114,7 @@ TEST_F(OselSignal, ReceiveForOneNumberAlsoTakesTheShutdownSignal) {
     if (c.sent != 0) {
       ASSERT_EQ(testpeers__send(me_, alpha_, c.sent), 0);
     }
-    void* reply = testpeers__waitSignal(me_, oseltp::replyTo(oseltp::cmdWait), 5000);
+    void* reply = testpeers__waitSignal(me_, oseltp::replyTo(oseltp::cmdWait), testwait__patienceMs);
     ASSERT_NE(reply, nullptr);
     EXPECT_STREQ(static_cast<const char*>(reply) + 4, c.answer);
     testpeers__free(me_, reply);
@@ -136,7 +136,7 @@ TEST_F(OselSignal, HuntOfAThreadOfTheProgramAnswersFromTheCache) {
   const std::vector<uint8_t> text(argument.begin(), argument.end());
   ASSERT_EQ(testpeers__send(me_, alpha_, oseltp::cmdHunt, static_cast<uint32_t>(text.size() + 5), text), 0);
   decoy.sendOnce(alpha_, oselSigHunt);
-  void* reply = testpeers__waitSignal(me_, oseltp::replyTo(oseltp::cmdHunt), 5000);
+  void* reply = testpeers__waitSignal(me_, oseltp::replyTo(oseltp::cmdHunt), testwait__patienceMs);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(std::string(static_cast<const char*>(reply) + 4), "tid=" + std::to_string(betaTid) + " name=tpBetaProc");
   testpeers__free(me_, reply);
@@ -175,7 +175,7 @@ TEST_F(OselSignal, AttachReportsTheEndOfTheWatchedProcess) {
   EXPECT_NE(answer, "ref=0");
   EXPECT_EQ(testpeers__waitSignal(me_, oseltp::attachEnded, 300), nullptr) << "still open";
   watched.close();
-  void* ended = testpeers__waitSignal(me_, oseltp::attachEnded, 5000);
+  void* ended = testpeers__waitSignal(me_, oseltp::attachEnded, testwait__patienceMs);
   ASSERT_NE(ended, nullptr);
   testpeers__free(me_, ended);
 }
