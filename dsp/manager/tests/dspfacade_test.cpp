@@ -143,7 +143,7 @@ TEST_F(DspFacadeTest, TheShutdownSignalEndsTheWaitWithZerosAndStillStopsTheThrea
     testpeers__send(board_->me(), thread, 0x7F30, 4 + 11, {'c', 'o', 'u', 'n', 't', ' ', '0', ' ', '0', ' ', '1'});
     ASSERT_TRUE(facade_.waitForRamlog("sent to peer successfull (slot 0 dspid 1)"));
     testpeers__send(board_->me(), thread, 0x80000200);
-    void* answer = testpeers__waitSignal(board_->me(), 0x7F31, 5000);
+    void* answer = testpeers__waitSignal(board_->me(), 0x7F31, testwait__patienceMs);
     ASSERT_NE(nullptr, answer);
     EXPECT_EQ(zeros(), std::string(static_cast<const char*>(answer) + 4));
     testpeers__free(board_->me(), answer);

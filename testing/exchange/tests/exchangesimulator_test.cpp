@@ -91,7 +91,7 @@ TEST_F(ExchangeSimulator, ItsSocketProcessesListenOnTheApplicationPortPlusTheOff
     }
     put(payload, 32, socketHandle);
     ASSERT_EQ(testpeers__send(me, handler, request, 48, payload), 0);
-    void* answer = testpeers__waitSignal(me, 0x4B03, 5000);
+    void* answer = testpeers__waitSignal(me, 0x4B03, testwait__patienceMs);
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(static_cast<uint8_t*>(answer)[12], 1);
     testpeers__free(me, answer);
@@ -104,13 +104,13 @@ TEST_F(ExchangeSimulator, ItsSocketProcessesListenOnTheApplicationPortPlusTheOff
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(loopbackPort);
   ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  void* incoming = testpeers__waitSignal(me, 0x4900, 5000);
+  void* incoming = testpeers__waitSignal(me, 0x4900, testwait__patienceMs);
   ASSERT_NE(incoming, nullptr);
   EXPECT_EQ(at<uint64_t>(incoming, 8), socketHandle);
   EXPECT_EQ(at<uint32_t>(incoming, 20), htonl(INADDR_LOOPBACK));
   testpeers__free(me, incoming);
   ASSERT_EQ(write(client, "terminal", 8), 8);
-  void* data = testpeers__waitSignal(me, 0x4905, 5000);
+  void* data = testpeers__waitSignal(me, 0x4905, testwait__patienceMs);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(at<uint64_t>(data, 8), socketHandle);
   EXPECT_EQ(at<uint16_t>(data, 68), 8);
@@ -121,7 +121,7 @@ TEST_F(ExchangeSimulator, ItsSocketProcessesListenOnTheApplicationPortPlusTheOff
   put(consumed, 8, bsd);
   ASSERT_EQ(testpeers__send(me, handler, 0x4B00, 16, consumed), 0);
   close(client);
-  void* closed = testpeers__waitSignal(me, 0x4907, 5000);
+  void* closed = testpeers__waitSignal(me, 0x4907, testwait__patienceMs);
   ASSERT_NE(closed, nullptr);
   testpeers__free(me, closed);
   ruvo__close(me);

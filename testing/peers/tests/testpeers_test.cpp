@@ -5,6 +5,7 @@
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(TestPeers, ScriptedProcessAnswersWhatItsScriptKnows) {
   EXPECT_EQ(testpeers__hunt(me, "smSysProc", 5000), peer.spid());
   ASSERT_EQ(testpeers__send(me, peer.spid(), unknown), 0);
   ASSERT_EQ(testpeers__send(me, peer.spid(), question, 8, {1, 2, 3, 4}), 0);
-  void* reply = testpeers__waitSignal(me, answer, 5000);
+  void* reply = testpeers__waitSignal(me, answer, testwait__patienceMs);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(ruvo__sigsize(me, &reply), 8u);
   EXPECT_EQ(static_cast<uint8_t*>(reply)[7], 4);

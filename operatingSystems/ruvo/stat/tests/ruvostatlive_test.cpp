@@ -89,7 +89,7 @@ class RuvoStatLive : public ::testing::Test {
     ASSERT_NE(me_, nullptr);
     // One ready per process, the hunter's second once its requests are made.
     for (size_t i = 0; i < sceneNames.size() + 1; ++i) {
-      void* ready = testpeers__waitSignal(me_, readySig, 10000);
+      void* ready = testpeers__waitSignal(me_, readySig, testwait__patienceMs);
       ASSERT_NE(ready, nullptr) << "scene not ready";
       testpeers__free(me_, ready);
     }

@@ -95,7 +95,7 @@ TEST_F(FacadeMain, WatchdogFamilyIsAnsweredOtherSignalsAreReported)
     // Operation 3 comes back unchanged to its sender.
     const std::vector<uint8_t> echoed{1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_EQ(0, testpeers__send(me_, procs_[0], 0x1C03, 12, echoed));
-    const std::vector<uint8_t> back = received(0x1C03, 5000);
+    const std::vector<uint8_t> back = received(0x1C03, testwait__patienceMs);
     ASSERT_EQ(12u, back.size());
     EXPECT_EQ(echoed, payloadOf(back));
 

@@ -183,7 +183,7 @@ protected:
     std::vector<uint8_t> startUp(uint32_t proc, uint32_t type)
     {
         EXPECT_EQ(0, testpeers__send(me_, proc, sigStartUp, 12, payloadOf(withWord(0, 12, 8, htonl(type)))));
-        return received(sigStartUpConfirm, 5000);
+        return received(sigStartUpConfirm, testwait__patienceMs);
     }
 
     void startAll()
