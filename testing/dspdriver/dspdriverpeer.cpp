@@ -1,4 +1,5 @@
 #include "dspdriverpeer.h"
+#include "testwait.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -327,7 +328,7 @@ void DspDriverPeerC::setWavePlayerAnswer(int delayMs) {
 }
 
 void DspDriverPeerC::sendToManager(RuvoLibEndpoint* me, const DspPeerBytes& bytes) {
-  if (manager_ == 0) manager_ = testpeers__hunt(me, "crDspManProc", 5000);
+  if (manager_ == 0) manager_ = testpeers__hunt(me, "crDspManProc", testwait__patienceMs);
   if (manager_ == 0 || bytes.size() < 4) return;
   testpeers__send(me, manager_, dsppeer__get<uint32_t>(bytes, 0), static_cast<uint32_t>(bytes.size()),
                   {bytes.begin() + 4, bytes.end()});

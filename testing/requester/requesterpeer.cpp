@@ -1,4 +1,5 @@
 #include "requesterpeer.h"
+#include "testwait.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -86,7 +87,7 @@ bool RequesterPeerC::waitFor(uint32_t sigNo, size_t count, int limitMs) const {
 
 void RequesterPeerC::run() {
   RuvoLibEndpoint* me = testpeers__open(name_.c_str());
-  const uint32_t switching = me != nullptr ? testpeers__hunt(me, "crSwiContProc", 5000) : 0;
+  const uint32_t switching = me != nullptr ? testpeers__hunt(me, "crSwiContProc", testwait__patienceMs) : 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     state_ = switching != 0 ? 1 : -1;

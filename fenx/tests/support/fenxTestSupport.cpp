@@ -191,7 +191,7 @@ void FenxTest::startAll(const FenxOptionsS& options)
     ASSERT_TRUE(program_.start(socket)) << program_.out();
     me_ = testpeers__open("ctl");
     ASSERT_NE(me_, nullptr);
-    fenx_ = testpeers__hunt(me_, "fenxContProc", 5000);
+    fenx_ = testpeers__hunt(me_, "fenxContProc", testwait__patienceMs);
     ASSERT_NE(fenx_, 0u) << program_.out();
     if (options.daemon && options.answerLogin) {
         ASSERT_TRUE(waitConnected()) << program_.out();

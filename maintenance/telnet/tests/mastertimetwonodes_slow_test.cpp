@@ -13,6 +13,7 @@
 #include "oselalarm.h"
 #include "oselstarttime.h"
 #include "testpeerschild.h"
+#include "testwait.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -109,7 +110,7 @@ class TelnetTwoNodes : public TelnetTest {
     if (holdMaster_ >= 0) close(holdMaster_);
     if (fromMaster_ >= 0) close(fromMaster_);
     if (master_ > 0) {
-      const int status = testpeers__waitChild(master_, 5000);
+      const int status = testpeers__waitChild(master_, testwait__patienceMs);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
   }

@@ -4,6 +4,7 @@
 #include "support/telnetTestSupport.h"
 
 #include "OsLibDeviceSynchFacadeC.h"
+#include "testwait.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>
@@ -146,7 +147,7 @@ TEST_F(TelnetSession, OnlyTheOwnSessionsStopReachesTheListener) {
   std::thread peer([&request, &handled] {
     RuvoLibEndpoint* foreign = testpeers__open("foreignPeer");
     if (foreign == nullptr) return;
-    const uint32_t me = testpeers__hunt(foreign, "oselTester", 2000);
+    const uint32_t me = testpeers__hunt(foreign, "oselTester", testwait__patienceMs);
     testpeers__send(foreign, me, 0x5A02, 32, OselBytes(request.begin() + 4, request.end()));
     while (!handled) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ruvo__close(foreign);

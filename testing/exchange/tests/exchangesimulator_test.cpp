@@ -7,6 +7,7 @@
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ class ExchangeSimulator : public OselRootTest {
   void TearDown() override {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
-      EXPECT_EQ(testpeers__waitChild(pid_, 5000), 0);  // a clean end on SIGTERM
+      EXPECT_EQ(testpeers__waitChild(pid_, testwait__patienceMs), 0);  // a clean end on SIGTERM
     }
     OselRootTest::TearDown();
   }
@@ -75,7 +76,7 @@ TEST_F(ExchangeSimulator, ItsSocketProcessesListenOnTheApplicationPortPlusTheOff
 
   RuvoLibEndpoint* me = testpeers__open("sktOwner");
   ASSERT_NE(me, nullptr);
-  const uint32_t handler = testpeers__hunt(me, "isSktEventHandlerProc", 5000);
+  const uint32_t handler = testpeers__hunt(me, "isSktEventHandlerProc", testwait__patienceMs);
   ASSERT_NE(handler, 0u);
   // Subscribe and listen as a stream server socket of application port 1077.
   for (uint32_t request : {0x4B01u, 0x4B02u}) {
@@ -131,7 +132,7 @@ TEST_F(ExchangeSimulator, AnOffsetThatIsNoNumberEndsItAtOnce) {
   for (const char* offset : {"", "12x", "70000"}) {
     SCOPED_TRACE(offset);
     run(offset);
-    EXPECT_EQ(testpeers__waitChild(pid_, 5000), 1 << 8);  // exit status 1
+    EXPECT_EQ(testpeers__waitChild(pid_, testwait__patienceMs), 1 << 8);  // exit status 1
     pid_ = -1;
     EXPECT_NE(oseltest__readFile(out()).find("EXSIM_SKT_PORT_OFFSET is no port offset"), std::string::npos);
   }

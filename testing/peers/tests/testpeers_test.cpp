@@ -28,7 +28,7 @@ TEST(TestPeers, ScriptedProcessAnswersWhatItsScriptKnows) {
   ASSERT_TRUE(peer.start());
   RuvoLibEndpoint* me = testpeers__open("tester");
   ASSERT_NE(me, nullptr);
-  EXPECT_EQ(testpeers__hunt(me, "smSysProc", 5000), peer.spid());
+  EXPECT_EQ(testpeers__hunt(me, "smSysProc", testwait__patienceMs), peer.spid());
   ASSERT_EQ(testpeers__send(me, peer.spid(), unknown), 0);
   ASSERT_EQ(testpeers__send(me, peer.spid(), question, 8, {1, 2, 3, 4}), 0);
   void* reply = testpeers__waitSignal(me, answer, testwait__patienceMs);

@@ -30,7 +30,7 @@ bool DspFacadeProgramC::start(RuvoLibEndpoint* me)
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "dspfacadetestprogram").string();
     pid_ = testpeers__runProgram(path, testpeers__rootedEnvironment(root_), root_ + "/out");
     if (pid_ <= 0) return false;
-    thread_ = testpeers__hunt(me_, "dspFacadeProc", 15000);
+    thread_ = testpeers__hunt(me_, "dspFacadeProc", testwait__patienceMs);
     return thread_ != 0;
 }
 

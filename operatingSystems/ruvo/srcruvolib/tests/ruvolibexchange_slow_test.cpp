@@ -6,6 +6,7 @@
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST(RuvolibExchange, TwoProgramsExchange100000SignalsNoneLostDuplicatedOrReorde
   ASSERT_NE(done, nullptr);
   EXPECT_EQ(sequenceOf(done), 0u) << "faults seen by the consumer";
   testpeers__free(me, done);
-  const int status = testpeers__waitChild(consumer, 10000);
+  const int status = testpeers__waitChild(consumer, testwait__patienceMs);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(ruvo__close(me), 0);
 }

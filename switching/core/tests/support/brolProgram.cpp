@@ -137,13 +137,13 @@ void BrolProgramTest::SetUp()
       << program_.out();
   me_ = testpeers__open("ctl");
   ASSERT_NE(me_, nullptr);
-  swi_ = testpeers__hunt(me_, "crSwiContProc", 5000);
-  aux_ = testpeers__hunt(me_, "crAllMainProc", 5000);
-  dsp_ = testpeers__hunt(me_, "crDspManProc", 5000);
+  swi_ = testpeers__hunt(me_, "crSwiContProc", testwait__patienceMs);
+  aux_ = testpeers__hunt(me_, "crAllMainProc", testwait__patienceMs);
+  dsp_ = testpeers__hunt(me_, "crDspManProc", testwait__patienceMs);
   ASSERT_NE(swi_, 0u);
   ASSERT_NE(aux_, 0u);
   ASSERT_NE(dsp_, 0u);
-  settings_ = withDspManager() ? testpeers__hunt(me_, "brolTestCtlProc", 5000) : dsp_;
+  settings_ = withDspManager() ? testpeers__hunt(me_, "brolTestCtlProc", testwait__patienceMs) : dsp_;
   ASSERT_NE(settings_, 0u);
 }
 

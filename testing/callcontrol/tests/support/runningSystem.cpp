@@ -32,7 +32,7 @@ void RunningSystemTest::TearDown()
   for (pid_t pid : {brol_, exchange_})
     if (pid > 0) {
       kill(pid, SIGTERM);
-      testpeers__waitChild(pid, 20000);
+      testpeers__waitChild(pid, testwait__patienceMs);
     }
   ralo_.kill();
   OselRootTest::TearDown();

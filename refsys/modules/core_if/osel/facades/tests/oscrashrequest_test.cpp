@@ -6,6 +6,7 @@
 
 #include "OsLibDeviceSynchFacadeC.h"
 #include "testpeerschild.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(OsCrashRequest, StatusToolWritesTheTablesAndTheCallManagerGetsSIGUSR2) {
   const pid_t callManager = startDummy(callManager_);
   usleep(100000);  // the dummies take their names
   const pid_t requester = start([]() -> int { OsLibDeviceSynchFacadeC::crashSysInOtherProcess(0, true); });
-  EXPECT_EQ(testpeers__waitChild(callManager, 5000), signalledStatus << 8);
+  EXPECT_EQ(testpeers__waitChild(callManager, testwait__patienceMs), signalledStatus << 8);
   EXPECT_EQ(oseltest__readFile(rooted("/home/orbalin/crash/linxstat.log")), "kernel tables -f -q -H -s -T -l 60\n");
   // The requester waits for the call manager to end the system.
   EXPECT_EQ(testpeers__waitChild(requester, 500), -1);
@@ -86,7 +87,7 @@ TEST_F(OsCrashRequest, StatusToolWritesTheTablesAndTheCallManagerGetsSIGUSR2) {
 
 TEST_F(OsCrashRequest, WithoutCrashingOthersTheProgramAbortsAndRunsNothing) {
   const pid_t requester = start([]() -> int { OsLibDeviceSynchFacadeC::crashSysInOtherProcess(0, false); });
-  const int status = testpeers__waitChild(requester, 5000);
+  const int status = testpeers__waitChild(requester, testwait__patienceMs);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
   EXPECT_FALSE(oseltest__exists(rooted("/home/orbalin/crash/linxstat.log")));
@@ -98,7 +99,7 @@ TEST_F(OsCrashRequest, SystemRestartWithoutBackupStopsThroughSIGTERM) {
     pause();
     return 0;
   });
-  const int status = testpeers__waitChild(program, 5000);
+  const int status = testpeers__waitChild(program, testwait__patienceMs);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }

@@ -12,6 +12,7 @@
 #include "oseldrzsoc.h"
 #include "osTrcCopyLogFiles.h"
 #include "testpeerschild.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ class OsStartFiles : public OselRootTest {
       fsEfsCreateVitalDirectoriesAndFiles();
       return 0;
     });
-    EXPECT_EQ(testpeers__waitChild(pid, 5000), 0);
+    EXPECT_EQ(testpeers__waitChild(pid, testwait__patienceMs), 0);
     return pid;
   }
 
@@ -71,7 +72,7 @@ TEST_F(OsStartFiles, ErrorOutputLinesAreCutAt255CharactersRamlogLinesAreWhole) {
     OsLibDeviceSynchFacadeC::ramlogWrite(std::string(700, 'r').c_str());
     return 0;
   });
-  ASSERT_EQ(testpeers__waitChild(pid, 5000), 0);
+  ASSERT_EQ(testpeers__waitChild(pid, testwait__patienceMs), 0);
   const std::string log = oseltest__readFile(rooted("/syslog"));
   EXPECT_NE(log.find("[brol] " + std::string(255, 'e') + "\n"), std::string::npos) << log;
   EXPECT_NE(log.find("[brol] " + std::string(700, 'r') + "\n"), std::string::npos) << log;

@@ -8,6 +8,7 @@
 #include "oselramlog.h"
 #include "oselwrap.h"
 #include "testpeerschild.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ class OselBoardModel : public ::testing::Test {
       const bool second = oseldrzsoc__checkIf9130();
       return first == second ? static_cast<int>(oseldrzsoc__modelType()) * 2 + (first ? 1 : 0) : 99;
     });
-    return testpeers__waitChild(child, 10000);
+    return testpeers__waitChild(child, testwait__patienceMs);
   }
 
   std::string ramlog() const { return readAll(root_ + "/ramlog"); }

@@ -9,6 +9,7 @@
 #include "oselthreadprio.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ class OselThread : public ::testing::Test {
     ASSERT_NE(me_, nullptr);
   }
 
-  uint32_t spidOf(const char* name) { return testpeers__hunt(me_, name, 5000); }
+  uint32_t spidOf(const char* name) { return testpeers__hunt(me_, name, testwait__patienceMs); }
 
   void stopProgram() {
     program_->signal(SIGTERM);
@@ -223,7 +224,7 @@ TEST_F(OselThread, LongOutsideNameIsShortenedForItsPhantom) {
   std::string answer;
   std::thread sender([&] {
     outsider = testpeers__open(longName.c_str());
-    answer = oseltest__command(outsider, testpeers__hunt(outsider, "tpAlphaProc", 5000), oseltp::cmdEcho);
+    answer = oseltest__command(outsider, testpeers__hunt(outsider, "tpAlphaProc", testwait__patienceMs), oseltp::cmdEcho);
     const std::string expected = "p_" + std::string(114, 'x') + "_0x";
     EXPECT_NE(answer.find(" name=" + expected), std::string::npos) << answer;
     ruvo__close(outsider);

@@ -5,6 +5,7 @@
 
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,10 @@ TEST_F(OselMain, StartsInOrderHoldsTheThreadsUntilTheHookHasRun) {
     const OselTaskS task = oseltest__task(program.pid(), name);
     ASSERT_NE(task.tid, -1) << name;
     tids.push_back(task.tid);
-    EXPECT_NE(testpeers__hunt(me, name, 2000), 0u) << name;
+    EXPECT_NE(testpeers__hunt(me, name, testwait__patienceMs), 0u) << name;
   }
   EXPECT_TRUE(createdInOrder(tids)) << ::testing::PrintToString(tids);
-  EXPECT_NE(testpeers__hunt(me, "oseltest", 2000), 0u) << "the main thread's process";
+  EXPECT_NE(testpeers__hunt(me, "oseltest", testwait__patienceMs), 0u) << "the main thread's process";
   program.signal(SIGTERM);
   EXPECT_TRUE(exitedWithZero(program.wait(stopLimitMs)));
 }
@@ -166,7 +167,7 @@ TEST_F(OselMain, StartsWithStandardOutputClosed) {
   EXPECT_STREQ(target, "/dev/null");
   RuvoLibEndpoint* me = testpeers__open("ctl");
   ASSERT_NE(me, nullptr);
-  EXPECT_NE(oseltest__command(me, testpeers__hunt(me, "tpAlphaProc", 5000), oseltp::cmdEcho), "");
+  EXPECT_NE(oseltest__command(me, testpeers__hunt(me, "tpAlphaProc", testwait__patienceMs), oseltp::cmdEcho), "");
   program.signal(SIGTERM);
   EXPECT_TRUE(exitedWithZero(program.wait(stopLimitMs))) << program.err();
   EXPECT_NE(program.err().find("E| [OSEL] oseltest program completed"), std::string::npos);

@@ -168,7 +168,7 @@ protected:
         me_ = testpeers__open("ctl");
         ASSERT_NE(me_, nullptr);
         for (const char* name : {"fpAlphaProc", "fpBetaProc"}) {
-            const uint32_t spid = testpeers__hunt(me_, name, 5000);
+            const uint32_t spid = testpeers__hunt(me_, name, testwait__patienceMs);
             ASSERT_NE(spid, 0u) << name;
             procs_.push_back(spid);
         }

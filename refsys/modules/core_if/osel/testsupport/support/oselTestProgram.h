@@ -57,7 +57,7 @@ class OselRunningProgramTest : public ::testing::Test {
     ASSERT_TRUE(program_.start()) << program_.err();
     me_ = testpeers__open("ctl");
     ASSERT_NE(me_, nullptr);
-    alpha_ = testpeers__hunt(me_, "tpAlphaProc", 5000);
+    alpha_ = testpeers__hunt(me_, "tpAlphaProc", testwait__patienceMs);
     ASSERT_NE(alpha_, 0u);
   }
 
