@@ -81,7 +81,7 @@ TEST_F(TelnetBridgeClients, AClientThatStopsReadingIsDroppedPastTheLimitAndTheOt
     offered += block.size();
   EXPECT_TRUE(pumpUntil([] { return TestMonitorC::live == 1; }));
   // The stalled client was cut off after a bounded amount of output.
-  const std::string got = readUntil(stalled, "", 10000);
+  const std::string got = readUntil(stalled, "");
   EXPECT_LT(got.size(), offered);
   close(stalled);
 

@@ -74,7 +74,7 @@ TEST_F(TelnetLines, ControlCThenEnterInOneChunkEndsWithoutTheLine) {
   readUntil(client, "MAIN MENU\r\n");
   TestMonitorC::lines.clear();
   tlntest__write(client, "s\x03\r");
-  EXPECT_EQ(readUntil(client, "", 2000), "sGoodbye - Main\n\r\r\n\r\n");
+  EXPECT_EQ(readUntil(client, ""), "sGoodbye - Main\n\r\r\n\r\n");
   EXPECT_TRUE(TestMonitorC::lines.empty());
   EXPECT_EQ(TestMonitorC::current, nullptr);
   close(client);

@@ -58,7 +58,7 @@ TEST_F(TelnetLogin, NegotiationDialogueAndTheRequestAtItsOffsets) {
   tlntest__write(client, "b\r");
   EXPECT_EQ(readUntil(client, "MAIN MENU\r\n"), "b\r\n" + clearScreen + "MAIN MENU\r\n");
   tlntest__write(client, "x\r");
-  EXPECT_EQ(readUntil(client, "", 3000), "x\r\nGoodbye - Main\n\r\r\n");
+  EXPECT_EQ(readUntil(client, ""), "x\r\nGoodbye - Main\n\r\r\n");
 
   // The logout when the session is gone.
   ASSERT_TRUE(acm_.waitFor(0xAA02, 1));
@@ -101,18 +101,22 @@ TEST_F(TelnetLogin, RefusedLoginsAreToldAndClosedAfterThreeSeconds) {
     readUntil(client, "Password: ");
     // Every row but the last gets the right password, which the peer takes
     // only when it checks; the 65-character user is refused for its password.
+    const auto passwordAt = std::chrono::steady_clock::now();
     tlntest__write(client, row.answer == AcmPeerC::AnswerE::Checked ? "wrong\r" : "secret\r");
-    const std::string told = readUntil(client, refusal, 8000);
+    const std::string told = readUntil(client, refusal);
     const auto refusedAt = std::chrono::steady_clock::now();
     EXPECT_NE(told.find(refusal), std::string::npos) << told;
+    // A silent access control is given up after 4 s.
+    const auto refusing = std::chrono::duration_cast<std::chrono::milliseconds>(refusedAt - passwordAt).count();
+    EXPECT_LE(refusing, 8000) << "refused " << refusing << " ms after the password";
     // A second password after the refusal goes nowhere.
     tlntest__write(client, "secret\r");
-    const std::string rest = readUntil(client, "", 5000);
+    const std::string rest = readUntil(client, "");
     const auto closedAt = std::chrono::steady_clock::now();
     EXPECT_EQ(rest, "");
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(closedAt - refusedAt).count();
     EXPECT_GE(waited, 2500);
-    EXPECT_LT(waited, 4900);  // closed before the read's own limit
+    EXPECT_LE(waited, 6000) << "closed " << waited - 3000 << " ms after its 3 s";
     ++requests;
     ASSERT_EQ(acm_.received(0xAA31).size(), requests);
     EXPECT_EQ(AcmPeerC::user(acm_.received(0xAA31).back()), row.expectedUser);
@@ -230,7 +234,7 @@ TEST_F(TelnetSecrets, NoPasswordByteIsLoggedOrReported) {
     const int client = loggedInClient(password);
     readUntil(client, std::string(password) == "secret" ? "MAIN MENU\r\n" : "Sorry, incorrect login\r\n");
     tlntest__write(client, tlntest__bytes({3}));
-    readUntil(client, "", 4000);
+    readUntil(client, "");
     EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }));
     close(client);
   }

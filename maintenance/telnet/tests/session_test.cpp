@@ -54,7 +54,7 @@ TEST_F(TelnetSession, ASecondClientIsServedOnlyAfterTheFirstEnds) {
   EXPECT_EQ(bridge_.received(0x4B01).size(), 2u);
   EXPECT_EQ(bridge_.received(0x4B02).size(), 1u);
   tlntest__write(first, tlntest__bytes({3}));
-  EXPECT_EQ(readUntil(first, "", 2000), "Goodbye - Main\n\r\r\n");
+  EXPECT_EQ(readUntil(first, ""), "Goodbye - Main\n\r\r\n");
   EXPECT_TRUE(pumpUntil([&] { return bridge_.tcpPort(1077, 0) != 0; }));
   EXPECT_EQ(bridge_.received(0x4B01).size(), 2u);
   EXPECT_EQ(bridge_.received(0x4B02).size(), 2u);
@@ -168,7 +168,7 @@ TEST_F(TelnetSession, OnlyTheOwnSessionsStopReachesTheListener) {
   EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }));
   pumpUntil([] { return false; }, 300);
   EXPECT_EQ(seen(0x5A02), 3u);
-  EXPECT_EQ(readUntil(client, "", 1000), "Goodbye - Main\n\r\r\n");
+  EXPECT_EQ(readUntil(client, ""), "Goodbye - Main\n\r\r\n");
   close(client);
 }
 

@@ -59,8 +59,8 @@ class TelnetTest : public OselLayerProcessTest {
 
   // Passes arriving signals to the listener until done() or the limit.
   bool pumpUntil(const std::function<bool()>& done, int limitMs = testwait__patienceMs);
-  // Pumps while reading the client until its bytes contain what (or, with
-  // an empty what, for the whole limit); all bytes read so far.
+  // Pumps while reading the client until its bytes contain what or the
+  // connection ends (with an empty what, only its end); all bytes read so far.
   std::string readUntil(int fd, const std::string& what, int limitMs = testwait__patienceMs);
   // Pumps while reading count bytes of the client, within the limit.
   std::string readCount(int fd, size_t count, int limitMs = testwait__patienceMs);
