@@ -149,8 +149,7 @@ bool FenxProgramC::start(const std::string& daemonSocket)
     if (!daemonSocket.empty()) environment.push_back("OSEL_DWUPCOM_SOCKET=" + daemonSocket);
     pid_ = testpeers__runProgram(binary, environment, dir_ + "/out");
     return pid_ > 0 &&
-           fenxtest__eventually([this] { return out().find("[OSEL] fenx start threads now") != std::string::npos; },
-                                15000);
+           fenxtest__eventually([this] { return out().find("[OSEL] fenx start threads now") != std::string::npos; });
 }
 
 std::string FenxProgramC::out() const
