@@ -70,7 +70,7 @@ protected:
     // The 20360 reports since from, with their numbers.
     std::vector<ReportS> rhythmReports(size_t from, size_t atLeast)
     {
-        oseltest__eventually([&] { return reportsSince(from).size() >= atLeast; }, 2000);
+        oseltest__eventually([&] { return reportsSince(from).size() >= atLeast; });
         std::vector<ReportS> out;
         for (const auto& report : reportsSince(from)) {
             EXPECT_EQ(report.severity, 'E');

@@ -255,8 +255,8 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnectionAsItsPlaceT
     }
     EXPECT_TRUE(waitForText(c.direction, from));
     // The start is tried; this board's DSP makes no modems.
-    const bool started =
-        broltest__eventually([&] { return aceRecords(modemStartRecord).size() > starts; }, 2500);
+    const bool started = broltest__eventually([&] { return aceRecords(modemStartRecord).size() > starts; },
+                                              c.started ? brolTestPatienceMs : 2500);
     EXPECT_EQ(started, c.started);
     if (started) {
       EXPECT_GE(broltest__msBetween(connected, aceRecords(modemStartRecord).back().at), 1500);

@@ -61,7 +61,7 @@ class ExchangeSimulator : public OselRootTest {
 
   std::string out() const { return root_ + "/out"; }
   bool said(const std::string& line) const {
-    return oseltest__eventually([&] { return oseltest__readFile(out()).find(line) != std::string::npos; }, 10000);
+    return oseltest__eventually([&] { return oseltest__readFile(out()).find(line) != std::string::npos; });
   }
 
   TestPeerServerC server_;

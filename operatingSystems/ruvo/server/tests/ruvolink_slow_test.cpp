@@ -58,7 +58,7 @@ struct Node {
     RuvoRawMessageS answer;
     ruvoScGetNameRec rec{};
     const char* name = nullptr;
-    if (app->waitFor(SC_GET_NAME, answer, 2000) != RuvoRawResultE::ok ||
+    if (app->waitFor(SC_GET_NAME, answer, testwait__patienceMs) != RuvoRawResultE::ok ||
         !ruvoProtocol__readScGetName(answer.bytes.data(), answer.bytes.size(), rec, name) || !name) {
       return "";
     }

@@ -243,7 +243,7 @@ TEST_F(RuvoLinkPeerTest, ASignalOfThePeerToTheServersOwnProcessIsARequestOfTheSt
   std::memcpy(&request[0], &overview, sizeof overview);
   ASSERT_TRUE(peer->send(udata(wireSignal(ruvoProtocol__sigStatusRequest, request), 7, own)));
   RuvoRawMessageS job;
-  EXPECT_EQ(RuvoRawResultE::ok, app->waitFor(SC_DO_JOB, job, 3000));
+  EXPECT_EQ(RuvoRawResultE::ok, app->waitFor(SC_DO_JOB, job, testwait__patienceMs));
   EXPECT_TRUE(server.alive());
 }
 

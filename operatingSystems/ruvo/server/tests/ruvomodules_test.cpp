@@ -85,7 +85,7 @@ TEST(RuvoModulesTest, ANameLongerThanTheMessageIsReadOnlyWithinTheMessage) {
   std::memcpy(init.data() + 86, &claimed, sizeof claimed);
   ASSERT_TRUE(client->sendMessage(init));
   RuvoRawMessageS message;
-  ASSERT_EQ(RuvoRawResultE::ok, client->waitFor(SC_ENV, message, 2000));
+  ASSERT_EQ(RuvoRawResultE::ok, client->waitFor(SC_ENV, message, testwait__patienceMs));
   EXPECT_TRUE(server.alive());
 }
 

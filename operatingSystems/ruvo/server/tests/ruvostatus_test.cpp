@@ -236,7 +236,7 @@ TEST_F(RuvoStatusTest, RequestsItCannotReadAreIgnoredAndTheServerAnswersTheNextO
   RuvoRawMessageS unexpected;
   ASSERT_TRUE(client->receiveRequest(asker, 300));
   RuvoRawMessageS answer;
-  EXPECT_EQ(RuvoRawResultE::ok, client->waitFor(SC_RECEIVE_TMO, answer, 2000));
+  EXPECT_EQ(RuvoRawResultE::ok, client->waitFor(SC_RECEIVE_TMO, answer, testwait__patienceMs));
   ASSERT_TRUE(server.alive());
 
   ask(request(1, 8));
@@ -257,7 +257,7 @@ TEST_F(RuvoStatusTest, MemoryOverviewSendsEachModuleItsJobAndNoChunks) {
   }
   ASSERT_TRUE(client->receiveRequest(asker, 300));
   RuvoRawMessageS answer;
-  EXPECT_EQ(RuvoRawResultE::ok, client->waitFor(SC_RECEIVE_TMO, answer, 2000));
+  EXPECT_EQ(RuvoRawResultE::ok, client->waitFor(SC_RECEIVE_TMO, answer, testwait__patienceMs));
 }
 
 }  // namespace

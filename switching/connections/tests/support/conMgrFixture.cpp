@@ -43,7 +43,7 @@ uint32_t sigNoOf(const OselBytes& bytes) { return oseltest__field<uint32_t>(byte
 
 bool eventually(const std::function<bool()>& check)
 {
-  return testwait__until(check, 5000);
+  return testwait__until(check, testwait__patienceMs);
 }
 
 std::string dumpOf(const CrConMgrStateMachineC& manager, bool detailed)

@@ -118,7 +118,7 @@ std::vector<std::string> BrolCallsTest::dumpConnection(uint32_t id)
   send(swi_, request);
   barrier();
   // The dump goes out before the barrier's answer.
-  broltest__eventually([&] { return exchange_->received("crMonSwitchProc", dumpSig).size() > before; }, 1000);
+  broltest__eventually([&] { return exchange_->received("crMonSwitchProc", dumpSig).size() > before; });
   std::vector<std::string> lines;
   const std::vector<ExsimBytes> got = exchange_->received("crMonSwitchProc", dumpSig);
   for (size_t i = before; i < got.size(); ++i) lines.emplace_back(reinterpret_cast<const char*>(got[i].data()) + 28);

@@ -29,7 +29,7 @@ RuvoTestLinkResultS ruvoTest__createLink(RuvoRawClientC& client, uint32_t spid, 
   RuvoRawMessageS answer;
   ruvoScStringListRec list{};
   const char* names = nullptr;
-  if (client.waitFor(SC_CREATECONNECTION, answer, 2000) != RuvoRawResultE::ok ||
+  if (client.waitFor(SC_CREATECONNECTION, answer, testwait__patienceMs) != RuvoRawResultE::ok ||
       !ruvoProtocol__readScStringList(answer.bytes.data(), answer.bytes.size(), list, names)) {
     return result;
   }
@@ -48,7 +48,7 @@ bool ruvoTest__linkNames(RuvoRawClientC& client, uint32_t spid, std::vector<std:
   RuvoRawMessageS answer;
   ruvoScStringListRec rec{};
   const char* list = nullptr;
-  if (client.waitFor(SC_DB_LIST, answer, 2000) != RuvoRawResultE::ok ||
+  if (client.waitFor(SC_DB_LIST, answer, testwait__patienceMs) != RuvoRawResultE::ok ||
       !ruvoProtocol__readScStringList(answer.bytes.data(), answer.bytes.size(), rec, list)) {
     return false;
   }

@@ -90,7 +90,7 @@ std::string oseltest__command(RuvoLibEndpoint* me, uint32_t to, uint32_t command
 int oseltest__occurrences(const std::string& haystack, const std::string& text);
 
 // Polls until check is true or the limit passed; answers check's last value.
-inline bool oseltest__eventually(const std::function<bool()>& check, int limitMs = 5000)
+inline bool oseltest__eventually(const std::function<bool()>& check, int limitMs = testwait__patienceMs)
 {
   return testwait__until(check, limitMs);
 }
