@@ -49,7 +49,7 @@ T at(const std::vector<uint8_t>& bytes, size_t offset)
     return value;
 }
 
-inline bool eventually(const std::function<bool()>& check, int limitMs = 5000)
+inline bool eventually(const std::function<bool()>& check, int limitMs = testwait__patienceMs)
 {
     return testwait__until(check, limitMs);
 }
@@ -202,7 +202,7 @@ protected:
         return bytes;
     }
 
-    std::string command(uint32_t proc, uint32_t cmd, const std::string& argument, uint32_t limitMs = 15000)
+    std::string command(uint32_t proc, uint32_t cmd, const std::string& argument, uint32_t limitMs = testwait__patienceMs)
     {
         std::vector<uint8_t> payload(argument.begin(), argument.end());
         payload.push_back(0);
