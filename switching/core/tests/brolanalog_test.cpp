@@ -573,7 +573,7 @@ void jobsTowardALineInACall(RequesterPeerC& requester, bool satellite)
     requester.send(c.request);
     ASSERT_TRUE(requester.waitFor(brolCalls::failureSig, failures + 1)) << "refused";
     EXPECT_EQ(requester.received(brolCalls::failureSig).back().net32(brolCalls::requestAt), c.requestCode);
-    ASSERT_EQ(requester.waitFor(c.report, 1, satellite ? 5000 : 300), satellite);
+    ASSERT_EQ(requester.waitFor(c.report, 1, satellite ? brolTestPatienceMs : 300), satellite);
     if (!satellite) continue;
     const RequesterSignalS report = requester.received(c.report).back();
     EXPECT_EQ(report.bytes.size(), 24u);

@@ -582,7 +582,7 @@ TEST_F(BrolMfEndpointServices, AnMfToneAndReceiverUseOwnSlotsOutOfACallAndGiveTh
     EXPECT_EQ(port(0) != "", step.hearsOwn) << port(0);
     EXPECT_EQ(port(1) != "", step.sendsOwn) << port(1);
     const std::string own = step.hearsOwn ? port(0) : port(1);
-    EXPECT_EQ(dsps_->waitFor([&] { return !setUpsSince(from).empty(); }, step.setUp ? 5000 : 200), step.setUp);
+    EXPECT_EQ(dsps_->waitFor([&] { return !setUpsSince(from).empty(); }, step.setUp ? brolTestPatienceMs : 200), step.setUp);
     if (step.setUp) {
       EXPECT_EQ(setUpsSince(from), std::vector<std::string>{own}) << "on the port's own slot";
     }

@@ -465,7 +465,7 @@ TEST_F(BrolIpPhones, ARouteElsewhereLetsGoOfTheOldRtpEndpoint)
     broltest__eventually([&] {
       notes = containing(monitorLines(noteSig, notesFrom), "RTP ACE PTR");
       return !notes.empty();
-    }, c.note != nullptr ? 5000 : 300);
+    }, c.note != nullptr ? brolTestPatienceMs : 300);
     EXPECT_EQ(notes, c.note != nullptr ? std::vector<std::string>{c.note} : std::vector<std::string>{});
     send(swi_, command({deleteSig, id, 0, 0, 0, 0, 0, 0}));
     barrier();

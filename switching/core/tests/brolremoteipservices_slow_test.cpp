@@ -163,7 +163,7 @@ TEST_F(BrolRemoteIpServices, APhonesServicesGoToTheNodeOfItsMediaButWhatThePhone
     send(swi_, dtmfJob(c.port));
     barrier();
     EXPECT_EQ(count("startTone tone=5") - tones, c.tonesHere);
-    const ExsimBytes done = receive(dtmfDoneSig, c.doneHere ? 3000 : 500);
+    const ExsimBytes done = receive(dtmfDoneSig, c.doneHere ? brolTestPatienceMs : 500);
     if (c.doneHere) {
       ASSERT_EQ(done.size(), 32u);
       EXPECT_EQ(broltest__net16(done, 8), c.port);
