@@ -300,8 +300,8 @@ TEST_F(ConMgrTest, PartsOnAnotherNodeAreCommandsToItsSwitchingProcess)
   ASSERT_EQ(commandsFrom(fladixFrom, 1).size(), 1u);
   const size_t before = fladixFrom + 1;
   ASSERT_TRUE(fladix.hold(result, 0x800, &a));
-  const std::vector<OselBytes> got = commandsFrom(before, 2);
-  ASSERT_EQ(got.size(), 1u);
+  const std::vector<OselBytes> got = commandsFrom(before, 2, 2000);
+  ASSERT_EQ(got.size(), 1u) << "no tone command after the delete";
   EXPECT_EQ(sigNoOf(got[0]), deleteSig);
 }
 

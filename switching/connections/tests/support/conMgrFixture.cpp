@@ -114,9 +114,9 @@ std::vector<ReportS> ConMgrTest::reportsFrom(size_t from, size_t count) const
   return from < all.size() ? std::vector<ReportS>(all.begin() + from, all.end()) : std::vector<ReportS>{};
 }
 
-std::vector<OselBytes> ConMgrTest::commandsFrom(size_t from, size_t count) const
+std::vector<OselBytes> ConMgrTest::commandsFrom(size_t from, size_t count, int limitMs) const
 {
-  node0_->waitFor(from + count);
+  node0_->waitFor(from + count, limitMs);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::vector<OselBytes> all = node0_->received();
   return from < all.size() ? std::vector<OselBytes>(all.begin() + from, all.end()) : std::vector<OselBytes>{};

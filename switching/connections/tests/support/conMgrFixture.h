@@ -84,8 +84,9 @@ class ConMgrTest : public OselLayerProcessTest {
   std::vector<conMgrTest::ReportS> reports() const;
   // The reports after the first from, once count came and a short quiet.
   std::vector<conMgrTest::ReportS> reportsFrom(size_t from, size_t count) const;
-  // The commands node 0 got, once count came and a short quiet.
-  std::vector<OselBytes> commandsFrom(size_t from, size_t count) const;
+  // The commands node 0 got, once count came (or limitMs passed) and a short
+  // quiet.
+  std::vector<OselBytes> commandsFrom(size_t from, size_t count, int limitMs = testwait__patienceMs) const;
   std::vector<std::string> texts() const;
   // The switching notes.
   std::vector<std::string> notes() const;
