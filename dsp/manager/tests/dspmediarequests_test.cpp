@@ -82,7 +82,7 @@ protected:
         memcpy(sig.data() + 4, line.data(), line.size());
         board_->send(board_->spid("dspClientProc"), sig);
     }
-    std::string answer(uint32_t limitMs = 12000)
+    std::string answer(uint32_t limitMs = testwait__patienceMs)
     {
         const ExsimBytes got = board_->receive(dspClient::answerSig, limitMs);
         if (got.size() <= 4) return "";

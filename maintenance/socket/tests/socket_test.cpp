@@ -310,7 +310,7 @@ TEST_F(DlSktTest, CloseAfterATimeIsAtLeastOneSecondOnTcp) {
   EXPECT_EQ(request.size(), 24u);
   EXPECT_EQ(net32(request, 16), 1000u);
   // The bridge closes after its time; the socket hears it and listens again.
-  EXPECT_TRUE(pumpUntil([&] { return socket.closes == 1; }, 5000));
+  EXPECT_TRUE(pumpUntil([&] { return socket.closes == 1; }));
   EXPECT_EQ(skttest__read(client, 1, 500), "");
   EXPECT_TRUE(pumpUntil([&] { return socket.getListeningStatus(); }));
   close(client);
