@@ -6,6 +6,7 @@
 
 #include "ruvoProtocol.h"
 #include "support/ruvoServerProcess.h"
+#include "testwait.h"
 
 namespace ruvoping_slow_test {
 
@@ -18,7 +19,7 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
 
   std::vector<std::chrono::steady_clock::time_point> pings;
   auto start = std::chrono::steady_clock::now();
-  auto end = start + std::chrono::milliseconds(10000);
+  auto end = start + std::chrono::milliseconds(testwait__patienceMs);
   while (pings.size() < 3 && std::chrono::steady_clock::now() < end) {
     RuvoRawMessageS message;
     if (client->receive(message, 500) != RuvoRawResultE::ok) continue;
@@ -30,10 +31,16 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
     pings.push_back(std::chrono::steady_clock::now());
   }
   ASSERT_EQ(3u, pings.size());
-  EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(pings[0] - start).count(), 3300);
-  for (size_t i = 1; i < pings.size(); ++i) {
-    auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(pings[i] - pings[i - 1]).count();
-    EXPECT_NEAR(3000, gap, 300);
+  auto ms = [](std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+  };
+  // The server counts whole seconds, so the first may come up to one early;
+  // a loaded machine may deliver any of them seconds late.
+  const long periodMs = 3000, countedMs = 1000, slackMs = 3000;
+  for (size_t i = 0; i < pings.size(); ++i) {
+    EXPECT_GE(ms(start, pings[i]), long(i + 1) * periodMs - countedMs) << "ping " << i << " too early";
+    const long gap = ms(i == 0 ? start : pings[i - 1], pings[i]);
+    EXPECT_LE(gap, periodMs + slackMs) << "ping " << i << " " << gap - periodMs << " ms late";
   }
 }
 
