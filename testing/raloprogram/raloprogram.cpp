@@ -1,6 +1,7 @@
 #include "raloprogram.h"
 
 #include "support/oselTestProgram.h"
+#include "testcpus.h"
 #include "testpeerschild.h"
 #include "testwait.h"
 
@@ -47,7 +48,11 @@ bool RaloProgramC::start()
     std::filesystem::create_directories(dir_ + "/proc/device-tree");
     std::filesystem::create_directories(dir_ + "/home/orbalin/sw/lm");
     std::ofstream(dir_ + "/proc/device-tree/model") << "CN9130-DLQ8";
-    pid_ = testpeers__runProgram(binary, testpeers__rootedEnvironment(dir_), dir_ + "/out");
+    {
+        // Its workers run on its default core wherever the test is confined.
+        const TestCpuZeroC withCpuZero;
+        pid_ = testpeers__runProgram(binary, testpeers__rootedEnvironment(dir_), dir_ + "/out");
+    }
     return pid_ > 0 && awaitLine("[RALO] Host name : ", testwait__patienceMs);
 }
 

@@ -7,6 +7,7 @@
 #include "raloTestSupport.h"
 #include "testports.h"
 #include "srtppeer.h"
+#include "testcpus.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ int raloproxy__waitTraces(const std::string& part, int count, int timeoutMs) {
 }
 
 const RaloTestRoot& raloproxy__start() {
+    // Its workers run on its default core wherever the test is confined.
+    static const TestCpuZeroC withCpuZero;
     static RaloTestRoot* root = [] {
         auto* made = new RaloTestRoot(true);
         // Bit 0 hands the trace lines to the collector.
