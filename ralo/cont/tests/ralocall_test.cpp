@@ -1,6 +1,7 @@
 // A call through the real ralo on brol's facade: two parties on loopback,
 // plain RTP and SRTP against independent libsrtp2 ends, the system
-// manager's DSCP on the proxy's packets, and no stray answers.
+// manager's DSCP on the proxy's packets, a proxy started by a test kept
+// to one high CPU, and no stray answers.
 
 #include "support/raloContTestSupport.h"
 
@@ -9,6 +10,8 @@
 #include "srtppeer.h"
 #include "support/oselTestProgram.h"
 #include "udpparty.h"
+
+#include <sched.h>
 
 namespace ralocall_test {
 
@@ -122,6 +125,47 @@ TEST_F(RaloCallTest, DscpGivesTheTosOfEndpointsMadeAfterwardsAndResultsWithoutRe
 
     EXPECT_EQ(OsLibDeviceSynchFacadeC::receiveSigTmo(1500, 0xE214), nullptr);
     if (systemManager != nullptr) ruvo__close(systemManager);
+}
+
+// A test kept to one CPU other than CPU 0 (where the machine has one), as
+// a CPU slot or a taskset may keep it, and the proxy it starts.
+class ConfinedRaloCallTest : public RaloCallTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sched_getaffinity(0, sizeof own_, &own_), 0);
+        int last = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &own_)) last = cpu;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(last, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        RaloCallTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        RaloCallTest::TearDown();
+        sched_setaffinity(0, sizeof own_, &own_);
+    }
+
+private:
+    cpu_set_t own_;
+};
+
+TEST_F(ConfinedRaloCallTest, TheProxyOfATestOnOneHighCpuRelays)
+{
+    UdpPartyC a;
+    UdpPartyC b;
+    const uint16_t localA = udpparty__freePort();
+    const uint16_t localB = udpparty__freePort();
+    ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 1));
+    ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
+    open(1, localA, a, "");
+    open(2, localB, b, "");
+    ASSERT_TRUE(RaloAsynchFacadeC::sendConnectOneWay(1, 2, 1, 1));
+    udpparty__expectFlow(a, localA, b, 1, nullptr, nullptr);
 }
 
 TEST_F(RaloCallTest, StoppedProxyGivesFalseAfterTheLimitAndARestartedOneIsFound)
