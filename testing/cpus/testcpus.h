@@ -1,9 +1,10 @@
 #pragma once
-// The media proxy lays its cores out over the first CPUs a process may
-// run on, as many as it may use: a test confined to high CPUs (taskset, a
-// CPU slot) would leave it without its default core and so without
-// workers. While the object lives, the calling thread may also run on
-// CPU 0, and so may the programs it starts and the threads it creates.
+// The media proxy takes its cores from the CPUs it may run on among the
+// first n CPU numbers, n being how many it may run on: a test kept to high
+// CPUs (a taskset, a CPU slot) leaves it without its default core and so
+// without workers. While the object lives, the calling thread may run on
+// CPU 0 as well, and so may the programs it starts and the threads it
+// creates.
 
 #include <sched.h>
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace ralomanager_test {
 
@@ -107,19 +109,21 @@ TEST_F(TwoPartiesTest, SrtpOnBothSidesAgainstIndependentPeers) {
                                         DirectionS{protectB, call.b, call.localB, unprotectA, call.a, 0xB2}}) {
         bool arrived = false;
         // A new packet each try, as a stream keeps sending, for as long as a
-        // loaded machine may hold the new relay back.
+        // loaded machine may hold the new relay back; so what arrives may be
+        // any of the packets sent so far.
+        std::vector<std::vector<unsigned char>> sent;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testwait__patienceMs);
         for (std::uint16_t sequence = 1; std::chrono::steady_clock::now() < end && !arrived; ++sequence) {
-            const std::vector<unsigned char> plain =
-                srtpPeerRtpPacket(direction.ssrc, sequence, sequence * 160u, std::vector<unsigned char>(160, 0x33));
-            std::vector<unsigned char> packet = plain;
+            sent.push_back(
+                srtpPeerRtpPacket(direction.ssrc, sequence, sequence * 160u, std::vector<unsigned char>(160, 0x33)));
+            std::vector<unsigned char> packet = sent.back();
             ASSERT_EQ(direction.protect.protect(packet), 0);
             direction.from.sendTo(direction.to, packet);
             std::vector<unsigned char> got = direction.at.receive(250);
             if (got.empty()) continue;
-            EXPECT_NE(got, plain);
+            EXPECT_EQ(std::find(sent.begin(), sent.end(), got), sent.end());
             ASSERT_EQ(direction.unprotect.unprotect(got), 0);
-            EXPECT_EQ(got, plain);
+            EXPECT_NE(std::find(sent.begin(), sent.end(), got), sent.end());
             arrived = true;
         }
         EXPECT_TRUE(arrived);
