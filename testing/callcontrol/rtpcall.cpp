@@ -1,6 +1,7 @@
 #include "rtpcall.h"
 
 #include "ArLibRandom.h"
+#include "testwait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,6 @@ namespace {
 
 const unsigned frameMs = 20;
 const size_t frameBytes = 160;
-const int arrivalMs = 2000;
 
 // A-law samples of a 400 Hz tone: something to hear and to compare.
 std::vector<unsigned char> voice(unsigned sequence)
@@ -24,24 +24,67 @@ std::vector<unsigned char> voice(unsigned sequence)
   return samples;
 }
 
-// The proxy opens the NAT mapping towards each party with packets of its
-// own: an RTP header alone of payload type 20, or 64 zero bytes.
-bool holeOpener(const std::vector<unsigned char>& packet)
+uint16_t sequenceOf(const std::vector<unsigned char>& packet) { return uint16_t(packet[2] << 8 | packet[3]); }
+
+// The packet of the sequence number at the party; ralo's NAT openings and
+// late packets sent before it are passed over. Empty when none came within
+// the tests' patience.
+std::vector<unsigned char> arrival(const UdpPartyC& party, uint16_t sequence, unsigned& natOpenings)
 {
-  const size_t headerOnly = 12, zeros = 64;
-  const unsigned char holeType = 0x14;
-  if (packet.size() == headerOnly) return (packet[1] & 0x7F) == holeType;
-  return packet.size() == zeros && std::all_of(packet.begin(), packet.end(), [](unsigned char b) { return b == 0; });
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(testwait__patienceMs);
+  for (;;) {
+    const long left = long(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+    std::vector<unsigned char> got = party.receive(int(std::max(left, 0L)));
+    if (got.empty()) return got;
+    if (udpparty__natOpening(got))
+      ++natOpenings;
+    else if (got.size() < 12 || int16_t(sequenceOf(got) - sequence) >= 0)
+      return got;
+  }
 }
 
-// The next voice packet for the party; empty when none came in time.
-std::vector<unsigned char> voiceFor(const UdpPartyC& party, unsigned& holeOpeners)
+// One way of the call: a party's stream to its proxy port and the far
+// party, with the SRTP side's context where the way has one.
+struct WayS {
+  const UdpPartyC& from;
+  uint16_t to;
+  const UdpPartyC& at;
+  uint32_t ssrc;
+  uint16_t sequence;
+  unsigned voiceOffset;
+  SrtpPeerC* protect;
+  SrtpPeerC* unprotect;
+  RtpCallC::FlowS& flow;
+};
+
+// Sends the way's voice of the frame; false when it did not arrive. The
+// first frame goes again, each time as a new packet, until one arrives, as
+// a phone's stream keeps sending: a relay set up a moment ago may not watch
+// its socket yet.
+bool carry(WayS& way, unsigned frame)
 {
-  for (;;) {
-    std::vector<unsigned char> got = party.receive(arrivalMs);
-    if (!holeOpener(got)) return got;
-    ++holeOpeners;
+  std::vector<std::vector<unsigned char>> sent;
+  const auto next = [&](unsigned) {
+    sent.push_back(srtpPeerRtpPacket(way.ssrc, way.sequence++, frame * frameBytes, voice(frame + way.voiceOffset), 8));
+    std::vector<unsigned char> wire = sent.back();
+    if (way.protect != nullptr) way.protect->protect(wire);
+    return wire;
+  };
+  std::vector<unsigned char> got;
+  if (frame == 1) {
+    got = udpparty__relay(way.from, way.to, way.at, next, nullptr, &way.flow.holeOpeners);
+  } else {
+    way.from.sendTo(way.to, next(0));
+    got = arrival(way.at, sequenceOf(sent.back()), way.flow.holeOpeners);
   }
+  ++way.flow.sent;
+  if (got.empty()) return false;
+  ++way.flow.arrived;
+  if ((way.unprotect == nullptr || way.unprotect->unprotect(got) == 0) &&
+      std::find(sent.begin(), sent.end(), got) != sent.end())
+    ++way.flow.unchanged;
+  return true;
 }
 
 // Random bytes from the source the product draws its keys from.
@@ -77,26 +120,13 @@ void RtpCallC::talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain)
 {
   SrtpPeerC protect(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, fromSrtp_.bytes);
   SrtpPeerC unprotect(SrtpPeerC::Unprotect, SrtpPeerSuite::Sha1_80, toSrtp_.bytes);
+  const unsigned otherVoice = 7;
+  WayS ways[] = {{plain_, plainProxy_, srtp_, plainSsrc_, firstSequence_, 0, nullptr, &unprotect, plainToSrtp},
+                 {srtp_, srtpProxy_, plain_, srtpSsrc_, firstSequence_, otherVoice, &protect, nullptr, srtpToPlain}};
   for (unsigned frame = 1; frame * frameMs <= ms; ++frame) {
-    const uint32_t timestamp = frame * frameBytes;
-    const uint16_t sequence = uint16_t(firstSequence_ + frame - 1);
-    const std::vector<unsigned char> fromPlain = srtpPeerRtpPacket(plainSsrc_, sequence, timestamp, voice(frame), 8);
-    plain_.sendTo(plainProxy_, fromPlain);
-    ++plainToSrtp.sent;
-    std::vector<unsigned char> got = voiceFor(srtp_, plainToSrtp.holeOpeners);
     // A lost packet fails the call: no use waiting for the others.
-    if (got.empty()) break;
-    ++plainToSrtp.arrived;
-    if (unprotect.unprotect(got) == 0 && got == fromPlain) ++plainToSrtp.unchanged;
-    const std::vector<unsigned char> fromSrtp = srtpPeerRtpPacket(srtpSsrc_, sequence, timestamp, voice(frame + 7), 8);
-    std::vector<unsigned char> wire = fromSrtp;
-    protect.protect(wire);
-    srtp_.sendTo(srtpProxy_, wire);
-    ++srtpToPlain.sent;
-    got = voiceFor(plain_, srtpToPlain.holeOpeners);
-    if (got.empty()) break;
-    ++srtpToPlain.arrived;
-    if (got == fromSrtp) ++srtpToPlain.unchanged;
+    for (WayS& way : ways)
+      if (!carry(way, frame)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
   }
 }

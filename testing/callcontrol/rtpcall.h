@@ -31,7 +31,9 @@ class RtpCallC {
     unsigned holeOpeners = 0;  // the proxy's own packets, passed over
     bool ok() const { return sent > 0 && unchanged == sent; }
   };
-  // Both directions for about ms milliseconds, one packet every 20 ms each.
+  // Both directions for about ms milliseconds, one packet every 20 ms each;
+  // the first of each goes again as a new packet until one arrives, and
+  // counts as one sent.
   void talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain);
 
  private:

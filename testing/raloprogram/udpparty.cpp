@@ -27,18 +27,15 @@ sockaddr_in loopbackAddress(uint16_t port)
     return address;
 }
 
-// What ralo sends the far end of a receive side that stays silent, to open
-// a NAT's way in: a bare RTP header of payload type 20 and SSRC 0x4A3B2C1D,
-// or 64 zero bytes.
-bool natOpening(const std::vector<unsigned char>& packet)
+}  // namespace
+
+bool udpparty__natOpening(const std::vector<unsigned char>& packet)
 {
     const unsigned char ssrc[] = {0x4A, 0x3B, 0x2C, 0x1D};
     if (packet.size() == 12)
         return packet[0] == 0x80 && packet[1] == 0x14 && std::equal(ssrc, ssrc + 4, packet.begin() + 8);
     return packet.size() == 64 && std::all_of(packet.begin(), packet.end(), [](unsigned char b) { return b == 0; });
 }
-
-}  // namespace
 
 UdpPartyC::UdpPartyC(uint16_t port)
 {
@@ -82,7 +79,7 @@ std::vector<unsigned char> UdpPartyC::receive(int limitMs, int* tos) const
 uint16_t udpparty__freePort() { return testports__freePort(SOCK_DGRAM); }
 
 std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, const UdpPartyC& at,
-                                           const UdpPartyStreamF& stream, int* tos)
+                                           const UdpPartyStreamF& stream, int* tos, unsigned* natOpenings)
 {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::milliseconds(testwait__patienceMs);
@@ -94,7 +91,8 @@ std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, c
             if (left <= 0) break;
             std::vector<unsigned char> got = at.receive(int(left), tos);
             if (got.empty()) break;
-            if (!natOpening(got)) return got;
+            if (!udpparty__natOpening(got)) return got;
+            if (natOpenings != nullptr) ++*natOpenings;
         }
     }
     return {};

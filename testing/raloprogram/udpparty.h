@@ -28,6 +28,11 @@ private:
     uint16_t port_ = 0;
 };
 
+// What ralo sends the far end of a receive side that stays silent, to open
+// a NAT's way in: a bare RTP header of payload type 20 and SSRC 0x4A3B2C1D,
+// or 64 zero bytes.
+bool udpparty__natOpening(const std::vector<unsigned char>& packet);
+
 // A port that was free a moment ago.
 uint16_t udpparty__freePort();
 
@@ -38,9 +43,11 @@ using UdpPartyStreamF = std::function<std::vector<unsigned char>(unsigned n)>;
 // a stream keeps sending: a new relay may not watch its socket yet, and one
 // not yet connected drops what it took, which SRTP then refuses to take
 // again. The packet that arrived, empty when none did within the tests'
-// patience. ralo's NAT opening packets to a silent side are passed over.
+// patience. ralo's NAT opening packets to a silent side are passed over,
+// and counted in natOpenings where given.
 std::vector<unsigned char> udpparty__relay(const UdpPartyC& from, uint16_t to, const UdpPartyC& at,
-                                           const UdpPartyStreamF& stream, int* tos = nullptr);
+                                           const UdpPartyStreamF& stream, int* tos = nullptr,
+                                           unsigned* natOpenings = nullptr);
 
 // Voice of the SSRC from one party through ralo to the other, protected by
 // protect and unprotected by unprotect where given: what arrives is one of
