@@ -38,6 +38,16 @@ protected:
                                                             crypto.c_str()));
     }
 
+    // Channels 1 and 2 allocated and opened towards their parties.
+    void openBoth(uint16_t localA, const UdpPartyC& a, uint16_t localB, const UdpPartyC& b,
+                  const std::string& cryptoA = "", const std::string& cryptoB = "")
+    {
+        ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 1));
+        ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
+        open(1, localA, a, cryptoA);
+        open(2, localB, b, cryptoB);
+    }
+
     void close(uint32_t channel)
     {
         for (RaloMinorEnu minor : {RaloCloseIpRx, RaloCloseIpTx})
@@ -62,10 +72,7 @@ TEST_F(RaloCallTest, PlainAndSrtpFlowThenStop)
         UdpPartyC b;
         const uint16_t localA = udpparty__freePort();
         const uint16_t localB = udpparty__freePort();
-        ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 1));
-        ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
-        open(1, localA, a, c.cryptoA);
-        open(2, localB, b, c.cryptoB);
+        ASSERT_NO_FATAL_FAILURE(openBoth(localA, a, localB, b, c.cryptoA, c.cryptoB));
         ASSERT_TRUE(RaloAsynchFacadeC::sendConnectTwoWay(1, 2, 1, 1));
 
         SrtpPeerC protectA(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, zeros);
@@ -114,10 +121,7 @@ TEST_F(RaloCallTest, DscpGivesTheTosOfEndpointsMadeAfterwardsAndResultsWithoutRe
     UdpPartyC b;
     const uint16_t localA = udpparty__freePort();
     const uint16_t localB = udpparty__freePort();
-    ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 1));
-    ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
-    open(1, localA, a, "");
-    open(2, localB, b, "");
+    ASSERT_NO_FATAL_FAILURE(openBoth(localA, a, localB, b));
     ASSERT_TRUE(RaloAsynchFacadeC::sendConnectOneWay(1, 2, 1, 1));
     int tos = -1;
     udpparty__expectFlow(a, localA, b, 1, nullptr, nullptr, &tos);
@@ -160,10 +164,7 @@ TEST_F(ConfinedRaloCallTest, TheProxyOfATestOnOneHighCpuRelays)
     UdpPartyC b;
     const uint16_t localA = udpparty__freePort();
     const uint16_t localB = udpparty__freePort();
-    ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 1));
-    ASSERT_TRUE(RaloAsynchFacadeC::sendAllocateEndPoint(1, 2));
-    open(1, localA, a, "");
-    open(2, localB, b, "");
+    ASSERT_NO_FATAL_FAILURE(openBoth(localA, a, localB, b));
     ASSERT_TRUE(RaloAsynchFacadeC::sendConnectOneWay(1, 2, 1, 1));
     udpparty__expectFlow(a, localA, b, 1, nullptr, nullptr);
 }
