@@ -31,6 +31,26 @@ void makeDirs(const std::string& path) {
     }
 }
 
+// The number of threads /proc gives for this process.
+std::size_t threadCount() {
+    std::istringstream status(ralotest__readFile("/proc/self/status"));
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Threads:", 0) == 0) return std::strtoul(line.c_str() + 8, nullptr, 10);
+    }
+    return 0;
+}
+
+std::vector<std::string> taskEntries() {
+    std::vector<std::string> entries;
+    DIR* tasks = opendir("/proc/self/task");
+    while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
+        if (entry->d_name[0] != '.') entries.push_back(entry->d_name);
+    }
+    if (tasks != nullptr) closedir(tasks);
+    return entries;
+}
+
 }  // namespace
 
 RaloTestRoot::RaloTestRoot(bool withRaloDir) {
@@ -94,14 +114,20 @@ bool ralotest__ownNetwork() {
     return up;
 }
 
+// A thread that ends while the task folder is read cuts its listing short;
+// a listing counts only when it holds every thread, counted before and after.
 std::vector<int> ralotest__threadIds(const std::string& namePrefix) {
-    std::vector<int> ids;
-    DIR* tasks = opendir("/proc/self/task");
-    while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
-        const std::string name = ralotest__readFile(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        if (entry->d_name[0] != '.' && name.rfind(namePrefix, 0) == 0) ids.push_back(std::atoi(entry->d_name));
+    std::vector<std::string> entries;
+    for (;;) {
+        const std::size_t before = threadCount();
+        entries = taskEntries();
+        if (entries.size() == before && threadCount() == before) break;
     }
-    if (tasks != nullptr) closedir(tasks);
+    std::vector<int> ids;
+    for (const std::string& task : entries) {
+        const std::string name = ralotest__readFile("/proc/self/task/" + task + "/comm");
+        if (name.rfind(namePrefix, 0) == 0) ids.push_back(std::atoi(task.c_str()));
+    }
     return ids;
 }
 

@@ -9,6 +9,7 @@
 #include "RaloAsynchFacadeC.h"
 #include "srtppeer.h"
 #include "support/oselTestProgram.h"
+#include "testwait.h"
 #include "udpparty.h"
 
 #include <sched.h>
@@ -108,7 +109,7 @@ TEST_F(RaloCallTest, DscpGivesTheTosOfEndpointsMadeAfterwardsAndResultsWithoutRe
     RuvoLibEndpoint* systemManager = nullptr;
     std::thread([&] {
         systemManager = testpeers__open("qosSender");
-        const uint32_t ralo = testpeers__hunt(systemManager, "raloContProc", 3000);
+        const uint32_t ralo = testpeers__hunt(systemManager, "raloContProc", testwait__patienceMs);
         RaloBytes payload(11);
         payload[10] = 46;
         testpeers__send(systemManager, ralo, 0x2605, 15, payload);

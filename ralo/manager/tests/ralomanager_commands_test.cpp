@@ -8,6 +8,7 @@
 #include "RaloXOsConC.h"
 #include "raloTestSupport.h"
 #include "srtppeer.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ public:
             syscall(SYS_tgkill, getpid(), task, SIGUSR2);
             ++count_;
         }
-        for (int waited = 0; waited < 5000 && held.load() < count_; waited += 10) usleep(10000);
+        testwait__until([this] { return held.load() >= count_; }, testwait__patienceMs);
         EXPECT_GT(count_, 0);
         EXPECT_EQ(held.load(), count_);
     }
@@ -80,7 +81,7 @@ public:
     }
     void release() {
         for (; count_ > 0; --count_) EXPECT_EQ(::write(gate_[1], "x", 1), 1);
-        for (int waited = 0; waited < 5000 && held.load() > 0; waited += 10) usleep(10000);
+        testwait__until([] { return held.load() == 0; }, testwait__patienceMs);
     }
 
 private:

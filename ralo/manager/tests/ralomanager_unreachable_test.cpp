@@ -6,6 +6,7 @@
 #include "RaloCtrlMainC.h"
 #include "RaloCtrlWManC.h"
 #include "raloTestSupport.h"
+#include "testwait.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,16 @@
 
 namespace ralomanager_unreachable_test {
 
-// True once a socket of this program's own can take the port, within the
-// patience.
-bool portFree(std::uint16_t port, int patienceMs) {
-    for (int waited = 0;; waited += 10) {
-        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(loopbackAddress);
-        address.sin_port = htons(port);
-        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        close(fd);
-        if (bound) return true;
-        if (waited >= patienceMs) return false;
-        usleep(10000);
-    }
+// True when a socket of this program's own can take the port.
+bool portFree(std::uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(loopbackAddress);
+    address.sin_port = htons(port);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
 }
 
 TEST(ManagerUnreachableWorker, FreeingAnEndpointLetsItsPortGoWhenTheStopCannotBeSent) {
@@ -41,7 +37,7 @@ TEST(ManagerUnreachableWorker, FreeingAnEndpointLetsItsPortGoWhenTheStopCannotBe
     raloproxy__alloc(700, 1);
     raloproxy__openChecked(false, 700, 1, port, party);
     ASSERT_GE(raloproxy__waitTraces("SocketRecvStart", 1), 1);
-    ASSERT_FALSE(portFree(port, 0));
+    ASSERT_FALSE(portFree(port));
     // The manager's way to every worker closed, as when they have ended.
     RaloCoreC& core = RaloCtrlWManC::getManager()->getCore();
     for (unsigned c = 0; c < core.getCoreCount(); ++c) {
@@ -53,7 +49,7 @@ TEST(ManagerUnreachableWorker, FreeingAnEndpointLetsItsPortGoWhenTheStopCannotBe
     }
     raloproxy__free(700, 1);
     EXPECT_GE(raloproxy__waitTraces("Can't send RaloCtrlCmdThr1SocketRecvStop", 1), 1);
-    EXPECT_TRUE(portFree(port, 5000));
+    EXPECT_TRUE(testwait__until([port] { return portFree(port); }, testwait__patienceMs));
     // The workers end on their closed command sockets; their threads give
     // back their per-thread state before the program may end.
     EXPECT_TRUE(ralotest__threadsGone("RaloThr__", 30000));

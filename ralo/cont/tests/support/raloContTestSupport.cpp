@@ -75,7 +75,7 @@ void RaloContTest::startAll(const char* myName)
     }
     me_ = testpeers__open(myName);
     ASSERT_NE(me_, nullptr);
-    raloPid_ = testpeers__hunt(me_, "raloContProc", 5000);
+    raloPid_ = testpeers__hunt(me_, "raloContProc", testwait__patienceMs);
     ASSERT_NE(raloPid_, 0u);
 }
 
