@@ -116,12 +116,13 @@ bool ralotest__ownNetwork() {
 
 // A thread that ends while the task folder is read cuts its listing short;
 // a listing counts only when it holds every thread, counted before and after.
+// It always holds the main thread: an empty one is a folder that cannot be read.
 std::vector<int> ralotest__threadIds(const std::string& namePrefix) {
     std::vector<std::string> entries;
     for (;;) {
         const std::size_t before = threadCount();
         entries = taskEntries();
-        if (entries.size() == before && threadCount() == before) break;
+        if (entries.empty() || (entries.size() == before && threadCount() == before)) break;
     }
     std::vector<int> ids;
     for (const std::string& task : entries) {
