@@ -1,0 +1,88 @@
+#include "testtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+double testtime__nowMs()
+{
+    return std::chrono::duration<double, std::milli>(
+        std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double testtime__median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::vector<double> testtime__gaps(const std::vector<double>& instantsMs)
+{
+    std::vector<double> gaps;
+    for (size_t i = 1; i < instantsMs.size(); ++i) gaps.push_back(instantsMs[i] - instantsMs[i - 1]);
+    return gaps;
+}
+
+double testtime__lateness(const std::vector<double>& measuredMs, double setMs)
+{
+    return std::max(0.0, testtime__median(measuredMs) - setMs);
+}
+
+double testtime__sleepLateness(int sleepMs, int count)
+{
+    std::vector<double> measured;
+    for (int i = 0; i < count; ++i) {
+        const double start = testtime__nowMs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+        measured.push_back(testtime__nowMs() - start);
+    }
+    return testtime__lateness(measured, sleepMs);
+}
+
+namespace {
+
+std::string late(const char* what, double measuredMs, double fixedMs, double referenceLateMs,
+                 double share)
+{
+    char text[200];
+    if (measuredMs > fixedMs + referenceLateMs + share * fixedMs) {
+        std::snprintf(text, sizeof text,
+                      "%s %.0f ms, later than the fixed %.0f ms + the reference's %.0f ms late + %.0f ms",
+                      what, measuredMs, fixedMs, referenceLateMs, share * fixedMs);
+        return text;
+    }
+    return "";
+}
+
+std::string early(const char* what, double measuredMs, double fixedMs, double earlyMs)
+{
+    char text[200];
+    if (measuredMs < fixedMs - earlyMs) {
+        std::snprintf(text, sizeof text, "%s %.0f ms, before the fixed %.0f ms", what, measuredMs, fixedMs);
+        return text;
+    }
+    return "";
+}
+
+}
+
+std::string testtime__once(double measuredMs, double fixedMs, double referenceLateMs, double earlyMs,
+                           double share)
+{
+    const std::string tooEarly = early("came after", measuredMs, fixedMs, earlyMs);
+    return tooEarly.empty() ? late("came after", measuredMs, fixedMs, referenceLateMs, share) : tooEarly;
+}
+
+std::string testtime__periods(const std::vector<double>& periodsMs, double fixedMs, double referenceLateMs,
+                              double earlyMs, double share)
+{
+    if (periodsMs.empty()) return "no period was measured";
+    for (double period : periodsMs) {
+        const std::string tooEarly = early("a period of", period, fixedMs, earlyMs);
+        if (!tooEarly.empty()) return tooEarly;
+    }
+    return late("the median period of", testtime__median(periodsMs), fixedMs, referenceLateMs, share);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Checks of a time the system fixes, both ways: never before it, and late
+// only by what the machine measurably added in the same run (a reference of
+// the same mechanism, observed the same way) plus a share of the time itself.
+// So a timer half again as slow, or one deaf to its setting, fails on a quiet
+// machine, and a loaded machine, which makes the reference late as well,
+// still passes. Each check answers "" when the time holds, else why not:
+//   EXPECT_EQ("", testtime__once(elapsedMs, 4000, referenceLateMs));
+
+// The share of a fixed time allowed late beyond the reference's lateness.
+const double testtime__lateShare = 0.2;
+
+// Milliseconds on the steady clock, from an arbitrary start.
+double testtime__nowMs();
+
+// The median of the values; 0 for none.
+double testtime__median(std::vector<double> values);
+
+// The gaps between successive instants.
+std::vector<double> testtime__gaps(const std::vector<double>& instantsMs);
+
+// How late a reference came: the median of its measured times less the time
+// it was set to, never below 0.
+double testtime__lateness(const std::vector<double>& measuredMs, double setMs);
+
+// How late this thread's own sleeps of sleepMs wake (the median of count): the
+// reference for an observer that waits the same way.
+double testtime__sleepLateness(int sleepMs, int count);
+
+// A one-shot time measured from the event that starts it: not below
+// fixedMs - earlyMs, not above fixedMs + referenceLateMs + share * fixedMs.
+std::string testtime__once(double measuredMs, double fixedMs, double referenceLateMs = 0,
+                           double earlyMs = 0, double share = testtime__lateShare);
+
+// A periodic time: no period below fixedMs - earlyMs, and their median not
+// above fixedMs + referenceLateMs + share * fixedMs; one late wake-up moves
+// no median, a slow timer moves them all.
+std::string testtime__periods(const std::vector<double>& periodsMs, double fixedMs,
+                              double referenceLateMs = 0, double earlyMs = 0,
+                              double share = testtime__lateShare);
