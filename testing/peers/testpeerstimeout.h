@@ -1,0 +1,26 @@
+#pragma once
+// How late the machine ends a kernel wait of a given length now: the
+// reference for a timer or an answer limit of a program timed in the same
+// run. A thread of its own opens a kernel process and waits that long for a
+// signal nobody sends, as a program's timers and limits run out in the
+// kernel, alongside the program's.
+
+#include <cstdint>
+#include <thread>
+
+class TestPeerTimeoutC {
+ public:
+  // Starts the wait now: construct it as the timed event starts.
+  explicit TestPeerTimeoutC(uint32_t ms);
+  ~TestPeerTimeoutC();
+  TestPeerTimeoutC(const TestPeerTimeoutC&) = delete;
+  TestPeerTimeoutC& operator=(const TestPeerTimeoutC&) = delete;
+
+  // Waits for the wait's end; how many milliseconds after its time it
+  // ended, or -1 when no kernel process could be opened for it.
+  double lateMs();
+
+ private:
+  std::thread thread_;
+  double lateMs_ = -1;
+};
