@@ -1,6 +1,7 @@
 // The auxiliary process crAllMainProc: the general call bell's cadences,
 // the temperature sensor and the GPIO through the stand-in DSP manager.
 
+#include "support/brolCadence.h"
 #include "support/brolProgram.h"
 
 #include <array>
@@ -40,39 +41,43 @@ class BrolAuxiliaryBase : public BrolStartedTest {
 
   std::vector<ExsimBytes> calls() const { return exchange_->received("hdAnaProc", generalCall); }
 
-  // The bell's state (1 on, 0 off) of n general calls from the first, the
-  // milliseconds between them as the analog port driver got them, and the
-  // milliseconds of each from the request that started them.
+  // The bell's state (1 on, 0 off) of n general calls from the first, and
+  // the milliseconds of each from the request that started them, as the
+  // analog port driver got them; the calls are awaited for the steps they
+  // take and the tests' patience beyond.
   void ring(size_t first, size_t n, std::chrono::steady_clock::time_point requested, std::vector<uint8_t>& onOff,
-            std::vector<long>& gapsMs, std::vector<long>& sinceMs, int limitMs = brolTestPatienceMs) const
+            std::vector<double>& sinceMs, int stepsMs = 0) const
   {
-    ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= first + n; }, limitMs));
+    ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= first + n; }, stepsMs + brolTestPatienceMs));
     const std::vector<ExsimBytes> got = calls();
     const auto at = exchange_->receivedAt("hdAnaProc", generalCall);
     for (size_t i = first; i < first + n; ++i) {
       ASSERT_EQ(got[i].size(), 16u);
       EXPECT_EQ(got[i][12], 1) << "general call";
       onOff.push_back(got[i][13]);
-      sinceMs.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(at[i] - requested).count()));
+      sinceMs.push_back(std::chrono::duration<double, std::milli>(at[i] - requested).count());
     }
-    for (size_t i = first; i + 1 < first + n; ++i)
-      gapsMs.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(at[i + 1] - at[i]).count()));
   }
 
-  // Not before its time counts each call from the request, since a call
-  // seen late would shorten the gap after it.
-  static void expectGaps(const std::vector<long>& gapsMs, const std::vector<long>& sinceMs,
-                         const std::vector<long>& expectedMs)
+  // Three rounds of a cadence (the bell's state at the start of each step
+  // and the steps) and the ring that begins the fourth, timed from the
+  // request: every kind of step then has three periods or more to be
+  // judged by.
+  void ringThreeRounds(size_t first, std::chrono::steady_clock::time_point requested, const std::vector<uint8_t>& states,
+                       const std::vector<double>& stepsMs) const
   {
-    ASSERT_EQ(gapsMs.size(), expectedMs.size());
-    ASSERT_EQ(sinceMs.size(), expectedMs.size() + 1);
-    long dueMs = 0;
-    for (size_t i = 0; i < gapsMs.size(); ++i) {
-      dueMs += expectedMs[i];
-      EXPECT_GE(sinceMs[i + 1], dueMs - 100) << i;
-      // A loaded machine may deliver a call some seconds late.
-      EXPECT_LE(gapsMs[i], expectedMs[i] + 2000) << i << ": " << gapsMs[i] - expectedMs[i] << " ms late";
-    }
+    ASSERT_EQ(states.size(), stepsMs.size());
+    const size_t rounds = 3;
+    std::vector<uint8_t> expected;
+    double roundMs = 0;
+    for (size_t round = 0; round < rounds; ++round) expected.insert(expected.end(), states.begin(), states.end());
+    expected.push_back(states[0]);
+    for (double stepMs : stepsMs) roundMs += stepMs;
+    std::vector<uint8_t> onOff;
+    std::vector<double> sinceMs;
+    ring(first, expected.size(), requested, onOff, sinceMs, int(rounds * roundMs));
+    EXPECT_EQ(onOff, expected);
+    EXPECT_EQ("", broltest__cadence({sinceMs}, stepsMs));
   }
 
   size_t count(const std::string& part) const
@@ -94,14 +99,9 @@ class BrolAuxiliaryOnTheStandIn : public BrolAuxiliaryBase {
 
 TEST_F(BrolAuxiliary, TheTrunkCadenceRingsOnAndOffAsItsTableSays)
 {
-  const auto requested = startBell(1);
-  std::vector<uint8_t> onOff;
-  std::vector<long> gapsMs, sinceMs;
-  ring(0, 5, requested, onOff, gapsMs, sinceMs);
-  EXPECT_EQ(onOff, (std::vector<uint8_t>{1, 0, 1, 0, 1}));
-  expectGaps(gapsMs, sinceMs, {330, 330, 330, 4000});
+  ringThreeRounds(0, startBell(1), {1, 0, 1, 0}, {330, 330, 330, 4000});
   send(aux_, broltest__signal(0x1D02, 8));
-  ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= 6 && calls().back()[13] == 0; }));
+  ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= 14 && calls().back()[13] == 0; }));
 }
 
 TEST_F(BrolAuxiliary, AnotherCodeStopsTheRunningBellAndRingsItsCadenceFromTheStart)
@@ -109,14 +109,10 @@ TEST_F(BrolAuxiliary, AnotherCodeStopsTheRunningBellAndRingsItsCadenceFromTheSta
   startBell(1);
   ASSERT_TRUE(broltest__eventually([&] { return calls().size() == 1; }));
   const auto requested = startBell(0);
-  std::vector<uint8_t> onOff;
-  std::vector<long> gapsMs, sinceMs;
-  ring(1, 3, requested, onOff, gapsMs, sinceMs);
-  EXPECT_EQ(onOff, (std::vector<uint8_t>{0, 1, 0})) << "off, on again, off after the internal cadence's first entry";
-  ASSERT_EQ(gapsMs.size(), 2u);
-  EXPECT_GE(sinceMs[2], 1000 - 100) << "counted from the request, which rings again at once";
-  // A loaded machine may deliver a call some seconds late.
-  EXPECT_LE(gapsMs[1], 1000 + 2000) << gapsMs[1] - 1000 << " ms late";
+  ASSERT_TRUE(broltest__eventually([&] { return calls().size() >= 2; }));
+  EXPECT_EQ(calls()[1][13], 0) << "off first";
+  // On again at once, off after the internal cadence's first entry.
+  ringThreeRounds(2, requested, {1, 0}, {1000, 4000});
 }
 
 TEST_F(BrolAuxiliary, AStopWhileIdleSwitchesTheBellOffAgain)
@@ -206,8 +202,9 @@ struct CadenceS {
   const char* name;
   const char* ringInternalMs;
   std::vector<std::array<uint32_t, 3>> reports;
+  // The bell's state at the start of each step of the cadence, and the steps.
   std::vector<uint8_t> onOff;
-  std::vector<long> gapsMs;
+  std::vector<double> stepsMs;
 };
 
 void PrintTo(const CadenceS& row, std::ostream* out) { *out << row.name << ": \"" << row.ringInternalMs << "\""; }
@@ -230,12 +227,7 @@ TEST_P(BrolCadence, RingsOrIsRefused)
   if (!row.reports.empty()) {
     ASSERT_TRUE(exchange_->waitForReport(20361, row.reports.size()));
   }
-  const auto requested = startBell(0);
-  std::vector<uint8_t> onOff;
-  std::vector<long> gapsMs, sinceMs;
-  ring(0, row.onOff.size(), requested, onOff, gapsMs, sinceMs);
-  EXPECT_EQ(onOff, row.onOff);
-  expectGaps(gapsMs, sinceMs, row.gapsMs);
+  ringThreeRounds(0, startBell(0), row.onOff, row.stepsMs);
   const auto reports = BrolProgramTest::reports();
   ASSERT_EQ(reports.size(), row.reports.size());
   for (size_t i = 0; i < reports.size(); ++i) {
@@ -248,16 +240,16 @@ TEST_P(BrolCadence, RingsOrIsRefused)
 INSTANTIATE_TEST_SUITE_P(
     InternalCadences, BrolCadence,
     ::testing::Values(
-        CadenceS{"two entries", "1200 3800", {}, {1, 0, 1}, {1200, 3800}},
-        CadenceS{"one entry rings on", "700", {}, {1, 1, 1}, {700, 700}},
-        CadenceS{"blanks around", "  300  500 ", {}, {1, 0, 1}, {300, 500}},
-        CadenceS{"seven numbers", "1 2 3 4 5 6 7", {{7, 0, 7}, {0x20322031, 0x20342033, 1}}, {1, 0}, {1000}},
-        CadenceS{"a short piece that is no number", "500 x", {{1, 0, 6}, {0x20303035, 0x78, 1}}, {1, 0}, {1000}},
+        CadenceS{"two entries", "1200 3800", {}, {1, 0}, {1200, 3800}},
+        CadenceS{"one entry rings on", "700", {}, {1}, {700}},
+        CadenceS{"blanks around", "  300  500 ", {}, {1, 0}, {300, 500}},
+        CadenceS{"seven numbers", "1 2 3 4 5 6 7", {{7, 0, 7}, {0x20322031, 0x20342033, 1}}, {1, 0}, {1000, 4000}},
+        CadenceS{"a short piece that is no number", "500 x", {{1, 0, 6}, {0x20303035, 0x78, 1}}, {1, 0}, {1000, 4000}},
         CadenceS{"a long piece beyond 16 bits",
                  "500 70000",
                  {{0x30303037, 1, 5}, {0x20303035, 0x30303037, 1}},
                  {1, 0},
-                 {1000}}),
+                 {1000, 4000}}),
     [](const ::testing::TestParamInfo<CadenceS>& info) {
       std::string name = info.param.name;
       for (char& c : name)

@@ -3,7 +3,9 @@
 // on the switching device, the DSP functions set up for them, the digit
 // reports to call control, the dump lines, and the requests that fail.
 
+#include "support/brolCadence.h"
 #include "support/brolCalls.h"
+#include "testwait.h"
 
 #include <chrono>
 #include <filesystem>
@@ -141,21 +143,21 @@ class BrolEndpointServices : public BrolCallsTest {
 
 TEST_F(BrolEndpointServices, RingingAlternatesTheToneBanksSlotsUntilStopped)
 {
-  // Counted from the request, which comes before the ringing starts: a
-  // change seen late must not shorten the next. A loaded machine may show
-  // each some seconds late.
-  const long slackMs = 2000;
+  // Three rounds of the ringing cadence and the ring that begins the
+  // fourth, each change timed as the port's slot is watched.
+  const std::vector<double> stepsMs{1000, 4000};
+  const std::vector<std::string> slots{"0/9", "0/3"};
+  const size_t changes = 3 * stepsMs.size() + 1;
   const Clock::time_point sent = Clock::now();
   send(swi_, toneRequest(startToneSig, isdnHwPort, ringing));
-  ASSERT_TRUE(portBecomes(0, "0/9")) << port(0);
-  ASSERT_TRUE(portBecomes(0, "0/3")) << port(0);
-  const long silenceAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
-  EXPECT_GE(silenceAt, 900);
-  EXPECT_LE(silenceAt, 1000 + slackMs) << "the silence began " << silenceAt - 1000 << " ms late";
-  ASSERT_TRUE(portBecomes(0, "0/9")) << port(0);
-  const long againAt = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
-  EXPECT_GE(againAt, 4900);
-  EXPECT_LE(againAt, 5000 + slackMs) << "the ringing began again " << againAt - 5000 << " ms late";
+  std::vector<double> sinceMs;
+  for (size_t i = 0; i < changes; ++i) {
+    const std::string& slot = slots[i % slots.size()];
+    ASSERT_TRUE(testwait__until([&] { return port(0) == slot; }, int(stepsMs[i % stepsMs.size()]) + brolTestPatienceMs, 1))
+        << "change " << i << ": " << port(0);
+    sinceMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+  }
+  EXPECT_EQ("", broltest__cadence({sinceMs}, stepsMs));
   send(swi_, toneRequest(stopToneSig, isdnHwPort, 0));
   barrier();
   EXPECT_EQ(port(0), "") << "the stop disconnects the port";
