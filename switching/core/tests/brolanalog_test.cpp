@@ -6,6 +6,8 @@
 // delayed start, and the refusals of the kinds that switch little.
 
 #include "support/brolAnalog.h"
+#include "testpeerstimeout.h"
+#include "testtime.h"
 
 #include <map>
 #include <sstream>
@@ -232,6 +234,7 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnectionAsItsPlaceT
       {"disconnected within 1500 ms", false, false, "Analog Modem incoming call", true, false},
   };
   uint32_t id = 0x50;
+  std::vector<double> startsMs, referencesLateMs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t from = textCount();
@@ -245,6 +248,8 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnectionAsItsPlaceT
     const brolCalls::CommandS modemFirst{sigNo, id, modemPort, 0, isdnPort, 1, 0, 0};
     const brolCalls::CommandS modemSecond{sigNo, id, isdnPort, 1, modemPort, 0, 0, 0};
     const ExsimBytes connect = brolCalls::command(c.modemFirst ? modemFirst : modemSecond);
+    // How late the kernel ends a wait of the start's length now.
+    TestPeerTimeoutC reference(1500);
     if (c.disconnected) {
       // Queued right behind the connect, the disconnect is handled before
       // the start's timer can end, however late the process runs.
@@ -258,13 +263,23 @@ TEST_F(BrolAnalog, TheModemStartsOneAndAHalfSecondsAfterTheConnectionAsItsPlaceT
     const bool started = broltest__eventually([&] { return aceRecords(modemStartRecord).size() > starts; },
                                               c.started ? brolTestPatienceMs : 2500);
     EXPECT_EQ(started, c.started);
+    referencesLateMs.push_back(reference.lateMs());
     if (started) {
-      EXPECT_GE(broltest__msBetween(connected, aceRecords(modemStartRecord).back().at), 1500);
+      // Never before its time from the connect's request; judged late by
+      // the median of the starts, each from the time the connect took
+      // until its timer was set.
+      const auto delayed = textTimes("Analog Modem start is delayed", from);
+      ASSERT_EQ(delayed.size(), 1u);
+      const auto startAt = aceRecords(modemStartRecord).back().at;
+      const double sinceConnectMs = std::chrono::duration<double, std::milli>(startAt - connected).count();
+      EXPECT_GE(sinceConnectMs, 1500);
+      startsMs.push_back(std::chrono::duration<double, std::milli>(startAt - delayed[0]).count());
     }
     if (!c.disconnected) {
       ASSERT_TRUE(step(brolCalls::command({0x6C0F, id, 0, 0, 0, 0, 0, 0})));
     }
   }
+  EXPECT_EQ("", testtime__once(testtime__median(startsMs), 1500, testtime__median(referencesLateMs), 1500));
   EXPECT_EQ(occurrences("Analog Modem, direction missing", 0), 1u) << "only the one way made two way";
   auto tone = aceCall(modemPort, 0, "startTone");
   EXPECT_EQ(tone["ok"], "1");

@@ -112,6 +112,16 @@ bool BrolAnalogTest::waitForText(const std::string& text, size_t from, int limit
       limitMs);
 }
 
+std::vector<std::chrono::steady_clock::time_point> BrolAnalogTest::textTimes(const std::string& text, size_t from) const
+{
+  std::vector<std::chrono::steady_clock::time_point> out;
+  const std::vector<ExsimBytes> got = exchange_->received("crMonSwitchProc", brolCalls::textSig);
+  const auto at = exchange_->receivedAt("crMonSwitchProc", brolCalls::textSig);
+  for (size_t i = from; i < got.size() && i < at.size(); ++i)
+    if (got[i].size() > textAt && reinterpret_cast<const char*>(got[i].data()) + textAt == text) out.push_back(at[i]);
+  return out;
+}
+
 std::vector<BrolAnalogTest::AceRecordS> BrolAnalogTest::aceRecords(uint32_t type) const
 {
   std::vector<AceRecordS> out;

@@ -45,6 +45,8 @@ class BrolAnalogTest : public BrolCallsTest {
   std::vector<std::string> texts(size_t from = 0) const;
   size_t textCount() const { return texts().size(); }
   bool waitForText(const std::string& text, size_t from = 0, int limitMs = brolTestPatienceMs) const;
+  // When the monitor got each text record equal to text, from index from on.
+  std::vector<std::chrono::steady_clock::time_point> textTimes(const std::string& text, size_t from = 0) const;
   // The endpoints' records (0x6E02) of a type: their first value, and when
   // the monitor got them.
   struct AceRecordS {
