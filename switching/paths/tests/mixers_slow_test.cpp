@@ -7,7 +7,8 @@
 #include "CrConErrorC.h"
 #include "CrDspInterfaceC.h"
 
-#include <chrono>
+#include "testpeerstimeout.h"
+#include "testtime.h"
 
 namespace mixers_slow_test {
 
@@ -21,15 +22,14 @@ TEST_F(SilentManager, TheRequestFailsAfterTheAnswerLimit)
     CrConErrorC result;
     ASSERT_TRUE(acm.setAccess(result, 0, conn, CrConChannelEndC(conn, CrConTimeSlotC(2, 1), CrConTimeSlotC(2, 2)), nullptr));
     ASSERT_TRUE(acm.setAccess(result, 1, conn, CrConChannelEndC(conn, CrConTimeSlotC(2, 3), CrConTimeSlotC(2, 4)), nullptr));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testtime__nowMs();
+    // How late the kernel ends a wait of the answer limit now.
+    TestPeerTimeoutC reference(5000);
     EXPECT_FALSE(acm.connect(result, 1));
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const double gaveUpMs = testtime__nowMs() - start;
     // The kernel times the wait on its own clock: the test's may read a
     // millisecond less.
-    const long limit = long(CrDspInterfaceC::answerLimitMs);
-    EXPECT_GE(ms, limit - 1);
-    // A loaded machine wakes the waiting thread seconds late.
-    EXPECT_LE(ms, limit + 10000) << "gave up " << ms - limit << " ms after the answer limit";
+    EXPECT_EQ("", testtime__once(gaveUpMs, 5000, reference.lateMs(), 1));
     EXPECT_EQ(result.getError(), CrConErrorC::NoConferenceResources);
     EXPECT_EQ(acm.connState(), 0u);
     EXPECT_EQ(dsp(), (std::vector<std::string>{"39"}));
