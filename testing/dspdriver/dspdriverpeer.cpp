@@ -253,6 +253,11 @@ size_t DspDriverPeerC::hardwareCalls() const {
   return hardwareCalls_;
 }
 
+void DspDriverPeerC::setRegisterOnAnnounce(size_t index, bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  dsps_.at(index).registerOnAnnounce = on;
+}
+
 void DspDriverPeerC::setRegisterAfterReset(size_t index, bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   dsps_.at(index).registerAfterReset = on;

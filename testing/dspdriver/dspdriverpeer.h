@@ -103,6 +103,7 @@ class DspDriverPeerC {
   // after this long (0: at once).
   void setHardwareDelay(uint32_t ms);
   size_t hardwareCalls() const;
+  void setRegisterOnAnnounce(size_t index, bool on);
   void setRegisterAfterReset(size_t index, bool on);
   // The wave player's start (0x470E) is answered with 0x4719 to its sender
   // after this long (default at once); below 0 it is never answered.

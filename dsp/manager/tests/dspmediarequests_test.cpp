@@ -7,6 +7,8 @@
 #include "support/dspManagerTest.h"
 
 #include "program/dspClientProtocol.h"
+#include "testpeerstimeout.h"
+#include "testtime.h"
 #include "testwait.h"
 
 #include <arpa/inet.h>
@@ -19,9 +21,6 @@ namespace dspmediarequests_test {
 bool ok(const std::string& answer) { return answer.rfind("ok ", 0) == 0; }
 
 uint16_t code(unsigned replyClass, unsigned channel) { return static_cast<uint16_t>(replyClass << 10 | channel << 4); }
-
-// How late a loaded machine may run a timer of the manager.
-const long slackMs = 3000;
 
 long msBetween(DspPeerClock::time_point from, DspPeerClock::time_point to)
 {
@@ -106,7 +105,12 @@ TEST_F(DspMediaRequestsTest, ThePlayerIsSetUpOnlyAfterTheDriverAnsweredItsStart)
         const size_t starts = driverGot(0x470E).size(), stops = driverGot(0x470F).size();
         const size_t reports20309 = reports(20309).size(), from = commandCount();
         const auto began = DspPeerClock::now();
-        EXPECT_EQ(c.connected, ok(client("connectWaveFilePlayer 0 1 5 300 7 3 6")));
+        call("connectWaveFilePlayer 0 1 5 300 7 3 6");
+        // How late the kernel ends a wait of the start's answer limit now.
+        TestPeerTimeoutC reference(2000);
+        EXPECT_EQ(c.connected, ok(answer()));
+        const double referenceLateMs = reference.lateMs();
+        ASSERT_GE(referenceLateMs, 0) << "the reference wait ended";
         ASSERT_TRUE(waitDriverGot(0x470E, starts + 1));
         const DspPeerEventS start = driverGot(0x470E).back();
         ASSERT_EQ(40u, start.bytes.size());
@@ -126,13 +130,17 @@ TEST_F(DspMediaRequestsTest, ThePlayerIsSetUpOnlyAfterTheDriverAnsweredItsStart)
             EXPECT_TRUE(ok(client("disconnectWaveFilePlayer 0")));
             ASSERT_TRUE(waitDriverGot(0x470F, before + 1));
         } else {
-            EXPECT_GE(msBetween(began, DspPeerClock::now()), 2000);
             EXPECT_TRUE(setUps.empty()) << "no request to the manager";
             ASSERT_TRUE(board_->dsps().waitFor([&] { return reports(20309).size() > reports20309; }));
             const auto report = reports(20309).back();
             EXPECT_EQ('W', report.severity);
             EXPECT_EQ(0u, report.p1 + report.p2 + report.p3);
             ASSERT_TRUE(waitDriverGot(0x470F, stops + 1));
+            // The stop follows the answer limit at once; counted from the
+            // request, late also by the time the start took to reach the
+            // driver, after which the limit runs.
+            EXPECT_EQ("", testtime__once(msBetween(began, driverGot(0x470F).back().at), 2000,
+                                         referenceLateMs + msBetween(began, start.at)));
             const DspPeerBytes stop = driverGot(0x470F).back().bytes;
             EXPECT_EQ(48u, stop.size());
             EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(stop, 16));
@@ -157,7 +165,7 @@ TEST_F(DspMediaRequestsTest, ALateStartAnswerIsNotTakenByTheNextPlayer)
     EXPECT_TRUE(board_->waitForRamlog("dropped a late 0x4719"));
 }
 
-TEST_F(DspMediaRequestsTest, TheRecorderStartsAfterItsSetUpAndStopsInTwoSteps)
+TEST_F(DspMediaRequestsTest, TheRecorderStartsOnceTheManagerConnectedItAndStopsInTwoSteps)
 {
     // Every wave channel taken, the last by the recorder.
     for (int id = 1; id < 4; ++id) ASSERT_TRUE(ok(client("allocCallRecorder " + std::to_string(id))));
@@ -166,38 +174,51 @@ TEST_F(DspMediaRequestsTest, TheRecorderStartsAfterItsSetUpAndStopsInTwoSteps)
     const long channel = field(allocated, "channel");
     EXPECT_FALSE(ok(client("allocCallRecorder 4"))) << "none left";
     const size_t from = commandCount();
-    // The start follows the manager's answer, which does not wait for the
-    // set-up to leave the DSP's command queue: either may reach the board
-    // first.
-    ASSERT_TRUE(ok(client("connectWaveFileRecorder 0 2 9 301 8 3")));
+    // The manager held in a hardware call (a DSP announced again costs one)
+    // while the connect is asked: the start may go out only once the
+    // manager could connect the recorder and answer.
+    DspDriverPeerC& dsps = board_->dsps();
+    const uint32_t heldMs = 1000;
+    dsps.setHardwareDelay(heldMs);
+    dsps.setRegisterOnAnnounce(0, false);
+    const size_t hardwareCalls = dsps.hardwareCalls();
+    const auto held = DspPeerClock::now();
+    dsps.announce();
+    ASSERT_TRUE(dsps.waitFor([&] { return dsps.hardwareCalls() > hardwareCalls; }));
+    const std::string connected = client("connectWaveFileRecorder 0 2 9 301 8 3");
+    dsps.setHardwareDelay(0);
+    ASSERT_TRUE(ok(connected)) << connected;
     ASSERT_TRUE(waitDriverGot(0x4710, 1));
+    const DspPeerEventS start = driverGot(0x4710)[0];
+    EXPECT_GE(msBetween(held, start.at), long(heldMs)) << "the start went out before the manager was free to connect";
     const std::vector<DspPeerCommandS> setUps = awaitCommands(from, 0x3F, 1);
     ASSERT_EQ(1u, setUps.size());
     EXPECT_EQ((std::vector<uint16_t>{0x000C, 0x2109, 0x6100}), setUps[0].words) << "recording, no volume";
-    const DspPeerEventS start = driverGot(0x4710)[0];
     EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(start.bytes, 16));
     EXPECT_EQ(301, dsppeer__get<uint16_t>(start.bytes, 24));
     EXPECT_EQ(8, dsppeer__get<uint16_t>(start.bytes, 26));
     EXPECT_EQ(channel, dsppeer__get<uint16_t>(start.bytes, 28));
 
     const auto asked = DspPeerClock::now();
+    // How late the kernel ends a wait of the second step's length now.
+    TestPeerTimeoutC reference(1000);
     const std::string stopped = client("disconnectAndDeallocWaveFileRecorder 0");
     const auto answered = DspPeerClock::now();
+    EXPECT_FALSE(ok(client("allocCallRecorder 4"))) << "still held during the second";
+    const double referenceLateMs = reference.lateMs();
+    ASSERT_GE(referenceLateMs, 0) << "the reference wait ended";
     EXPECT_TRUE(ok(stopped)) << stopped;
     EXPECT_EQ(0, field(stopped, "valid"));
     ASSERT_TRUE(waitDriverGot(0x4711, 1));
-    const DspPeerBytes first = driverGot(0x4711)[0].bytes;
-    EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(first, 16));
-    EXPECT_EQ(channel, dsppeer__get<uint16_t>(first, 24));
-    EXPECT_FALSE(ok(client("allocCallRecorder 4"))) << "still held during the second";
+    const DspPeerEventS first = driverGot(0x4711)[0];
+    EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(first.bytes, 16));
+    EXPECT_EQ(channel, dsppeer__get<uint16_t>(first.bytes, 24));
     ASSERT_TRUE(waitDriverGot(0x4713, 1));
     const DspPeerEventS second = driverGot(0x4713)[0];
     EXPECT_LT(answered, second.at) << "answered at once, not after the second step";
-    // The stop's timer starts before its first step leaves the manager,
-    // which may reach the driver late.
-    EXPECT_GE(msBetween(asked, second.at), 900);
-    EXPECT_LE(msBetween(driverGot(0x4711)[0].at, second.at), 1000 + slackMs)
-        << "the second step " << msBetween(driverGot(0x4711)[0].at, second.at) - 1000 << " ms late";
+    // Counted from the request, late also by the time the first step took
+    // to reach the driver: the timer is set before it leaves the manager.
+    EXPECT_EQ("", testtime__once(msBetween(asked, second.at), 1000, referenceLateMs + msBetween(asked, first.at)));
     EXPECT_EQ(dsp0, dsppeer__get<uint64_t>(second.bytes, 16));
     EXPECT_EQ(channel, dsppeer__get<uint16_t>(second.bytes, 24));
     ASSERT_TRUE(board_->dsps().waitFor([&] { return !commandsSince(from, 0x3A).empty(); }));
