@@ -4,12 +4,21 @@
 
 #include "support/dspManagerTest.h"
 
+#include "testpeerstimeout.h"
+#include "testtime.h"
+
 #include <algorithm>
 #include <chrono>
 
 namespace dspmanager_slow_test {
 
-using std::chrono::milliseconds;
+// The response time of an outstanding DSP command.
+const double responseTimeMs = 4096;
+
+double msBetween(DspPeerClock::time_point from, DspPeerClock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
 {
@@ -18,6 +27,9 @@ TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
     dsps.setRegisterAfterReset(0, false);
     ASSERT_FALSE(board_->startUp("crDspManProc").empty());
     ASSERT_TRUE(dsps.waitFor([&] { return dsps.commandsOf(0).size() == 1; }));
+    // How late the kernel ends a wait of the response time now, while the
+    // command's runs.
+    TestPeerTimeoutC firstReference(static_cast<uint32_t>(responseTimeMs));
     // The peer notes a command when it arrives, after the manager started
     // its timer; it noted the registration before the manager saw it.
     const std::vector<DspPeerEventS> registrations = dsps.eventsOf("register");
@@ -25,12 +37,13 @@ TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
                                      [](const DspPeerEventS& event) { return event.dsp == 0; });
     ASSERT_NE(registrations.end(), ofDsp0);
     const auto registered = ofDsp0->at;
+    const double commandMs = msBetween(registered, dsps.commandsOf(0)[0].at);
 
     ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 1; }));
     const DspPeerEventS reset = dsps.eventsOf("reset")[0];
-    const long firstMs = std::chrono::duration_cast<milliseconds>(reset.at - registered).count();
-    EXPECT_GE(firstMs, 4000);
-    EXPECT_LE(firstMs, 9000) << "the reset came " << firstMs - 4000 << " ms after the response time";
+    // The same for the second response time, which runs from this reset.
+    TestPeerTimeoutC secondReference(static_cast<uint32_t>(responseTimeMs));
+    EXPECT_EQ("", testtime__once(msBetween(registered, reset.at), responseTimeMs, firstReference.lateMs() + commandMs));
     ASSERT_EQ(56u, reset.bytes.size());
     EXPECT_EQ(0, reset.bytes[8]) << "index";
     EXPECT_EQ(0, reset.bytes[9]) << "slot of the baseplate";
@@ -46,9 +59,13 @@ TEST_F(DspManagerTest, AWithheldCommandResetsTheDspAgainUntilItRegisters)
     EXPECT_EQ(1u, dsps.commandsOf(0).size()) << "what waited behind the command is gone";
 
     ASSERT_TRUE(dsps.waitFor([&] { return dsps.eventsOf("reset").size() == 2; })) << "silent: reset again";
-    const long secondMs = std::chrono::duration_cast<milliseconds>(dsps.eventsOf("reset")[1].at - registered).count();
-    EXPECT_GE(secondMs, 8000) << "a whole response time more";
-    EXPECT_LE(secondMs, 13000) << "the second reset came " << secondMs - 8000 << " ms after two response times";
+    const DspPeerEventS secondReset = dsps.eventsOf("reset")[1];
+    EXPECT_GE(msBetween(registered, secondReset.at), 2 * responseTimeMs) << "a whole response time more";
+    // Late: timed from the first reset, after which the timer runs again;
+    // never before: counted from the registration, as a first reset seen
+    // late shortens the gap after it.
+    EXPECT_EQ("", testtime__once(msBetween(reset.at, secondReset.at), responseTimeMs, secondReference.lateMs(),
+                                 responseTimeMs));
     EXPECT_TRUE(board_->exchange().waitForReport(16454, 2));
     EXPECT_EQ(2u, reports(16454).size());
 

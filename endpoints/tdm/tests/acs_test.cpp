@@ -14,6 +14,8 @@
 #include "CrSwiEndpointHooks.h"
 #include "CrToneC.h"
 #include "SwitchAcsTmoRec.h"
+#include "testpeerstimeout.h"
+#include "testtime.h"
 
 #include <arpa/inet.h>
 #include <filesystem>
@@ -183,10 +185,16 @@ TEST_F(Acs, TheWarnToneFollowsTheDatabasesSetting)
         warnTone = c.setting;
         auto object = probe();
         CrConErrorC result;
-        const long began = now();
+        const double began = testtime__nowMs();
+        // How late the kernel ends a wait of the database's limit now.
+        std::unique_ptr<TestPeerTimeoutC> reference;
+        if (c.setting < 0) reference = std::make_unique<TestPeerTimeoutC>(1000);
         EXPECT_TRUE(object->startTone(result, CrToneConference));
-        if (c.setting < 0) {
-            EXPECT_GE(now() - began, 995);
+        const double waitedMs = testtime__nowMs() - began;
+        if (reference) {
+            // The kernel times the wait on its own clock: the test's may read
+            // a millisecond less.
+            EXPECT_EQ("", testtime__once(waitedMs, 1000, reference->lateMs(), 1));
         }
         pump(370, c.steps.size());
         EXPECT_EQ(steps(), c.steps);

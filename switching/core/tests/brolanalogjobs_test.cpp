@@ -6,6 +6,9 @@
 // confirmation and the FSK sender's.
 
 #include "support/brolAnalog.h"
+#include "support/brolCadence.h"
+#include "testpeerstimeout.h"
+#include "testtime.h"
 
 #include <string>
 #include <vector>
@@ -20,9 +23,16 @@ const uint32_t packetCompleteSig = 0x6C38;
 const uint32_t fskSentSig = 0x4734;
 const uint32_t toneStartRecord = 32;
 const uint32_t toneStopRecord = 33;
+const uint16_t setUpOpcode = 0x3F, releaseOpcode = 0x3A;
+const uint16_t toneGeneratorFunction = 6;
 // The message behind the FSK driver command's head, its length before it.
 const size_t fskLengthAt = 40, fskBytesAt = 42;
 const std::string packet("\x80\x05\x02\x03" "123" "\xE0", 8);
+
+double msSince(RequesterClock::time_point from, std::chrono::steady_clock::time_point to)
+{
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 class BrolAnalogJobs : public BrolAnalogTest {
  protected:
@@ -31,6 +41,32 @@ class BrolAnalogJobs : public BrolAnalogTest {
     const uint16_t length = dsppeer__get<uint16_t>(message.bytes, fskLengthAt);
     if (message.bytes.size() < fskBytesAt + length) return "";
     return std::string(message.bytes.begin() + fskBytesAt, message.bytes.begin() + fskBytesAt + length);
+  }
+
+  // The first tone generator set up at the DSP from since on, and its
+  // release; empty when they did not come.
+  std::vector<DspPeerCommandS> toneGenerator(std::chrono::steady_clock::time_point since) const
+  {
+    const std::vector<DspPeerCommandS> commands = dsps_->commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+      const DspPeerCommandS& setUp = commands[i];
+      if (setUp.at < since || setUp.opcode() != setUpOpcode || setUp.words.empty() ||
+          (setUp.words[0] & 63) != toneGeneratorFunction)
+        continue;
+      for (size_t j = i + 1; j < commands.size(); ++j)
+        if (commands[j].opcode() == releaseOpcode && commands[j].channel() == setUp.channel())
+          return {setUp, commands[j]};
+      return {};
+    }
+    return {};
+  }
+
+  // The first set-up at the DSP from since on.
+  double setUpAfter(std::chrono::steady_clock::time_point since) const
+  {
+    for (const DspPeerCommandS& command : dsps_->commands())
+      if (command.at >= since && command.opcode() == setUpOpcode) return msSince(since, command.at);
+    return -1;
   }
 
   void expectComplete(const RequesterSignalS& done, uint16_t portRef, bool autonomous, bool sent) const
@@ -51,13 +87,6 @@ struct PacketCaseS {
   long pauseMs;
 };
 
-// The job's timers make each step wait at least its time; a loaded machine
-// only makes it later.
-void expectNotBefore(long got, long expected, const char* step)
-{
-  EXPECT_GE(got, expected - 5) << step;
-}
-
 TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
 {
   dsps_->setFskSentAnswer(0);
@@ -66,26 +95,39 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
   size_t completed = 0;
   for (const PacketCaseS& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t starts = aceRecords(toneStartRecord).size();
-    const size_t stops = aceRecords(toneStopRecord).size();
-    const size_t messages = fskMessages().size();
-    const auto sent = RequesterClock::now();
-    requester_.send(requester::packetStart(subscriberPort, 0, false, c.onHook, packet));
-    ASSERT_TRUE(requester_.waitFor(packetCompleteSig, ++completed));
-    expectComplete(requester_.received(packetCompleteSig).back(), subscriberPort, false, true);
-    const auto start = aceRecords(toneStartRecord);
-    const auto stop = aceRecords(toneStopRecord);
-    const auto fsk = fskMessages();
-    ASSERT_EQ(start.size(), starts + 1);
-    ASSERT_EQ(stop.size(), stops + 1);
-    ASSERT_EQ(fsk.size(), messages + 1);
-    EXPECT_EQ(start.back().value, c.tone);
-    EXPECT_EQ(fskBytes(fsk.back()), packet) << "the packet as given, checksum included";
-    // Counted from the request: a step seen late must not shorten the next.
-    expectNotBefore(broltest__msBetween(sent, start.back().at), 200, "the wait");
-    expectNotBefore(broltest__msBetween(sent, stop.back().at), 200 + c.alertMs, "the alert");
-    expectNotBefore(broltest__msBetween(sent, fsk.back().at), 200 + c.alertMs + c.pauseMs, "the pause");
-    EXPECT_LE(start.back().at, stop.back().at) << "the alert stops after it started";
+    // Three packets, so that each step is judged by the median of its
+    // periods: the wait, the alert and the pause, each timed from the
+    // request as the switch monitor saw the alert start and stop and the DSP
+    // side the message arrive.
+    std::vector<std::vector<double>> runs;
+    std::vector<double> exchangesMs;
+    for (int packetNo = 0; packetNo < 3; ++packetNo) {
+      const size_t starts = aceRecords(toneStartRecord).size();
+      const size_t stops = aceRecords(toneStopRecord).size();
+      const size_t messages = fskMessages().size();
+      const auto sent = RequesterClock::now();
+      requester_.send(requester::packetStart(subscriberPort, 0, false, c.onHook, packet));
+      ASSERT_TRUE(requester_.waitFor(packetCompleteSig, ++completed));
+      expectComplete(requester_.received(packetCompleteSig).back(), subscriberPort, false, true);
+      const auto start = aceRecords(toneStartRecord);
+      const auto stop = aceRecords(toneStopRecord);
+      const auto fsk = fskMessages();
+      ASSERT_EQ(start.size(), starts + 1);
+      ASSERT_EQ(stop.size(), stops + 1);
+      ASSERT_EQ(fsk.size(), messages + 1);
+      EXPECT_EQ(start.back().value, c.tone);
+      EXPECT_EQ(fskBytes(fsk.back()), packet) << "the packet as given, checksum included";
+      EXPECT_LE(start.back().at, stop.back().at) << "the alert stops after it started";
+      runs.push_back({0, msSince(sent, start.back().at), msSince(sent, stop.back().at), msSince(sent, fsk.back().at)});
+      // One exchange with the DSP manager: the sender's set-up after its
+      // message, which went to the DSP side straight.
+      ASSERT_TRUE(dsps_->waitFor([&] { return setUpAfter(fsk.back().at) >= 0; })) << "the sender's set-up";
+      exchangesMs.push_back(setUpAfter(fsk.back().at));
+    }
+    // Between a timer and what is seen the endpoint does up to two
+    // exchanges with the DSP manager or the port's hardware.
+    EXPECT_EQ("", broltest__cadence(runs, {200, double(c.alertMs), double(c.pauseMs)},
+                                    2 * testtime__median(exchangesMs)));
   }
 }
 
@@ -94,12 +136,18 @@ TEST_F(BrolAnalogJobs, AnUnconfirmedAutonomousPacketEndsAfterTwoSecondsAndReleas
   const auto sent = RequesterClock::now();
   requester_.send(requester::packetStart(subscriberPort, 0, true, true, packet));
   ASSERT_TRUE(broltest__eventually([&] { return fskMessages().size() == 1; }));
+  // How late the kernel ends a wait of the guard's length now, while the
+  // guard runs.
+  TestPeerTimeoutC reference(2000);
   ASSERT_TRUE(requester_.waitFor(packetCompleteSig, 1));
   const RequesterSignalS done = requester_.received(packetCompleteSig).back();
   expectComplete(done, subscriberPort, true, true);
-  // Counted from the request: the message may reach the DSP side late, the
-  // guard runs from its start.
-  expectNotBefore(broltest__msBetween(sent, done.at), 200 + 100 + 480 + 2000, "the guard");
+  // Never before the steps before it and the guard, counted from the request;
+  // late also by the time until the message reached the DSP side, after
+  // which the guard runs.
+  const double messageMs = msSince(sent, fskMessages()[0].at);
+  EXPECT_GE(msSince(sent, done.at), 200 + 100 + 480 + 2000);
+  EXPECT_EQ("", testtime__once(msSince(sent, done.at), 2000, reference.lateMs() + messageMs));
   EXPECT_EQ(containerDump(), "0 analogue objects found") << "the endpoint made for the packet is gone";
 }
 
@@ -166,16 +214,30 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
   size_t n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const uint32_t reference = 0x4100 + c.hookState;
-    const auto sent = RequesterClock::now();
-    requester_.send(requester::alert(subscriberPort, 0, c.hookState, reference));
-    ASSERT_TRUE(requester_.waitFor(alertCompletedSig, ++n));
-    const RequesterSignalS done = requester_.received(alertCompletedSig).back();
-    EXPECT_EQ(done.bytes.size(), 24u);
-    EXPECT_EQ(done.net16(8), subscriberPort);
-    EXPECT_EQ(done.net32(16), reference);
-    EXPECT_EQ(done.bytes[20], 1);
-    expectNotBefore(broltest__msBetween(sent, done.at), c.ms, "the alert");
+    // Three jobs, so that the alert is judged by the median of its times,
+    // each from its request to the release of its tone generator; late also
+    // by the time until the generator's set-up reached the DSP side, after
+    // which its timer runs.
+    std::vector<std::vector<double>> runs;
+    std::vector<double> setUpsMs;
+    for (int job = 0; job < 3; ++job) {
+      const uint32_t reference = 0x4100 + c.hookState;
+      const auto sent = RequesterClock::now();
+      requester_.send(requester::alert(subscriberPort, 0, c.hookState, reference));
+      ASSERT_TRUE(requester_.waitFor(alertCompletedSig, ++n));
+      const RequesterSignalS done = requester_.received(alertCompletedSig).back();
+      EXPECT_EQ(done.bytes.size(), 24u);
+      EXPECT_EQ(done.net16(8), subscriberPort);
+      EXPECT_EQ(done.net32(16), reference);
+      EXPECT_EQ(done.bytes[20], 1);
+      // The release may reach the DSP side after the report.
+      ASSERT_TRUE(dsps_->waitFor([&] { return toneGenerator(sent).size() == 2; }))
+          << "the alert's tone generator set up and released";
+      const std::vector<DspPeerCommandS> tone = toneGenerator(sent);
+      runs.push_back({0, msSince(sent, tone[1].at)});
+      setUpsMs.push_back(msSince(sent, tone[0].at));
+    }
+    EXPECT_EQ("", broltest__cadence(runs, {double(c.ms)}, testtime__median(setUpsMs)));
   }
 }
 

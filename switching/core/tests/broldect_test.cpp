@@ -11,6 +11,8 @@
 #include "support/brolCalls.h"
 
 #include "porttablepeer.h"
+#include "testpeerstimeout.h"
+#include "testtime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +33,8 @@ const uint8_t logicalHw = 2, pairA0 = 40, pairA1 = 41, pairB0 = 50;
 const uint32_t bChannelInfoSig = 0x6C04;
 const uint32_t deleteSig = 0x6C0F;
 const uint16_t setUpOpcode = 0x3F, releaseOpcode = 0x3A, updateOpcode = 0x33;
+// The DECT mute timer.
+const uint32_t muteMs = 512;
 // Port methods of the hardware: the port pair joined to and parted from
 // its H2M slot.
 const unsigned connectTwoWayMethod = 23, disconnectTwoWayMethod = 24;
@@ -163,12 +167,21 @@ class BrolDect : public BrolCallsTest {
   {
     allocateHandset(7, baseA, 0);
     callStart_ = Clock::now();
+    callReference_ = std::make_unique<TestPeerTimeoutC>(muteMs);
     send(swi_, command({0x6C09, 0x31, analogPort, 0, handsets, 7, 0, 0}));
     barrier();
     ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
     // Connected for receiving, then again for both directions; the
     // commands reach the DSP one at a time.
     ASSERT_TRUE(dsps_->waitFor([&] { return dect(setUpOpcode, callStart_).size() == 2; }));
+  }
+
+  // The reference for the call's mute timer, started with the call.
+  std::unique_ptr<TestPeerTimeoutC> callReference_;
+
+  static double msSince(Clock::time_point from, Clock::time_point to)
+  {
+    return std::chrono::duration<double, std::milli>(to - from).count();
   }
 
   void request(const ExsimBytes& bytes)
@@ -358,10 +371,10 @@ TEST_F(BrolDect, APcmCallRunsThroughAConversionChannelAndTheDspWhichIsUpdated512
   // from the request, not from the command's arrival at the DSP.
   ASSERT_TRUE(dsps_->waitFor([&] { return dect(updateOpcode, last.at).size() == 1; }, brolTestPatienceMs));
   const DspPeerCommandS mute = dect(updateOpcode, last.at).front();
-  const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - callStart_).count());
-  // Not before its time; how late a loaded machine delivers it is no
-  // property of the timer.
-  EXPECT_GE(ms, 512);
+  // Late also by the time the call took until its last set-up reached the
+  // DSP, about when the timer was set.
+  EXPECT_EQ("", testtime__once(msSince(callStart_, mute.at), muteMs,
+                               callReference_->lateMs() + msSince(callStart_, last.at)));
   EXPECT_TRUE(dsps_->waitFor([&] { return dect(updateOpcode, last.at).size() > 1; }, 1000) == false)
       << "one update per connection";
   EXPECT_EQ(mute.words[0], 0xA600u) << "the control word without soft mute";
@@ -449,6 +462,7 @@ TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMute
   send(swi_, toneOf(9));
   // The reset is handled after this.
   const Clock::time_point reset = Clock::now();
+  TestPeerTimeoutC reference(muteMs);
   ports_->letGoTwoWay();
   barrier();
   ASSERT_TRUE(silent(failureSig, 50));
@@ -476,8 +490,9 @@ TEST_F(BrolDect, AReceiveResetWhileSendingReconnectsForSendingAndRestartsTheMute
   EXPECT_EQ(sending.words[2], both.words[2]) << "what the handset says";
   EXPECT_EQ(sending.words[3], both.words[3]) << "still goes to the line on channel 0";
   const DspPeerCommandS mute = mutesFrom(before).front();
-  const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(mute.at - reset).count());
-  EXPECT_GE(ms, 512) << "timed from the reset, not from the connection before it";
+  // Timed from the reset, not from the connection before it; late also by
+  // the time until the reset's set-up reached the DSP.
+  EXPECT_EQ("", testtime__once(msSince(reset, mute.at), muteMs, reference.lateMs() + msSince(reset, sending.at)));
 }
 
 TEST_F(BrolDect, TeardownReleasesTheDspResourceTheChannelAndThePort)
@@ -616,12 +631,14 @@ TEST_F(BrolDect, ATonePlaysThroughTheConversionWithThePartnersEchoWord)
     uint32_t partner;
     uint16_t echo;
   } const cases[] = {{8, 0xC700}, {5, 0}, {3, 0xA600}};
+  std::vector<double> mutesMs, referencesLateMs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.partner);
     EXPECT_EQ(aceCall(handsets, 7, "partnerType", c.partner)["ok"], "1");
     // The dial tone by request: the switching process connects it and owns
     // the mute timer.
     const Clock::time_point before = Clock::now();
+    TestPeerTimeoutC reference(muteMs);
     request(toneOf(7));
     EXPECT_EQ(aceCall(handsets, 7, "state")["state"], "4");
     ASSERT_TRUE(dsps_->waitFor([&] {
@@ -634,7 +651,11 @@ TEST_F(BrolDect, ATonePlaysThroughTheConversionWithThePartnersEchoWord)
     ASSERT_EQ(updates.size(), 2u);
     EXPECT_EQ(updates[0].words[0], c.echo | 0x9000u) << "soft mute at first";
     EXPECT_EQ(updates[1].words[0], c.echo) << "then the echo word alone";
-    EXPECT_GE(updates[1].at - before, std::chrono::milliseconds(512));
+    // Never before its time from the request; judged late by the median
+    // of the cases, each from when its set-up reached the DSP.
+    EXPECT_GE(msSince(before, updates[1].at), muteMs);
+    mutesMs.push_back(msSince(dect(setUpOpcode, before).front().at, updates[1].at));
+    referencesLateMs.push_back(reference.lateMs());
     EXPECT_EQ(dect(setUpOpcode, before).size(), 1u);
     EXPECT_EQ(pcmInputsFrom({0, 9, 0}, before), 1u);
     EXPECT_EQ(aceCall(handsets, 7, "disconnectTone")["ok"], "1");
@@ -642,6 +663,8 @@ TEST_F(BrolDect, ATonePlaysThroughTheConversionWithThePartnersEchoWord)
     // case counts from a DSP at rest.
     settle();
   }
+  // Late by the median; never before is checked above, from each request.
+  EXPECT_EQ("", testtime__once(testtime__median(mutesMs), muteMs, testtime__median(referencesLateMs), muteMs));
 }
 
 TEST_F(BrolDect, AnotherToneSlotOnlyMovesTheConversionsPcmInput)

@@ -3,6 +3,7 @@
 // tone generators the driver is told to play, the done report, a request
 // that appends to a running job, a killed job.
 
+#include "support/brolCadence.h"
 #include "support/brolCalls.h"
 
 #include <arpa/inet.h>
@@ -41,7 +42,7 @@ ExsimBytes job(const std::string& digits, bool confirm, uint16_t tag, uint32_t r
 
 struct SignS {
   uint16_t tone;
-  long ms;  // since the request
+  double ms;  // since the request
 };
 
 class BrolDtmf : public BrolCallsTest {
@@ -66,7 +67,7 @@ class BrolDtmf : public BrolCallsTest {
     for (const DspPeerCommandS& c : dsps_->commands())
       if (c.at >= since && c.opcode() == setUpOpcode && !c.words.empty() && c.words[0] == signGeneratorWord)
         out.push_back({c.words.size() > 2 ? c.words[2] : uint16_t(0xFFFF),
-                       long(std::chrono::duration_cast<std::chrono::milliseconds>(c.at - since).count())});
+                       std::chrono::duration<double, std::milli>(c.at - since).count()});
     return out;
   }
 
@@ -85,28 +86,33 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
       {"E,", {15, 15}},
   };
   uint16_t tag = 0x100;
+  // Each job's signs and its report, timed from its request: a sign and its
+  // pause take two steps of 100 ms.
+  std::vector<std::vector<double>> runs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.digits);
     const Clock::time_point start = Clock::now();
     send(swi_, job(c.digits, true, ++tag, 0x55AA));
     const ExsimBytes done = receive(dtmfDoneSig, brolTestPatienceMs);
-    const long doneMs = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    const double doneMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     ASSERT_EQ(done.size(), 32u) << "the done report";
     EXPECT_EQ(broltest__net16(done, 8), tag);
     EXPECT_EQ(broltest__net16(done, 12), isdnPort);
     EXPECT_EQ(broltest__net32(done, 16), channelB);
     EXPECT_EQ(broltest__net32(done, 24), 0x55AAu);
-    // The timers pace each sign and the report: none comes before its
-    // tenths have passed; a loaded machine only makes them later.
     const std::vector<SignS> signs = signsSince(start);
     ASSERT_EQ(signs.size(), c.tones.size());
+    std::vector<double> sinceMs;
     for (size_t i = 0; i < signs.size(); ++i) {
       EXPECT_EQ(signs[i].tone, c.tones[i]) << "sign " << i;
-      EXPECT_GE(signs[i].ms, long(200 * i) - 5) << "sign " << i;
-      EXPECT_LE(signs[i].ms, doneMs) << "sign " << i;
+      sinceMs.push_back(signs[i].ms);
     }
-    EXPECT_GE(doneMs, long(200 * c.tones.size()) - 5);
+    if (!signs.empty()) {
+      sinceMs.push_back(doneMs);
+      runs.push_back(sinceMs);
+    }
   }
+  EXPECT_EQ("", broltest__cadence(runs, {200}));
 }
 
 TEST_F(BrolDtmf, ARequestDuringAJobAppendsItsDigitsAndGetsNoReportOfItsOwn)

@@ -8,6 +8,8 @@
 #include "support/brolCalls.h"
 
 #include "routemanagerpeer.h"
+#include "testpeerstimeout.h"
+#include "testtime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -293,9 +295,16 @@ TEST_F(BrolIpPhones, RoutesThatNoPortTakesFail)
   EXPECT_EQ(broltest__net16(answer, nodeAt), 0u);
   EXPECT_EQ(routesAsked(), std::vector<uint16_t>({nobodysRoute, nobodysRoute}));
 
-  const auto start = std::chrono::steady_clock::now();
+  const double start = testtime__nowMs();
+  // How late the kernel ends a wait of the route query's limit now.
+  TestPeerTimeoutC reference(5000);
   twoWay(0x62, phonePort, 0, isdnPort, 1, unknownRoute, 0);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
+  const double answeredMs = testtime__nowMs() - start;
+  const double referenceLateMs = reference.lateMs();
+  ASSERT_GE(referenceLateMs, 0) << "the reference wait ended";
+  // The kernel times the wait on its own clock: the test's may read a
+  // millisecond less.
+  EXPECT_EQ("", testtime__once(answeredMs, 5000, referenceLateMs, 1));
   ASSERT_TRUE(exchange_->waitForReport(20230));
   EXPECT_EQ(exchange_->reportsOf(20230).at(0).p1, unknownRoute);
 }
