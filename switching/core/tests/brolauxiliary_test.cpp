@@ -63,8 +63,8 @@ class BrolAuxiliaryBase : public BrolStartedTest {
   // and the steps) and the ring that begins the fourth, timed from the
   // request: every kind of step then has three periods or more to be
   // judged by.
-  void ringThreeRounds(size_t first, std::chrono::steady_clock::time_point requested, const std::vector<uint8_t>& states,
-                       const std::vector<double>& stepsMs) const
+  void ringThreeRounds(size_t first, std::chrono::steady_clock::time_point requested,
+                       const std::vector<uint8_t>& states, const std::vector<double>& stepsMs) const
   {
     ASSERT_EQ(states.size(), stepsMs.size());
     const size_t rounds = 3;

@@ -100,6 +100,9 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
     EXPECT_EQ(broltest__net16(done, 12), isdnPort);
     EXPECT_EQ(broltest__net32(done, 16), channelB);
     EXPECT_EQ(broltest__net32(done, 24), 0x55AAu);
+    // The DSP manager answers once a command is queued: the last signs may
+    // reach the DSP side after the report.
+    EXPECT_TRUE(dsps_->waitFor([&] { return signsSince(start).size() >= c.tones.size(); }));
     const std::vector<SignS> signs = signsSince(start);
     ASSERT_EQ(signs.size(), c.tones.size());
     std::vector<double> sinceMs;
@@ -123,6 +126,7 @@ TEST_F(BrolDtmf, ARequestDuringAJobAppendsItsDigitsAndGetsNoReportOfItsOwn)
   const ExsimBytes done = receive(dtmfDoneSig, brolTestPatienceMs);
   ASSERT_EQ(done.size(), 32u);
   EXPECT_EQ(broltest__net16(done, 8), 1u) << "the first request's report";
+  EXPECT_TRUE(dsps_->waitFor([&] { return signsSince(start).size() >= 3; })) << "the signs may come after it";
   const std::vector<SignS> signs = signsSince(start);
   ASSERT_EQ(signs.size(), 3u);
   EXPECT_EQ((std::vector<uint16_t>{signs[0].tone, signs[1].tone, signs[2].tone}), (std::vector<uint16_t>{1, 2, 3}));

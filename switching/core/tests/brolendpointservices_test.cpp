@@ -153,8 +153,8 @@ TEST_F(BrolEndpointServices, RingingAlternatesTheToneBanksSlotsUntilStopped)
   std::vector<double> sinceMs;
   for (size_t i = 0; i < changes; ++i) {
     const std::string& slot = slots[i % slots.size()];
-    ASSERT_TRUE(testwait__until([&] { return port(0) == slot; }, int(stepsMs[i % stepsMs.size()]) + brolTestPatienceMs, 1))
-        << "change " << i << ": " << port(0);
+    const int limitMs = int(stepsMs[i % stepsMs.size()]) + brolTestPatienceMs;
+    ASSERT_TRUE(testwait__until([&] { return port(0) == slot; }, limitMs, 1)) << "change " << i << ": " << port(0);
     sinceMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
   }
   EXPECT_EQ("", broltest__cadence({sinceMs}, stepsMs));

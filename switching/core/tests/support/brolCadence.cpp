@@ -27,7 +27,8 @@ std::string broltest__cadence(const std::vector<std::vector<double>>& runsSinceR
     }
   }
   for (const auto& step : periodsByStep) {
-    const std::string judged = testtime__periods(step.second, step.first, referenceLateMs, startSeenLateByStep[step.first]);
+    const std::string judged =
+        testtime__periods(step.second, step.first, referenceLateMs, startSeenLateByStep[step.first]);
     if (!judged.empty()) return "steps of " + std::to_string(long(step.first)) + " ms: " + judged;
   }
   return "";
