@@ -5,6 +5,7 @@
 
 #include "support/brolCadence.h"
 #include "support/brolCalls.h"
+#include "testtime.h"
 
 #include <arpa/inet.h>
 #include <algorithm>
@@ -87,8 +88,11 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
   };
   uint16_t tag = 0x100;
   // Each job's signs and its report, timed from its request: a sign and its
-  // pause take two steps of 100 ms.
+  // pause take two steps of 100 ms. Late also by the time the first sign
+  // took to reach the DSP side, which each later one takes again after its
+  // pause.
   std::vector<std::vector<double>> runs;
+  std::vector<double> firstSignsMs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.digits);
     const Clock::time_point start = Clock::now();
@@ -113,9 +117,10 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
     if (!signs.empty()) {
       sinceMs.push_back(doneMs);
       runs.push_back(sinceMs);
+      firstSignsMs.push_back(signs[0].ms);
     }
   }
-  EXPECT_EQ("", broltest__cadence(runs, {200}));
+  EXPECT_EQ("", broltest__cadence(runs, {200}, testtime__median(firstSignsMs)));
 }
 
 TEST_F(BrolDtmf, ARequestDuringAJobAppendsItsDigitsAndGetsNoReportOfItsOwn)
