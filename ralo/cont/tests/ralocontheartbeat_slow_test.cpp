@@ -1,30 +1,70 @@
 // The one-second heartbeat: ramlog lines for counts 1 to 5 and 20 only.
 
 #include "support/raloContTestSupport.h"
+#include "testtime.h"
 #include "testwait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
+
+namespace {
+
+// When the observer first saw a ramlog line, and when it last looked
+// without finding it: the line was written in between.
+struct SightingS {
+    double missedAt = 0;
+    double seenAt = 0;
+};
+
+}  // namespace
 
 TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
 {
     startAll();
-    // Each line is awaited from the one before, the first from the start:
-    // a loaded machine delays the start and every beat, and a beat due a
-    // second after the one before comes seconds late while it lasts. The
-    // 20th comes fifteen beats after the 5th, none of them logged.
-    const int beatMs = 1000 + 4000;
+    // Each line is awaited from the one before, the first from the start;
+    // the 20th comes fifteen beats after the 5th, none of them logged.
+    const double beatMs = 1000;
     const struct {
         const char* text;
         int limitMs;
     } lines[] = {{"[RALO] HeartBeat starts\n", testwait__patienceMs},
-                 {"[RALO] HeartBeat  1\n", beatMs + testwait__patienceMs},
-                 {"[RALO] HeartBeat  2\n", beatMs + testwait__patienceMs},
-                 {"[RALO] HeartBeat  3\n", beatMs + testwait__patienceMs},
-                 {"[RALO] HeartBeat  4\n", beatMs + testwait__patienceMs},
-                 {"[RALO] HeartBeat  5 ...\n", beatMs + testwait__patienceMs},
-                 {"[RALO] HeartBeat 20 ...\n", 15 * beatMs + testwait__patienceMs}};
-    for (const auto& line : lines) ASSERT_TRUE(logged(line.text, line.limitMs)) << line.text;
+                 {"[RALO] HeartBeat  1\n", testwait__patienceMs},
+                 {"[RALO] HeartBeat  2\n", testwait__patienceMs},
+                 {"[RALO] HeartBeat  3\n", testwait__patienceMs},
+                 {"[RALO] HeartBeat  4\n", testwait__patienceMs},
+                 {"[RALO] HeartBeat  5 ...\n", testwait__patienceMs},
+                 {"[RALO] HeartBeat 20 ...\n", 15 * int(beatMs) + testwait__patienceMs}};
+    std::vector<SightingS> seen;
+    double missedAt = testtime__nowMs();
+    for (const auto& line : lines) {
+        SightingS sighting{missedAt, 0};
+        ASSERT_TRUE(ralotest__eventually(
+            [&] {
+                const double lookedAt = testtime__nowMs();
+                if (ralo_.ramlog().find(line.text) == std::string::npos) {
+                    sighting.missedAt = lookedAt;
+                    return false;
+                }
+                sighting.seenAt = testtime__nowMs();
+                return true;
+            },
+            line.limitMs))
+            << line.text;
+        seen.push_back(sighting);
+        missedAt = sighting.missedAt;
+    }
+    // The beats from the start to the 5th: each a second after the one
+    // before, never less by more than the observer could have missed.
+    std::vector<double> periods;
+    double unseenMs = 0;
+    for (size_t i = 0; i + 1 < 6; ++i) {
+        periods.push_back(seen[i + 1].seenAt - seen[i].seenAt);
+        unseenMs = std::max(unseenMs, seen[i].seenAt - seen[i].missedAt);
+    }
+    EXPECT_EQ("", testtime__periods(periods, beatMs, 0, unseenMs));
+    EXPECT_GE(seen[6].seenAt - seen[5].missedAt, 15 * beatMs) << "fifteen beats from the 5th to the 20th";
     // The 21st, due a second after the 20th, gives no line: once it is due,
     // a request answered by raloContProc comes after it.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
