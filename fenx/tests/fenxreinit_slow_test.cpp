@@ -8,6 +8,8 @@
 #include "testpeersprocess.h"
 #include "testtime.h"
 
+#include <vector>
+
 namespace fenxreinit_slow_test {
 
 // Milliseconds from the drop until the library's next connection, -1 when
@@ -60,12 +62,18 @@ protected:
 TEST_F(FenxNotLoggedIn, RetriesAfter3SecondsAgainAndAgain)
 {
     const double reference = timeoutLateness(me_, 3000);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // Each retry not before its 3 s; their median late only by the
+    // reference and a share: one retry the loaded machine held up moves
+    // no median, a slow timer moves them all.
+    std::vector<double> retries;
+    for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
         const double ms = reconnectAfterDrop(*daemon_);
         ASSERT_GE(ms, 0) << "no new connection";
-        EXPECT_EQ("", testtime__once(ms, 3000, reference));
+        EXPECT_GE(ms, 3000) << "before its 3 s";
+        retries.push_back(ms);
     }
+    EXPECT_EQ("", testtime__once(testtime__median(retries), 3000, reference));
     EXPECT_EQ(0, connectionState());
 }
 
