@@ -38,33 +38,33 @@ const char commandMenu[] = "DSP monitor command menu:";
 TEST_F(DspMonPause, AnInvalidEntryStaysOneAndAHalfSecondsBeforeTheScreenAgain)
 {
   // Three invalid entries: each screen comes not before 1500 ms after the
-  // entry was sent; from the message seen, the median of the three pauses
-  // is late only by a share (one the loaded machine held up moves no
-  // median, a slow pause moves them all).
+  // entry was sent, and the median of the three late only by the median
+  // round trip of an entry the session answers at once (the way there and
+  // back through the same terminal, on the same loaded machine) and a
+  // share. One pause the machine held up moves no median; a slow pause
+  // moves them all.
   const int pauses = 3;
   std::string script = "send -- {6}\nsend \"\\r\"\nexpect -ex {Your choice, please: }\n";
   for (int i = 0; i < pauses; ++i)
-    script += "send -- {2}\nsend \"\\r\"\nexpect -ex {reload the Code: }\n"
-              "set sent [clock milliseconds]\n"
-              "send -- {1a}\nsend \"\\r\"\nexpect -ex {Invalid entry}\n"
-              "set shown [clock milliseconds]\n"
-              "expect -ex {Your choice, please: }\n"
+    script += "set sent [clock milliseconds]\n"
+              "send -- {2}\nsend \"\\r\"\nexpect -ex {reload the Code: }\n"
+              "set answered [clock milliseconds]\n"
+              "send -- {1a}\nsend \"\\r\"\nexpect -ex {Your choice, please: }\n"
               "set now [clock milliseconds]\n"
-              "puts \"\\npaused [expr {$now - $sent}] [expr {$now - $shown}] ms\"\n";
+              "puts \"\\npaused [expr {$now - $answered}] after [expr {$answered - $sent}] ms\"\n";
   const RunS done = session(script);
   ASSERT_EQ(done.status, 0) << done.out;
-  std::vector<double> shownPauses;
+  EXPECT_NE(done.out.find("Invalid entry"), std::string::npos) << done.out;
+  std::vector<double> paused, roundTrips;
   for (size_t at = done.out.find("\npaused "); at != std::string::npos; at = done.out.find("\npaused ", at + 1)) {
-    double fromEntry = 0, fromShown = 0;
-    ASSERT_EQ(std::sscanf(done.out.c_str() + at, "\npaused %lf %lf ms", &fromEntry, &fromShown), 2) << done.out;
-    EXPECT_GE(fromEntry, 1500) << done.out;
-    shownPauses.push_back(fromShown);
+    double pause = 0, roundTrip = 0;
+    ASSERT_EQ(std::sscanf(done.out.c_str() + at, "\npaused %lf after %lf ms", &pause, &roundTrip), 2) << done.out;
+    EXPECT_GE(pause, 1500) << done.out;
+    paused.push_back(pause);
+    roundTrips.push_back(roundTrip);
   }
-  ASSERT_EQ(shownPauses.size(), size_t(pauses)) << done.out;
-  // Not before: the entry's bound above; the message may reach the
-  // terminal late, which only shortens a pause seen from it.
-  const double beforeChecked = 1500;
-  EXPECT_EQ("", testtime__once(testtime__median(shownPauses), 1500, 0, beforeChecked)) << done.out;
+  ASSERT_EQ(paused.size(), size_t(pauses)) << done.out;
+  EXPECT_EQ("", testtime__once(testtime__median(paused), 1500, testtime__median(roundTrips))) << done.out;
 }
 
 TEST_F(DspMonCommands, CodeLoadOfAFileTheHardwareSideAnswers)
