@@ -4,7 +4,6 @@
 #include "testtime.h"
 #include "testwait.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -22,6 +21,8 @@ struct SightingS {
 
 TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
 {
+    // Lines written before the observer first looks were written after this.
+    double missedAt = testtime__nowMs();
     startAll();
     // Each line is awaited from the one before, the first from the start;
     // the 20th comes fifteen beats after the 5th, none of them logged.
@@ -37,7 +38,6 @@ TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
                  {"[RALO] HeartBeat  5 ...\n", testwait__patienceMs},
                  {"[RALO] HeartBeat 20 ...\n", 15 * int(beatMs) + testwait__patienceMs}};
     std::vector<SightingS> seen;
-    double missedAt = testtime__nowMs();
     for (const auto& line : lines) {
         SightingS sighting{missedAt, 0};
         ASSERT_TRUE(ralotest__eventually(
@@ -55,15 +55,15 @@ TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
         seen.push_back(sighting);
         missedAt = sighting.missedAt;
     }
-    // The beats from the start to the 5th: each a second after the one
-    // before, never less by more than the observer could have missed.
-    std::vector<double> periods;
-    double unseenMs = 0;
+    // The beats from the start to the 5th, each as long as it can have
+    // been: not one shorter than a second, and their median late only by
+    // how late the observer saw the lines (the median) and a share.
+    std::vector<double> longest, unseen;
     for (size_t i = 0; i + 1 < 6; ++i) {
-        periods.push_back(seen[i + 1].seenAt - seen[i].seenAt);
-        unseenMs = std::max(unseenMs, seen[i].seenAt - seen[i].missedAt);
+        longest.push_back(seen[i + 1].seenAt - seen[i].missedAt);
+        unseen.push_back(seen[i].seenAt - seen[i].missedAt);
     }
-    EXPECT_EQ("", testtime__periods(periods, beatMs, 0, unseenMs));
+    EXPECT_EQ("", testtime__periods(longest, beatMs, testtime__median(unseen)));
     EXPECT_GE(seen[6].seenAt - seen[5].missedAt, 15 * beatMs) << "fifteen beats from the 5th to the 20th";
     // The 21st, due a second after the 20th, gives no line: once it is due,
     // a request answered by raloContProc comes after it.
