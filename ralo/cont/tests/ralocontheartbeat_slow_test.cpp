@@ -1,6 +1,8 @@
 // The one-second heartbeat: ramlog lines for counts 1 to 5 and 20 only.
 
 #include "support/raloContTestSupport.h"
+#include "ruvolibbuffer.h"
+#include "testpeersprocess.h"
 #include "testtime.h"
 #include "testwait.h"
 
@@ -9,6 +11,41 @@
 #include <vector>
 
 namespace {
+
+// A kernel timeout of periodMs to the test's own process, asked again each
+// time it is seen, as the proxy asks for its next beat: the periods the
+// observer sees are the reference for the beats'.
+class ReferenceBeatC {
+public:
+    ReferenceBeatC(RuvoLibEndpoint* me, double periodMs) : me_(me), periodMs_(periodMs) { arm(); }
+    ~ReferenceBeatC() { ruvo__cancel_tmo(me_, &timeout_); }
+    // Takes an expiry that came and asks for the next.
+    void look()
+    {
+        const uint32_t only[] = {1, expiry};
+        void* signal = nullptr;
+        ruvo__receive_w_tmo(me_, &signal, 0, only);
+        if (signal == nullptr) return;
+        testpeers__free(me_, signal);
+        periods_.push_back(testtime__nowMs() - armedAt_);
+        arm();
+    }
+    double lateness() const { return testtime__lateness(periods_, periodMs_); }
+
+private:
+    static const uint32_t expiry = 0x7E01;
+    void arm()
+    {
+        void* signal = ruvo__allocFL(__FILE__, __LINE__, me_, 4, expiry);
+        armedAt_ = testtime__nowMs();
+        timeout_ = ruvo__request_tmo(me_, uint32_t(periodMs_), &signal);
+    }
+    RuvoLibEndpoint* me_;
+    double periodMs_;
+    double armedAt_ = 0;
+    uint32_t timeout_ = 0;
+    std::vector<double> periods_;
+};
 
 // When the observer first saw a ramlog line, and when it last looked
 // without finding it: the line was written in between.
@@ -38,10 +75,12 @@ TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
                  {"[RALO] HeartBeat  5 ...\n", testwait__patienceMs},
                  {"[RALO] HeartBeat 20 ...\n", 15 * int(beatMs) + testwait__patienceMs}};
     std::vector<SightingS> seen;
+    ReferenceBeatC reference(me_, beatMs);
     for (const auto& line : lines) {
         SightingS sighting{missedAt, 0};
         ASSERT_TRUE(ralotest__eventually(
             [&] {
+                reference.look();
                 const double lookedAt = testtime__nowMs();
                 if (ralo_.ramlog().find(line.text) == std::string::npos) {
                     sighting.missedAt = lookedAt;
@@ -57,13 +96,11 @@ TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
     }
     // The beats from the start to the 5th, each as long as it can have
     // been: not one shorter than a second, and their median late only by
-    // how late the observer saw the lines (the median) and a share.
-    std::vector<double> longest, unseen;
-    for (size_t i = 0; i + 1 < 6; ++i) {
-        longest.push_back(seen[i + 1].seenAt - seen[i].missedAt);
-        unseen.push_back(seen[i].seenAt - seen[i].missedAt);
-    }
-    EXPECT_EQ("", testtime__periods(longest, beatMs, testtime__median(unseen)));
+    // the reference's (a kernel timeout asked again each second, seen by
+    // the same looks) and a share.
+    std::vector<double> longest;
+    for (size_t i = 0; i + 1 < 6; ++i) longest.push_back(seen[i + 1].seenAt - seen[i].missedAt);
+    EXPECT_EQ("", testtime__periods(longest, beatMs, reference.lateness()));
     EXPECT_GE(seen[6].seenAt - seen[5].missedAt, 15 * beatMs) << "fifteen beats from the 5th to the 20th";
     // The 21st, due a second after the 20th, gives no line: once it is due,
     // a request answered by raloContProc comes after it.
