@@ -94,12 +94,13 @@ TEST_F(RaloContTest, HeartBeatLinesForTheFirstFiveAndTheTwentieth)
         seen.push_back(sighting);
         missedAt = sighting.missedAt;
     }
-    // The beats from the start to the 5th, each as long as it can have
+    // The beats from the 1st to the 5th (the start line is written after
+    // the first beat's timeout is asked for), each as long as it can have
     // been: not one shorter than a second, and their median late only by
     // the reference's (a kernel timeout asked again each second, seen by
     // the same looks) and a share.
     std::vector<double> longest;
-    for (size_t i = 0; i + 1 < 6; ++i) longest.push_back(seen[i + 1].seenAt - seen[i].missedAt);
+    for (size_t i = 1; i + 1 < 6; ++i) longest.push_back(seen[i + 1].seenAt - seen[i].missedAt);
     EXPECT_EQ("", testtime__periods(longest, beatMs, reference.lateness()));
     EXPECT_GE(seen[6].seenAt - seen[5].missedAt, 15 * beatMs) << "fifteen beats from the 5th to the 20th";
     // The 21st, due a second after the 20th, gives no line: once it is due,
