@@ -38,6 +38,7 @@ std::string flowText(const RtpCallC::FlowS& flow)
 {
   return std::to_string(flow.sent) + " sent, " + std::to_string(flow.arrived) + " arrived, " +
          std::to_string(flow.unchanged) + " unchanged" +
+         (flow.repeated > 0 ? ", " + std::to_string(flow.repeated) + " arrived again" : "") +
          (flow.holeOpeners > 0 ? " (and " + std::to_string(flow.holeOpeners) + " NAT hole openers of ralo)" : "");
 }
 

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -26,24 +28,6 @@ std::vector<unsigned char> voice(unsigned sequence)
 
 uint16_t sequenceOf(const std::vector<unsigned char>& packet) { return uint16_t(packet[2] << 8 | packet[3]); }
 
-// The packet of the sequence number at the party; ralo's NAT openings and
-// late packets sent before it are passed over. Empty when none came within
-// the tests' patience.
-std::vector<unsigned char> arrival(const UdpPartyC& party, uint16_t sequence, unsigned& natOpenings)
-{
-  using Clock = std::chrono::steady_clock;
-  const auto end = Clock::now() + std::chrono::milliseconds(testwait__patienceMs);
-  for (;;) {
-    const long left = long(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-    std::vector<unsigned char> got = party.receive(int(std::max(left, 0L)));
-    if (got.empty()) return got;
-    if (udpparty__natOpening(got))
-      ++natOpenings;
-    else if (got.size() < 12 || int16_t(sequenceOf(got) - sequence) >= 0)
-      return got;
-  }
-}
-
 // One way of the call: a party's stream to its proxy port and the far
 // party, with the SRTP side's context where the way has one.
 struct WayS {
@@ -56,7 +40,42 @@ struct WayS {
   SrtpPeerC* protect;
   SrtpPeerC* unprotect;
   RtpCallC::FlowS& flow;
+  // The SSRC and sequence number of every packet that arrived.
+  std::set<std::pair<uint32_t, uint16_t>> arrivedIds = {};
 };
+
+uint32_t ssrcOf(const std::vector<unsigned char>& packet)
+{
+  return uint32_t(packet[8]) << 24 | uint32_t(packet[9]) << 16 | uint32_t(packet[10]) << 8 | packet[11];
+}
+
+// Notes a packet that arrived at the way's party; one that came before is
+// repeated.
+void noteArrival(WayS& way, const std::vector<unsigned char>& packet)
+{
+  if (packet.size() >= 12 && !way.arrivedIds.insert({ssrcOf(packet), sequenceOf(packet)}).second)
+    ++way.flow.repeated;
+}
+
+// The packet of the sequence number at the way's party; ralo's NAT openings
+// and late packets sent before it are passed over. Empty when none came
+// within limitMs.
+std::vector<unsigned char> arrival(WayS& way, uint16_t sequence, int limitMs = testwait__patienceMs)
+{
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    const long left = long(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+    std::vector<unsigned char> got = way.at.receive(int(std::max(left, 0L)));
+    if (got.empty()) return got;
+    if (udpparty__natOpening(got)) {
+      ++way.flow.holeOpeners;
+      continue;
+    }
+    noteArrival(way, got);
+    if (got.size() < 12 || int16_t(sequenceOf(got) - sequence) >= 0) return got;
+  }
+}
 
 // Sends the way's voice of the frame; false when it did not arrive. The
 // first frame goes again, each time as a new packet, until one arrives, as
@@ -74,9 +93,10 @@ bool carry(WayS& way, unsigned frame)
   std::vector<unsigned char> got;
   if (frame == 1) {
     got = udpparty__relay(way.from, way.to, way.at, next, nullptr, &way.flow.holeOpeners);
+    noteArrival(way, got);
   } else {
     way.from.sendTo(way.to, next(0));
-    got = arrival(way.at, sequenceOf(sent.back()), way.flow.holeOpeners);
+    got = arrival(way, sequenceOf(sent.back()));
   }
   ++way.flow.sent;
   if (got.empty()) return false;
@@ -129,4 +149,8 @@ void RtpCallC::talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain)
       if (!carry(way, frame)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
   }
+  // What has arrived by now after each way's last packet.
+  for (WayS& way : ways)
+    while (!arrival(way, way.sequence, 0).empty()) {
+    }
 }

@@ -29,11 +29,15 @@ class RtpCallC {
   struct FlowS {
     unsigned sent = 0, arrived = 0, unchanged = 0;
     unsigned holeOpeners = 0;  // the proxy's own packets, passed over
-    bool ok() const { return sent > 0 && unchanged == sent; }
+    // Packets whose SSRC and sequence number had arrived before: a proxy
+    // that duplicates or replays.
+    unsigned repeated = 0;
+    bool ok() const { return sent > 0 && unchanged == sent && repeated == 0; }
   };
   // Both directions for about ms milliseconds, one packet every 20 ms each;
   // the first of each goes again as a new packet until one arrives, and
-  // counts as one sent.
+  // counts as one sent. Every packet that arrives, up to what is there at
+  // the end, is counted as repeated each time it arrived before.
   void talk(unsigned ms, FlowS& plainToSrtp, FlowS& srtpToPlain);
 
  private:

@@ -2,8 +2,11 @@
 // reset, tuning, DECT homologation and the MF tone detector.
 
 #include "support/dspMonTest.h"
+#include "testtime.h"
 
+#include <cstdio>
 #include <fstream>
+#include <vector>
 
 namespace commands_test {
 
@@ -34,20 +37,34 @@ const char commandMenu[] = "DSP monitor command menu:";
 
 TEST_F(DspMonPause, AnInvalidEntryStaysOneAndAHalfSecondsBeforeTheScreenAgain)
 {
-  const RunS done = session("send -- {6}\nsend \"\\r\"\nexpect -ex {Your choice, please: }\n"
-                            "send -- {2}\nsend \"\\r\"\nexpect -ex {reload the Code: }\n"
-                            "send -- {1a}\nsend \"\\r\"\nexpect -ex {Invalid entry}\n"
-                            "set shown [clock milliseconds]\n"
-                            "expect -ex {Your choice, please: }\n"
-                            "puts \"\\npaused [expr {[clock milliseconds] - $shown}] ms\"\n");
+  // Three invalid entries: each screen comes not before 1500 ms after the
+  // entry was sent, and the median of the three late only by the median
+  // round trip of an entry the session answers at once (the way there and
+  // back through the same terminal, on the same loaded machine) and a
+  // share. One pause the machine held up moves no median; a slow pause
+  // moves them all.
+  const int pauses = 3;
+  std::string script = "send -- {6}\nsend \"\\r\"\nexpect -ex {Your choice, please: }\n";
+  for (int i = 0; i < pauses; ++i)
+    script += "set sent [clock milliseconds]\n"
+              "send -- {2}\nsend \"\\r\"\nexpect -ex {reload the Code: }\n"
+              "set answered [clock milliseconds]\n"
+              "send -- {1a}\nsend \"\\r\"\nexpect -ex {Your choice, please: }\n"
+              "set now [clock milliseconds]\n"
+              "puts \"\\npaused [expr {$now - $answered}] after [expr {$answered - $sent}] ms\"\n";
+  const RunS done = session(script);
   ASSERT_EQ(done.status, 0) << done.out;
-  const size_t at = done.out.find("\npaused ");
-  ASSERT_NE(at, std::string::npos) << done.out;
-  // The two texts may travel unevenly to the terminal: some room below;
-  // above, the session's own limit would have ended the wait.
-  const int pausedMs = std::stoi(done.out.substr(at + 8));
-  EXPECT_GE(pausedMs, 1000) << done.out;
-  EXPECT_LT(pausedMs, 6000) << done.out;
+  EXPECT_NE(done.out.find("Invalid entry"), std::string::npos) << done.out;
+  std::vector<double> paused, roundTrips;
+  for (size_t at = done.out.find("\npaused "); at != std::string::npos; at = done.out.find("\npaused ", at + 1)) {
+    double pause = 0, roundTrip = 0;
+    ASSERT_EQ(std::sscanf(done.out.c_str() + at, "\npaused %lf after %lf ms", &pause, &roundTrip), 2) << done.out;
+    EXPECT_GE(pause, 1500) << done.out;
+    paused.push_back(pause);
+    roundTrips.push_back(roundTrip);
+  }
+  ASSERT_EQ(paused.size(), size_t(pauses)) << done.out;
+  EXPECT_EQ("", testtime__once(testtime__median(paused), 1500, testtime__median(roundTrips))) << done.out;
 }
 
 TEST_F(DspMonCommands, CodeLoadOfAFileTheHardwareSideAnswers)

@@ -4,19 +4,20 @@
 
 #include "support/sktTestSupport.h"
 
-#include <chrono>
+#include "DlSktSignals.h"
+#include "testtime.h"
 
 namespace socketsilence_slow_test {
 
 TEST_F(DlSktTest, ASilentEventHandlerIsReportedAfterThirtySeconds) {
+  const double answerLate = oseltest__answerWaitLateness(DlBsdSigSubscribeAns, 30000);
   bridge_.setSilent(true);
   EchoSocketC socket;
   DlTypError error = static_cast<DlTypError>(99);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = testtime__nowMs();
   EXPECT_TRUE(socket.open(error, nullptr));
-  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ("", testtime__once(testtime__nowMs() - start, 30000, answerLate));
   EXPECT_EQ(error, DlTypErrorNone);
-  EXPECT_GE(waited, std::chrono::milliseconds(29900));
   ASSERT_TRUE(exchange_.waitForReport(28380));
   for (const ExchangeSimC::ReportS& report : exchange_.reports()) {
     if (report.code != 28380) continue;
@@ -33,11 +34,12 @@ TEST_F(DlSktTest, ASilentEventHandlerIsReportedAfterThirtySeconds) {
 
 TEST_F(DlSktOtherListener, AListenerThatNeverAnswersALocalConnectionIsReportedAfterThirtySeconds) {
   answer_ = -1;
+  const double answerLate = oseltest__answerWaitLateness(DlSktSigLocalConnectionAns, 30000);
   EchoSocketC socket;
   const DlTypDeviceAddressC terminal(SmPortReferenceC(0x012C), 3);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = testtime__nowMs();
   EXPECT_EQ(socket.makeLocalConnection(&terminal, DlTypApplicationPortC(static_cast<unsigned short>(1079))), 0u);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(29900));
+  EXPECT_EQ("", testtime__once(testtime__nowMs() - start, 30000, answerLate));
   ASSERT_TRUE(owner_.waitFor(1));
   ASSERT_TRUE(exchange_.waitForReport(28381));
   for (const ExchangeSimC::ReportS& report : exchange_.reports()) {

@@ -6,12 +6,12 @@
 
 #include "IaTlnServerParserC.h"
 #include "OsLibDeviceSynchFacadeC.h"
+#include "testtime.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 namespace login_test {
@@ -23,7 +23,10 @@ const std::string refusal = "\r\nSorry, incorrect login\r\n";
 uint32_t net32(const AcmPeerBytes& bytes, size_t at) { return ntohl(oseltest__field<uint32_t>(bytes, at)); }
 uint16_t net16(const AcmPeerBytes& bytes, size_t at) { return ntohs(oseltest__field<uint16_t>(bytes, at)); }
 
-using TelnetLogin = TelnetTest;
+class TelnetLogin : public TelnetTest {
+ protected:
+  double closeLateness(unsigned ms);
+};
 
 TEST_F(TelnetLogin, NegotiationDialogueAndTheRequestAtItsOffsets) {
   const int client = connectClient();
@@ -72,6 +75,24 @@ TEST_F(TelnetLogin, NegotiationDialogueAndTheRequestAtItsOffsets) {
   close(client);
 }
 
+// How late the socket processes close a connection asked to close after
+// ms, seen as the tests see a refused login's close.
+double TelnetLogin::closeLateness(unsigned ms) {
+  const int client = connectClient();
+  if (client < 0) return 0;
+  readUntil(client, opening);
+  double lateness = 0;
+  if (TestMonitorC::current != nullptr) {
+    const double askedAt = testtime__nowMs();
+    TestMonitorC::current->closeAfter(ms);
+    EXPECT_EQ(readUntil(client, ""), "");
+    lateness = testtime__lateness({testtime__nowMs() - askedAt}, ms);
+  }
+  EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }));
+  close(client);
+  return lateness;
+}
+
 TEST_F(TelnetLogin, RefusedLoginsAreToldAndClosedAfterThreeSeconds) {
   struct CaseS {
     const char* name;
@@ -87,8 +108,12 @@ TEST_F(TelnetLogin, RefusedLoginsAreToldAndClosedAfterThreeSeconds) {
       {"short answer", AcmPeerC::AnswerE::Short, "admin", "admin", 1},
       {"user of 65 characters", AcmPeerC::AnswerE::Checked, longUser, "", 0},
   };
+  const double closeLate = closeLateness(3000);
+  const double answerLate = oseltest__answerWaitLateness(0xAA32, 4000);
   size_t requests = 0;
   size_t noAnswers = 0;
+  std::vector<double> closes;
+  double refusing = 0;
   for (const CaseS& row : cases) {
     SCOPED_TRACE(row.name);
     acm_.setAnswer(row.answer);
@@ -101,22 +126,27 @@ TEST_F(TelnetLogin, RefusedLoginsAreToldAndClosedAfterThreeSeconds) {
     readUntil(client, "Password: ");
     // Every row but the last gets the right password, which the peer takes
     // only when it checks; the 65-character user is refused for its password.
-    const auto passwordAt = std::chrono::steady_clock::now();
+    const double passwordAt = testtime__nowMs();
     tlntest__write(client, row.answer == AcmPeerC::AnswerE::Checked ? "wrong\r" : "secret\r");
     const std::string told = readUntil(client, refusal);
-    const auto refusedAt = std::chrono::steady_clock::now();
+    const double refusedAt = testtime__nowMs();
     EXPECT_NE(told.find(refusal), std::string::npos) << told;
-    // A silent access control is given up after 4 s.
-    const auto refusing = std::chrono::duration_cast<std::chrono::milliseconds>(refusedAt - passwordAt).count();
-    EXPECT_LE(refusing, 8000) << "refused " << refusing << " ms after the password";
+    if (row.answer == AcmPeerC::AnswerE::Silent) {
+      // A silent access control is given up after 4000 ms.
+      EXPECT_EQ("", testtime__once(refusedAt - passwordAt, 4000, answerLate));
+    } else {
+      EXPECT_LE(refusedAt - passwordAt, 8000);
+    }
     // A second password after the refusal goes nowhere.
     tlntest__write(client, "secret\r");
     const std::string rest = readUntil(client, "");
-    const auto closedAt = std::chrono::steady_clock::now();
+    const double closedAt = testtime__nowMs();
     EXPECT_EQ(rest, "");
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(closedAt - refusedAt).count();
-    EXPECT_GE(waited, 2500);
-    EXPECT_LE(waited, 6000) << "closed " << waited - 3000 << " ms after its 3 s";
+    // Closed 3000 ms after the refusal: not before 3000 ms after the
+    // password, which came before it.
+    EXPECT_GE(closedAt - passwordAt, 3000) << "closed before its 3000 ms";
+    closes.push_back(closedAt - refusedAt);
+    if (row.answer != AcmPeerC::AnswerE::Silent) refusing = std::max(refusing, refusedAt - passwordAt);
     ++requests;
     ASSERT_EQ(acm_.received(0xAA31).size(), requests);
     EXPECT_EQ(AcmPeerC::user(acm_.received(0xAA31).back()), row.expectedUser);
@@ -125,6 +155,10 @@ TEST_F(TelnetLogin, RefusedLoginsAreToldAndClosedAfterThreeSeconds) {
     EXPECT_TRUE(pumpUntil([&] { return TestMonitorC::current == nullptr; }));
     close(client);
   }
+  // One close the loaded machine held up moves no median; a slow one moves
+  // them all. Seen from the refusal, a close may look early by as long as
+  // a prompt refusal took.
+  EXPECT_EQ("", testtime__once(testtime__median(closes), 3000, closeLate, refusing));
   // Nobody logged in, so nobody logged out.
   EXPECT_TRUE(acm_.received(0xAA02).empty());
   for (const ExchangeSimC::ReportS& report : exchange_.reports()) {

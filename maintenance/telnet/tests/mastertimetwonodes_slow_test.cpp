@@ -13,6 +13,7 @@
 #include "oselalarm.h"
 #include "oselstarttime.h"
 #include "testpeerschild.h"
+#include "testtime.h"
 #include "testwait.h"
 
 #include <fcntl.h>
@@ -185,6 +186,7 @@ class TelnetNoMasterProcess : public TelnetTwoNodes {
 TEST_F(TelnetNoMasterProcess, TheSatelliteGivesUpAfterThirtySeconds) {
   // The login's own measurement runs into the time-out first, here a short
   // one; the one that ^S asks for below waits the full 30 s.
+  const double answerLate = oseltest__answerWaitLateness(0x9000, 30000);
   setenv("OSEL_MASTER_TIME_WAIT_MS", "1000", 1);
   const int client = loggedInClient();
   EXPECT_NE(readUntil(client, "MAIN MENU\r\n", 40000).find("MAIN MENU"), std::string::npos);
@@ -195,13 +197,12 @@ TEST_F(TelnetNoMasterProcess, TheSatelliteGivesUpAfterThirtySeconds) {
   EXPECT_EQ(reports(36037), 1u);
   unsetenv("OSEL_MASTER_TIME_WAIT_MS");
 
-  const auto asked = std::chrono::steady_clock::now();
+  const double asked = testtime__nowMs();
   tlntest__write(client, "\x13");
   EXPECT_EQ(readUntil(client, "Press [Enter] : ", 40000),
             "\033[01;01H\033[J\r\n\r\n\t!INACCURATE SYNCHRONISATION!\r\n\r\n\tMaster time:\t?0ms [??????]"
             "\r\n\tStandard Error:\t+/-0ms\r\n\r\n\tPress [Enter] : ");
-  const auto waited = std::chrono::steady_clock::now() - asked;
-  EXPECT_GE(waited, std::chrono::milliseconds(MaSynProcC::answerLimitMs - 500));
+  EXPECT_EQ("", testtime__once(testtime__nowMs() - asked, 30000, answerLate));
   ASSERT_TRUE(exchange_.waitForReport(36036, 2));
   ASSERT_EQ(reports(36036), 2u);
   for (const ExchangeSimC::ReportS& report : exchange_.reports()) {

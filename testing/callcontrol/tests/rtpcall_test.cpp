@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -65,6 +66,61 @@ TEST(RtpCall, EveryCallHasKeysSsrcsAndAFirstSequenceNumberOfItsOwn)
   // Drawn at random: four calls starting from one number would be chance
   // of 2^-48.
   EXPECT_GT(firstSequences.size(), 1u);
+}
+
+// Relays one way in the proxy's place until stopped: every packet goes
+// copies times, and with replay the first one again after each later one.
+void relay(const UdpPartyC& proxy, uint16_t party, unsigned copies, bool replay, const std::atomic<bool>& stop)
+{
+  std::vector<unsigned char> first;
+  while (!stop) {
+    const std::vector<unsigned char> got = proxy.receive(20);
+    if (got.empty()) continue;
+    for (unsigned i = 0; i < copies; ++i) proxy.sendTo(party, got);
+    if (first.empty())
+      first = got;
+    else if (replay)
+      proxy.sendTo(party, first);
+  }
+}
+
+TEST(RtpCall, APacketThatArrivesAgainIsCountedAndFailsTheWay)
+{
+  const unsigned frames = 10;
+  struct CaseS {
+    const char* name;
+    unsigned copies;
+    bool replay;
+    // What surely arrived before the next packet; the last packet's copy
+    // or replay comes mostly in time as well.
+    unsigned repeated;
+  };
+  const CaseS cases[] = {
+      {"relayed once", 1, false, 0}, {"duplicated", 2, false, frames - 1}, {"the first replayed", 1, true, frames - 2}};
+  for (const CaseS& row : cases) {
+    SCOPED_TRACE(row.name);
+    RtpCallC call;
+    UdpPartyC plainProxy(call.plainProxyPort()), srtpProxy(call.srtpProxyPort());
+    ASSERT_TRUE(plainProxy.bound() && srtpProxy.bound());
+    std::atomic<bool> stop{false};
+    std::thread toSrtpRelay([&] { relay(plainProxy, call.srtpPartyPort(), row.copies, row.replay, stop); });
+    std::thread toPlainRelay([&] { relay(srtpProxy, call.plainPartyPort(), row.copies, row.replay, stop); });
+    RtpCallC::FlowS toSrtp, toPlain;
+    call.talk(frames * 20, toSrtp, toPlain);
+    stop = true;
+    toSrtpRelay.join();
+    toPlainRelay.join();
+    for (const RtpCallC::FlowS& flow : {toSrtp, toPlain}) {
+      EXPECT_EQ(flow.sent, frames);
+      EXPECT_EQ(flow.arrived, frames);
+      if (row.repeated == 0) {
+        EXPECT_EQ(flow.repeated, 0u);
+      } else {
+        EXPECT_GE(flow.repeated, row.repeated);
+        EXPECT_FALSE(flow.ok());
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "MaSynProcC.h"
 
 #include "DlMonTracer.h"
+#include "DlSktAsyncServerSocketC.h"
 #include "OsLibDeviceSynchFacadeC.h"
 
 #include <arpa/inet.h>
@@ -75,6 +76,10 @@ void TestMonitorC::interpretCmd(HeapStr& line) {
     return;
   }
   MaMonitorC::interpretCmd(line);
+}
+
+void TestMonitorC::closeAfter(unsigned ms) const {
+  if (auto* server = dynamic_cast<DlSktAsyncServerSocketC*>(myServerSocketP)) server->closeConnectionAfterTimeout(ms);
 }
 
 TestListenerC::TestListenerC(std::function<DlSkcSrvC*()> make, unsigned short port)

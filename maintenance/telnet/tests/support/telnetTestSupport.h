@@ -37,6 +37,9 @@ class TestMonitorC : public MaMonitorC {
 
   using DlSkcSrvC::_send;
   DlSktHandle socketHandle() const { return dlSktHandleOf(myServerSocketP); }
+  // Asks the socket processes to close the connection after ms, as a
+  // refused login does.
+  void closeAfter(unsigned ms) const;
 };
 
 class TestListenerC : public DlSkcLstNoForkC {

@@ -3,9 +3,12 @@
 #include "support/oselTestProgram.h"
 
 #include "oselalarm.h"
+#include "oselreceive.h"
+#include "oselsignal.h"
 #include "oselstartup.h"
 #include "oselthread.h"
 #include "oselthreaddata.h"
+#include "testtime.h"
 
 #include <cstdlib>
 #include <sys/syscall.h>
@@ -16,6 +19,15 @@ void oseltest__becomeLayerMain(const char* name) {
   oselapi_doStaticInitialisaion();
   osel_setMainPid(static_cast<uint32_t>(syscall(SYS_gettid)));
   osel_createOselMain(name);
+}
+
+double oseltest__answerWaitLateness(uint32_t sigNo, unsigned ms) {
+  const double start = testtime__nowMs();
+  void* answer = osel_receiveSigWithTimeout(static_cast<int32_t>(ms), sigNo);
+  const double waited = testtime__nowMs() - start;
+  EXPECT_EQ(answer, nullptr) << "a signal " << sigNo << " that nobody sends";
+  if (answer != nullptr) osel_freeSig(&answer);
+  return testtime__lateness({waited}, ms);
 }
 
 void OselLayerProcessTest::SetUp() {

@@ -20,6 +20,10 @@
 // under name.
 void oseltest__becomeLayerMain(const char* name);
 
+// How late the calling process's wait for a signal sigNo that nobody sends
+// ends after ms: the reference for a process's wait for an answer.
+double oseltest__answerWaitLateness(uint32_t sigNo, unsigned ms);
+
 class OselLayerProcessTest : public OselRootTest {
  protected:
   explicit OselLayerProcessTest(const char* mainName = "oselTester") : mainName_(mainName) {}
