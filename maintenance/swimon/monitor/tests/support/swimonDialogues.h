@@ -32,8 +32,10 @@ class SwiMonDialogues : public SwiMonBrolTest {
       at = end + 2;
     }
   }
-  void run(int client, const std::vector<StepS>& steps)
+  // Everything read.
+  std::string run(int client, const std::vector<StepS>& steps)
   {
+    std::string all;
     for (const StepS& step : steps) {
       SCOPED_TRACE(step.typed);
       type(client, std::string(step.typed) + "\r");
@@ -44,13 +46,16 @@ class SwiMonDialogues : public SwiMonBrolTest {
       const std::string got = read.substr(std::min(read.find(expected), lateTraceLines(read)));
       EXPECT_EQ(got.substr(0, expected.size()), expected) << "all read: " << read;
       std::string rest = got.substr(std::min(got.size(), expected.size()));
+      const size_t restRead = rest.size();
       // The rest of a menu shown, up to its prompt.
       if (step.answer.find(swimonMenu) != std::string::npos && rest.find("Your choice, please: ") == std::string::npos)
         rest += readUntil(client, "Your choice, please: ");
       // Read here, so that it cannot come ahead of the next echo.
       if (!step.later.empty() && rest.find(step.later) == std::string::npos) rest += readUntil(client, step.later);
       EXPECT_NE(rest.find(step.later), std::string::npos) << "all read after the answer: " << rest;
+      all += read + rest.substr(restRead);
     }
+    return all;
   }
 };
 
