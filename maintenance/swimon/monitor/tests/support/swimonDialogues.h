@@ -5,6 +5,7 @@
 #include "support/swimonBrol.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,21 @@ struct StepS {
 
 class SwiMonDialogues : public SwiMonBrolTest {
  protected:
-  // How far text starts with whole trace lines ("[Ace   ] ..." and the like).
+  // How far text starts with whole trace lines ("[Ace   ] ..." and the like,
+  // and the switch manager's time-stamped start and end of a command) and
+  // the line ends around them.
   static size_t lateTraceLines(const std::string& text)
   {
     size_t at = 0;
     for (;;) {
       const size_t start = text.find_first_not_of("\r\n", at);
-      if (start == std::string::npos || text[start] != '[') return at;
+      if (start == std::string::npos) return at;
       const size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) return at;
+      if (end == std::string::npos) return at == 0 ? 0 : start;
+      const std::string line = text.substr(start, end - start);
+      const bool stamped = isdigit(static_cast<unsigned char>(line[0])) &&
+                           (line.find(" Start NodeId ") != std::string::npos || line.find(" End   NodeId ") != std::string::npos);
+      if (line[0] != '[' && !stamped) return at == 0 ? 0 : start;
       at = end + 2;
     }
   }
