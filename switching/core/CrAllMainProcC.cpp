@@ -7,6 +7,7 @@
 #include "CrDspInterfaceC.h"
 #include "MaAllAsynchFacadeC.h"
 #include "SignalT.h"
+#include "oselsharedend.h"
 
 namespace {
 
@@ -43,7 +44,16 @@ void reportUnknown(unsigned short code, unsigned sender, unsigned family, unsign
 
 }  // namespace
 
-CrAllMainProcC::CrAllMainProcC() : ArPrcWatchDogC(ConstStr("crAllMainProc")) {}
+CrAllMainProcC::CrAllMainProcC()
+    : ArPrcWatchDogC(ConstStr("crAllMainProc")), myTempSensorId(std::make_unique<CrDspResourceIdC>())
+{
+}
+
+CrAllMainProcC::~CrAllMainProcC()
+{
+    CrDspResourceIdC* sensor = myTempSensorId.release();
+    osel_deleteAfterAllThreads([sensor] { delete sensor; });
+}
 
 void crAllMainProc()
 {
@@ -80,20 +90,20 @@ void CrAllMainProcC::handleSig(SigRec*& sig)
 
 bool CrAllMainProcC::allocTempSensor()
 {
-    if (myTempSensorId.isValid()) return true;
-    return CrDspInterfaceC::getInstance()->allocTempSensor(myTempSensorId);
+    if (myTempSensorId->isValid()) return true;
+    return CrDspInterfaceC::getInstance()->allocTempSensor(*myTempSensorId);
 }
 
 bool CrAllMainProcC::deallocTempSensor()
 {
-    if (!myTempSensorId.isValid()) return true;
-    return CrDspInterfaceC::getInstance()->deallocResource(myTempSensorId);
+    if (!myTempSensorId->isValid()) return true;
+    return CrDspInterfaceC::getInstance()->deallocResource(*myTempSensorId);
 }
 
 bool CrAllMainProcC::readTempSensor(SigRec* sig)
 {
-    if (!myTempSensorId.isValid() || !crswi__holds(sig, sizeof(PgpReadTempSensorRec))) return false;
-    return CrDspInterfaceC::getInstance()->readTemperatureSensor(myTempSensorId,
+    if (!myTempSensorId->isValid() || !crswi__holds(sig, sizeof(PgpReadTempSensorRec))) return false;
+    return CrDspInterfaceC::getInstance()->readTemperatureSensor(*myTempSensorId,
                                                                  reinterpret_cast<PgpReadTempSensorRec*>(sig)->process);
 }
 

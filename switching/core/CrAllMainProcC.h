@@ -6,6 +6,8 @@
 
 #include "ArPrcWatchDogC.h"
 
+#include <memory>
+
 enum CrAllMainSigEnu : unsigned {
     CrAllMainFamily = 0x1D,
     CrAllStartBellSig = 0x1D01,
@@ -21,6 +23,7 @@ enum CrAllMainSigEnu : unsigned {
 class CrAllMainProcC : public ArPrcWatchDogC {
 public:
     CrAllMainProcC();
+    ~CrAllMainProcC() override;
     void handleSig(SigRec*& sig) override;
     void init() override;
 
@@ -31,7 +34,11 @@ private:
     bool writeGPIO(SigRec* sig);
     void answer(SigRec* request, bool done);
 
-    CrDspResourceIdC myTempSensorId;
+    // The DSP manager holds the sensor's id and clears it when the DSP
+    // registers again, which in the program's stop may come after this
+    // thread (and this object on its stack) has ended: the id lives on the
+    // heap and goes once every thread has ended.
+    std::unique_ptr<CrDspResourceIdC> myTempSensorId;
 };
 
 // The thread body.

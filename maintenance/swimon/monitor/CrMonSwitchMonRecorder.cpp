@@ -89,6 +89,16 @@ void record(SmPortReferenceC const& player, unsigned i, std::string const& name)
     crmon__toSwitching(request);
 }
 
+// The channel of "rpc" and "spc" is an 8-bit number: a larger one is no
+// number at all, not the channel its low byte names.
+bool readChannel(HeapStr const& line, unsigned char& channel)
+{
+    unsigned value = 0;
+    if (!crmon__readNumber(line, value) || value > 0xFF) return false;
+    channel = static_cast<unsigned char>(value);
+    return true;
+}
+
 void say(char const* line)
 {
     if (crActiveMonitor != nullptr) crActiveMonitor->printLn(line);
@@ -222,12 +232,10 @@ void CrMonSwitchMonC::processRecordFromPrChToFileEnter1(HeapStr& line)
 
 void CrMonSwitchMonC::processRecordFromPrChToFileEnter2(HeapStr& line)
 {
-    unsigned channel = 0;
-    if (!crmon__readNumber(line, channel)) {
+    if (!readChannel(line, ourCallChannel)) {
         print(notANumber);
         return backToMenu();
     }
-    ourCallChannel = static_cast<unsigned char>(channel);
     myInputState = StateRpcIndexed;
     display("Please enter if files should be indexed [y/n]: ");
 }
@@ -258,10 +266,10 @@ void CrMonSwitchMonC::processStopRecordFromPrChToFileEnter1(HeapStr& line)
 
 void CrMonSwitchMonC::processStopRecordFromPrChToFileEnter2(HeapStr& line)
 {
-    unsigned channel = 0;
-    if (!crmon__readNumber(line, channel)) {
+    unsigned char channel = 0;
+    if (!readChannel(line, channel)) {
         print(notANumber);
         return backToMenu();
     }
-    CrSwiAsynchFacadeC::sendStopCallRecording(SmPortReferenceC(ourCallPortRef), static_cast<unsigned char>(channel));
+    CrSwiAsynchFacadeC::sendStopCallRecording(SmPortReferenceC(ourCallPortRef), channel);
 }

@@ -3,6 +3,7 @@
 
 #include "support/brolCalls.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 
@@ -10,7 +11,27 @@ namespace brolstop_test {
 
 using namespace brolCalls;
 
-class BrolStop : public BrolCallsTest {};
+class BrolStop : public BrolCallsTest {
+ protected:
+  // SIGTERM while the DSP manager holds a registration of the baseplate's
+  // DSP until the process's thread has ended; the program ends in order,
+  // and serving the registration wrote nothing where the process's stack
+  // was.
+  void stopWithARegistrationHeldUntilTheEndOf(const std::string& process)
+  {
+    ExsimBytes hold = broltest__signal(brolTest::holdRegistrationSig, 4 + process.size() + 1);
+    std::copy(process.begin(), process.end(), hold.begin() + 4);
+    send(settings_, hold);
+    ASSERT_FALSE(receive(brolTest::holdRegistrationSig).empty());
+    dsps_->registerDsp(0);
+    ASSERT_TRUE(program_.waitForOutput("registration held")) << program_.out();
+    program_.signal(SIGTERM);
+    const int status = program_.wait(60000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << program_.out();
+    EXPECT_NE(program_.out().find("registration served, " + process + " ended"), std::string::npos) << program_.out();
+    EXPECT_NE(program_.out().find(process + "'s stack: 0 bytes written"), std::string::npos) << program_.out();
+  }
+};
 
 // The music port's simple connect is held in the switch container. The DSP
 // manager, held with a registration of that DSP in hand until the stop has
@@ -32,14 +53,22 @@ TEST_F(BrolStop, ARegistrationServedAfterTheSwitchingProcessEndedFindsItsIdsStil
   const size_t simpleConnectAllocations = 8 + 120 + 4 * 14;
   ASSERT_EQ(broltest__net32(statistics, simpleConnectAllocations), 1u) << "the music port's simple connect";
 
-  send(settings_, broltest__signal(brolTest::holdRegistrationSig, 4));
-  ASSERT_FALSE(receive(brolTest::holdRegistrationSig).empty());
-  dsps_->registerDsp(0);
-  ASSERT_TRUE(program_.waitForOutput("registration held")) << program_.out();
-  program_.signal(SIGTERM);
-  const int status = program_.wait(60000);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << program_.out();
-  EXPECT_NE(program_.out().find("registration served, crSwiContProc ended"), std::string::npos) << program_.out();
+  stopWithARegistrationHeldUntilTheEndOf("crSwiContProc");
+}
+
+// The auxiliary process holds the temperature sensor. The DSP manager, held
+// with a registration of that DSP in hand until the stop has ended the
+// auxiliary process's thread, then clears the sensor's id, which lies
+// elsewhere than on that ended thread's stack.
+TEST_F(BrolStop, ARegistrationServedAfterTheAuxiliaryProcessEndedWritesNothingOnItsStack)
+{
+  startBoth();
+  send(aux_, broltest__signal(0x1D06, 12));
+  const ExsimBytes held = receive(0x1D08);
+  ASSERT_EQ(held.size(), 12u);
+  ASSERT_EQ(held[8], 1) << "the sensor taken";
+
+  stopWithARegistrationHeldUntilTheEndOf("crAllMainProc");
 }
 
 }  // namespace brolstop_test

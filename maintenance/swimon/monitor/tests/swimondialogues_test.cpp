@@ -113,6 +113,47 @@ TEST_F(SwiMonDialogues, CrSendsTheChannelAsTyped)
   close(client);
 }
 
+// "rpc" and "spc" take the channel as an 8-bit number: a larger one is not
+// a number, and the call of the channel its low byte names is left alone.
+// With tracing on, the switching process names each port and channel it
+// looked for; the last stop's name comes after those of every step before.
+TEST_F(SwiMonDialogues, RpcAndSpcTakeTheChannelAsAnEightBitNumber)
+{
+  const std::string refused = "Switching command failed due to error 5 (CrConErrorC::SwitchingError)";
+  const std::string notANumber = "The entry was not a number!" + swimonMenu;
+  const StepS port = {"7", "Please enter the Channel: "};
+  const std::vector<StepS> scripts[] = {
+      {{"rpc", "Please enter the PortReference: "}, port, {"300", notANumber}},
+      {{"rpc", "Please enter the PortReference: "}, port, {"256", notANumber}},
+      {{"rpc", "Please enter the PortReference: "},
+       port,
+       {"255", "Please enter if files should be indexed [y/n]: "},
+       {"n", swimonMenu, refused}},
+      {{"spc", "Please enter the PortReference: "}, port, {"300", notANumber}},
+      {{"spc", "Please enter the PortReference: "}, port, {"255", "", refused}, {"256", notANumber}},
+      {{"spc", "Please enter the PortReference: "}, port, {"45", "", refused}},
+  };
+  const std::string last = "pRef:007,045\r\n";
+  const int client = session();
+  ASSERT_GE(client, 0);
+  type(client, "1\r");
+  ASSERT_NE(readUntil(client, "SwiMgr - Tracing turned on.\r\n").find("SwiMgr - Tracing turned on.\r\n"),
+            std::string::npos);
+  std::string all;
+  for (const auto& script : scripts) {
+    all += run(client, script);
+    // Out of step, each later line would only wait in vain.
+    if (HasFailure()) break;
+  }
+  if (!HasFailure() && all.find(last) == std::string::npos) all += readUntil(client, last);
+  std::vector<std::string> named;
+  const std::string notFound = "Call Recorder aborted, switch object not found, pRef:";
+  for (size_t at = all.find(notFound); at != std::string::npos; at = all.find(notFound, at + 1))
+    named.push_back(all.substr(at + notFound.size(), all.find("\r\n", at) - at - notFound.size()));
+  EXPECT_EQ(named, (std::vector<std::string>{"007,255", "007,255", "007,045"})) << all;
+  close(client);
+}
+
 TEST_F(SwiMonRecorder, TwoSlotsOfAHighwayBecomeWaveFilesThatSoxiReads)
 {
   const int client = session();

@@ -4,9 +4,11 @@
 // into the caller's id, echoes the request's number and answers, fails or
 // withholds actions as the test asks. Built with BROL_TEST_REAL_DSP, the
 // program has brol's DSP manager instead (which the test can hold with a
-// registration in hand), and a thread "brolTestCtlProc" takes the test's
-// settings that the stand-in takes otherwise. The test's
-// calls on real endpoints go to "crSwiContProc", whose endpoints they are.
+// registration in hand until a process's thread has ended, and which then
+// shows what it wrote into that thread's stack), and a thread
+// "brolTestCtlProc" takes the test's settings that the stand-in takes
+// otherwise. The test's calls on real endpoints go to "crSwiContProc",
+// whose endpoints they are.
 // A stand-in of the wave player "crWplWavePlayerProc" hands what it gets on
 // to the test's process "ctl"; built with BROL_TEST_REAL_WAVE_PLAYER, the
 // program has brol's wave player.
@@ -14,6 +16,7 @@
 #include "program/brolTestAceCalls.h"
 #include "program/brolTestProtocol.h"
 
+#include "CrAllMainProcC.h"
 #include "CrConH8mTimeSlotAdminC.h"
 #include "CrConMgrStateMachineC.h"
 #include "CrConTimeSlotC.h"
@@ -42,9 +45,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 const char oselProgramName[] = "brol";
 
@@ -104,7 +112,10 @@ bool setting(SigRec* sig)
 
 #ifdef BROL_TEST_REAL_DSP
 
-std::atomic<bool> holdNextRegistration{false};
+// The process whose thread's end the DSP manager awaits with the next
+// registration in hand; empty while none is asked for.
+std::mutex heldForMutex;
+std::string heldFor;
 
 void brolTestCtlProc()
 {
@@ -115,7 +126,12 @@ void brolTestCtlProc()
             return;
         }
         if (sig->sigNo == brolTest::holdRegistrationSig) {
-            holdNextRegistration = true;
+            const unsigned size = OsLibDeviceSynchFacadeC::bufSize(&sig);
+            char const* name = reinterpret_cast<char const*>(sig) + 4;
+            {
+                std::lock_guard<std::mutex> lock(heldForMutex);
+                heldFor.assign(name, size > 4 ? strnlen(name, size - 4) : 0);
+            }
             OsLibDeviceSynchFacadeC::send(&sig, OsLibDeviceSynchFacadeC::sender(&sig));
             continue;
         }
@@ -124,21 +140,94 @@ void brolTestCtlProc()
     }
 }
 
+// The part of a thread's stack below its body's frame, where its process
+// object and everything that object calls lie.
+struct ProcessStackS {
+    char const* name;
+    std::atomic<char*> low{nullptr};
+    std::atomic<char*> high{nullptr};
+};
+ProcessStackS processStacks[] = {{"crSwiContProc"}, {"crAllMainProc"}};
+
+// Called first by a thread's body.
+void noteProcessStack(char const* name, void* bodyFrame)
+{
+    pthread_attr_t attributes;
+    void* base = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    pthread_attr_getstack(&attributes, &base, &size);
+    pthread_attr_destroy(&attributes);
+    for (ProcessStackS& stack : processStacks) {
+        if (strcmp(stack.name, name) != 0) continue;
+        stack.low = static_cast<char*>(base);
+        stack.high = static_cast<char*>(bodyFrame);
+    }
+}
+
+ProcessStackS* processStack(std::string const& name)
+{
+    for (ProcessStackS& stack : processStacks)
+        if (name == stack.name && stack.low.load() != nullptr) return &stack;
+    return nullptr;
+}
+
+// Fills the part of an ended thread's stack that its process used, and
+// when it goes (also when the thread ends inside the call it guards, as the
+// DSP manager does in the stop) prints how many of those bytes were
+// written meanwhile.
+class EndedStackWritesC {
+public:
+    EndedStackWritesC(std::string const& name, ProcessStackS const* stack)
+        : myName(name),
+          myLow(stack != nullptr ? stack->low.load() : nullptr),
+          mySize(stack != nullptr ? static_cast<size_t>(stack->high.load() - myLow) : 0)
+    {
+        if (myLow != nullptr) memset(myLow, fill, mySize);
+    }
+    ~EndedStackWritesC()
+    {
+        if (myLow == nullptr) return;
+        size_t written = 0;
+        for (size_t i = 0; i < mySize; ++i) written += static_cast<unsigned char>(myLow[i]) != fill;
+        printf("%s's stack: %zu bytes written\n", myName.c_str(), written);
+        fflush(stdout);
+    }
+    EndedStackWritesC(EndedStackWritesC const&) = delete;
+    EndedStackWritesC& operator=(EndedStackWritesC const&) = delete;
+
+private:
+    static constexpr unsigned char fill = 0xA5;
+    std::string myName;
+    char* myLow;
+    size_t mySize;
+};
+
 // brol's DSP manager, which can be held with a registration in hand while
-// the program's stop ends the switching process.
+// the program's stop ends a process's thread, and shows what serving it
+// then writes into that thread's stack.
 class TestDspManProcC : public CrDspManProcC {
 public:
     void handleSig(SigRec*& sig) override
     {
-        if (sig->sigNo == DspRegisterSig && holdNextRegistration.exchange(false)) {
-            printf("registration held\n");
-            fflush(stdout);
-            // No receive meanwhile: in the stop it would end this thread.
-            while (osel_getThreadIdFromName("crSwiContProc") != 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            printf("registration served, crSwiContProc ended\n");
-            fflush(stdout);
+        std::string name;
+        if (sig->sigNo == DspRegisterSig) {
+            std::lock_guard<std::mutex> lock(heldForMutex);
+            name.swap(heldFor);
         }
+        if (name.empty()) return CrDspManProcC::handleSig(sig);
+        const pid_t thread = static_cast<pid_t>(osel_getThreadIdFromName(name.c_str()));
+        printf("registration held\n");
+        fflush(stdout);
+        // No receive meanwhile: in the stop it would end this thread.
+        while (osel_getThreadIdFromName(name.c_str()) != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Until the thread itself is gone it still runs its exit on the stack.
+        while (thread != 0 && syscall(SYS_tgkill, getpid(), thread, 0) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        printf("registration served, %s ended\n", name.c_str());
+        fflush(stdout);
+        EndedStackWritesC writes(name, processStack(name));
         CrDspManProcC::handleSig(sig);
     }
 };
@@ -243,9 +332,16 @@ public:
 
 void testSwiContProc()
 {
+    noteProcessStack("crSwiContProc", __builtin_frame_address(0));
     OsLibDeviceSynchFacadeC::createStrings4orbalinbuild("brol");
     TestSwiContProcC process;
     process.startup();
+}
+
+void testAllMainProc()
+{
+    noteProcessStack("crAllMainProc", __builtin_frame_address(0));
+    crAllMainProc();
 }
 
 #endif
@@ -265,12 +361,14 @@ void createClientThreads()
                       oselTerminationShutdown);
     osel_createThread("brolTestCtlProc", brolTestCtlProc, 4096, 7, 0, 0, nullptr, nullptr, 0, oselThreadTypeStatic,
                       oselTerminationShutdown);
+    osel_createThread("crAllMainProc", testAllMainProc, 4096, 11, 0, 0, nullptr, &crAllMainProc_, 0,
+                      oselThreadTypeStatic, oselTerminationShutdown);
 #else
     crSwiCreateSwitchingThread();
     osel_createThread("crDspManProc", crDspManProcStandIn, 4096, 7, 0, 0, nullptr, &crDspManProc_, 0,
                       oselThreadTypeStatic, oselTerminationShutdown);
-#endif
     crSwiCreateAuxiliaryThread();
+#endif
 #ifdef BROL_TEST_REAL_WAVE_PLAYER
     crWplCreateWavePlayerThread();
 #else

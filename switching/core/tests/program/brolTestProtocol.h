@@ -37,11 +37,14 @@ const uint32_t h8mSig = 0x7F13;
 // (a slot "-" when undefined).
 const uint32_t aceCallSig = 0x7F14;
 
-// 4 bytes, to "brolTestCtlProc" of the program with brol's DSP manager,
-// which sends it back once set: the manager holds the next DSP
-// registration it gets (and prints "registration held") until the
-// switching process's thread has ended, then serves it (and prints
-// "registration served, crSwiContProc ended").
+// To "brolTestCtlProc" of the program with brol's DSP manager, the name of
+// a process from byte 4, which sends it back once set: the manager holds
+// the next DSP registration it gets (and prints "registration held") until
+// that process's thread has ended, then serves it (and prints
+// "registration served, <name> ended"). For crSwiContProc and
+// crAllMainProc it fills the part of the ended thread's stack that the
+// process used before it serves, and prints "<name>'s stack: <n> bytes
+// written", n those that serving the registration changed.
 const uint32_t holdRegistrationSig = 0x7F15;
 
 enum DspModeEnu : uint32_t {

@@ -5,6 +5,7 @@
 #include "support/swimonBrol.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -20,20 +21,28 @@ struct StepS {
 
 class SwiMonDialogues : public SwiMonBrolTest {
  protected:
-  // How far text starts with whole trace lines ("[Ace   ] ..." and the like).
+  // How far text starts with whole trace lines ("[Ace   ] ..." and the like,
+  // and the switch manager's time-stamped start and end of a command) and
+  // the line ends around them.
   static size_t lateTraceLines(const std::string& text)
   {
     size_t at = 0;
     for (;;) {
       const size_t start = text.find_first_not_of("\r\n", at);
-      if (start == std::string::npos || text[start] != '[') return at;
+      if (start == std::string::npos) return at;
       const size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) return at;
+      if (end == std::string::npos) return at == 0 ? 0 : start;
+      const std::string line = text.substr(start, end - start);
+      const bool stamped = isdigit(static_cast<unsigned char>(line[0])) &&
+                           (line.find(" Start NodeId ") != std::string::npos || line.find(" End   NodeId ") != std::string::npos);
+      if (line[0] != '[' && !stamped) return at == 0 ? 0 : start;
       at = end + 2;
     }
   }
-  void run(int client, const std::vector<StepS>& steps)
+  // Everything read.
+  std::string run(int client, const std::vector<StepS>& steps)
   {
+    std::string all;
     for (const StepS& step : steps) {
       SCOPED_TRACE(step.typed);
       type(client, std::string(step.typed) + "\r");
@@ -44,13 +53,16 @@ class SwiMonDialogues : public SwiMonBrolTest {
       const std::string got = read.substr(std::min(read.find(expected), lateTraceLines(read)));
       EXPECT_EQ(got.substr(0, expected.size()), expected) << "all read: " << read;
       std::string rest = got.substr(std::min(got.size(), expected.size()));
+      const size_t restRead = rest.size();
       // The rest of a menu shown, up to its prompt.
       if (step.answer.find(swimonMenu) != std::string::npos && rest.find("Your choice, please: ") == std::string::npos)
         rest += readUntil(client, "Your choice, please: ");
       // Read here, so that it cannot come ahead of the next echo.
       if (!step.later.empty() && rest.find(step.later) == std::string::npos) rest += readUntil(client, step.later);
       EXPECT_NE(rest.find(step.later), std::string::npos) << "all read after the answer: " << rest;
+      all += read + rest.substr(restRead);
     }
+    return all;
   }
 };
 
