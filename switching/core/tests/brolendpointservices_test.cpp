@@ -593,22 +593,36 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
 {
   // Every function that shares the port's own slot with the MF function,
   // and both orders of the stops: the slot, and the port's switching onto
-  // it, stay until the last user stops.
+  // it, stay until the last user stops; a DTMF sign toward the port that
+  // fails while both use it takes neither away.
   const uint32_t inUse = h8mInUse();
   auto call = [&](const char* name) { return [this, name] { ASSERT_EQ(aceCall(isdnHwPort, channel, name)["ok"], "1"); }; };
+  // The switching device refuses to feed the port from the slot, or no
+  // DSP tone generator is held to play the sign.
+  auto failedSign = [&](bool refused) {
+    return [this, refused] {
+      ports_->refuseOneWay(refused);
+      EXPECT_EQ(aceCall(isdnHwPort, channel, "dtmfTxSign", 5)["ok"], "0");
+      ports_->refuseOneWay(false);
+    };
+  };
+  const std::function<void()> nothing = [] {};
   struct {
     const char* what;
     unsigned direction;  // the side of the port the slot serves
     std::function<void()> hold, release;
     bool holderSwitches;  // the holder alone has a DSP function on the slot and the port switched onto it
+    std::function<void()> meanwhile;  // while both use the slot
   } const cases[] = {
       {"MF receiver beside the DTMF receiver", 1, [&] { send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort)); },
-       [&] { send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort)); }, true},
-      {"MF receiver beside the dial-tone detector", 1, call("dialTone"), call("dialToneStop"), true},
-      {"MF receiver beside the FSK demodulator", 1, call("fskDemodulator"), call("fskDemodulatorStop"), true},
-      {"MF receiver beside the congestion-tone detector", 1, call("congestion"), call("congestionStop"), true},
-      {"MF receiver beside the dual-tone receiver", 1, call("dualTone"), call("dualToneStop"), true},
-      {"MF tone beside the DTMF transmitter", 0, call("dtmfTx"), call("dtmfTxRelease"), false},
+       [&] { send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort)); }, true, nothing},
+      {"MF receiver beside the dial-tone detector", 1, call("dialTone"), call("dialToneStop"), true, nothing},
+      {"MF receiver beside the FSK demodulator", 1, call("fskDemodulator"), call("fskDemodulatorStop"), true, nothing},
+      {"MF receiver beside the congestion-tone detector", 1, call("congestion"), call("congestionStop"), true, nothing},
+      {"MF receiver beside the dual-tone receiver", 1, call("dualTone"), call("dualToneStop"), true, nothing},
+      {"MF tone beside the DTMF transmitter", 0, call("dtmfTx"), call("dtmfTxRelease"), false, nothing},
+      {"MF tone beside the DTMF transmitter, whose sign the switching device refuses", 0, call("dtmfTx"),
+       call("dtmfTxRelease"), false, failedSign(true)},
       {"MF tone beside a DTMF sign toward the port", 0,
        [&] {
          call("dtmfTx")();
@@ -618,9 +632,13 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
          call("dtmfTxSignStop")();
          call("dtmfTxRelease")();
        },
-       true},
-      {"MF tone beside the FSK modulator", 0, call("fskModulatorRx"), call("fskModulatorStop"), true},
-      {"MF tone beside the alert signal", 0, call("alert"), call("alertStop"), true},
+       true, nothing},
+      {"MF tone beside the FSK modulator", 0, call("fskModulatorRx"), call("fskModulatorStop"), true, nothing},
+      {"MF tone beside the FSK modulator, a DTMF sign without generator failing", 0, call("fskModulatorRx"),
+       call("fskModulatorStop"), true, failedSign(false)},
+      {"MF tone beside the alert signal", 0, call("alert"), call("alertStop"), true, nothing},
+      {"MF tone beside the alert signal, a DTMF sign the switching device refuses", 0, call("alert"),
+       call("alertStop"), true, failedSign(true)},
   };
   for (const auto& c : cases) {
     for (const bool mfStopsFirst : {true, false}) {
@@ -651,6 +669,10 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
       EXPECT_EQ(port(c.direction), held);
       EXPECT_TRUE(dsps_->waitFor([&] { return !setUpsSince(from).empty(); }));
       EXPECT_EQ(setUpsSince(from), std::vector<std::string>{held});
+      c.meanwhile();
+      EXPECT_EQ(h8mInUse(), inUse + 1) << "both still use it";
+      EXPECT_EQ(own(), held);
+      EXPECT_EQ(port(c.direction), held);
 
       if (mfStopsFirst) {
         send(swi_, stop);
