@@ -697,4 +697,58 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
   }
 }
 
+TEST_F(BrolMfEndpointServices, TheReceiveSideGoesBackToTheConnectionOnlyWhenTheLastFunctionFeedingThePortStops)
+{
+  // Two functions feed the port, one stops, a connection comes: it must
+  // not reach the port's receive side until the other stops too.
+  const uint32_t inUse = h8mInUse();
+  auto call = [&](const char* name) { return [this, name] { ASSERT_EQ(aceCall(isdnHwPort, channel, name)["ok"], "1"); }; };
+  auto request = [&](const ExsimBytes& bytes) { return [this, bytes] { send(swi_, bytes); }; };
+  struct FeederS {
+    const char* what;
+    std::function<void()> start, stop;
+  };
+  const FeederS mfTone{"MF tone", request(mfRequest(startMfToneSig, isdnHwPort, 5)),
+                       request(mfRequest(stopMfToneSig, isdnHwPort))};
+  const FeederS others[] = {
+      {"a DTMF sign toward the port", call("startDtmfSignToRx"), call("stopDtmfSignToRx")},
+      {"the FSK modulator", call("fskModulatorRx"), call("fskModulatorStop")},
+      {"the alert signal", call("alert"), call("alertStop")},
+      {"a tone", call("connectTone"), call("disconnectTone")},
+  };
+  auto state = [&] { return aceCall(isdnHwPort, channel, "state"); };
+  uint32_t connection = 0x80;
+  for (const FeederS& other : others) {
+    for (const bool mfStopsFirst : {true, false}) {
+      SCOPED_TRACE(std::string("MF tone and ") + other.what + (mfStopsFirst ? ", the MF tone stops first" : ", it stops last"));
+      mfTone.start();
+      other.start();
+      barrier();
+      ASSERT_EQ(state()["rxTaken"], "1");
+
+      (mfStopsFirst ? mfTone : other).stop();
+      barrier();
+      EXPECT_EQ(state()["rxTaken"], "1") << "the other still feeds the port";
+      const std::string hears = port(0);
+      send(swi_, command({0x6C09, ++connection, analogPort, 0, isdnHwPort, channel, 0, 0}));
+      barrier();
+      ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+      EXPECT_EQ(state()["read"], "-") << "the connection waits for the port";
+      EXPECT_EQ(port(0), hears);
+
+      (mfStopsFirst ? other : mfTone).stop();
+      barrier();
+      auto last = state();
+      EXPECT_EQ(last["rxTaken"], "0");
+      EXPECT_NE(last["read"], "-") << "the connection has the port again";
+      EXPECT_EQ(port(0), last["read"]);
+
+      send(swi_, command({0x6C0F, connection, 0, 0, 0, 0, 0, 0}));
+      barrier();
+      EXPECT_EQ(port(0), "");
+      EXPECT_EQ(h8mInUse(), inUse) << "nothing left held";
+    }
+  }
+}
+
 }  // namespace
