@@ -550,6 +550,10 @@ class BrolMfEndpointServices : public BrolEndpointServices {
     BrolEndpointServices::SetUp();
     if (HasFatalFailure()) return;
     loadDspFunctions({{10, 1}});
+    if (HasFatalFailure()) return;
+    // The tone bank set up anew after the load may still be coming: the
+    // tests count the set-ups on the port's slots from here on.
+    ASSERT_TRUE(dsps_->awaitQuiet()) << "the manager's commands come to rest";
   }
 };
 
