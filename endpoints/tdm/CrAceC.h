@@ -227,6 +227,15 @@ protected:
     // The own write slot left by a detector that stops listening;
     // failureText traces a refused parting, and false tells it.
     bool releaseListenSlot(char const* failureText);
+    // Whether a function of this endpoint still feeds the port and so
+    // keeps the receive side taken: a tone, a DTMF sign toward the port,
+    // the FSK modulator or the alert signal, an MF tone.
+    bool feedsPort() const;
+    // Called by a function that stops feeding the port, once its own state
+    // no longer counts it: the receive side goes back to the connection
+    // (taken cleared, read access restored) only when no other one feeds
+    // the port.
+    void giveBackRxSide();
 
     // A side's access id taken or given back; a different holder is
     // refused (taking) or reported (giving back).

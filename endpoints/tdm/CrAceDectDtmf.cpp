@@ -169,8 +169,7 @@ bool CrAceDectC::stopDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& outcome)
         myDtmfReceiveTs.setUndefined();
     }
     myDtmfToReceiveActive = false;
-    myResourcesP->myRxSideTaken = false;
-    if (myResourcesP->myReadAccessId != 0) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
+    giveBackRxSide();
     outcome = CrConDtmfDone;
     return true;
 }

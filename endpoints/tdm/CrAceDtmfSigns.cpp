@@ -141,8 +141,7 @@ bool CrAceC::stopDtmfSignToRx(CrConErrorC& result, CrConDtmfEnum& outcome)
                           {CrConDtmfEnum(2), "Could not stop DTMF sign, couldn't deallocate DTMF transmitter",
                            CrConErrorC::NoToneGenerator, true});
     myDtmfToReceiveActive = false;
-    myResourcesP->myRxSideTaken = false;
-    if (myResourcesP->myReadAccessId != 0) crace__hooks().restoreAceReadAccess(myResourcesP->myReadPath, this);
+    giveBackRxSide();
     outcome = CrConDtmfDone;
     return true;
 }

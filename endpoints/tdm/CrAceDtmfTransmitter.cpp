@@ -53,9 +53,11 @@ bool CrAceC::startTxDtmfSign(CrConErrorC&, crDspToneEnum tone, crDspAttenuationE
             aceError("Failed to send dtmf, no rx timeslot allocated");
             return undo();
         }
+        // A failed sign leaves the slot to the transmitter and to whatever
+        // else plays toward the port there, and the port as it was.
         if (!switchOneWay(myResourcesP->myOwnReadTs, false)) {
             aceError("Failed to send dtmf, could not connect one way");
-            crace__returnOwnSlot(myResourcesP->myOwnReadTs);
+            leaveOwnSlot(false, false);
             return undo();
         }
         target = myResourcesP->myOwnReadTs;
@@ -65,8 +67,7 @@ bool CrAceC::startTxDtmfSign(CrConErrorC&, crDspToneEnum tone, crDspAttenuationE
         return true;
     }
     aceError("Failed to send dtmf, could not connect tone gen");
-    if (onDevice && !unswitchOneWay(false)) aceError("could not disconnect one way");
-    crace__returnOwnSlot(myResourcesP->myOwnReadTs);
+    if (!leaveOwnSlot(false, true)) aceError("could not disconnect one way");
     return undo();
 }
 

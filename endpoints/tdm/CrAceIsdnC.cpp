@@ -108,7 +108,6 @@ bool CrAceIsdnC::startMfTone(CrConErrorC& result, SwitchStartMfToneRec* request)
 
 bool CrAceIsdnC::stopMfTone(CrConErrorC& result)
 {
-    MyAceResourcesC& res = *myResourcesP;
     bool done = true;
     aceRecord(77);
     if (myMfToneGen.isValid()) {
@@ -127,14 +126,13 @@ bool CrAceIsdnC::stopMfTone(CrConErrorC& result)
         done = false;
     }
     // The DTMF transmitter or a generator toward the port may still use
-    // the own read slot.
+    // the own read slot, and another function may still feed the port.
     myMfToneActive = false;
     if (!leaveOwnSlot(false, true)) {
         aceError(" Failed to disconnect switching device");
         done = false;
     }
-    res.myRxSideTaken = false;
-    if (res.myReadAccessId != 0) crace__hooks().restoreAceReadAccess(res.myReadPath, this);
+    giveBackRxSide();
     return done;
 }
 

@@ -162,9 +162,8 @@ bool CrAceC::disconnectTone(CrConErrorC& result)
             aceError("Failed to change tone, dsp command failure");
         crdsp__interface().deallocResource(res.myToneSimpleConnect);
     }
-    res.myRxSideTaken = false;
     res.myToneConnected = false;
-    if (res.myReadAccessId != 0) crace__hooks().restoreAceReadAccess(res.myReadPath, this);
+    giveBackRxSide();
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "CrAceSignalFunctions.h"
 
 #include "CrAceOwnSlots.h"
-#include "CrAceHooks.h"
 #include "MyAceResourcesC.h"
 
 
@@ -50,8 +49,7 @@ void CrAceC::releaseGeneratorSlot()
 {
     MyAceResourcesC& resources = *myResourcesP;
     if (resources.myOwnReadTs.isDefined() && !leaveOwnSlot(false, true)) aceError("could not disconnect one way");
-    resources.myRxSideTaken = false;
-    if (resources.myReadAccessId != 0) crace__hooks().restoreAceReadAccess(resources.myReadPath, this);
+    giveBackRxSide();
 }
 
 bool CrAceC::startDualToneAlertSigGen(CrConErrorC& result)

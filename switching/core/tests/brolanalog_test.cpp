@@ -192,6 +192,42 @@ TEST_F(BrolAnalog, ADigitAboveFifteenIsSentAsFifteen)
   }
 }
 
+TEST_F(BrolAnalog, ADigitTheSwitchingDeviceRefusesLeavesTheTransmitterItsSlotForTheNextDigit)
+{
+  allocate(subscriberPort, 0, 1);
+  auto hears = [&] { return ports_->connected(switchingDevice, 2, 15, 0); };
+  auto ownRead = [&] { return aceCall(subscriberPort, 0, "state")["ownRead"]; };
+  ASSERT_TRUE(step(requester::analog(0x6C21, subscriberPort, 3, true)));
+  const std::string held = ownRead();
+  ASSERT_NE(held, "-");
+  const uint32_t inUse = h8mInUse();
+
+  ports_->refuseOneWay(true);
+  send(swi_, requester::analog(0x6C22, subscriberPort, 4, true, 0, 5));
+  barrier();
+  ports_->refuseOneWay(false);
+  EXPECT_EQ(ownRead(), held) << "the transmitter keeps its slot";
+  EXPECT_EQ(h8mInUse(), inUse);
+  EXPECT_EQ(hears(), "");
+
+  const size_t from = dsps_->commands().size();
+  ASSERT_TRUE(step(requester::analog(0x6C22, subscriberPort, 4, true, 0, 7)));
+  EXPECT_EQ(hears(), held) << "the next digit sounds from it";
+  EXPECT_TRUE(dsps_->waitFor([&] {
+    const std::vector<DspPeerCommandS> commands = dsps_->commands();
+    for (size_t i = from; i < commands.size(); ++i)
+      if (commands[i].opcode() == setUpOpcode && commands[i].words.size() > 2 &&
+          (commands[i].words[0] & 63) == toneGeneratorFunction && commands[i].words[2] == 7)
+        return true;
+    return false;
+  }));
+  ASSERT_TRUE(step(requester::analog(0x6C22, subscriberPort, 4, false)));
+  ASSERT_TRUE(step(requester::analog(0x6C21, subscriberPort, 3, false)));
+  EXPECT_EQ(ownRead(), "-");
+  EXPECT_EQ(h8mInUse(), inUse - 1);
+  EXPECT_EQ(hears(), "");
+}
+
 TEST_F(BrolAnalog, ACongestionToneIsReportedToTheProcessNamedInTheRequest)
 {
   allocate(subscriberPort, 0, 1);

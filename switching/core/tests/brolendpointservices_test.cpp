@@ -552,6 +552,10 @@ class BrolMfEndpointServices : public BrolEndpointServices {
     BrolEndpointServices::SetUp();
     if (HasFatalFailure()) return;
     loadDspFunctions({{10, 1}});
+    if (HasFatalFailure()) return;
+    // The tone bank set up anew after the load may still be coming: the
+    // tests count the set-ups on the port's slots from here on.
+    ASSERT_TRUE(dsps_->awaitQuiet()) << "the manager's commands come to rest";
   }
 };
 
@@ -595,22 +599,36 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
 {
   // Every function that shares the port's own slot with the MF function,
   // and both orders of the stops: the slot, and the port's switching onto
-  // it, stay until the last user stops.
+  // it, stay until the last user stops; a DTMF sign toward the port that
+  // fails while both use it takes neither away.
   const uint32_t inUse = h8mInUse();
   auto call = [&](const char* name) { return [this, name] { ASSERT_EQ(aceCall(isdnHwPort, channel, name)["ok"], "1"); }; };
+  // The switching device refuses to feed the port from the slot, or no
+  // DSP tone generator is held to play the sign.
+  auto failedSign = [&](bool refused) {
+    return [this, refused] {
+      ports_->refuseOneWay(refused);
+      EXPECT_EQ(aceCall(isdnHwPort, channel, "dtmfTxSign", 5)["ok"], "0");
+      ports_->refuseOneWay(false);
+    };
+  };
+  const std::function<void()> nothing = [] {};
   struct {
     const char* what;
     unsigned direction;  // the side of the port the slot serves
     std::function<void()> hold, release;
     bool holderSwitches;  // the holder alone has a DSP function on the slot and the port switched onto it
+    std::function<void()> meanwhile;  // while both use the slot
   } const cases[] = {
       {"MF receiver beside the DTMF receiver", 1, [&] { send(swi_, dtmfReceiver(startDtmfReceiverSig, isdnHwPort)); },
-       [&] { send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort)); }, true},
-      {"MF receiver beside the dial-tone detector", 1, call("dialTone"), call("dialToneStop"), true},
-      {"MF receiver beside the FSK demodulator", 1, call("fskDemodulator"), call("fskDemodulatorStop"), true},
-      {"MF receiver beside the congestion-tone detector", 1, call("congestion"), call("congestionStop"), true},
-      {"MF receiver beside the dual-tone receiver", 1, call("dualTone"), call("dualToneStop"), true},
-      {"MF tone beside the DTMF transmitter", 0, call("dtmfTx"), call("dtmfTxRelease"), false},
+       [&] { send(swi_, dtmfReceiver(stopDtmfReceiverSig, isdnHwPort)); }, true, nothing},
+      {"MF receiver beside the dial-tone detector", 1, call("dialTone"), call("dialToneStop"), true, nothing},
+      {"MF receiver beside the FSK demodulator", 1, call("fskDemodulator"), call("fskDemodulatorStop"), true, nothing},
+      {"MF receiver beside the congestion-tone detector", 1, call("congestion"), call("congestionStop"), true, nothing},
+      {"MF receiver beside the dual-tone receiver", 1, call("dualTone"), call("dualToneStop"), true, nothing},
+      {"MF tone beside the DTMF transmitter", 0, call("dtmfTx"), call("dtmfTxRelease"), false, nothing},
+      {"MF tone beside the DTMF transmitter, whose sign the switching device refuses", 0, call("dtmfTx"),
+       call("dtmfTxRelease"), false, failedSign(true)},
       {"MF tone beside a DTMF sign toward the port", 0,
        [&] {
          call("dtmfTx")();
@@ -620,9 +638,13 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
          call("dtmfTxSignStop")();
          call("dtmfTxRelease")();
        },
-       true},
-      {"MF tone beside the FSK modulator", 0, call("fskModulatorRx"), call("fskModulatorStop"), true},
-      {"MF tone beside the alert signal", 0, call("alert"), call("alertStop"), true},
+       true, nothing},
+      {"MF tone beside the FSK modulator", 0, call("fskModulatorRx"), call("fskModulatorStop"), true, nothing},
+      {"MF tone beside the FSK modulator, a DTMF sign without generator failing", 0, call("fskModulatorRx"),
+       call("fskModulatorStop"), true, failedSign(false)},
+      {"MF tone beside the alert signal", 0, call("alert"), call("alertStop"), true, nothing},
+      {"MF tone beside the alert signal, a DTMF sign the switching device refuses", 0, call("alert"),
+       call("alertStop"), true, failedSign(true)},
   };
   for (const auto& c : cases) {
     for (const bool mfStopsFirst : {true, false}) {
@@ -653,6 +675,10 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
       EXPECT_EQ(port(c.direction), held);
       EXPECT_TRUE(dsps_->waitFor([&] { return !setUpsSince(from).empty(); }));
       EXPECT_EQ(setUpsSince(from), std::vector<std::string>{held});
+      c.meanwhile();
+      EXPECT_EQ(h8mInUse(), inUse + 1) << "both still use it";
+      EXPECT_EQ(own(), held);
+      EXPECT_EQ(port(c.direction), held);
 
       if (mfStopsFirst) {
         send(swi_, stop);
@@ -673,6 +699,60 @@ TEST_F(BrolMfEndpointServices, AnMfToneOrReceiverSharesAnOwnSlotHeldAlready)
       EXPECT_EQ(h8mInUse(), inUse) << "the last one gives it back";
       EXPECT_EQ(own(), "-");
       EXPECT_EQ(port(c.direction), "");
+    }
+  }
+}
+
+TEST_F(BrolMfEndpointServices, TheReceiveSideGoesBackToTheConnectionOnlyWhenTheLastFunctionFeedingThePortStops)
+{
+  // Two functions feed the port, one stops, a connection comes: it must
+  // not reach the port's receive side until the other stops too.
+  const uint32_t inUse = h8mInUse();
+  auto call = [&](const char* name) { return [this, name] { ASSERT_EQ(aceCall(isdnHwPort, channel, name)["ok"], "1"); }; };
+  auto request = [&](const ExsimBytes& bytes) { return [this, bytes] { send(swi_, bytes); }; };
+  struct FeederS {
+    const char* what;
+    std::function<void()> start, stop;
+  };
+  const FeederS mfTone{"MF tone", request(mfRequest(startMfToneSig, isdnHwPort, 5)),
+                       request(mfRequest(stopMfToneSig, isdnHwPort))};
+  const FeederS others[] = {
+      {"a DTMF sign toward the port", call("startDtmfSignToRx"), call("stopDtmfSignToRx")},
+      {"the FSK modulator", call("fskModulatorRx"), call("fskModulatorStop")},
+      {"the alert signal", call("alert"), call("alertStop")},
+      {"a tone", call("connectTone"), call("disconnectTone")},
+  };
+  auto state = [&] { return aceCall(isdnHwPort, channel, "state"); };
+  uint32_t connection = 0x80;
+  for (const FeederS& other : others) {
+    for (const bool mfStopsFirst : {true, false}) {
+      SCOPED_TRACE(std::string("MF tone and ") + other.what + (mfStopsFirst ? ", the MF tone stops first" : ", it stops last"));
+      mfTone.start();
+      other.start();
+      barrier();
+      ASSERT_EQ(state()["rxTaken"], "1");
+
+      (mfStopsFirst ? mfTone : other).stop();
+      barrier();
+      EXPECT_EQ(state()["rxTaken"], "1") << "the other still feeds the port";
+      const std::string hears = port(0);
+      send(swi_, command({0x6C09, ++connection, analogPort, 0, isdnHwPort, channel, 0, 0}));
+      barrier();
+      ASSERT_TRUE(silent(failureSig, 50)) << "the call is built";
+      EXPECT_EQ(state()["read"], "-") << "the connection waits for the port";
+      EXPECT_EQ(port(0), hears);
+
+      (mfStopsFirst ? other : mfTone).stop();
+      barrier();
+      auto last = state();
+      EXPECT_EQ(last["rxTaken"], "0");
+      EXPECT_NE(last["read"], "-") << "the connection has the port again";
+      EXPECT_EQ(port(0), last["read"]);
+
+      send(swi_, command({0x6C0F, connection, 0, 0, 0, 0, 0, 0}));
+      barrier();
+      EXPECT_EQ(port(0), "");
+      EXPECT_EQ(h8mInUse(), inUse) << "nothing left held";
     }
   }
 }
