@@ -87,6 +87,12 @@ RaloCtrlSockC* RaloCoreC::findCtrlSock(int descriptor) {
     return nullptr;
 }
 
+void RaloCoreC::workerGone(int descriptor) {
+    for (unsigned i = 0; i < coreDataMax; ++i) {
+        if (cores[i]->workerGone(descriptor)) return;
+    }
+}
+
 void RaloCoreC::shutDown(int flag) {
     if (flag == 0) shutDownMarker.store(shutDownMarkerSet);
 }
@@ -132,6 +138,13 @@ RaloCtrlSockC* RaloCoreDataC::findCtrlSock(int descriptor) {
         if (RaloCtrlSockC* found = threads[i]->findCtrlSock(descriptor)) return found;
     }
     return nullptr;
+}
+
+bool RaloCoreDataC::workerGone(int descriptor) {
+    for (unsigned i = 0; i < coreThreadDataMax; ++i) {
+        if (threads[i]->workerGone(descriptor)) return true;
+    }
+    return false;
 }
 
 RaloCoreThreadDataC::RaloCoreThreadDataC(RaloCtrlWManC* managerOf, unsigned mask, unsigned unitCount)
@@ -203,4 +216,15 @@ void RaloCoreThreadDataC::heartBeat(unsigned counter, bool shuttingDown) {
 RaloCtrlSockC* RaloCoreThreadDataC::findCtrlSock(int descriptor) {
     if (worker == nullptr || worker->getCtrlSock().getSocket() != descriptor) return nullptr;
     return &worker->getCtrlSock();
+}
+
+bool RaloCoreThreadDataC::workerGone(int descriptor) {
+    if (worker == nullptr || worker->getCtrlSock().getSocket() != descriptor) return false;
+    // After "ShutDown" its end is expected.
+    if (!shutDownSent) {
+        RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceEr, "worker %s gone: it takes no new stream", worker->getThreadName());
+    }
+    delete worker;
+    worker = nullptr;
+    return true;
 }
