@@ -37,6 +37,15 @@ void RaloCoreC::init(RaloCtrlWManC* manager, unsigned iniAffinityMask, int maxSu
                     coreDataMax == 1 ? "support for %i core.   processsAffinityMask=0x%08X  iniFileAffinityMask=0x%08X  "
                                      : "support for %i cores.  processsAffinityMask=0x%08X  iniFileAffinityMask=0x%08X  ",
                     static_cast<int>(coreDataMax), processMask, iniAffinityMask);
+    if (coreDataMax == 0) {
+        // Every command is still answered as done: nothing else would show.
+        char cpus[64];
+        RaloEnvC::getProcessCpuSet(cpus, sizeof cpus);
+        RaloEnvC::traceErrorToStdErr(__FILE__, __LINE__,
+                                     "no core for relay workers with the process's CPU set %s "
+                                     "(processsAffinityMask=0x%08X iniFileAffinityMask=0x%08X): no media will be relayed",
+                                     cpus, processMask, iniAffinityMask);
+    }
     const unsigned streams = roundUpDivide(maxSupportedStreams > 0 ? static_cast<unsigned>(maxSupportedStreams) : 0, coreDataMax);
     unsigned made = 0;
     for (unsigned bit = 0; bit < 32 && made < coreDataMax; ++bit) {
