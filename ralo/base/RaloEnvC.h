@@ -27,6 +27,10 @@ public:
     static void trace(const char* file, int line, RaloEnvTraceType kind, const char* fmt, ...)
         __attribute__((format(printf, 4, 5)));
     static void traceEntryBack(RaloCtrlTraceEntryS** entry);
+    // An error line that standard error carries as well, behind "[RALO] ":
+    // for a proxy that cannot do its work, which an operator must see.
+    static void traceErrorToStdErr(const char* file, int line, const char* fmt, ...)
+        __attribute__((format(printf, 3, 4)));
     static const char* errno2String(int) { return " ?!?!"; }
 
     static int getMinSocket();
@@ -43,6 +47,9 @@ public:
 
     static bool IamRoot();
     static unsigned getProcessAffinityMask();
+    // The CPUs the process may run on as numbers and ranges ("2-3",
+    // "0,4-7"), cut to the room given.
+    static void getProcessCpuSet(char* text, unsigned room);
     static int createThread(RaloCtrlMainStartThreadFuncData* start);
 
 private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <sched.h>
 #include <unistd.h>
 
@@ -26,4 +27,22 @@ unsigned RaloEnvC::getProcessAffinityMask() {
         if (CPU_ISSET(cpu, &set)) mask |= 1u << found++;
     }
     return mask;
+}
+
+void RaloEnvC::getProcessCpuSet(char* text, unsigned room) {
+    if (text == nullptr || room == 0) return;
+    text[0] = '\0';
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(getpid(), sizeof set, &set) != 0) return;
+    unsigned used = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && used < room; ++cpu) {
+        if (!CPU_ISSET(cpu, &set)) continue;
+        int last = cpu;
+        while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &set)) ++last;
+        const int written = last == cpu ? std::snprintf(text + used, room - used, "%s%i", used ? "," : "", cpu)
+                                        : std::snprintf(text + used, room - used, "%s%i-%i", used ? "," : "", cpu, last);
+        used += static_cast<unsigned>(std::max(written, 0));
+        cpu = last;
+    }
 }

@@ -111,6 +111,17 @@ void RaloEnvC::trace(const char* file, int line, RaloEnvTraceType kind, const ch
     if (kind == RaloEnvTraceEx) endProgram(file, line, false);
 }
 
+void RaloEnvC::traceErrorToStdErr(const char* file, int line, const char* fmt, ...) {
+    char text[RaloCtrlTraceEntryS::formatRoom];
+    va_list arguments;
+    va_start(arguments, fmt);
+    std::vsnprintf(text, sizeof text, fmt, arguments);
+    va_end(arguments);
+    if (onError) trace(file, line, RaloEnvTraceEr, "%s", text);
+    std::fprintf(stderr, "[RALO] %s\n", text);
+    std::fflush(stderr);
+}
+
 void RaloEnvC::traceEntryBack(RaloCtrlTraceEntryS** entry) {
     if (entry == nullptr || *entry == nullptr) return;
     void* block = *entry;

@@ -37,6 +37,15 @@ void RaloCoreC::init(RaloCtrlWManC* manager, unsigned iniAffinityMask, int maxSu
                     coreDataMax == 1 ? "support for %i core.   processsAffinityMask=0x%08X  iniFileAffinityMask=0x%08X  "
                                      : "support for %i cores.  processsAffinityMask=0x%08X  iniFileAffinityMask=0x%08X  ",
                     static_cast<int>(coreDataMax), processMask, iniAffinityMask);
+    if (coreDataMax == 0) {
+        // Every command is still answered as done: nothing else would show.
+        char cpus[64];
+        RaloEnvC::getProcessCpuSet(cpus, sizeof cpus);
+        RaloEnvC::traceErrorToStdErr(__FILE__, __LINE__,
+                                     "no core for relay workers with the process's CPU set %s "
+                                     "(processsAffinityMask=0x%08X iniFileAffinityMask=0x%08X): no media will be relayed",
+                                     cpus, processMask, iniAffinityMask);
+    }
     const unsigned streams = roundUpDivide(maxSupportedStreams > 0 ? static_cast<unsigned>(maxSupportedStreams) : 0, coreDataMax);
     unsigned made = 0;
     for (unsigned bit = 0; bit < 32 && made < coreDataMax; ++bit) {
@@ -87,6 +96,12 @@ RaloCtrlSockC* RaloCoreC::findCtrlSock(int descriptor) {
     return nullptr;
 }
 
+void RaloCoreC::workerGone(int descriptor) {
+    for (unsigned i = 0; i < coreDataMax; ++i) {
+        if (cores[i]->workerGone(descriptor)) return;
+    }
+}
+
 void RaloCoreC::shutDown(int flag) {
     if (flag == 0) shutDownMarker.store(shutDownMarkerSet);
 }
@@ -132,6 +147,13 @@ RaloCtrlSockC* RaloCoreDataC::findCtrlSock(int descriptor) {
         if (RaloCtrlSockC* found = threads[i]->findCtrlSock(descriptor)) return found;
     }
     return nullptr;
+}
+
+bool RaloCoreDataC::workerGone(int descriptor) {
+    for (unsigned i = 0; i < coreThreadDataMax; ++i) {
+        if (threads[i]->workerGone(descriptor)) return true;
+    }
+    return false;
 }
 
 RaloCoreThreadDataC::RaloCoreThreadDataC(RaloCtrlWManC* managerOf, unsigned mask, unsigned unitCount)
@@ -203,4 +225,15 @@ void RaloCoreThreadDataC::heartBeat(unsigned counter, bool shuttingDown) {
 RaloCtrlSockC* RaloCoreThreadDataC::findCtrlSock(int descriptor) {
     if (worker == nullptr || worker->getCtrlSock().getSocket() != descriptor) return nullptr;
     return &worker->getCtrlSock();
+}
+
+bool RaloCoreThreadDataC::workerGone(int descriptor) {
+    if (worker == nullptr || worker->getCtrlSock().getSocket() != descriptor) return false;
+    // After "ShutDown" its end is expected.
+    if (!shutDownSent) {
+        RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceEr, "worker %s gone: it takes no new stream", worker->getThreadName());
+    }
+    delete worker;
+    worker = nullptr;
+    return true;
 }

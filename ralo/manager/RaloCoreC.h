@@ -76,6 +76,9 @@ public:
     RaloCoreSockUseC* findFreeSocketDataUnit();
     void heartBeat(unsigned counter, bool shuttingDown);
     RaloCtrlSockC* findCtrlSock(int descriptor);
+    // True when the worker was the one on that control socket; it is then
+    // let go (see RaloCoreC::workerGone).
+    bool workerGone(int descriptor);
 
     RaloCtrlMainC* getWorker() const { return worker; }
     unsigned getUnitCount() const { return coreSocketDataMax; }
@@ -111,6 +114,7 @@ public:
     RaloCoreSockUseC* findFreeSocketDataUnit();
     void heartBeat(unsigned counter, bool shuttingDown);
     RaloCtrlSockC* findCtrlSock(int descriptor);
+    bool workerGone(int descriptor);
 
     unsigned getCoreNumber() const { return coreNumber; }
     unsigned getThreadCount() const { return coreThreadDataMax; }
@@ -138,6 +142,11 @@ public:
     void heartBeat(unsigned counter);
     void scoring();
     RaloCtrlSockC* findCtrlSock(int descriptor);
+    // The manager reads the worker on this control socket no more (its
+    // loop has ended, or the descriptor cannot be watched): the manager's
+    // end of the pair is closed, and the thread takes no new stream and
+    // gets no heartbeat records, as one whose worker never started.
+    void workerGone(int descriptor);
     void shutDown(int flag);
 
     unsigned getCoreCount() const { return coreDataMax; }

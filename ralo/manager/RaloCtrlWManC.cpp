@@ -109,7 +109,7 @@ void RaloCtrlWManC::SelSet(RaloCtrlMainC* own) {
         const int descriptor = watchSocketsPtr[i];
         if (descriptor == 0) continue;
         if (beyondSet(descriptor)) {
-            if (RaloCtrlSockC* socket = core.findCtrlSock(descriptor)) socket->SockClose();
+            core.workerGone(descriptor);
             clrCtrlSocket(descriptor);
             continue;
         }
@@ -166,6 +166,7 @@ int RaloCtrlWManC::IfCtrlWithSocket(int descriptor) {
     if (socket == nullptr || socket->CtrlRecv() != 0) {
         // A worker whose loop has ended leaves the end of the stream,
         // readable for ever: it is watched no longer.
+        core.workerGone(descriptor);
         clrCtrlSocket(descriptor);
         return 289;
     }

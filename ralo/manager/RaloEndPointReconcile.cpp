@@ -106,6 +106,12 @@ bool RaloEndPointC::takeLocalAddress(RaloCoreC& core) {
     u->myEpUdpSocketRecvPtr = core.findFreeSocketDataUnit();
     if (u->myEpUdpSocketRecvPtr == nullptr) {
         RaloEnvC::trace(__FILE__, __LINE__, RaloEnvTraceEr, "can't find free object off class RaloCoreSockUseC");
+        if (core.getCoreCount() == 0) {
+            RaloEnvC::traceErrorToStdErr(__FILE__, __LINE__,
+                                         "endpoint PortRef=%u,Channel=%u gets no receive unit: no core for relay workers, "
+                                         "its media will not be relayed",
+                                         portRef, channel);
+        }
         return true;
     }
     u->myEpUdpSocketRecvPtr->take(portRef, channel);

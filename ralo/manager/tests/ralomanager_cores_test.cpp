@@ -1,10 +1,12 @@
 // The layout of cores, workers and receive units, each in a child confined
-// to some CPUs and started with its own ralo.ini.
+// to some CPUs and started with its own ralo.ini, and what a proxy without
+// a core tells.
 
 #include "RaloCoreC.h"
 #include "RaloCtrlC.h"
 #include "RaloCtrlWManC.h"
 #include "raloTestSupport.h"
+#include "support/raloproxy.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace ralomanager_cores_test {
+
+// The root of the proxy started in the child.
+const RaloTestRoot* confinedRoot = nullptr;
 
 // Confines the child, writes ralo.ini and starts the proxy; its layout.
 RaloCoreC& startConfined(unsigned cpuMask, const std::string& ini) {
@@ -25,6 +33,7 @@ RaloCoreC& startConfined(unsigned cpuMask, const std::string& ini) {
     }
     if (sched_setaffinity(0, sizeof set, &set) != 0) std::_Exit(3);
     auto* root = new RaloTestRoot(true);
+    confinedRoot = root;
     ralotest__writeFile(root->iniFile(), "iniFileVersion = 2\n" + ini);
     RaloCtrlWManC::registerKinds();
     RaloCtrlC::Start("/home/orbalin/sw", "/home/orbalin/sw/lm");
@@ -114,6 +123,123 @@ TEST_F(CoreLayoutTest, TakesFollowTheRanksAndSucceedBeforeTheFirstHeartbeat) {
             std::_Exit(takes == "1221" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Standard error of the child goes to a file while the object lives.
+class StdErrToFileC {
+public:
+    StdErrToFileC() : saved_(dup(2)) {
+        char path[] = "/tmp/ralostderrXXXXXX";
+        const int file = mkstemp(path);
+        path_ = path;
+        std::fflush(stderr);
+        dup2(file, 2);
+        close(file);
+    }
+    ~StdErrToFileC() { restore(); }
+    StdErrToFileC(StdErrToFileC const&) = delete;
+    StdErrToFileC& operator=(StdErrToFileC const&) = delete;
+    // Standard error as before; what was written to it meanwhile.
+    std::string restore() {
+        if (saved_ < 0) return text_;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+        text_ = ralotest__readFile(path_);
+        std::remove(path_.c_str());
+        return text_;
+    }
+
+private:
+    int saved_;
+    std::string path_;
+    std::string text_;
+};
+
+// Lines that begin so and hold every part.
+int countLines(const std::vector<std::string>& lines, const std::string& begin, std::initializer_list<std::string> parts) {
+    int count = 0;
+    for (const std::string& line : lines) {
+        bool holds = line.compare(0, begin.size(), begin) == 0;
+        for (const std::string& part : parts) holds = holds && line.find(part) != std::string::npos;
+        if (holds) ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+struct NoCoreRowS {
+    const char* name;
+    unsigned cpuMask;
+    unsigned cpusNeeded;
+    const char* ini;
+    const char* cpuSet;  // as the start line names it
+    unsigned endpoints;
+    const char* expected;
+};
+
+// Counts on standard error and in the log (start line, endpoint lines), the
+// endpoints left without a receive unit, and whether every command was
+// answered as done.
+const NoCoreRowS noCoreRows[] = {
+    {"CPUs 2-3 with the default ralo.ini: no core", 0xC, 4, "", "2-3", 2,
+     "stderr 1/2 log 1/2 without unit 2 answers done"},
+    {"CPUs 4-7 with the default ralo.ini: no core", 0xF0, 8, "", "4-7", 1,
+     "stderr 1/1 log 1/1 without unit 1 answers done"},
+    {"CPUs 1-3 have a core: its two units taken is no alarm", 0xE, 4, "maxSupportedStreams = 2\n", "1-3", 3,
+     "stderr 0/0 log 0/0 without unit 1 answers done"},
+};
+
+// Opens the endpoints one way and tells the counts.
+std::string noCoreCounts(const NoCoreRowS& row) {
+    StdErrToFileC captured;
+    startConfined(row.cpuMask, "useCore0 = 1\n" + std::string(row.ini));
+    bool done = true;
+    PartyC party;
+    for (unsigned channel = 1; channel <= row.endpoints; ++channel) {
+        done = done && RaloCtrlC::AllocateEndPoint(0x1234, 720, channel) == 0 &&
+               raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2EndPointAlloc), 8) == 1;
+        done = done && raloproxy__open(false, 720, channel, raloproxy__freePort(), party) == 0 &&
+               raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2IpOpenOneWay), 8) == 0;
+    }
+    // The manager takes a unit after it has answered the open.
+    done = done && raloproxy__echoed();
+    const std::vector<std::string> err = linesOf(captured.restore());
+    const std::vector<std::string> log = confinedRoot->logLines();
+    const std::string cpuSet = "the process's CPU set " + std::string(row.cpuSet) + " ";
+    const auto both = [&](const std::vector<std::string>& lines, const std::string& begin) {
+        return std::to_string(countLines(lines, begin, {cpuSet, "no media will be relayed"})) + "/" +
+               std::to_string(countLines(lines, begin, {"gets no receive unit", "its media will not be relayed"}));
+    };
+    std::string counts = "stderr " + both(err, "[RALO] ") + " log " + both(log, "Er ");
+    counts += " without unit " + std::to_string(countLines(log, "Er ", {"can't find free object off class RaloCoreSockUseC"}));
+    counts += done ? " answers done" : " answers not done";
+    for (const std::string& line : err) std::fprintf(stderr, "stderr: %s\n", line.c_str());
+    return counts;
+}
+
+TEST_F(CoreLayoutTest, WithoutACoreTheStartAndEachEndpointWithoutUnitSayThatNoMediaIsRelayed) {
+    for (const NoCoreRowS& row : noCoreRows) {
+        SCOPED_TRACE(row.name);
+        if (sysconf(_SC_NPROCESSORS_ONLN) < static_cast<long>(row.cpusNeeded)) continue;
+        EXPECT_EXIT(
+            {
+                const std::string counts = noCoreCounts(row);
+                std::fprintf(stderr, "counts=[%s]\n", counts.c_str());
+                std::fflush(stderr);
+                std::_Exit(counts == row.expected ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace
