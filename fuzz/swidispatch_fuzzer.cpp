@@ -19,7 +19,7 @@
 // deleted, the objects it allocated are freed, an analog object allocated
 // and freed on the port it names (which takes an endpoint the input started
 // a detector or receiver on without a switch object out of the analog
-// container), and the base objects are freed and allocated afresh, which
+// container, where the port takes switch objects), and the base objects are freed and allocated afresh, which
 // also ends what was started on them (tones, receivers, recordings). What
 // the input turned on elsewhere is turned off again: its T.38 observation,
 // the music on hold of a node it created or destroyed, the tone rhythms it
@@ -27,7 +27,9 @@
 // (as the switch monitor's dump lists them) and the DSP grants must be as
 // before the first input, or the run stops. What is not taken back is
 // bounded: the QIRT7 module's connects keep two grants per port reference,
-// the music port keeps one, the connection-id counter wraps, and the
+// the music port keeps one, a port that takes no switch object keeps the
+// endpoint an input left in the analog container and its grants (one
+// endpoint per port reference), the connection-id counter wraps, and the
 // music-on-hold settings and tone rhythms that an input set or removed are
 // replaced, not added to.
 #include "FuzzLayerProcess.h"
@@ -118,18 +120,22 @@ class DspStandInC {
 public:
     struct GrantS {
         unsigned action;
-        uint8_t op;  // of the input that asked for it
+        // Of the input that asked for it: its operation and the port it
+        // names.
+        uint8_t op;
+        uint16_t portRef;
     };
 
-    void arm(uint8_t op, uint8_t refusal)
+    void arm(uint8_t op, uint16_t portRef, uint8_t refusal)
     {
         std::lock_guard<std::mutex> lock(myMutex);
         myOp = op;
+        myPortRef = portRef;
         myRefuseAt = refusal & ~refuseRestBit;
         myRefuseRest = (refusal & refuseRestBit) != 0;
         myAsked = 0;
     }
-    void disarm() { arm(0, 0); }
+    void disarm() { arm(0, 0, 0); }
 
     std::vector<uint8_t> serve(uint8_t const* signal, uint32_t size)
     {
@@ -159,7 +165,7 @@ public:
             id->setPlace(CrDspResourcePlaceS{0, 0xFFFF, static_cast<unsigned short>(myCursor), OsLnh_hdIntPrioMediumMsgProc,
                                              0x7000});
             id->setValue(handle);
-            myGrants[handle] = GrantS{request.action, myOp};
+            myGrants[handle] = GrantS{request.action, myOp, myPortRef};
         }
         serving.served(reply.result);
         std::vector<uint8_t> bytes(sizeof reply);
@@ -216,6 +222,7 @@ private:
 
     mutable std::mutex myMutex;
     uint8_t myOp = 0;
+    uint16_t myPortRef = 0;
     unsigned myRefuseAt = 0;
     bool myRefuseRest = false;
     unsigned myAsked = 0;
@@ -400,6 +407,10 @@ void restoreMusicOnHold(uint16_t node)
     registration(1);  // initialise
 }
 
+// The ports on which no switch object can be allocated: an endpoint an
+// input left in the analog container there stays, with what it holds.
+std::set<uint16_t> unknownPorts;
+
 bool isConnectionCommand(uint8_t op) { return (op >= 0x06 && op <= 0x17) || (op >= 0x1A && op <= 0x1D); }
 
 // Undoes what one input did (see the head of the file).
@@ -413,8 +424,12 @@ void restore(uint8_t op, uint8_t const* bytes, size_t size)
     if (holds(12)) {
         const ObjectS swept{net16(bytes, 10), 0, analogType};
         if (swept.portRef != analogPort) {
+            refused();
             allocate(swept);
-            release(swept.portRef, swept.channel);
+            if (refused())
+                unknownPorts.insert(swept.portRef);
+            else
+                release(swept.portRef, swept.channel);
         }
     }
     if (op == t38RegisterOp) handle(signal(t38DeregisterOp, 8));
@@ -465,6 +480,7 @@ size_t grantsHeld()
     size_t held = 0, musicPort = 0;
     for (DspStandInC::GrantS const& grant : dsp.grants()) {
         if (grant.op == qirt7ConnectOp && grant.action == CrDspActionAllocQIRT7SimpleConnect) continue;
+        if (unknownPorts.count(grant.portRef) != 0) continue;
         if (grant.op == musicPortOp && grant.action == CrDspActionAllocSimpleConnect && musicPort++ == 0) continue;
         ++held;
     }
@@ -528,7 +544,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     SigRec* sig = signal(op, static_cast<unsigned>(sigSize));
     if (size > inputHead) memcpy(reinterpret_cast<uint8_t*>(sig) + 4, data + inputHead, size - inputHead);
     std::vector<uint8_t> const bytes(reinterpret_cast<uint8_t*>(sig), reinterpret_cast<uint8_t*>(sig) + sigSize);
-    dsp.arm(op, data[2]);
+    dsp.arm(op, bytes.size() >= 12 ? net16(bytes.data(), 10) : 0, data[2]);
     handle(sig);
     dsp.disarm();
     CrSwiMgrC::setTracing(false);
