@@ -16,10 +16,11 @@
 // only what the input itself asked for, never a release; it gives every
 // grant a handle of its own and keeps those not yet given back. After an
 // input the standing connection and the connection the input names are
-// deleted, the objects it allocated are freed, an analog object allocated
-// and freed on the port it names (which takes an endpoint the input started
-// a detector or receiver on without a switch object out of the analog
-// container, where the port takes switch objects), and the base objects are freed and allocated afresh, which
+// deleted, the objects it allocated are freed, after an analog service an
+// analog object is allocated and freed on the port it names (which takes
+// the endpoint the input started a detector or receiver on without a
+// switch object out of the analog container, where the port takes switch
+// objects), and the base objects are freed and allocated afresh, which
 // also ends what was started on them (tones, receivers, recordings). What
 // the input turned on elsewhere is turned off again: its T.38 observation,
 // the music on hold of a node it created or destroyed, the tone rhythms it
@@ -413,6 +414,14 @@ std::set<uint16_t> unknownPorts;
 
 bool isConnectionCommand(uint8_t op) { return (op >= 0x06 && op <= 0x17) || (op >= 0x1A && op <= 0x1D); }
 
+// The requests served by the port's endpoint in the analog container when
+// the port has no switch object.
+bool isAnalogService(uint8_t op)
+{
+    static std::set<uint8_t> const services = {0x1E, 0x1F, 0x20, 0x21, 0x22, 0x2F, 0x30, 0x32, 0x35, 0x36, 0x3A, 0x45};
+    return services.count(op) != 0;
+}
+
 // Undoes what one input did (see the head of the file).
 void restore(uint8_t op, uint8_t const* bytes, size_t size)
 {
@@ -421,7 +430,7 @@ void restore(uint8_t op, uint8_t const* bytes, size_t size)
     if (isConnectionCommand(op) && holds(20)) connectionCommand(deleteOp, net32(bytes, 16));
     if ((op == allocOp || op == shareOp) && holds(20))
         release(net16(bytes, 10), op == allocOp ? net32(bytes, 16) : net32(bytes, 12));
-    if (holds(12)) {
+    if (isAnalogService(op) && holds(12)) {
         const ObjectS swept{net16(bytes, 10), 0, analogType};
         if (swept.portRef != analogPort) {
             refused();
@@ -480,7 +489,7 @@ size_t grantsHeld()
     size_t held = 0, musicPort = 0;
     for (DspStandInC::GrantS const& grant : dsp.grants()) {
         if (grant.op == qirt7ConnectOp && grant.action == CrDspActionAllocQIRT7SimpleConnect) continue;
-        if (unknownPorts.count(grant.portRef) != 0) continue;
+        if (isAnalogService(grant.op) && unknownPorts.count(grant.portRef) != 0) continue;
         if (grant.op == musicPortOp && grant.action == CrDspActionAllocSimpleConnect && musicPort++ == 0) continue;
         ++held;
     }
