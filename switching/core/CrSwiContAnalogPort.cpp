@@ -1,5 +1,6 @@
 // Analog ports on the QIRT7 module and the music port: simple connects
-// between two slots; a pair once allocated for a port stays with it.
+// between two slots; a pair once allocated for a port stays with it, and so
+// does the music port's simple connect.
 
 #include "CrSwiContC.h"
 
@@ -26,8 +27,11 @@ void CrSwiContC::executeAnalogPortSwitchCommand(SigRec*& sig)
     case SwitchConnectAnalogPortSig: connectAnalogPort(port, rec->slotId, a, b); break;
     case SwitchDisconnectAnalogPortSig: disconnectAnalogPort(port); break;
     default: {
+        // Like the QIRT7 pairs, the music port keeps its simple connect: a
+        // new one for each connect would leave the last one on the DSP.
         CrDspInterfaceC* dsp = CrDspInterfaceC::getInstance();
-        if (dsp->allocSimpleConnect(myMusicPortResource)) dsp->connectSimpleConnect(myMusicPortResource, b, a, noAttenuation);
+        if (myMusicPortResource.isValid() || dsp->allocSimpleConnect(myMusicPortResource))
+            dsp->connectSimpleConnect(myMusicPortResource, b, a, noAttenuation);
         break;
     }
     }

@@ -4,6 +4,7 @@
 
 #include "CrSwiSwiObjC.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -20,6 +21,7 @@ public:
     bool findSwitchObjectWithPhysPref(SmPortReferenceC const& physPortRef, unsigned physChannel,
                                       CrSwiSwiObjC*& object) const;
     void removeSwitchObject(SmPortReferenceC const& portRef, unsigned channel);
+    std::size_t count() const { return myObjects.size(); }
     // Lists every object whatever objId says; objId only picks the last line.
     void dumpObject(unsigned short objId) const;
 

@@ -188,6 +188,18 @@ TEST_F(BrolAnswersOnTheStandIn, AnAnalogPortConnectedTwiceAllocatesItsPairOnce)
   EXPECT_TRUE(silent(failureAnswer, 200)) << "never answered";
 }
 
+TEST_F(BrolAnswersOnTheStandIn, TheMusicPortConnectedTwiceAllocatesItsSimpleConnectOnce)
+{
+  send(swi_, analogPort(0x6C43, 0, 0));
+  send(swi_, analogPort(0x6C43, 0, 0));
+  // In order: a second allocation would come before the second connect.
+  ASSERT_TRUE(broltest__eventually([&] { return dspLines().size() >= 3; }));
+  const std::vector<std::string> lines = dspLines();
+  EXPECT_EQ(count(lines, "action=49 "), 1u) << "one simple connect";
+  EXPECT_EQ(count(lines, "action=50 "), 2u) << "connected twice";
+  EXPECT_EQ(count(lines, "action=0 "), 0u);
+}
+
 TEST_F(BrolAnswersOnTheStandIn, AFailedConnectReleasesThePair)
 {
   dspMode(50, brolTest::dspAnswerFailed);
