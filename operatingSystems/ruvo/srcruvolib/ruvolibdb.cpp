@@ -160,7 +160,7 @@ void ruvolibdb__sc_infoClose(const uint8_t* message, size_t length) {
 
 int64_t ruvolibdb__slotSpid(uint32_t index) {
   lockDb();
-  const int64_t spid = dbSlots != nullptr && index < slotCount ? dbSlots[index].spid : -1;
+  const int64_t spid = dbSlots != nullptr && index < slotCount ? int64_t{dbSlots[index].spid} : int64_t{-1};
   unlockDb();
   return spid;
 }
