@@ -6,14 +6,22 @@
 // whose events go to an owner process connected, and every command
 // acknowledged before the first input.
 //
-// Each input starts from that state: the manager's commands of an input
-// are acknowledged before the next, and a registration, which replaces the
-// DSP's resources, is followed by the DSP's own registration again and the
-// detectors' connects. A stall (a loaded machine) can let the manager's
-// response time run out, also just after the acknowledgement came: the
-// manager resets the DSP and the driver registers it again; that
-// registration is served at once and the detectors are connected anew, so
-// the input still ends in that state. What
+// Each input meets the DSP's queue busy: the harness gives it one command
+// in flight and a few behind it (the input says how many), the tone bank's
+// set-up, which the DSP side acknowledges and which changes nothing else.
+// The driver acknowledges each command at once, but the manager, whose
+// thread is the harness's, takes those acknowledgements only after the
+// input, so that a fuzzed acknowledgement may meet the command in flight
+// (the input may ask for its token) and release the queue. Then the
+// acknowledgements waiting in the queue answer what is left, with no input
+// waiting for the response limit, and a registration is followed by the
+// DSP's own registration again and the detectors' connects. A stall (a
+// loaded machine) can let the manager's response time run out, also just
+// after the acknowledgement came: the manager resets the DSP and the
+// driver registers it again; that registration is served at once and the
+// detectors are connected anew. Each input must end in the state it met
+// (no command in flight or queued, the DSP's resources enabled, as many
+// of each kind and as many in use), or the run stops. What
 // still grows is bounded: the count of resources created (a 32-bit counter
 // per kind), the resource ids (16 bits, they wrap) and the DSP's retired
 // resources (one generation, deleted at the next registration). The
@@ -51,7 +59,7 @@ ExchangeSimConfigS exchangeConfig()
     return config;
 }
 
-// Acknowledged at once: an input waits for every acknowledgement.
+// Acknowledged at once: no command waits for the response limit.
 DspPeerDspS boardDsp()
 {
     DspPeerDspS dsp = dsppeer__baseplateDsp(dspHandle);
@@ -70,6 +78,9 @@ struct WorldS {
     unsigned ownerPid = 0;
     // The detectors' ids, held where the manager writes them.
     CrDspResourceIdC detectors[4];
+    // What each input must leave as it found: resources per kind and in use.
+    unsigned short total[CrDspResourceEnumC::count] = {};
+    unsigned short inUse[CrDspResourceEnumC::count] = {};
 };
 
 // As the main loop hands a signal to the process, and frees what the
@@ -151,6 +162,44 @@ void registerDsp(WorldS& w)
     connectDetectors(w);
 }
 
+// The tone bank's set-up as the manager sends it: acknowledged, nothing
+// else.
+const unsigned short toneBankSetUp = 0x0874;
+
+// Commands for the DSP's queue, the first in flight; its token.
+unsigned long long busyQueue(WorldS& w, unsigned count)
+{
+    unsigned long long first = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        DspCommandRec* command = w.dsp->newCommand(w.dsp->getDspId());
+        if (command == nullptr) std::abort();
+        command->header = toneBankSetUp;
+        if (first == 0) first = command->token;
+        auto* sig = reinterpret_cast<SigRec*>(command);
+        w.dsp->sendDspSignal(sig);
+    }
+    if (!w.dsp->commandOutstanding() || w.dsp->pendingCommands() + 1 != count) std::abort();
+    return first;
+}
+
+void noteState(WorldS& w)
+{
+    for (unsigned short kind = 0; kind < CrDspResourceEnumC::count; ++kind) {
+        CrDspResourcePoolC const& pool = w.dsp->getPool(kind);
+        w.total[kind] = pool.total;
+        w.inUse[kind] = pool.inUse;
+    }
+}
+
+void checkStateAsNoted(WorldS const& w)
+{
+    if (w.dsp->commandOutstanding() || w.dsp->pendingCommands() != 0 || !w.dsp->getResourcesEnabled()) std::abort();
+    for (unsigned short kind = 0; kind < CrDspResourceEnumC::count; ++kind) {
+        CrDspResourcePoolC const& pool = w.dsp->getPool(kind);
+        if (pool.total != w.total[kind] || pool.inUse != w.inUse[kind]) std::abort();
+    }
+}
+
 WorldS& world()
 {
     static WorldS* const made = [] {
@@ -170,6 +219,7 @@ WorldS& world()
         if (w->dsp == nullptr) std::abort();
         registerDsp(*w);
         fuzzDrainOwnQueue();
+        noteState(*w);
         std::atexit([] {
             WorldS* w = &world();
             delete w->manager;
@@ -182,18 +232,25 @@ WorldS& world()
 
 }  // namespace
 
+// The first byte: bit 0 picks the signal, bits 1 and 2 how many commands
+// wait behind the one in flight, bit 3 whether a reply's token (where the
+// bytes reach it) is the one in flight's. The rest follows the number.
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     WorldS& w = world();
     if (size == 0) return 0;
-    // The first byte picks the signal, the rest follows its number.
     const uint32_t sigNo = data[0] & 1 ? DspRegisterSig : DspReplySig;
-    handle(*w.manager, signalOf(sigNo, data + 1, size - 1));
+    const unsigned long long inFlight = busyQueue(w, 1 + ((data[0] >> 1) & 3));
+    SigRec* sig = signalOf(sigNo, data + 1, size - 1);
+    if (sigNo == DspReplySig && (data[0] & 8) != 0 && size - 1 + 4 >= offsetof(DspReplyRec, token) + sizeof inFlight)
+        reinterpret_cast<DspReplyRec*>(sig)->token = inFlight;
+    handle(*w.manager, sig);
     const bool reset = settle(w);
     if (sigNo == DspRegisterSig)
         registerDsp(w);
     else if (reset)
         connectDetectors(w);
     fuzzDrainOwnQueue();  // events the manager sent itself, stale answers
+    checkStateAsNoted(w);
     return 0;
 }

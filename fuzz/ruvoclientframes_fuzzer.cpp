@@ -13,8 +13,8 @@
 // another major version (the abort) and process news that the database
 // cannot take (SC_INFO_OPEN for a taken or out-of-range slot, SC_INFO_CLOSE
 // for a slot outside the table or holding an unrelated spid: the
-// internal-error end, exit 66). The harness follows the process slots the
-// messages it feeds fill for that alone.
+// internal-error end, exit 66). The harness asks the database's table
+// before each such message.
 //
 // What an input leaves behind is undone before the next: the connection is
 // closed and the module stopped (spid table and message buffer freed), the
@@ -41,7 +41,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -108,12 +107,12 @@ Harness const& harness()
     return made;
 }
 
-// The process slots the fed news fill, as the database keeps them.
-class ProcessSlots {
+// Whether the database takes a message of process news or ends the program
+// on it, asked of the database's own table before the message is fed.
+class ProcessNews {
 public:
-    // False for a message whose handling ends the program on purpose; else
-    // notes what it changes.
-    bool take(uint8_t const* message, uint32_t length)
+    // False for a message whose handling ends the program on purpose.
+    static bool take(uint8_t const* message, uint32_t length)
     {
         ruvoProtocol__Header header;
         std::memcpy(&header, message, sizeof header);
@@ -128,42 +127,27 @@ public:
     }
 
 private:
-    bool env(uint8_t const* message, uint32_t length)
+    static bool env(uint8_t const* message, uint32_t length)
     {
         ruvoScEnvRec rec;
-        if (!ruvoProtocol__read(message, length, rec)) return true;
-        if (rec.major != ruvoProtocol__versionMajor) return false;
-        count_ = rec.slots + 1u;
-        taken_.clear();
-        return true;
+        return !ruvoProtocol__read(message, length, rec) || rec.major == ruvoProtocol__versionMajor;
     }
 
-    bool opened(uint8_t const* message, uint32_t length)
+    static bool opened(uint8_t const* message, uint32_t length)
     {
         ruvoScInfoOpenRec rec;
         char const* name = nullptr;
         if (!ruvoProtocol__readScInfoOpen(message, length, rec, name) || rec.nameLength == 0) return true;
-        uint32_t const index = rec.spid & 0xFFFF;
-        if (index >= count_ || taken_.count(index) != 0) return false;
-        taken_[index] = rec.spid;
-        return true;
+        return ruvolibdb__slotSpid(rec.spid & 0xFFFF) == 0;
     }
 
-    bool closed(uint8_t const* message, uint32_t length)
+    static bool closed(uint8_t const* message, uint32_t length)
     {
         ruvoScInfoCloseRec rec;
         if (!ruvoProtocol__read(message, length, rec) || rec.spid == 0) return true;
-        uint32_t const index = rec.spid & 0xFFFF;
-        if (index >= count_) return false;
-        auto const slot = taken_.find(index);
-        if (slot == taken_.end() || slot->second == rec.spid - 1) return true;
-        if (slot->second != rec.spid) return false;
-        taken_.erase(slot);
-        return true;
+        int64_t const held = ruvolibdb__slotSpid(rec.spid & 0xFFFF);
+        return held == 0 || held == rec.spid || held == int64_t{rec.spid} - 1;
     }
-
-    uint32_t count_ = 0;
-    std::map<uint32_t, uint32_t> taken_;
 };
 
 // What the endpoint was handed goes back as a cancelled endpoint gives it
@@ -258,7 +242,7 @@ public:
                     if (whole) length = total + header.appendedLength;
                 }
             }
-            if (whole && !slots_.take(data + at, total)) {
+            if (whole && !ProcessNews::take(data + at, total)) {
                 at += length;
                 continue;
             }
@@ -279,7 +263,6 @@ private:
     ruvolibmodule__Slot& slot_;
     int server_ = -1;
     bool open_ = true;
-    ProcessSlots slots_;
 };
 
 }  // namespace

@@ -1,13 +1,19 @@
 // A socket indication from the socket processes, as the owning process
 // hands it to the socket layer: its number, the handle of a live socket of
-// one family and role (a server role is a listening socket, with the
-// server's own records) or of none, and the record behind it. The layer's
+// one family and role or of none, and the record behind it. The layer's
 // buffers and sends need a kernel, so a private one runs beside the
 // harness, with stand-ins for the processes the layer answers or reports
-// to: they keep nothing, and the socket process answers the listening
-// state changes that the layer waits for. Each input has a socket of its
-// own, made before and deleted after, so that no socket state (remote
-// address, blocked sends, listening, a deleted socket) passes to the next.
+// to: they keep nothing, the socket process answers the listening state
+// changes that the layer waits for and plays the device transport of the
+// local family, and the BSD socket process plays the Internet family's
+// transport (it grants every subscription, listen, send and close). A
+// server-role socket listens before its indication comes: the local-family
+// one as the layer's local listener, the Internet-family one over a
+// transport opened first; so a local connection is taken, and a server
+// re-arms itself after a close as in the running exchange. Each input has a
+// socket of its own, made before and deleted after, so that no socket state
+// (remote address, blocked sends, listening, a deleted socket) passes to
+// the next.
 #include "FuzzCaughtUp.h"
 #include "FuzzLayerProcess.h"
 #include "FuzzRoot.h"
@@ -62,9 +68,6 @@ public:
     {
     }
     void handleData(ArTypDataStruct*& data, DlTypAddressC const*) override { takeSome(data); }
-    // The server's re-arm after a close opens a new transport through the
-    // socket processes, which the stand-ins do not play.
-    void handleClose(DlTypError) override {}
 };
 
 struct KindS {
@@ -81,19 +84,94 @@ const KindS kinds[] = {
 };
 const size_t kindCount = sizeof kinds / sizeof kinds[0];
 
-// Enabling the service and forcing a local binding re-arm the listener,
-// which opens a transport as above: left out.
 const unsigned numbers[] = {
-    DlSktSigDisconnect,        DlSktSigSendAllowed,          DlSktSigData,          DlSktSigDeliveryConfirmed,
-    DlSktSigClose,             DlSktSigGetSocketInformation, DlSktSigPrintDetails,  DlSktSigDeleteInstance,
-    DlSktSigDeferredData,      DlSktSigDeferredClose,        DlSktSigPassedOn,      DlSktSigIncomingConnection,
-    DlSktSigLocalConnectionReq, DlSktSigDisableService,
+    DlSktSigDisconnect,         DlSktSigSendAllowed,          DlSktSigData,          DlSktSigDeliveryConfirmed,
+    DlSktSigClose,              DlSktSigGetSocketInformation, DlSktSigPrintDetails,  DlSktSigDeleteInstance,
+    DlSktSigDeferredData,       DlSktSigDeferredClose,        DlSktSigPassedOn,      DlSktSigIncomingConnection,
+    DlSktSigLocalConnectionReq, DlSktSigDisableService,       DlSktSigEnableService, DlSktSigForceLocalBinding,
 };
 
+template <typename RecordT>
+std::vector<uint8_t> bytesOf(RecordT const& record)
+{
+    auto const* bytes = reinterpret_cast<uint8_t const*>(&record);
+    return {bytes, bytes + sizeof record};
+}
+
+template <typename RecordT>
+RecordT cleared(unsigned sigNo)
+{
+    RecordT record;
+    std::memset(&record, 0, sizeof record);
+    record.sigNo = sigNo;
+    return record;
+}
+
+// The handle a request names at 8.
+uint64_t handleIn(uint8_t const* signal, uint32_t size)
+{
+    DlSktHandleSigS request{};
+    std::memcpy(&request, signal, std::min<size_t>(size, sizeof request));
+    return request.handle;
+}
+
+// The socket process: listening state changes, and the device transport of
+// the local family (0x4A family), every device opened as the same one.
 std::vector<TestPeerRuleS> socketProcessRules()
 {
-    return {{DlSktSigChangeServerState,
-             [](uint8_t const*, uint32_t) { return testpeers__bytes(DlSktSigChangeServerStateAns); }}};
+    auto answer = [](unsigned sigNo) {
+        return [sigNo](uint8_t const*, uint32_t) { return testpeers__bytes(sigNo); };
+    };
+    return {
+        {DlSktSigChangeServerState, answer(DlSktSigChangeServerStateAns)},
+        {DlDevSigOpen,
+         [](uint8_t const*, uint32_t) {
+             auto opened = cleared<DlDevOpenAnsS>(DlDevSigOpenAns);
+             opened.error = DlTypErrorNone;
+             opened.device = 0x4A0E;
+             return bytesOf(opened);
+         }},
+        {DlDevSigClose, answer(DlDevSigCloseAns)},
+        {DlDevSigChangeOwner, answer(DlDevSigChangeOwnerAns)},
+        {DlDevSigSendData, [](uint8_t const*, uint32_t) { return bytesOf(cleared<DlDevSendAnsS>(DlDevSigSendAns)); }},
+        {DlDevSigSendDatagram,
+         [](uint8_t const*, uint32_t) { return bytesOf(cleared<DlDevSendAnsS>(DlDevSigSendAns)); }},
+    };
+}
+
+// The BSD socket process: the Internet family's transport, granting all.
+std::vector<TestPeerRuleS> bsdProcessRules()
+{
+    auto granted = [](uint8_t const*, uint32_t) {
+        auto answer = cleared<DlBsdSubscribeAnsS>(DlBsdSigSubscribeAns);
+        answer.error = DlTypErrorNone;
+        answer.success = true;
+        return bytesOf(answer);
+    };
+    auto result = [](unsigned sigNo) {
+        return [sigNo](uint8_t const*, uint32_t) {
+            auto answer = cleared<DlBsdResultS>(sigNo);
+            answer.success = true;
+            answer.error = DlTypErrorNone;
+            return bytesOf(answer);
+        };
+    };
+    return {
+        {DlBsdSigSubscribe, granted},
+        {DlBsdSigListen, granted},
+        {DlBsdSigUnsubscribe,
+         [](uint8_t const* signal, uint32_t size) {
+             DlBsdUnsubscribeAnsS answer;
+             std::memset(&answer, 0, sizeof answer);
+             answer.head.sigNo = DlBsdSigUnsubscribeAns;
+             answer.head.handle = handleIn(signal, size);
+             answer.success = true;
+             return bytesOf(answer);
+         }},
+        {DlBsdSigConnect, result(DlBsdSigConnectAns)},
+        {DlBsdSigSendData, result(DlBsdSigSendDataAns)},
+        {DlBsdSigSetOptions, [](uint8_t const*, uint32_t) { return testpeers__bytes(DlBsdSigSetOptionsAns); }},
+    };
 }
 
 struct WorldS {
@@ -109,9 +187,10 @@ WorldS& world()
         auto* w = new WorldS;
         if (!w->kernel.start()) std::abort();
         w->standIns.push_back(std::make_unique<TestPeerScriptC>("dlPrcProc", socketProcessRules()));
+        w->standIns.push_back(std::make_unique<TestPeerScriptC>("isSktEventHandlerProc", bsdProcessRules()));
         w->standIns.push_back(
             std::make_unique<TestPeerScriptC>("maErrProc", std::vector<TestPeerRuleS>{fuzzProbeRule()}));
-        for (char const* name : {"isSktEventHandlerProc", "maLstProc", "iaSrvTelnetProc"})
+        for (char const* name : {"maLstProc", "iaSrvTelnetProc"})
             w->standIns.push_back(std::make_unique<TestPeerScriptC>(name, std::vector<TestPeerRuleS>{}));
         for (auto& standIn : w->standIns) {
             standIn->keepNothing();
@@ -127,10 +206,17 @@ WorldS& world()
     return *made;
 }
 
+// A server listens: an Internet-family one over a transport of its own, a
+// local-family one as the layer's local listener.
 DlSktAsyncSocketC* made(KindS const& kind)
 {
-    if (kind.role == DlTypSktRoleServer) return new FuzzServerSocketC(kind.family, kind.type);
-    return new FuzzSocketC(kind.family, kind.type, kind.role);
+    if (kind.role != DlTypSktRoleServer) return new FuzzSocketC(kind.family, kind.type, kind.role);
+    auto* server = new FuzzServerSocketC(kind.family, kind.type);
+    DlTypError error = DlTypErrorNone;
+    if ((kind.family == DlTypFamilyInternet && !server->open(error, nullptr)) || !server->listen(error, nullptr) ||
+        !server->getListeningStatus())
+        std::abort();
+    return server;
 }
 
 }  // namespace

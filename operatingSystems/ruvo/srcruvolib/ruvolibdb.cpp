@@ -158,6 +158,13 @@ void ruvolibdb__sc_infoClose(const uint8_t* message, size_t length) {
   unlockDb();
 }
 
+int64_t ruvolibdb__slotSpid(uint32_t index) {
+  lockDb();
+  const int64_t spid = dbSlots != nullptr && index < slotCount ? int64_t{dbSlots[index].spid} : int64_t{-1};
+  unlockDb();
+  return spid;
+}
+
 uint32_t ruvolibdb__searchHuntSpid(const char* name) {
   if (name == nullptr || std::strlen(name) >= huntNameLimit) {
     RUVOCLISERPRINT(0xFF, "ruvolibdb__searchHuntSpid() name refused");

@@ -15,6 +15,9 @@ void ruvolibdb__sc_env(const ruvoScEnvRec& env);
 void ruvolibdb__sc_infoOpen(const uint8_t* message, size_t length);
 void ruvolibdb__sc_infoClose(const uint8_t* message, size_t length);
 
+// The spid a slot of the table holds (0: empty), -1 for a slot outside it.
+int64_t ruvolibdb__slotSpid(uint32_t index);
+
 // The spid of a process called name, 0 when the server is to be asked: a
 // process of another program is answered only from the third lookup on.
 uint32_t ruvolibdb__searchHuntSpid(const char* name);
