@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <future>
+#include <vector>
 
 #include "ruvoProtocol.h"
 #include "support/ruvoServerProcess.h"
+#include "testtime.h"
 #include "testwait.h"
 
 namespace ruvoping_slow_test {
+
+const double periodMs = 3000;
+// The server counts whole seconds at the passes of its loop, each a wait of
+// up to a second: a ping comes at the first pass after its third second, so
+// one may follow the one before by a pass less, and the first one comes up
+// to a pass early after the connection.
+const double passMs = 1000;
+const size_t periods = 5;
 
 TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   RuvoServerProcessC server;
@@ -16,32 +26,31 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   auto client = server.connect();
   uint32_t moduleRef = client->handshake("pinged");
   ASSERT_NE(0u, moduleRef);
+  const double startMs = testtime__nowMs();
+  // How late the same waits of a second end on this machine: taken by a
+  // thread of the test while the server counts the same seconds.
+  auto passLate = std::async(std::launch::async, [] {
+    return testtime__sleepLateness(int(passMs), int(periods * periodMs / passMs));
+  });
 
-  std::vector<std::chrono::steady_clock::time_point> pings;
-  auto start = std::chrono::steady_clock::now();
-  auto end = start + std::chrono::milliseconds(testwait__patienceMs);
-  while (pings.size() < 3 && std::chrono::steady_clock::now() < end) {
+  std::vector<double> pings;
+  const double endMs = startMs + (periods + 1) * periodMs + testwait__patienceMs;
+  while (pings.size() < periods + 1 && testtime__nowMs() < endMs) {
     RuvoRawMessageS message;
     if (client->receive(message, 500) != RuvoRawResultE::ok) continue;
+    const double arrivedMs = testtime__nowMs();
     ASSERT_EQ(SC_PING, message.type());
     ruvoScPingRec ping;
     ASSERT_TRUE(message.as(ping));
     EXPECT_EQ(56u, message.bytes.size());
     EXPECT_EQ(moduleRef, ping.moduleRef);
-    pings.push_back(std::chrono::steady_clock::now());
+    pings.push_back(arrivedMs);
   }
-  ASSERT_EQ(3u, pings.size());
-  auto ms = [](std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-    return long(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
-  };
-  // The server counts whole seconds, so the first may come up to one early;
-  // a loaded machine may deliver any of them seconds late.
-  const long periodMs = 3000, countedMs = 1000, slackMs = 3000;
-  for (size_t i = 0; i < pings.size(); ++i) {
-    EXPECT_GE(ms(start, pings[i]), long(i + 1) * periodMs - countedMs) << "ping " << i << " too early";
-    const long gap = ms(i == 0 ? start : pings[i - 1], pings[i]);
-    EXPECT_LE(gap, periodMs + slackMs) << "ping " << i << " " << gap - periodMs << " ms late";
-  }
+  ASSERT_EQ(periods + 1, pings.size());
+  const double periodLateMs = periodMs / passMs * passLate.get();
+  EXPECT_LE(periodMs - passMs, pings[0] - startMs) << "the first ping too early";
+  const std::vector<double> gaps = testtime__gaps(pings);
+  EXPECT_EQ("", testtime__periods(gaps, periodMs, periodLateMs, passMs));
 }
 
 }  // namespace
