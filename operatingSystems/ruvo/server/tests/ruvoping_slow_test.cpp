@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "ruvoProtocol.h"
@@ -13,12 +16,29 @@
 namespace ruvoping_slow_test {
 
 const double periodMs = 3000;
-// The server counts whole seconds at the passes of its loop, each a wait of
-// up to a second: a ping comes at the first pass after its third second, so
-// one may follow the one before by a pass less, and the first one comes up
-// to a pass early after the connection.
-const double passMs = 1000;
+// The server counts whole seconds at the passes of its loop, which in steady
+// state wakes every 10 ms: a ping goes at the first pass after its third
+// second.
+const double passMs = 10;
 const size_t periods = 5;
+
+struct LatenessS {
+  double median;
+  double most;
+};
+
+// How late a thread that waits a pass at a time wakes on this machine, as
+// the server's loop does, for forMs.
+LatenessS passLateness(double forMs) {
+  std::vector<double> late;
+  const double endMs = testtime__nowMs() + forMs;
+  while (testtime__nowMs() < endMs) {
+    const double startMs = testtime__nowMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(passMs)));
+    late.push_back(testtime__nowMs() - startMs - passMs);
+  }
+  return {testtime__median(late), *std::max_element(late.begin(), late.end())};
+}
 
 TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   RuvoServerProcessC server;
@@ -27,11 +47,8 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   uint32_t moduleRef = client->handshake("pinged");
   ASSERT_NE(0u, moduleRef);
   const double startMs = testtime__nowMs();
-  // How late the same waits of a second end on this machine: taken by a
-  // thread of the test while the server counts the same seconds.
-  auto passLate = std::async(std::launch::async, [] {
-    return testtime__sleepLateness(int(passMs), int(periods * periodMs / passMs));
-  });
+  // Taken while the server counts the same seconds.
+  auto passLate = std::async(std::launch::async, [] { return passLateness(periods * periodMs); });
 
   std::vector<double> pings;
   const double endMs = startMs + (periods + 1) * periodMs + testwait__patienceMs;
@@ -47,10 +64,14 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
     pings.push_back(arrivedMs);
   }
   ASSERT_EQ(periods + 1, pings.size());
-  const double periodLateMs = periodMs / passMs * passLate.get();
-  EXPECT_LE(periodMs - passMs, pings[0] - startMs) << "the first ping too early";
-  const std::vector<double> gaps = testtime__gaps(pings);
-  EXPECT_EQ("", testtime__periods(gaps, periodMs, periodLateMs, passMs));
+  const LatenessS late = passLate.get();
+  // The module joins the count within one of the server's seconds: its
+  // first ping comes a second early at most.
+  EXPECT_LE(periodMs - 1000, pings[0] - startMs) << "the first ping too early";
+  // Each ping leaves up to a pass after its second, and the server and the
+  // test may wake late for it: the gap behind it is short by as much.
+  const double earlyMs = passMs + 2 * late.most;
+  EXPECT_EQ("", testtime__periods(testtime__gaps(pings), periodMs, late.median, earlyMs));
 }
 
 }  // namespace
