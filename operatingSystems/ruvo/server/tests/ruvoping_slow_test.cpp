@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <future>
-#include <thread>
 #include <vector>
 
 #include "ruvoProtocol.h"
 #include "support/ruvoServerProcess.h"
+#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 
@@ -22,24 +20,6 @@ const double periodMs = 3000;
 const double passMs = 10;
 const size_t periods = 5;
 
-struct LatenessS {
-  double median;
-  double most;
-};
-
-// How late a thread that waits a pass at a time wakes on this machine, as
-// the server's loop does, for forMs.
-LatenessS passLateness(double forMs) {
-  std::vector<double> late;
-  const double endMs = testtime__nowMs() + forMs;
-  while (testtime__nowMs() < endMs) {
-    const double startMs = testtime__nowMs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(int(passMs)));
-    late.push_back(testtime__nowMs() - startMs - passMs);
-  }
-  return {testtime__median(late), *std::max_element(late.begin(), late.end())};
-}
-
 TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   RuvoServerProcessC server;
   ASSERT_TRUE(server.start());
@@ -48,7 +28,7 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   ASSERT_NE(0u, moduleRef);
   const double startMs = testtime__nowMs();
   // Taken while the server counts the same seconds.
-  auto passLate = std::async(std::launch::async, [] { return passLateness(periods * periodMs); });
+  auto passLate = std::async(std::launch::async, [] { return testtime__wakeLateness(int(passMs), periods * periodMs); });
 
   std::vector<double> pings;
   const double endMs = startMs + (periods + 1) * periodMs + testwait__patienceMs;
@@ -64,14 +44,14 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
     pings.push_back(arrivedMs);
   }
   ASSERT_EQ(periods + 1, pings.size());
-  const LatenessS late = passLate.get();
+  const TestLatenessS late = passLate.get();
   // The module joins the count within one of the server's seconds: its
   // first ping comes a second early at most.
   EXPECT_LE(periodMs - 1000, pings[0] - startMs) << "the first ping too early";
   // Each ping leaves up to a pass after its second, and the server and the
   // test may wake late for it: the gap behind it is short by as much.
-  const double earlyMs = passMs + 2 * late.most;
-  EXPECT_EQ("", testtime__periods(testtime__gaps(pings), periodMs, late.median, earlyMs));
+  const double earlyMs = passMs + 2 * late.mostMs;
+  EXPECT_EQ("", testtime__periods(testtime__gaps(pings), periodMs, late.medianMs, earlyMs));
 }
 
 }  // namespace

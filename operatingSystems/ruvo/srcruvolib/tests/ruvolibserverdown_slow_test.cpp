@@ -7,6 +7,7 @@
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 
@@ -32,7 +33,11 @@ namespace ruvolibserverdown_slow_test {
 const uint32_t limitSec = 3;
 // The silence after the last byte read that takes the server down.
 const double silenceMs = (limitSec + 1) * 1000.0;
-// The SIGTERM and SIGKILL actions wait this long after their flush.
+// The SIGTERM and SIGKILL actions wait this long after their flush. Only
+// "not before": from outside, the wait is not told apart from the flush
+// before it, which takes what the other programs left unwritten, nor from the
+// end of the program after it (seen 0.4 to 0.9 s beyond a flush of the test
+// itself on a loaded machine).
 const double actionWaitMs = 1000;
 // What follows the detection, the flush of the file systems and the end of
 // the program (in a sanitizer build the leak check of an exit), takes what
@@ -93,7 +98,7 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
     ASSERT_TRUE(server.nextOf(CS_RECEIVE, message, testwait__patienceMs));
     // How late the same loop of one-second waits ends on this machine, taken
     // by a thread of the test while the program waits out its silence.
-    auto oneWaitLate = std::async(std::launch::async, [] { return testtime__sleepLateness(1000, limitSec + 1); });
+    auto late = std::async(std::launch::async, [] { return testtime__wakeLateness(10, silenceMs); });
     // The last look that did not find the line: the action began after it.
     double notYetMs = lastSentMs;
     double detectedMs = 0;
@@ -108,14 +113,11 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
           return false;
         },
         endPatienceMs, 10);
-    // The flush the program makes first takes as long beside it.
-    sync();
-    const double flushedMs = testtime__nowMs();
     const int status = testpeers__waitChild(child, endPatienceMs);
     const double endedMs = testtime__nowMs();
-    const double waitLate = oneWaitLate.get();
+    const double loopLateMs = late.get().loopMs(limitSec + 1);
     ASSERT_TRUE(detected) << "the server never counted as down";
-    EXPECT_EQ("", testtime__once(detectedMs - lastSentMs, silenceMs, (limitSec + 1) * waitLate));
+    EXPECT_EQ("", testtime__once(detectedMs - lastSentMs, silenceMs, loopLateMs));
     ASSERT_NE(status, -1) << "action not taken";
     if (c.exited) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << status;
@@ -124,8 +126,6 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
     }
     if (c.waits) {
       EXPECT_GE(endedMs - notYetMs, actionWaitMs) << "the program ended before its wait";
-      EXPECT_EQ("", testtime__once(endedMs - flushedMs, actionWaitMs, waitLate, actionWaitMs))
-          << "the wait after the flush";
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "support/fakeserver.h"
 #include "testpeersserver.h"
+#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 
@@ -40,7 +41,7 @@ TEST(RuvolibSilentOpen, ServerSilentBeforeItsEnvironmentWakesTheOpenAfter25Secon
   ASSERT_TRUE(server.nextOf(CS_OPEN, message, 5000));
   // How late the same loop of one-second waits ends on this machine, taken
   // by the test's thread while the library waits out its silence.
-  const double loopLateMs = silentSeconds * testtime__sleepLateness(1000, silentSeconds);
+  const double loopLateMs = testtime__wakeLateness(10, silentSeconds * 1000.0).loopMs(silentSeconds);
   ASSERT_EQ(done.wait_for(std::chrono::milliseconds(testwait__patienceMs)), std::future_status::ready)
       << "the open was never woken";
   const std::pair<int, double> woken = done.get();

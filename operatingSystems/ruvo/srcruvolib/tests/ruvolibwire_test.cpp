@@ -8,6 +8,7 @@
 #include "ruvorawclient.h"
 #include "support/fakeserver.h"
 #include "testpeersserver.h"
+#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 
@@ -100,7 +101,7 @@ class RuvolibSilentWire : public RuvolibWire {
 
   // How late the same loop of one-second waits ends on this machine: taken
   // by the test's thread while the library waits out its silence.
-  static double loopLateMs() { return (limitSec + 1) * testtime__sleepLateness(1000, limitSec + 1); }
+  static double loopLateMs() { return testtime__wakeLateness(10, silenceMs).loopMs(limitSec + 1); }
 };
 
 std::string threadNames() {
