@@ -11,9 +11,9 @@ struct TestLatenessS {
   double medianMs;
   double mostMs;
 
-  // How late a loop of waits may end: each as late as the median, and one
-  // of them, stalled, as late as the most.
-  double loopMs(int waits) const { return waits * medianMs + mostMs; }
+  // How late a loop of waits may end: each of them as late as the most
+  // (a machine that stalls its threads stalls the product's too).
+  double loopMs(int waits) const { return waits * mostMs; }
 };
 
 TestLatenessS testtime__wakeLateness(int stepMs, double forMs);
