@@ -104,12 +104,13 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
     double detectedMs = 0;
     const bool detected = testwait__until(
         [&] {
-          const double looked = testtime__nowMs();
+          const double looking = testtime__nowMs();
           if (fileHas(log, c.line)) {
-            detectedMs = looked;
+            // Once read: the line may have come while the test looked.
+            detectedMs = testtime__nowMs();
             return true;
           }
-          notYetMs = looked;
+          notYetMs = looking;
           return false;
         },
         endPatienceMs, 10);
