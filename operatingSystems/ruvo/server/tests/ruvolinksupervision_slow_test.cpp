@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <future>
 
 #include "support/ruvoLinkSupport.h"
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
+#include "testlateness.h"
+#include "testtime.h"
+#include "testwait.h"
 
 namespace ruvolinksupervision_slow_test {
+
+const double givenUpMs = 10000;
+const double checkMs = 2000;
 
 TEST(RuvoLinkSupervisionSlowTest, APeerThatAnswersNoPingIsGivenUpAndItsLinkProcessCloses) {
   const uint16_t linkPort = ruvoTest__freePort();
@@ -39,10 +45,9 @@ TEST(RuvoLinkSupervisionSlowTest, APeerThatAnswersNoPingIsGivenUpAndItsLinkProce
   ASSERT_TRUE(cfg->attach(watcher, linkProcess, ruvoRaw__refSig(252)));
 
   // Answered PINGs keep the link up.
-  auto start = std::chrono::steady_clock::now();
   int pings = 0;
   RuvoLinkMsgS msg;
-  while (pings < 3 && peer.receive(msg, 5000)) {
+  while (pings < 3 && peer.receive(msg, testwait__patienceMs)) {
     if (msg.type != 'P') continue;
     EXPECT_TRUE(msg.payload.empty());
     ++pings;
@@ -52,12 +57,22 @@ TEST(RuvoLinkSupervisionSlowTest, APeerThatAnswersNoPingIsGivenUpAndItsLinkProce
   }
   ASSERT_EQ(3, pings);
 
-  // Silence: the next PING goes unanswered and the server closes the socket.
-  auto silent = std::chrono::steady_clock::now();
-  EXPECT_TRUE(peer.closedWithin(20000));
-  auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - silent).count();
-  EXPECT_GE(waited, 9) << "not before 10 seconds without a PONG";
-  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // Silence: the next PING goes unanswered, and the server's check 10
+  // seconds after it gives the link up.
+  double pingedMs = 0;
+  while (pingedMs == 0 && peer.receive(msg, testwait__patienceMs)) {
+    if (msg.type == 'P') pingedMs = testtime__nowMs();
+  }
+  ASSERT_NE(0, pingedMs) << "no PING came";
+  // Taken while the server waits out its checks, one every 2 seconds, each
+  // set when the one before has run: each may end as late as a wait of the
+  // test does.
+  auto late = std::async(std::launch::async, [] { return testtime__wakeLateness(10, givenUpMs); });
+  EXPECT_TRUE(peer.closedWithin(int(givenUpMs) + testwait__patienceMs));
+  const double closedMs = testtime__nowMs();
+  const TestLatenessS wake = late.get();
+  // The test may have seen the PING late.
+  EXPECT_EQ("", testtime__once(closedMs - pingedMs, givenUpMs, wake.loopMs(int(givenUpMs / checkMs)), wake.mostMs));
   ASSERT_TRUE(ruvoTest__receive(*cfg, watcher, got, -1, {252}));
   EXPECT_EQ(linkProcess, got.from);
   EXPECT_TRUE(server.alive());

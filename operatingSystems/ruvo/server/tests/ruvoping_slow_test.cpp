@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <future>
+#include <vector>
 
 #include "ruvoProtocol.h"
 #include "support/ruvoServerProcess.h"
+#include "testlateness.h"
+#include "testtime.h"
 #include "testwait.h"
 
 namespace ruvoping_slow_test {
+
+const double periodMs = 3000;
+// The server counts whole seconds at the passes of its loop, which in steady
+// state wakes every 10 ms: a ping goes at the first pass after its third
+// second.
+const double passMs = 10;
+const size_t periods = 5;
 
 TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   RuvoServerProcessC server;
@@ -16,32 +26,32 @@ TEST(RuvoPingTest, AnIdleModuleIsPingedEveryThreeSecondsWithItsReference) {
   auto client = server.connect();
   uint32_t moduleRef = client->handshake("pinged");
   ASSERT_NE(0u, moduleRef);
+  const double startMs = testtime__nowMs();
+  // Taken while the server counts the same seconds.
+  auto passLate = std::async(std::launch::async, [] { return testtime__wakeLateness(int(passMs), periods * periodMs); });
 
-  std::vector<std::chrono::steady_clock::time_point> pings;
-  auto start = std::chrono::steady_clock::now();
-  auto end = start + std::chrono::milliseconds(testwait__patienceMs);
-  while (pings.size() < 3 && std::chrono::steady_clock::now() < end) {
+  std::vector<double> pings;
+  const double endMs = startMs + (periods + 1) * periodMs + testwait__patienceMs;
+  while (pings.size() < periods + 1 && testtime__nowMs() < endMs) {
     RuvoRawMessageS message;
     if (client->receive(message, 500) != RuvoRawResultE::ok) continue;
+    const double arrivedMs = testtime__nowMs();
     ASSERT_EQ(SC_PING, message.type());
     ruvoScPingRec ping;
     ASSERT_TRUE(message.as(ping));
     EXPECT_EQ(56u, message.bytes.size());
     EXPECT_EQ(moduleRef, ping.moduleRef);
-    pings.push_back(std::chrono::steady_clock::now());
+    pings.push_back(arrivedMs);
   }
-  ASSERT_EQ(3u, pings.size());
-  auto ms = [](std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-    return long(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
-  };
-  // The server counts whole seconds, so the first may come up to one early;
-  // a loaded machine may deliver any of them seconds late.
-  const long periodMs = 3000, countedMs = 1000, slackMs = 3000;
-  for (size_t i = 0; i < pings.size(); ++i) {
-    EXPECT_GE(ms(start, pings[i]), long(i + 1) * periodMs - countedMs) << "ping " << i << " too early";
-    const long gap = ms(i == 0 ? start : pings[i - 1], pings[i]);
-    EXPECT_LE(gap, periodMs + slackMs) << "ping " << i << " " << gap - periodMs << " ms late";
-  }
+  ASSERT_EQ(periods + 1, pings.size());
+  const TestLatenessS late = passLate.get();
+  // The module joins the count within one of the server's seconds: its
+  // first ping comes a second early at most.
+  EXPECT_LE(periodMs - 1000, pings[0] - startMs) << "the first ping too early";
+  // Each ping leaves up to a pass after its second, and the server and the
+  // test may wake late for it: the gap behind it is short by as much.
+  const double earlyMs = passMs + 2 * late.mostMs;
+  EXPECT_EQ("", testtime__periods(testtime__gaps(pings), periodMs, late.medianMs, earlyMs));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// A server that falls silent (SIGSTOP) or dies (SIGKILL): the configured
-// down action, and no thread left waiting.
+// A server that falls silent or dies: the configured down action, and no
+// thread left waiting.
 
 #include "ruvolib.h"
 
+#include "support/fakeserver.h"
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testlateness.h"
+#include "testtime.h"
 #include "testwait.h"
 
 #include <gtest/gtest.h>
@@ -18,32 +21,32 @@
 #include <fstream>
 #include <future>
 #include <iterator>
-#include <poll.h>
 #include <pthread.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace ruvolibserverdown_slow_test {
 
-using Clock = std::chrono::steady_clock;
-
-// The server pings every 3 seconds, so the shortest limit that never counts a
-// running server as down is 3.
+// Far from the built-in 6, so that a library deaf to it fails; at least 3,
+// the server's ping period, so that a running server never counts as down.
 const uint32_t limitSec = 3;
-// Only the detection has a time of its own (the limit plus one second); a
-// loaded machine may see it some seconds late. What follows it, the flush
-// of the file systems and the end of the program (in a sanitizer build the
-// leak check of an exit), takes what the machine gives it.
-const long detectionSlackMs = 3000;
+// The silence after the last byte read that takes the server down.
+const double silenceMs = (limitSec + 1) * 1000.0;
+// The SIGTERM and SIGKILL actions wait this long after their flush. Only
+// "not before": from outside, the wait is not told apart from the flush
+// before it, which takes what the other programs left unwritten, nor from the
+// end of the program after it (seen 0.4 to 0.9 s beyond a flush of the test
+// itself on a loaded machine).
+const double actionWaitMs = 1000;
+// What follows the detection, the flush of the file systems and the end of
+// the program (in a sanitizer build the leak check of an exit), takes what
+// the machine gives it.
 const int endPatienceMs = 60000;
 const int waitedOk = 0;
 const int waitedOther = 1;
-
-long msSince(Clock::time_point start) {
-  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+const uint32_t moduleRef = 0x21;
+const uint32_t downerSpid = 0x00020005;
 
 bool fileHas(const std::string& path, const char* text) {
   std::ifstream in(path);
@@ -57,32 +60,30 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
     const char* line;  // logged when the server counts as down
     bool exited;       // else killed by a signal
     int code;          // exit status or signal
-    long waitMs;       // the SIGTERM and SIGKILL actions wait a second first
+    bool waits;        // the SIGTERM and SIGKILL actions flush, then wait a second
   } cases[] = {
-      {0, "Server down: action NONE   : errno=110  mNo=2", true, waitedOk, 0},
-      {1, " Server down: action ABORT  : errno=110  mNo=2", false, SIGABRT, 0},
-      {2, "Server down: action EXIT   : errno=110  mNo=2", true, 100, 0},
-      {3, "Server down: action SIGTERM : errno=110  mNo=2", false, SIGTERM, 1000},
-      {4, "Server down: action SIGKILL : errno=110  mNo=2", false, SIGKILL, 1000},
+      {0, "Server down: action NONE   : errno=110  mNo=2", true, waitedOk, false},
+      {1, " Server down: action ABORT  : errno=110  mNo=2", false, SIGABRT, false},
+      {2, "Server down: action EXIT   : errno=110  mNo=2", true, 100, false},
+      {3, "Server down: action SIGTERM : errno=110  mNo=2", false, SIGTERM, true},
+      {4, "Server down: action SIGKILL : errno=110  mNo=2", false, SIGKILL, true},
   };
   for (const auto& c : cases) {
-    TestPeerServerC server(TestPeerConfigS{false, limitSec, c.action});
-    ASSERT_TRUE(server.start()) << server.output();
+    SCOPED_TRACE(c.line);
+    TestPeerConfigC config(TestPeerConfigS{false, limitSec, c.action});
+    FakeServerC server(config.udsPath());
+    config.useInThisProcess();
     // The program's system-log lines, where its down action shows first: the
     // connection channel is on for it (the program is named after its
     // thread).
-    const std::string log = server.config().workingDir() + "/downer.log";
-    std::ofstream(server.config().workingDir() + "/config/_downer_CliSerPrint.txt") << "print C syslog\n";
-    int opened[2];
-    ASSERT_EQ(pipe(opened), 0);
-    const pid_t child = testpeers__forkChild([&opened, &log] {
+    const std::string log = config.workingDir() + "/downer.log";
+    std::ofstream(config.workingDir() + "/config/_downer_CliSerPrint.txt") << "print C syslog\n";
+    const pid_t child = testpeers__forkChild([&log] {
       signal(SIGTERM, SIG_DFL);
-      close(opened[0]);
       setenv("OSEL_SYSLOG_FILE", log.c_str(), 1);
       pthread_setname_np(pthread_self(), "downer");
       RuvoLibEndpoint* me = testpeers__open("downer");
       if (me == nullptr) return 10;
-      if (write(opened[1], "o", 1) != 1) return 11;
       void* signal = nullptr;
       errno = 0;
       if (ruvo__receive(me, &signal, nullptr) != -1 || errno != 502) return waitedOther;
@@ -90,39 +91,43 @@ TEST(RuvolibServerDown, SilentServerMakesTheProgramTakeItsConfiguredAction) {
       if (ruvo__getSpidType(me, ruvo__get_spid(me)) != -1 || errno != 502) return waitedOther;
       return waitedOk;
     });
-    // Paused only once the child is registered: an open still waiting for
-    // its answer is not what this case is about.
-    close(opened[1]);
-    pollfd ready{opened[0], POLLIN, 0};
-    ASSERT_EQ(poll(&ready, 1, 10000), 1) << "action " << c.action << ": the child did not open";
-    close(opened[0]);
-    server.pause();
-    const auto paused = Clock::now();
+    FakeMessageS message;
+    ASSERT_TRUE(server.handshake(moduleRef, message));
+    ASSERT_TRUE(server.answerOpen(downerSpid, message));
+    const double lastSentMs = server.lastSendMs();
+    ASSERT_TRUE(server.nextOf(CS_RECEIVE, message, testwait__patienceMs));
+    // How late the same loop of one-second waits ends on this machine, taken
+    // by a thread of the test while the program waits out its silence.
+    auto late = std::async(std::launch::async, [] { return testtime__wakeLateness(10, silenceMs); });
     // The last look that did not find the line: the action began after it.
-    Clock::time_point notYet = paused;
+    double notYetMs = lastSentMs;
+    double detectedMs = 0;
     const bool detected = testwait__until(
         [&] {
-          const auto looked = Clock::now();
-          if (fileHas(log, c.line)) return true;
-          notYet = looked;
+          const double looking = testtime__nowMs();
+          if (fileHas(log, c.line)) {
+            // Once read: the line may have come while the test looked.
+            detectedMs = testtime__nowMs();
+            return true;
+          }
+          notYetMs = looking;
           return false;
         },
         endPatienceMs, 10);
-    const long detectedMs = msSince(paused);
     const int status = testpeers__waitChild(child, endPatienceMs);
-    const long endedAfterNotYetMs = msSince(notYet);
-    server.resume();
-    ASSERT_TRUE(detected) << "action " << c.action << ": the server never counted as down";
-    const long detectionLimitMs = (limitSec + 1) * 1000;
-    EXPECT_LE(detectedMs, detectionLimitMs + detectionSlackMs)
-        << "action " << c.action << ": the server counted as down " << detectedMs - detectionLimitMs << " ms late";
-    ASSERT_NE(status, -1) << "action " << c.action << " not taken";
+    const double endedMs = testtime__nowMs();
+    const double loopLateMs = late.get().loopMs(limitSec + 1);
+    ASSERT_TRUE(detected) << "the server never counted as down";
+    EXPECT_EQ("", testtime__once(detectedMs - lastSentMs, silenceMs, loopLateMs));
+    ASSERT_NE(status, -1) << "action not taken";
     if (c.exited) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << "action " << c.action << " " << status;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << status;
     } else {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.code) << "action " << c.action << " " << status;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.code) << status;
     }
-    EXPECT_GE(endedAfterNotYetMs, c.waitMs) << "action " << c.action << ": the program ended too early";
+    if (c.waits) {
+      EXPECT_GE(endedMs - notYetMs, actionWaitMs) << "the program ended before its wait";
+    }
   }
 }
 

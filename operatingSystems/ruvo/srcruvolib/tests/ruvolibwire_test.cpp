@@ -8,6 +8,8 @@
 #include "ruvorawclient.h"
 #include "support/fakeserver.h"
 #include "testpeersserver.h"
+#include "testlateness.h"
+#include "testtime.h"
 #include "testwait.h"
 
 #include <gtest/gtest.h>
@@ -88,20 +90,18 @@ class RuvolibWire : public ::testing::Test {
   FakeServerC server_;
 };
 
-// With a limit of one second the server is down after two silent seconds,
-// counted from the environment, which comes after the wait began; each of
-// the seconds may end late on a loaded machine.
+// The server counts as down after a silence of its limit and one second
+// more, counted from the last byte the library read, in waits of a second.
+// A limit of 1 (the built-in one is 6), so that a library deaf to it fails.
 class RuvolibSilentWire : public RuvolibWire {
  protected:
-  RuvolibSilentWire() : RuvolibWire(1) {}
+  static constexpr uint32_t limitSec = 1;
+  static constexpr double silenceMs = (limitSec + 1) * 1000.0;
+  RuvolibSilentWire() : RuvolibWire(limitSec) {}
 
-  static void expectWokenAfterTheSilence(Clock::duration waited) {
-    const long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count());
-    const long silence = 2000;
-    const long slack = 10000;
-    EXPECT_GT(ms, silence - 500);
-    EXPECT_LE(ms, silence + slack) << "woken " << ms - silence << " ms after the silence";
-  }
+  // How late the same loop of one-second waits ends on this machine: taken
+  // by the test's thread while the library waits out its silence.
+  static double loopLateMs() { return testtime__wakeLateness(10, silenceMs).loopMs(limitSec + 1); }
 };
 
 std::string threadNames() {
@@ -471,33 +471,41 @@ INSTANTIATE_TEST_SUITE_P(ClosedOrReset, RuvolibWireEnd, ::testing::Values(false,
                          });
 
 TEST_F(RuvolibSilentWire, SilenceOfTheLimitPlusOneSecondTakesTheServerDown) {
-  auto done = client("silent", spidA, [](RuvoLibEndpoint* me) {
-    const auto start = Clock::now();
+  std::atomic<double> wokenMs{0};
+  auto done = client("silent", spidA, [&wokenMs](RuvoLibEndpoint* me) {
     void* signal = nullptr;
     errno = 0;
     EXPECT_EQ(ruvo__receive(me, &signal, nullptr), -1);
     EXPECT_EQ(errno, 502);
-    expectWokenAfterTheSilence(Clock::now() - start);
+    wokenMs = testtime__nowMs();
   });
+  const double lastSentMs = server_.lastSendMs();
   FakeMessageS request;
   ASSERT_TRUE(server_.nextOf(CS_RECEIVE, request, 5000));
+  const double loopLate = loopLateMs();
+  ASSERT_EQ(done.wait_for(std::chrono::milliseconds(testwait__patienceMs)), std::future_status::ready)
+      << "the receive was never woken";
   done.get();
+  EXPECT_EQ("", testtime__once(wokenMs - lastSentMs, silenceMs, loopLate));
 }
 
 TEST_F(RuvolibSilentWire, SilenceWakesAnOpenThatWaitsForItsAnswer) {
-  auto done = std::async(std::launch::async, [] {
-    const auto start = Clock::now();
+  std::atomic<double> wokenMs{0};
+  auto done = std::async(std::launch::async, [&wokenMs] {
     errno = 0;
     EXPECT_EQ(ruvo__open("unanswered", 0, 0), nullptr);
     EXPECT_EQ(errno, 502);
-    expectWokenAfterTheSilence(Clock::now() - start);
+    wokenMs = testtime__nowMs();
   });
   FakeMessageS message;
   ASSERT_TRUE(server_.handshake(moduleRef, message));
+  const double lastSentMs = server_.lastSendMs();
   ASSERT_TRUE(server_.nextOf(CS_OPEN, message, 5000));
+  const double loopLate = loopLateMs();
   ASSERT_EQ(done.wait_for(std::chrono::milliseconds(testwait__patienceMs)), std::future_status::ready)
       << "the open was never woken";
   done.get();
+  EXPECT_EQ("", testtime__once(wokenMs - lastSentMs, silenceMs, loopLate));
 }
 
 TEST_F(RuvolibWire, HuntWritesTheNameAndRefusesLongOnes) {

@@ -1,6 +1,7 @@
 #include "fakeserver.h"
 
 #include "ruvorawclient.h"
+#include "testtime.h"
 
 #include <cstring>
 #include <poll.h>
@@ -70,12 +71,14 @@ bool FakeServerC::nextOf(uint8_t type, FakeMessageS& out, int limitMs) {
 }
 
 bool FakeServerC::send(const std::vector<uint8_t>& message, const void* appended, size_t appendedLength) {
+  lastSendMs_ = testtime__nowMs();
   if (::send(fd_, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size())) return false;
   return appendedLength == 0 ||
          ::send(fd_, appended, appendedLength, MSG_NOSIGNAL) == static_cast<ssize_t>(appendedLength);
 }
 
 bool FakeServerC::sendInPieces(const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces, int pauseMs) {
+  lastSendMs_ = testtime__nowMs();
   return ruvoRaw__writeInPieces(fd_, bytes, pieces, pauseMs);
 }
 

@@ -52,6 +52,9 @@ class FakeServerC {
   bool answerOpen(uint32_t spid, FakeMessageS& open, int limitMs = testwait__patienceMs);
 
   uint32_t moduleRef() const { return moduleRef_; }
+  // When the last send began (testtime__nowMs): the client can have read
+  // nothing of it before, so a silence it counts starts no sooner.
+  double lastSendMs() const { return lastSendMs_; }
 
  private:
   bool readExactly(uint8_t* to, size_t length, int limitMs);
@@ -59,4 +62,5 @@ class FakeServerC {
   int listenFd_ = -1;
   int fd_ = -1;
   uint32_t moduleRef_ = 0;
+  double lastSendMs_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "CasaMfrAsynchFacadeC.h"
 #include "D3Vx3SbInfoAsynchFacadeC.h"
+#include "testlateness.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,9 @@ TEST_F(SmallFacade, SystemBaseQueryWithoutAnswerIsReportedAndCountsAsSystemBase)
   OselRecordingPeerC vx3("d3Vx3Proc", {{0x6404, nullptr}});
   OselRecordingPeerC errors("maErrProc", {{0x1101, nullptr}});
   ASSERT_TRUE(vx3.start() && errors.start());
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(D3Vx3SbInfoAsynchFacadeC::sendAndWaitIsASystemBase(SmPortReferenceC(78), 2));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
+  EXPECT_EQ("", testtime__callTakes(5000, [] {
+    EXPECT_TRUE(D3Vx3SbInfoAsynchFacadeC::sendAndWaitIsASystemBase(SmPortReferenceC(78), 2));
+  }));
   ASSERT_TRUE(errors.waitFor(1));
   const OselBytes report = errors.received()[0];
   EXPECT_EQ(oseltest__field<uint32_t>(report, 8), static_cast<uint32_t>('E'));

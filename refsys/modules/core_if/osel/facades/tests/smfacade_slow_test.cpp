@@ -6,6 +6,8 @@
 #include "SmAllAsynchFacadeC.h"
 #include "SmSysDbAccessAsynchFacadeC.h"
 
+#include "testlateness.h"
+
 #include <chrono>
 
 namespace smfacade_slow_test {
@@ -20,12 +22,8 @@ class SmFacadeSilent : public SmFacadeTest {};
 
 TEST_F(SmFacadeSilent, ServiceRequestWaitsTwentySecondsForItsDefault) {
   unsetenv("OSEL_SM_REPLY_WAIT_MS");
-  const auto start = Clock::now();
   char name[smCountryNameSize] = "x";
-  EXPECT_EQ(SmAllAsynchFacadeC::sendAndWaitGetCountry(name), 55);
-  const long waited = elapsedMs(start);
-  EXPECT_GE(waited, 20000);
-  EXPECT_LT(waited, 22000);
+  EXPECT_EQ("", testtime__callTakes(20000, [&name] { EXPECT_EQ(SmAllAsynchFacadeC::sendAndWaitGetCountry(name), 55); }));
   EXPECT_STREQ(name, "");
   EXPECT_EQ(takeRequests().size(), 1u);
 }
@@ -46,20 +44,12 @@ TEST_F(SmFacadeSilent, ServiceRequestWaitsAsLongAsTheTestSettingSays) {
 }
 
 TEST_F(SmFacadeSilent, OtherRequestWaitsFiveSecondsForItsDefault) {
-  const auto start = Clock::now();
-  EXPECT_EQ(SmAllAsynchFacadeC::sendAndWaitGetMasterIpAddress(), 0u);
-  const long waited = elapsedMs(start);
-  EXPECT_GE(waited, 5000);
-  EXPECT_LT(waited, 7000);
+  EXPECT_EQ("", testtime__callTakes(5000, [] { EXPECT_EQ(SmAllAsynchFacadeC::sendAndWaitGetMasterIpAddress(), 0u); }));
 }
 
 TEST_F(SmFacadeSilent, DatabaseEntryWaitsOneSecondForItsDefault) {
-  const auto start = Clock::now();
   CrConfToneC tone(4);
-  EXPECT_FALSE(SmSysDbAccessAsynchFacadeC::sendAndWaitGetWarnTone(tone));
-  const long waited = elapsedMs(start);
-  EXPECT_GE(waited, 1000);
-  EXPECT_LT(waited, 3000);
+  EXPECT_EQ("", testtime__callTakes(1000, [&tone] { EXPECT_FALSE(SmSysDbAccessAsynchFacadeC::sendAndWaitGetWarnTone(tone)); }));
   EXPECT_EQ(tone, 4);
 }
 
