@@ -95,19 +95,23 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
   size_t completed = 0;
   for (const PacketCaseS& c : cases) {
     SCOPED_TRACE(c.what);
-    // Three packets, so that each step is judged by the median of its
+    // Five packets, so that each step is judged by the median of its
     // periods: the wait, the alert and the pause, each timed from the
     // request as the switch monitor saw the alert start and stop and the DSP
     // side the message arrive.
     std::vector<std::vector<double>> runs;
     std::vector<double> exchangesMs;
-    for (int packetNo = 0; packetNo < 3; ++packetNo) {
+    std::vector<double> referencesLateMs;
+    for (int packetNo = 0; packetNo < 5; ++packetNo) {
       const size_t starts = aceRecords(toneStartRecord).size();
       const size_t stops = aceRecords(toneStopRecord).size();
       const size_t messages = fskMessages().size();
       const auto sent = RequesterClock::now();
+      // How late the kernel ends a wait of the first step's length now.
+      TestPeerTimeoutC reference(200);
       requester_.send(requester::packetStart(subscriberPort, 0, false, c.onHook, packet));
       ASSERT_TRUE(requester_.waitFor(packetCompleteSig, ++completed));
+      referencesLateMs.push_back(reference.lateMs());
       expectComplete(requester_.received(packetCompleteSig).back(), subscriberPort, false, true);
       const auto start = aceRecords(toneStartRecord);
       const auto stop = aceRecords(toneStopRecord);
@@ -125,9 +129,10 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
       exchangesMs.push_back(setUpAfter(fsk.back().at));
     }
     // Between a timer and what is seen the endpoint does up to two
-    // exchanges with the DSP manager or the port's hardware.
+    // exchanges with the DSP manager or the port's hardware, and the
+    // machine may end each timer as late as the kernel's.
     EXPECT_EQ("", broltest__cadence(runs, {200, double(c.alertMs), double(c.pauseMs)},
-                                    2 * testtime__median(exchangesMs)));
+                                    2 * testtime__median(exchangesMs) + testtime__median(referencesLateMs)));
   }
 }
 
@@ -214,17 +219,20 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
   size_t n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // Three jobs, so that the alert is judged by the median of its times,
+    // Five jobs, so that the alert is judged by the median of its times,
     // each from its request to the release of its tone generator; late also
     // by the time until the generator's set-up reached the DSP side, after
-    // which its timer runs.
+    // which its timer runs, and by how late the kernel ends such a wait now.
     std::vector<std::vector<double>> runs;
     std::vector<double> setUpsMs;
-    for (int job = 0; job < 3; ++job) {
+    std::vector<double> kernelLateMs;
+    for (int job = 0; job < 5; ++job) {
       const uint32_t reference = 0x4100 + c.hookState;
       const auto sent = RequesterClock::now();
+      TestPeerTimeoutC kernelWait(c.ms);
       requester_.send(requester::alert(subscriberPort, 0, c.hookState, reference));
       ASSERT_TRUE(requester_.waitFor(alertCompletedSig, ++n));
+      kernelLateMs.push_back(kernelWait.lateMs());
       const RequesterSignalS done = requester_.received(alertCompletedSig).back();
       EXPECT_EQ(done.bytes.size(), 24u);
       EXPECT_EQ(done.net16(8), subscriberPort);
@@ -237,7 +245,8 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
       runs.push_back({0, msSince(sent, tone[1].at)});
       setUpsMs.push_back(msSince(sent, tone[0].at));
     }
-    EXPECT_EQ("", broltest__cadence(runs, {double(c.ms)}, testtime__median(setUpsMs)));
+    EXPECT_EQ("", broltest__cadence(runs, {double(c.ms)},
+                                    testtime__median(setUpsMs) + testtime__median(kernelLateMs)));
   }
 }
 
