@@ -107,7 +107,7 @@ TEST_F(RuvoSignalTest, TimeLimitEndsInReceiveTimeoutUnlessASignalComesFirst) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(0x20000u, timedOut(*b, pb, 150));
   auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(130));  // time is counted per loop pass
+  EXPECT_GE(waited, std::chrono::milliseconds(150));
   EXPECT_LT(waited, std::chrono::milliseconds(1000));
 
   // A signal within the limit is delivered and the limit never fires.

@@ -11,10 +11,6 @@
 
 namespace ruvotimeout_test {
 
-// The server counts time per pass of its loop, so a timer may end up to a
-// pass early.
-constexpr int kLoopPass = 20;
-
 class RuvoTimeoutTest : public RuvoTwoModulesTest {
  protected:
   uint32_t request(uint32_t spid, uint32_t ms, uint32_t sigNo) {
@@ -67,7 +63,7 @@ TEST_F(RuvoTimeoutTest, CancelGivesTheSignalBackWhetherRunningOrExpired) {
   }
   // Only the third fires, at its own time.
   EXPECT_EQ(9u, next());
-  EXPECT_GE(std::chrono::steady_clock::now() - requested, std::chrono::milliseconds(300 - kLoopPass));
+  EXPECT_GE(std::chrono::steady_clock::now() - requested, std::chrono::milliseconds(300));
   EXPECT_EQ(0x20000u, timedOut(*b, pb, 200));
   EXPECT_EQ(841u, cancel(pb, middle).result);
 }
@@ -85,7 +81,7 @@ TEST_F(RuvoTimeoutTest, ModifyRestartsARunningOrExpiredTimerFromNow) {
   EXPECT_EQ(0u, modify(pb, expired, 300).result);
   EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
   EXPECT_EQ(6u, next());
-  EXPECT_GE(std::chrono::steady_clock::now() - modified, std::chrono::milliseconds(300 - kLoopPass));
+  EXPECT_GE(std::chrono::steady_clock::now() - modified, std::chrono::milliseconds(300));
 }
 
 TEST_F(RuvoTimeoutTest, OnlyTheOwnerCancelsOrModifiesItsTimer) {

@@ -66,7 +66,7 @@ TEST_F(RuvolibReceive, TimeLimitEndsAnEmptyReceive) {
     uint32_t limitMs;
     long atLeast;
     long atMost;
-  } cases[] = {{0, 0, 1000}, {150, 140, 2000}};
+  } cases[] = {{0, 0, 1000}, {150, 150, 2000}};
   for (const auto& c : cases) {
     void* signal = reinterpret_cast<void*>(1);
     const auto start = Clock::now();
@@ -92,7 +92,7 @@ TEST_F(RuvolibReceive, ATimeLimitAskedForAfterTheServerWaitedIdleRunsItsWholeLen
     const auto start = Clock::now();
     EXPECT_EQ(ruvo__receive_w_tmo(me_, &signal, 150, nullptr), 0);
     EXPECT_EQ(signal, nullptr);
-    EXPECT_GE(msSince(start), 140) << "after " << idleMs << " ms idle";
+    EXPECT_GE(msSince(start), 150) << "after " << idleMs << " ms idle";
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(RuvolibReceive, TimeoutsComeBackInOrderOfExpiry) {
   EXPECT_EQ(next(2000, timeoutsOnly), 0x102u);
   EXPECT_EQ(next(2000, timeoutsOnly), 0x101u);
   EXPECT_EQ(next(2000, timeoutsOnly), 0x103u);
-  EXPECT_GE(msSince(start), 550);
+  EXPECT_GE(msSince(start), 600);
 }
 
 TEST_F(RuvolibReceive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
@@ -127,7 +127,7 @@ TEST_F(RuvolibReceive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
   EXPECT_NE(modified, 0u) << "the id stays";
   const uint32_t defaultTimeout[] = {1, 249};
   EXPECT_EQ(next(2000, defaultTimeout), 249u);
-  EXPECT_GE(msSince(start), 90);
+  EXPECT_GE(msSince(start), 100);
   EXPECT_LE(msSince(start), 2000);
   EXPECT_EQ(next(300, defaultTimeout), 0u) << "the cancelled one stays away";
 }
