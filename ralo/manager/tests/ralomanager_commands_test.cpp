@@ -151,54 +151,43 @@ TEST_F(CommandTest, RaisedReReadCounterMakesTheNextCommandTakeChangedIniValues) 
 
 TEST_F(CommandTest, NatShotsFromTheSecondSilentHeartbeatOnNoneInModeZero) {
     const RaloTestRoot& root = raloproxy__start();
-    PartyC a;
-    PartyC b;
-    const std::uint16_t localA = raloproxy__freePort();
-    const std::uint16_t localB = raloproxy__freePort();
-    raloproxy__openBoth(402, 1, localA, a);
-    raloproxy__openBoth(402, 2, localB, b);
-    raloproxy__connect(true, true, 402, 2, 402, 1);
+    RaloCallS call(402);
+    call.connectBoth();
     const auto heartBeat = [](unsigned count) {
         ASSERT_EQ(RaloCtrlC::HeartBeat(0, count), 0);
         raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
     };
     heartBeat(1001);
-    EXPECT_TRUE(b.receive(300).empty());
+    EXPECT_TRUE(call.b.receive(300).empty());
     for (unsigned count = 1002; count < 1004; ++count) {
         heartBeat(count);
-        EXPECT_FALSE(b.receive().empty()) << count;
-        EXPECT_TRUE(b.receive(100).empty()) << count;
+        EXPECT_FALSE(call.b.receive().empty()) << count;
+        EXPECT_TRUE(call.b.receive(100).empty()) << count;
     }
     ralotest__writeFile(root.iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:1\nwithNatHoleOpener = 0\n");
     RaloCtrlWManC__readIniFile.fetch_add(1);
-    a.drain();
+    call.a.drain();
     heartBeat(1004);
     heartBeat(1005);
-    EXPECT_TRUE(b.receive(300).empty());
-    EXPECT_TRUE(a.receive(0).empty());
+    EXPECT_TRUE(call.b.receive(300).empty());
+    EXPECT_TRUE(call.a.receive(0).empty());
     ralotest__writeFile(root.iniFile(), "iniFileVersion = 2\ntokenA = raloBits1:1\n");
     RaloCtrlWManC__readIniFile.fetch_add(1);
-    raloproxy__free(402, 1);
-    raloproxy__free(402, 2);
+    call.freeBoth();
 }
 
 // In a child, since the proxy stays shut down: 0 when everything went as
 // it should, else the number of the step that failed.
 int shutDownSteps() {
     raloproxy__start();
-    PartyC a;
-    PartyC b;
-    const std::uint16_t localA = raloproxy__freePort();
-    const std::uint16_t localB = raloproxy__freePort();
-    raloproxy__openBoth(600, 1, localA, a);
-    raloproxy__openBoth(600, 2, localB, b);
-    raloproxy__connect(true, true, 600, 2, 600, 1);
-    if (!raloproxy__relays(a, localA, b, 1)) return 1;
+    RaloCallS call(600);
+    call.connectBoth();
+    if (!raloproxy__relays(call.a, call.localA, call.b, 1)) return 1;
     if (ralotest__threadIds("RaloThr__").empty()) return 2;
     if (RaloCtrlC::ShutDown() != 0) return 3;
     raloproxy__answer(RaloCtrlCmdMan2ShutDown);
-    a.sendTo(localA, srtpPeerRtpPacket(1, 2, 2, {1, 2, 3}));
-    if (!b.receive(300).empty()) return 4;
+    call.a.sendTo(call.localA, srtpPeerRtpPacket(1, 2, 2, {1, 2, 3}));
+    if (!call.b.receive(300).empty()) return 4;
     // No endpoint any more, and none to be had.
     if (RaloCtrlC::FreeEndPoint(0x1234, 600, 1) != 0) return 5;
     if (raloproxy__word(raloproxy__answer(RaloCtrlCmdMan2EndPointFree), 8) != 0) return 5;

@@ -144,14 +144,9 @@ const EndPointCaseS endPointCases[] = {
      }},
     {"after deleting a target, no datagram leaves on the old descriptor",
      [](std::uint32_t portRef) {
-         PartyC a;
-         PartyC b;
-         const std::uint16_t localA = raloproxy__freePort();
-         const std::uint16_t localB = raloproxy__freePort();
-         raloproxy__openBoth(portRef, 1, localA, a);
-         raloproxy__openBoth(portRef, 2, localB, b);
-         raloproxy__connect(true, true, portRef, 2, portRef, 1);
-         ASSERT_TRUE(raloproxy__relays(a, localA, b, 1));
+         RaloCallS call(portRef);
+         call.connectBoth();
+         ASSERT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 1));
          raloproxy__free(portRef, 2);
          // A new endpoint's socket may get the old descriptor number.
          PartyC c;
@@ -161,8 +156,8 @@ const EndPointCaseS endPointCases[] = {
          // Until its worker takes the restart, 1 still sends on 2's socket,
          // which stays open for that.
          raloproxy__workerCaughtUp(portRef, 1);
-         for (std::uint16_t sequence = 2; sequence < 6; ++sequence) a.sendTo(localA, packet(sequence));
-         EXPECT_TRUE(b.receive(300).empty());
+         for (std::uint16_t sequence = 2; sequence < 6; ++sequence) call.a.sendTo(call.localA, packet(sequence));
+         EXPECT_TRUE(call.b.receive(300).empty());
          EXPECT_TRUE(c.receive(300).empty());
          raloproxy__free(portRef, 1);
          raloproxy__free(portRef, 3);

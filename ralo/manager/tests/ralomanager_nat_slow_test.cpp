@@ -42,13 +42,8 @@ int startsTaken() {
 
 TEST(NatShotTest, OnlyReceivingUnitShootsEveryNineteenHeartbeatsAfterItsSilentShots) {
     raloproxy__start();
-    PartyC a;
-    PartyC b;
-    const std::uint16_t localA = raloproxy__freePort();
-    const std::uint16_t localB = raloproxy__freePort();
-    raloproxy__openBoth(500, 1, localA, a);
-    raloproxy__openBoth(500, 2, localB, b);
-    raloproxy__connect(true, true, 500, 2, 500, 1);
+    RaloCallS call(500);
+    call.connectBoth();
     // In a loop pass the manager takes a command of its own socket first,
     // then one record of each worker's socket. So once the workers have
     // answered every start and the manager has taken the answers, an echo
@@ -67,28 +62,27 @@ TEST(NatShotTest, OnlyReceivingUnitShootsEveryNineteenHeartbeatsAfterItsSilentSh
     for (unsigned count = 1; count <= 44; ++count) {
         if (count > silentUntil) {
             const auto sequence = static_cast<std::uint16_t>(count);
-            a.sendTo(localA, srtpPeerRtpPacket(relayedSsrc, sequence, count * 160u, std::vector<unsigned char>(160, 0x5A)));
+            call.a.sendTo(call.localA, srtpPeerRtpPacket(relayedSsrc, sequence, count * 160u, std::vector<unsigned char>(160, 0x5A)));
             // Relayed, so counted before the counter request that follows.
-            ASSERT_TRUE(collect(b, shotsOfA, sequence)) << count;
+            ASSERT_TRUE(collect(call.b, shotsOfA, sequence)) << count;
         }
         ASSERT_EQ(RaloCtrlC::HeartBeat(0, count), 0);
         raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
         raloproxy__workerCaughtUp(500, 1);
         ASSERT_TRUE(raloproxy__echoed()) << count;
-        collect(a, shotsOfB);
+        collect(call.a, shotsOfB);
     }
     // Once B's worker caught up too, every shot is sent; one that must not
     // come is given a moment to arrive all the same.
     raloproxy__workerCaughtUp(500, 2);
-    collect(b, shotsOfA, 0, 200);
-    collect(a, shotsOfB, 0, 200);
+    collect(call.b, shotsOfA, 0, 200);
+    collect(call.a, shotsOfB, 0, 200);
     // A shoots at the second and the third heartbeat (the packet sent before
     // the third is reported only with it), then every 19 heartbeats;
     // B's socket sends, so B shoots only while it was silent.
     EXPECT_EQ(shotsOfA, (std::vector<unsigned>{silentUntil, silentUntil + 1, silentUntil + 20, silentUntil + 39}));
     EXPECT_EQ(shotsOfB, (std::vector<unsigned>{silentUntil, silentUntil + 1}));
-    raloproxy__free(500, 1);
-    raloproxy__free(500, 2);
+    call.freeBoth();
 }
 
 }  // namespace

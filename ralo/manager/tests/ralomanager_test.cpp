@@ -16,29 +16,9 @@ protected:
     void SetUp() override { raloproxy__start(); }
 };
 
-struct CallS {
-    std::uint32_t portRef;
-    PartyC a;
-    PartyC b;
-    std::uint16_t localA = raloproxy__freePort();
-    std::uint16_t localB = raloproxy__freePort();
-
-    explicit CallS(std::uint32_t port) : portRef(port) {}
-
-    void openBoth(const std::string& cryptoA = "", const std::string& cryptoB = "") {
-        raloproxy__openBoth(portRef, 1, localA, a, cryptoA);
-        raloproxy__openBoth(portRef, 2, localB, b, cryptoB);
-    }
-    void freeBoth() {
-        raloproxy__free(portRef, 1);
-        raloproxy__free(portRef, 2);
-    }
-};
-
 TEST_F(TwoPartiesTest, TwoWayConnectionRelaysBothWays) {
-    CallS call(100);
-    call.openBoth();
-    raloproxy__connect(true, true, call.portRef, 2, call.portRef, 1);
+    RaloCallS call(100);
+    call.connectBoth();
     EXPECT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 1));
     EXPECT_TRUE(raloproxy__relays(call.b, call.localB, call.a, 2));
     raloproxy__connect(false, true, call.portRef, 2, call.portRef, 1);
@@ -48,7 +28,7 @@ TEST_F(TwoPartiesTest, TwoWayConnectionRelaysBothWays) {
 }
 
 TEST_F(TwoPartiesTest, OneWayConnectionRelaysFromSourceOnlyUntilDisconnected) {
-    CallS call(101);
+    RaloCallS call(101);
     call.openBoth();
     // Source endpoint 1 sends into destination endpoint 2.
     raloproxy__connect(true, false, call.portRef, 2, call.portRef, 1);
@@ -63,7 +43,7 @@ TEST_F(TwoPartiesTest, OneWayConnectionRelaysFromSourceOnlyUntilDisconnected) {
 }
 
 TEST_F(TwoPartiesTest, TwoWayDisconnectAfterOneWayConnectClearsBoth) {
-    CallS call(103);
+    RaloCallS call(103);
     call.openBoth();
     raloproxy__connect(true, false, call.portRef, 2, call.portRef, 1);
     ASSERT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 1));
@@ -90,7 +70,7 @@ TEST_F(TwoPartiesTest, SrtpOnBothSidesAgainstIndependentPeers) {
         keyA[i] = static_cast<unsigned char>(i + 1);
         keyB[i] = static_cast<unsigned char>(200 - i);
     }
-    CallS call(102);
+    RaloCallS call(102);
     call.openBoth(srtpPeerCryptoText(keyA), srtpPeerCryptoText(keyB));
     raloproxy__connect(true, true, call.portRef, 2, call.portRef, 1);
     SrtpPeerC protectA(SrtpPeerC::Protect, SrtpPeerSuite::Sha1_80, keyA);

@@ -87,15 +87,10 @@ TEST(ManagerUnreachableWorker, AWorkerWhoseLoopHasEndedTakesNoNewStreamAndNoHear
     // read the end of the stream when it takes up the next command but one.
     ASSERT_TRUE(ralotest__threadsGone(name, testwait__patienceMs));
     ASSERT_TRUE(raloproxy__echoed());
-    PartyC a;
-    PartyC b;
-    const std::uint16_t localA = raloproxy__freePort();
-    const std::uint16_t localB = raloproxy__freePort();
-    raloproxy__openBoth(710, 1, localA, a);
-    raloproxy__openBoth(710, 2, localB, b);
-    raloproxy__connect(true, true, 710, 2, 710, 1);
-    EXPECT_TRUE(raloproxy__relays(a, localA, b, 1));
-    EXPECT_TRUE(raloproxy__relays(b, localB, a, 2));
+    RaloCallS call(710);
+    call.connectBoth();
+    EXPECT_TRUE(raloproxy__relays(call.a, call.localA, call.b, 1));
+    EXPECT_TRUE(raloproxy__relays(call.b, call.localB, call.a, 2));
     for (unsigned count = 1; count <= 3; ++count) {
         ASSERT_EQ(0, RaloCtrlC::HeartBeat(0, count));
         raloproxy__answer(RaloCtrlCmdMan2HeartBeat);
@@ -103,8 +98,7 @@ TEST(ManagerUnreachableWorker, AWorkerWhoseLoopHasEndedTakesNoNewStreamAndNoHear
     EXPECT_EQ(1, ralotest__countTraces("worker " + name + " gone: it takes no new stream"));
     EXPECT_EQ(0, ralotest__countTraces("Can't send"));
     EXPECT_EQ(0, ralotest__countTraces("failed: send()"));
-    raloproxy__free(710, 1);
-    raloproxy__free(710, 2);
+    call.freeBoth();
 }
 
 }  // namespace

@@ -68,5 +68,30 @@ void raloproxy__openBoth(std::uint32_t portRef, std::uint32_t channel, std::uint
                          const std::string& crypto = "");
 void raloproxy__connect(bool connect, bool twoWay, std::uint32_t dstPortRef, std::uint32_t dstChannel,
                         std::uint32_t srcPortRef, std::uint32_t srcChannel, std::uint32_t result = 0);
+// Two parties on channels 1 and 2 of one port reference, each with a local
+// port of its own.
+struct RaloCallS {
+    std::uint32_t portRef;
+    PartyC a;
+    PartyC b;
+    std::uint16_t localA = raloproxy__freePort();
+    std::uint16_t localB = raloproxy__freePort();
+
+    explicit RaloCallS(std::uint32_t port) : portRef(port) {}
+
+    void openBoth(const std::string& cryptoA = "", const std::string& cryptoB = "") {
+        raloproxy__openBoth(portRef, 1, localA, a, cryptoA);
+        raloproxy__openBoth(portRef, 2, localB, b, cryptoB);
+    }
+    // Opens both and connects them both ways.
+    void connectBoth() {
+        openBoth();
+        raloproxy__connect(true, true, portRef, 2, portRef, 1);
+    }
+    void freeBoth() {
+        raloproxy__free(portRef, 1);
+        raloproxy__free(portRef, 2);
+    }
+};
 // True when a packet sent by from to fromPort arrives at to within the time.
 bool raloproxy__relays(const PartyC& from, std::uint16_t fromPort, const PartyC& to, std::uint16_t sequence);
