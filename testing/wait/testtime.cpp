@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 double testtime__nowMs()
@@ -31,15 +32,25 @@ double testtime__lateness(const std::vector<double>& measuredMs, double setMs)
     return std::max(0.0, testtime__median(measuredMs) - setMs);
 }
 
-double testtime__sleepLateness(int sleepMs, int count)
+TestLatenessS testtime__wakeLateness(int stepMs, double forMs)
 {
-    std::vector<double> measured;
-    for (int i = 0; i < count; ++i) {
-        const double start = testtime__nowMs();
-        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
-        measured.push_back(testtime__nowMs() - start);
-    }
-    return testtime__lateness(measured, sleepMs);
+    std::vector<double> late;
+    const double endMs = testtime__nowMs() + forMs;
+    do {
+        const double startMs = testtime__nowMs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+        late.push_back(testtime__nowMs() - startMs - stepMs);
+    } while (testtime__nowMs() < endMs);
+    return {std::max(0.0, testtime__median(late)), std::max(0.0, *std::max_element(late.begin(), late.end()))};
+}
+
+std::string testtime__callTakes(double fixedMs, const std::function<void()>& call)
+{
+    auto late = std::async(std::launch::async, [fixedMs] { return testtime__wakeLateness(10, fixedMs); });
+    const double startMs = testtime__nowMs();
+    call();
+    const double tookMs = testtime__nowMs() - startMs;
+    return testtime__once(tookMs, fixedMs, late.get().loopMs(1));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,24 @@ std::vector<double> testtime__gaps(const std::vector<double>& instantsMs);
 // it was set to, never below 0.
 double testtime__lateness(const std::vector<double>& measuredMs, double setMs);
 
-// How late this thread's own sleeps of sleepMs wake (the median of count): the
-// reference for an observer that waits the same way.
-double testtime__sleepLateness(int sleepMs, int count);
+// How late a thread of the test wakes on this machine, from waits of stepMs
+// one after the other for forMs, taken beside the waits of the product it
+// judges: the median of the waits is how late each wait of a loop ends, the
+// most is how late the test may have seen a single event.
+struct TestLatenessS {
+    double medianMs;
+    double mostMs;
+
+    // How late a loop of waits may end: each of them as late as the most
+    // (a machine that stalls its threads stalls the product's too).
+    double loopMs(int waits) const { return waits * mostMs; }
+};
+
+TestLatenessS testtime__wakeLateness(int stepMs, double forMs);
+
+// Times call, which must take fixedMs as one wait of the product (a limit it
+// waits out), against waits of the test taken beside it: "" when it holds.
+std::string testtime__callTakes(double fixedMs, const std::function<void()>& call);
 
 // A one-shot time measured from the event that starts it: not below
 // fixedMs - earlyMs, not above fixedMs + referenceLateMs + share * fixedMs.

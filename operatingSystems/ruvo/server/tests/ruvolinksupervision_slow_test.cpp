@@ -8,7 +8,6 @@
 #include "support/ruvoLinkSupport.h"
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
-#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 

@@ -7,7 +7,6 @@
 
 #include "ruvoProtocol.h"
 #include "support/ruvoServerProcess.h"
-#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 

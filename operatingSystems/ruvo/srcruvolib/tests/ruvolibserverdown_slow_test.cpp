@@ -7,7 +7,6 @@
 #include "testpeerschild.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
-#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 

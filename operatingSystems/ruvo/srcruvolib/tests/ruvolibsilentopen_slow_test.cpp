@@ -7,7 +7,6 @@
 
 #include "support/fakeserver.h"
 #include "testpeersserver.h"
-#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 

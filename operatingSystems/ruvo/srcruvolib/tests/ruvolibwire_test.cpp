@@ -8,7 +8,6 @@
 #include "ruvorawclient.h"
 #include "support/fakeserver.h"
 #include "testpeersserver.h"
-#include "testlateness.h"
 #include "testtime.h"
 #include "testwait.h"
 

@@ -5,7 +5,7 @@
 
 #include "CasaMfrAsynchFacadeC.h"
 #include "D3Vx3SbInfoAsynchFacadeC.h"
-#include "testlateness.h"
+#include "testtime.h"
 
 #include <gtest/gtest.h>
 

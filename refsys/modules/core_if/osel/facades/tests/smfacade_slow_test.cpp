@@ -6,7 +6,7 @@
 #include "SmAllAsynchFacadeC.h"
 #include "SmSysDbAccessAsynchFacadeC.h"
 
-#include "testlateness.h"
+#include "testtime.h"
 
 #include <chrono>
 
