@@ -1,11 +1,12 @@
-// Kernel timeouts and alarms of a thread of the layer against a real kernel
-// server. The alarm server runs as its own thread where timing matters; the
+// Kernel timeouts, receive and hunt limits and alarms of a thread of the
+// layer against a real kernel server. The alarm server runs as its own thread where timing matters; the
 // cases about queued and removed alarms drive its passes themselves.
 
 #include "support/oselLayerProcess.h"
 
 #include "oselalarm.h"
 #include "oselalarmlist.h"
+#include "oselhunt.h"
 #include "oselreceive.h"
 #include "oselsignal.h"
 #include "oselstartup.h"
@@ -262,28 +263,35 @@ TEST_F(OselKernelTiming, AlarmsOfAnEndedThreadAreRemoved) {
   EXPECT_TRUE(oselalarmlist__threads().empty());
 }
 
-// How long the timeout that start asks for this thread takes to come back,
-// and how late a test peer's wait of the same length ends at the same kernel
+// How long wait takes, which must wait ms at the kernel for this thread, and
+// how late a test peer's wait of the same length ends at the same kernel
 // beside it: the medians of three runs.
-struct TimeoutTimesS {
+struct KernelWaitTimesS {
   double tookMs;
   double referenceLateMs;
 };
 
-TimeoutTimesS timeTimeout(uint32_t ms, const std::function<void()>& start) {
+KernelWaitTimesS timeKernelWait(uint32_t ms, const std::function<void()>& wait) {
   std::vector<double> took, late;
   for (int run = 0; run < 3; ++run) {
     TestPeerTimeoutC reference(ms);
     const double startMs = testtime__nowMs();
-    start();
-    void* back = osel_receiveSigWithTimeout(ms + testwait__patienceMs, timeoutSig);
+    wait();
     took.push_back(testtime__nowMs() - startMs);
-    EXPECT_NE(back, nullptr);
-    osel_freeSig(&back);
     late.push_back(reference.lateMs());
     EXPECT_GE(late.back(), 0) << "no kernel process for the reference";
   }
   return {testtime__median(took), testtime__median(late)};
+}
+
+// The same for a timeout that start asks for, until it is back.
+KernelWaitTimesS timeTimeout(uint32_t ms, const std::function<void()>& start) {
+  return timeKernelWait(ms, [ms, &start] {
+    start();
+    void* back = osel_receiveSigWithTimeout(ms + testwait__patienceMs, timeoutSig);
+    EXPECT_NE(back, nullptr);
+    osel_freeSig(&back);
+  });
 }
 
 TEST_F(OselKernelTiming, TimeoutComesBack) {
@@ -323,7 +331,7 @@ TEST_F(OselKernelTiming, CancelAndModifyTimeouts) {
   EXPECT_EQ(osel_receiveSigWithTimeout(500, timeoutSig), nullptr);
 
   // Far from the time first asked for: a modify that kept it comes 9 s late.
-  const TimeoutTimesS modified = timeTimeout(500, [] {
+  const KernelWaitTimesS modified = timeTimeout(500, [] {
     void* sig = osel_allocSig(4, timeoutSig);
     OseTmoCancelInfo running{};
     osel_requestTimeout(10000, &sig, &running);
@@ -333,12 +341,21 @@ TEST_F(OselKernelTiming, CancelAndModifyTimeouts) {
 }
 
 TEST_F(OselKernelTiming, TimeoutComesBackAfterItsTime) {
-  const TimeoutTimesS timed = timeTimeout(500, [] {
+  const KernelWaitTimesS timed = timeTimeout(500, [] {
     void* sig = osel_allocSig(8, timeoutSig);
     OseTmoCancelInfo info{};
     osel_requestTimeout(500, &sig, &info);
   });
   EXPECT_EQ("", testtime__once(timed.tookMs, 500, timed.referenceLateMs));
+}
+
+// Nothing comes and nothing of that name opens: each gives up after its limit.
+TEST_F(OselKernelTiming, ReceiveAndHuntGiveUpAfterTheirLimit) {
+  const KernelWaitTimesS received =
+      timeKernelWait(500, [] { EXPECT_EQ(osel_receiveSigWithTimeout(500, timeoutSig), nullptr); });
+  EXPECT_EQ("", testtime__once(received.tookMs, 500, received.referenceLateMs));
+  const KernelWaitTimesS hunted = timeKernelWait(500, [] { EXPECT_EQ(osel_huntWithTimeout("neverProc", 500), 0u); });
+  EXPECT_EQ("", testtime__once(hunted.tookMs, 500, hunted.referenceLateMs));
 }
 
 TEST_F(OselKernelTiming, ThreadWithoutEndpointGetsNoTimeout) {
