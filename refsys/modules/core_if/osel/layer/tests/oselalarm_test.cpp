@@ -1,6 +1,7 @@
 // Kernel timeouts, receive and hunt limits and alarms of a thread of the
-// layer against a real kernel server. The alarm server runs as its own thread where timing matters; the
-// cases about queued and removed alarms drive its passes themselves.
+// layer against a real kernel server. The alarm server runs as its own thread
+// where timing matters; the cases about queued and removed alarms drive its
+// passes themselves.
 
 #include "support/oselLayerProcess.h"
 
