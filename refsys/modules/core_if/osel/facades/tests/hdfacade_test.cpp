@@ -9,6 +9,7 @@
 #include "HdModModuleDeviceSynchFacadeC.h"
 #include "HdPrtPortDeviceSynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
+#include "testlateness.h"
 
 #include <gtest/gtest.h>
 
@@ -303,7 +304,8 @@ TEST_F(HdFacade, SwitchingFacadePacksHighwayAndSlotIntoOneArgument) {
 TEST_F(HdFacade, WithoutTheDriverNothingIsSentAndTheDefaultsAnswer) {
   unsigned char highway = 1;
   unsigned char slot = 1;
-  P::getHighwayTimeslot(port, 3, highway, slot);
+  // Each call hunts the driver for a second first.
+  EXPECT_EQ("", testtime__callTakes(1000, [&] { P::getHighwayTimeslot(port, 3, highway, slot); }));
   EXPECT_EQ(highway, 255);
   EXPECT_EQ(slot, 255);
   unsigned short first = 17;

@@ -1,17 +1,22 @@
-// Kernel timeouts and alarms of a thread of the layer against a real kernel
-// server. The alarm server runs as its own thread where timing matters; the
-// cases about queued and removed alarms drive its passes themselves.
+// Kernel timeouts, receive and hunt limits and alarms of a thread of the
+// layer against a real kernel server. The alarm server runs as its own thread
+// where timing matters; the cases about queued and removed alarms drive its
+// passes themselves.
 
 #include "support/oselLayerProcess.h"
 
 #include "oselalarm.h"
 #include "oselalarmlist.h"
+#include "oselhunt.h"
 #include "oselreceive.h"
 #include "oselsignal.h"
 #include "oselstartup.h"
 #include "oselthread.h"
 #include "oseltimeout.h"
+#include "testlateness.h"
 #include "testpeersserver.h"
+#include "testpeerstimeout.h"
+#include "testtime.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +24,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace oselalarm_test {
 
 const uint32_t alarmSig = 0x4711;
 const uint32_t timeoutSig = 0x4712;
+// The alarm server's pass, and the passes a delivered alarm is kept for.
+const double passMs = 1000;
+const int removalPasses = 120;
 
 struct Fired {
   uint32_t number;
@@ -97,6 +108,51 @@ TEST_F(OselKernelTiming, PeriodicAlarmFiresTwiceWithIdAndTime) {
   EXPECT_EQ(osel_cancelAlarm(&handle), nullptr);  // handed back once only
 }
 
+double wallClockMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Two periodic alarms, of 1 s and 2 s, fire from the same due second. Never
+// before: each firing comes at or after its due second, each period counted
+// from the second the firing before it carries. Late: a firing comes within
+// one pass of its due second, and the median period is the alarm's; each
+// wait of the server may be as late as this thread's waits of a pass are
+// beside it, plus a fifth.
+TEST_F(OselKernelTiming, AlarmsFireOnTheirSecondAndAgainAfterTheirPeriod) {
+  startAlarmServer();
+  const uint32_t periods[] = {1, 2};
+  const size_t firings[] = {7, 4};
+  const time_t when = time(nullptr) + 1;
+  OselAlarmHandle handles[2]{};
+  for (int i = 0; i < 2; ++i) request(&handles[i], when, periods[i]);
+  auto lateness = std::async(std::launch::async, [] { return testtime__wakeLateness(int(passMs), 7 * passMs); });
+
+  // Per alarm: how late each firing came after its due second, and when.
+  std::vector<double> afterDueMs[2], arrivalsMs[2];
+  int64_t due[2] = {when, when};
+  while (arrivalsMs[0].size() < firings[0] || arrivalsMs[1].size() < firings[1]) {
+    void* fired = osel_receiveSigWithTimeout(testwait__patienceMs, alarmSig);
+    const double arrivedMs = wallClockMs();
+    ASSERT_NE(fired, nullptr);
+    const Fired content = firedContent(fired);
+    osel_freeSig(&fired);
+    const int i = content.alarmId == handles[0].alarmId ? 0 : 1;
+    ASSERT_EQ(content.alarmId, handles[i].alarmId);
+    EXPECT_GE(content.time, due[i]) << "period " << periods[i] << " s";
+    afterDueMs[i].push_back(arrivedMs - due[i] * 1000.0);
+    arrivalsMs[i].push_back(arrivedMs);
+    due[i] = content.time + periods[i];
+  }
+  const TestLatenessS late = lateness.get();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("period " + std::to_string(periods[i]) + " s");
+    for (double afterMs : afterDueMs[i]) EXPECT_EQ("", testtime__once(afterMs, passMs, late.mostMs, passMs));
+    // A pass may see the next second begin just after the one before it.
+    EXPECT_EQ("", testtime__periods(testtime__gaps(arrivalsMs[i]), periods[i] * passMs,
+                                    periods[i] * late.medianMs, passMs));
+  }
+}
+
 TEST_F(OselKernelTiming, CancelBeforeItFires) {
   startAlarmServer();
   OselAlarmHandle handle{};
@@ -139,11 +195,11 @@ TEST_F(OselKernelTiming, DeliveredOnceAlarmGoesAfterItsCountdown) {
 
   // The pass after the firing counted down from 120 already; at 0 it goes.
   int passes = 1;
-  while (osel_getAlarmListHeadP() != nullptr && passes < 2 * oselAlarmRemovalPasses) {
+  while (osel_getAlarmListHeadP() != nullptr && passes < 2 * removalPasses) {
     oselalarm__pass(now);
     ++passes;
   }
-  EXPECT_EQ(passes, oselAlarmRemovalPasses + 1);
+  EXPECT_EQ(passes, removalPasses + 1);
   EXPECT_EQ(osel_cancelAlarm(&handle), nullptr);
 }
 
@@ -160,7 +216,7 @@ TEST_F(OselKernelTiming, CancelAfterAOnceAlarmFiredGivesNothing) {
 
 TEST_F(OselKernelTiming, PeriodInMinutes) {
   const time_t now = time(nullptr);
-  const int64_t due = oselalarm__periodDue(now, oselAlarmMaxMinutes);
+  const int64_t due = oselalarm__periodDue(now, 1440);
   struct tm local {};
   const time_t dueTime = static_cast<time_t>(due);
   localtime_r(&dueTime, &local);
@@ -208,6 +264,37 @@ TEST_F(OselKernelTiming, AlarmsOfAnEndedThreadAreRemoved) {
   EXPECT_TRUE(oselalarmlist__threads().empty());
 }
 
+// How long wait takes, which must wait ms at the kernel for this thread, and
+// how late a test peer's wait of the same length ends at the same kernel
+// beside it: the medians of three runs.
+struct KernelWaitTimesS {
+  double tookMs;
+  double referenceLateMs;
+};
+
+KernelWaitTimesS timeKernelWait(uint32_t ms, const std::function<void()>& wait) {
+  std::vector<double> took, late;
+  for (int run = 0; run < 3; ++run) {
+    TestPeerTimeoutC reference(ms);
+    const double startMs = testtime__nowMs();
+    wait();
+    took.push_back(testtime__nowMs() - startMs);
+    late.push_back(reference.lateMs());
+    EXPECT_GE(late.back(), 0) << "no kernel process for the reference";
+  }
+  return {testtime__median(took), testtime__median(late)};
+}
+
+// The same for a timeout that start asks for, until it is back.
+KernelWaitTimesS timeTimeout(uint32_t ms, const std::function<void()>& start) {
+  return timeKernelWait(ms, [ms, &start] {
+    start();
+    void* back = osel_receiveSigWithTimeout(ms + testwait__patienceMs, timeoutSig);
+    EXPECT_NE(back, nullptr);
+    osel_freeSig(&back);
+  });
+}
+
 TEST_F(OselKernelTiming, TimeoutComesBack) {
   void* sig = osel_allocSig(8, timeoutSig);
   OseTmoCancelInfo info{};
@@ -244,14 +331,32 @@ TEST_F(OselKernelTiming, CancelAndModifyTimeouts) {
   EXPECT_EQ(info.sigNo, 0u);
   EXPECT_EQ(osel_receiveSigWithTimeout(500, timeoutSig), nullptr);
 
-  sig = osel_allocSig(4, timeoutSig);
-  osel_requestTimeout(10000, &sig, &info);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(osel_modifyTimeout(&info, 100), 0);
-  void* back = osel_receiveSigWithTimeout(3000, timeoutSig);
-  ASSERT_NE(back, nullptr);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  osel_freeSig(&back);
+  // Far from the time first asked for: a modify that kept it comes 9 s late.
+  const KernelWaitTimesS modified = timeTimeout(500, [] {
+    void* sig = osel_allocSig(4, timeoutSig);
+    OseTmoCancelInfo running{};
+    osel_requestTimeout(10000, &sig, &running);
+    EXPECT_EQ(osel_modifyTimeout(&running, 500), 0);
+  });
+  EXPECT_EQ("", testtime__once(modified.tookMs, 500, modified.referenceLateMs));
+}
+
+TEST_F(OselKernelTiming, TimeoutComesBackAfterItsTime) {
+  const KernelWaitTimesS timed = timeTimeout(500, [] {
+    void* sig = osel_allocSig(8, timeoutSig);
+    OseTmoCancelInfo info{};
+    osel_requestTimeout(500, &sig, &info);
+  });
+  EXPECT_EQ("", testtime__once(timed.tookMs, 500, timed.referenceLateMs));
+}
+
+// Nothing comes and nothing of that name opens: each gives up after its limit.
+TEST_F(OselKernelTiming, ReceiveAndHuntGiveUpAfterTheirLimit) {
+  const KernelWaitTimesS received =
+      timeKernelWait(500, [] { EXPECT_EQ(osel_receiveSigWithTimeout(500, timeoutSig), nullptr); });
+  EXPECT_EQ("", testtime__once(received.tookMs, 500, received.referenceLateMs));
+  const KernelWaitTimesS hunted = timeKernelWait(500, [] { EXPECT_EQ(osel_huntWithTimeout("neverProc", 500), 0u); });
+  EXPECT_EQ("", testtime__once(hunted.tookMs, 500, hunted.referenceLateMs));
 }
 
 TEST_F(OselKernelTiming, ThreadWithoutEndpointGetsNoTimeout) {

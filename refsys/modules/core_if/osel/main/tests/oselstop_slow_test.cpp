@@ -4,12 +4,15 @@
 
 #include "support/oselTestProgram.h"
 
+#include "testlateness.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testtime.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <future>
 #include <sys/wait.h>
 
 namespace oselstop_slow_test {
@@ -32,8 +35,24 @@ TEST_F(OselFatal, ThreadNameOf127CharactersIsTaken128EndTheProgram) {
 }
 
 TEST_F(OselFatal, ThreadThatOutlastsTheJoinLimitAbortsTheStop) {
+  const double joinLimitMs = 15000, abortWaitMs = 5000, pollMs = 20;
   testpeers__send(me_, alpha_, oseltp::cmdSleep, 4 + 6, {'2', '5', '0', '0', '0'});
+  auto lateness = std::async(std::launch::async,
+                             [&] { return testtime__wakeLateness(int(pollMs), joinLimitMs + abortWaitMs); });
+  const double stopMs = testtime__nowMs();
   program_.signal(SIGTERM);
+  // Each line as this thread sees it, by looks pollMs apart; the abort itself
+  // comes after a sync of the file systems, which is not timed.
+  ASSERT_TRUE(program_.waitForOutput("join timeout (15000 msec) expired\n", testwait__patienceMs));
+  const double expiredMs = testtime__nowMs() - stopMs;
+  ASSERT_TRUE(program_.waitForOutput("call abort() now", testwait__patienceMs));
+  const double abortNowMs = testtime__nowMs() - stopMs;
+  const double lateMs = lateness.get().mostMs + pollMs;
+  // The join begins after the stop's signal; the wait after the join limit,
+  // which may have been seen a look late.
+  EXPECT_EQ("", testtime__once(expiredMs, joinLimitMs, lateMs));
+  EXPECT_EQ("", testtime__once(abortNowMs, joinLimitMs + abortWaitMs, 2 * lateMs));
+  EXPECT_EQ("", testtime__once(abortNowMs - expiredMs, abortWaitMs, lateMs, lateMs));
   EXPECT_TRUE(aborted(program_.wait(abortLimitMs))) << program_.err();
   const std::string err = program_.err();
   EXPECT_NE(err.find("join timeout (15000 msec) expired\n"), std::string::npos) << err;
