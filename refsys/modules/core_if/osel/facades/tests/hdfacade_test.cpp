@@ -9,7 +9,7 @@
 #include "HdModModuleDeviceSynchFacadeC.h"
 #include "HdPrtPortDeviceSynchFacadeC.h"
 #include "OsLibDeviceSynchFacadeC.h"
-#include "testlateness.h"
+#include "testtime.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,6 @@
 #include "oselstartup.h"
 #include "oselthread.h"
 #include "oseltimeout.h"
-#include "testlateness.h"
 #include "testpeersserver.h"
 #include "testpeerstimeout.h"
 #include "testtime.h"

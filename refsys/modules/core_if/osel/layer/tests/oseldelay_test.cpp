@@ -1,7 +1,7 @@
 // Plain delays: whole seconds first, then what is left of a second.
 
 #include "oseldelay.h"
-#include "testlateness.h"
+#include "testtime.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 
 #include "support/oselTestProgram.h"
 
-#include "testlateness.h"
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
 #include "testtime.h"
