@@ -6,7 +6,6 @@
 #include <chrono>
 #include <future>
 #include <thread>
-#include <vector>
 
 TestLatenessS testtime__wakeLateness(int stepMs, double forMs)
 {
@@ -17,7 +16,13 @@ TestLatenessS testtime__wakeLateness(int stepMs, double forMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
         late.push_back(testtime__nowMs() - startMs - stepMs);
     } while (testtime__nowMs() < endMs);
-    return {std::max(0.0, testtime__median(late)), std::max(0.0, *std::max_element(late.begin(), late.end()))};
+    return testtime__latenessOf(late);
+}
+
+TestLatenessS testtime__latenessOf(const std::vector<double>& lateMs)
+{
+    if (lateMs.empty()) return {0, 0};
+    return {std::max(0.0, testtime__median(lateMs)), std::max(0.0, *std::max_element(lateMs.begin(), lateMs.end()))};
 }
 
 std::string testtime__callTakes(double fixedMs, const std::function<void()>& call)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // How late a thread of the test wakes on this machine, from waits of stepMs
 // one after the other for forMs, taken beside the waits of the product it
@@ -17,6 +18,9 @@ struct TestLatenessS {
 };
 
 TestLatenessS testtime__wakeLateness(int stepMs, double forMs);
+
+// The lateness of waits from how late each ended; 0 for none.
+TestLatenessS testtime__latenessOf(const std::vector<double>& lateMs);
 
 // Times call, which must take fixedMs as one wait of the product (a limit it
 // waits out), against waits of the test taken beside it: "" when it holds.

@@ -36,6 +36,16 @@ double testtime__sleepLateness(int sleepMs, int count);
 std::string testtime__once(double measuredMs, double fixedMs, double referenceLateMs = 0,
                            double earlyMs = 0, double share = testtime__lateShare);
 
+// How often a one-shot time is measured where a stall of the machine in one
+// run must not decide: the median of five passes over two stalled runs.
+const int testtime__runs = 5;
+
+// A one-shot time measured in several runs, each from the event that starts
+// it: no run below fixedMs - earlyMs, and their median not above fixedMs +
+// referenceLateMs + share * fixedMs.
+std::string testtime__eachRun(const std::vector<double>& runsMs, double fixedMs, double referenceLateMs = 0,
+                              double earlyMs = 0, double share = testtime__lateShare);
+
 // A periodic time: no period below fixedMs - earlyMs, and their median not
 // above fixedMs + referenceLateMs + share * fixedMs; one late wake-up moves
 // no median, a slow timer moves them all.
