@@ -49,7 +49,7 @@ std::unique_ptr<TestWaitsBesideC> testpeers__kernelWaitsBeside()
 {
   // Short enough to end around any moment, long enough to leave the kernel
   // idle between them as the timed event does.
-  constexpr uint32_t stepMs = 20;
+  constexpr uint32_t stepMs = 10;
   return std::make_unique<TestWaitsBesideC>([](const TestWaitsBesideC::NoteF& note) {
     RuvoLibEndpoint* me = openOwn();
     if (me == nullptr) return;

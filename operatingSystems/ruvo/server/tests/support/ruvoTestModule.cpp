@@ -54,7 +54,7 @@ uint32_t RuvoTwoModulesTest::timedOut(RuvoRawClientC& client, uint32_t spid, int
 std::unique_ptr<TestWaitsBesideC> RuvoTwoModulesTest::limitsBeside() {
   // Short enough to end around any moment, long enough to leave the server
   // idle between them as the timed event does.
-  constexpr int32_t stepMs = 20;
+  constexpr int32_t stepMs = 10;
   return std::make_unique<TestWaitsBesideC>([this](const TestWaitsBesideC::NoteF& note) {
     std::unique_ptr<RuvoRawClientC> client = ruvoTest__module(server, "modRef");
     const uint32_t spid = client ? client->openProcess("pRef") : 0;
