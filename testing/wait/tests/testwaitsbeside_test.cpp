@@ -34,3 +34,17 @@ TEST(TestWaitsBeside, NoWaitIsNoLateness)
     EXPECT_EQ(0, late.mostMs);
 }
 
+// The runs are judged late only by the most late of the waits beside them.
+TEST(TestWaitsBeside, JudgesRunsByTheMostLateWait)
+{
+    const auto lateBy = [](double lateMs) {
+        return [lateMs](const TestWaitsBesideC::NoteF& note) {
+            do std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (note(lateMs));
+        };
+    };
+    TestWaitsBesideC quiet(lateBy(0));
+    EXPECT_NE("", quiet.judge({150, 150, 150}, 100));
+    TestWaitsBesideC loaded(lateBy(40));
+    EXPECT_EQ("", loaded.judge({150, 150, 150}, 100));
+}
