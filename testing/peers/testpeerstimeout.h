@@ -6,7 +6,10 @@
 // kernel, alongside the program's.
 
 #include <cstdint>
+#include <memory>
 #include <thread>
+
+#include "testwaitsbeside.h"
 
 class TestPeerTimeoutC {
  public:
@@ -24,3 +27,8 @@ class TestPeerTimeoutC {
   std::thread thread_;
   double lateMs_ = -1;
 };
+
+// Short kernel waits of a process of its own, one after the other, beside a
+// time the kernel itself keeps for a program: a reference of the same length
+// would share the kernel's scale, these share only the machine's stalls.
+std::unique_ptr<TestWaitsBesideC> testpeers__kernelWaitsBeside();

@@ -41,7 +41,13 @@ TestLatenessS testtime__wakeLateness(int stepMs, double forMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
         late.push_back(testtime__nowMs() - startMs - stepMs);
     } while (testtime__nowMs() < endMs);
-    return {std::max(0.0, testtime__median(late)), std::max(0.0, *std::max_element(late.begin(), late.end()))};
+    return testtime__latenessOf(late);
+}
+
+TestLatenessS testtime__latenessOf(const std::vector<double>& lateMs)
+{
+    if (lateMs.empty()) return {0, 0};
+    return {std::max(0.0, testtime__median(lateMs)), std::max(0.0, *std::max_element(lateMs.begin(), lateMs.end()))};
 }
 
 std::string testtime__callTakes(double fixedMs, const std::function<void()>& call)
@@ -87,13 +93,31 @@ std::string testtime__once(double measuredMs, double fixedMs, double referenceLa
     return tooEarly.empty() ? late("came after", measuredMs, fixedMs, referenceLateMs, share) : tooEarly;
 }
 
+namespace {
+
+// Each of the measured times of what (a run, a period) not early, their
+// median not late.
+std::string medianOf(const std::string& what, const std::vector<double>& measuredMs, double fixedMs,
+                     double referenceLateMs, double earlyMs, double share)
+{
+    if (measuredMs.empty()) return "no " + what + " was measured";
+    for (double measured : measuredMs) {
+        const std::string tooEarly = early(("a " + what + " of").c_str(), measured, fixedMs, earlyMs);
+        if (!tooEarly.empty()) return tooEarly;
+    }
+    return late(("the median " + what + " of").c_str(), testtime__median(measuredMs), fixedMs, referenceLateMs, share);
+}
+
+}
+
+std::string testtime__eachRun(const std::vector<double>& runsMs, double fixedMs, double referenceLateMs,
+                              double earlyMs, double share)
+{
+    return medianOf("run", runsMs, fixedMs, referenceLateMs, earlyMs, share);
+}
+
 std::string testtime__periods(const std::vector<double>& periodsMs, double fixedMs, double referenceLateMs,
                               double earlyMs, double share)
 {
-    if (periodsMs.empty()) return "no period was measured";
-    for (double period : periodsMs) {
-        const std::string tooEarly = early("a period of", period, fixedMs, earlyMs);
-        if (!tooEarly.empty()) return tooEarly;
-    }
-    return late("the median period of", testtime__median(periodsMs), fixedMs, referenceLateMs, share);
+    return medianOf("period", periodsMs, fixedMs, referenceLateMs, earlyMs, share);
 }

@@ -43,6 +43,9 @@ struct TestLatenessS {
 
 TestLatenessS testtime__wakeLateness(int stepMs, double forMs);
 
+// The lateness of waits from how late each ended; 0 for none.
+TestLatenessS testtime__latenessOf(const std::vector<double>& lateMs);
+
 // Times call, which must take fixedMs as one wait of the product (a limit it
 // waits out), against waits of the test taken beside it: "" when it holds.
 std::string testtime__callTakes(double fixedMs, const std::function<void()>& call);
@@ -51,6 +54,16 @@ std::string testtime__callTakes(double fixedMs, const std::function<void()>& cal
 // fixedMs - earlyMs, not above fixedMs + referenceLateMs + share * fixedMs.
 std::string testtime__once(double measuredMs, double fixedMs, double referenceLateMs = 0,
                            double earlyMs = 0, double share = testtime__lateShare);
+
+// How often a one-shot time is measured where a stall of the machine in one
+// run must not decide: the median of five passes over two stalled runs.
+const int testtime__runs = 5;
+
+// A one-shot time measured in several runs, each from the event that starts
+// it: no run below fixedMs - earlyMs, and their median not above fixedMs +
+// referenceLateMs + share * fixedMs.
+std::string testtime__eachRun(const std::vector<double>& runsMs, double fixedMs, double referenceLateMs = 0,
+                              double earlyMs = 0, double share = testtime__lateShare);
 
 // A periodic time: no period below fixedMs - earlyMs, and their median not
 // above fixedMs + referenceLateMs + share * fixedMs; one late wake-up moves

@@ -32,3 +32,12 @@ TEST(TestTime, PeriodsAreJudgedEachNotEarlyAndByTheirMedianNotLate)
     EXPECT_EQ(2.5, testtime__median({4, 1, 3, 2}));
     EXPECT_EQ(0, testtime__lateness({90, 95}, 100));
 }
+
+TEST(TestTime, RunsAreJudgedEachNotEarlyAndByTheirMedianNotLate)
+{
+    EXPECT_EQ("", testtime__eachRun({300, 310, 1300, 305, 900}, 300));  // two stalled runs
+    EXPECT_NE("", testtime__eachRun({300, 299, 300}, 300));             // one early
+    EXPECT_NE("", testtime__eachRun({450, 450, 440, 300, 300}, 300));   // slow timer
+    EXPECT_EQ("", testtime__eachRun({450, 450, 440, 300, 300}, 300, 100));
+    EXPECT_NE("", testtime__eachRun({}, 300));
+}

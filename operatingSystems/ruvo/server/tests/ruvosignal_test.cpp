@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
+#include "testtime.h"
 
 namespace ruvosignal_test {
 
@@ -104,11 +105,14 @@ TEST_F(RuvoSignalTest, FilterLetsTheMatchingSignalOvertakeAndAWaitingReceiveTake
 
 TEST_F(RuvoSignalTest, TimeLimitEndsInReceiveTimeoutUnlessASignalComesFirst) {
   EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(0x20000u, timedOut(*b, pb, 150));
-  auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(150));
-  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+  auto beside = limitsBeside();
+  std::vector<double> tookMs;
+  for (int run = 0; run < testtime__runs; ++run) {
+    const double startMs = testtime__nowMs();
+    EXPECT_EQ(0x20000u, timedOut(*b, pb, 150));
+    tookMs.push_back(testtime__nowMs() - startMs);
+  }
+  EXPECT_EQ("", beside->judge(tookMs, 150));
 
   // A signal within the limit is delivered and the limit never fires.
   ASSERT_TRUE(b->receiveRequest(pb, 300));
@@ -131,11 +135,19 @@ TEST_F(RuvoSignalTest, NamedSendersAreSeenAndAReceiveFromANamedSenderTakesOnlyIt
   ASSERT_TRUE(ruvoTest__receive(*b, pb, got, 500, {}, pc));
   EXPECT_EQ(0x3u, got.sigNo);
   EXPECT_EQ(pc, got.from);
-  // pa's older signal does not satisfy a receive from pc.
-  ASSERT_TRUE(b->receiveRequest(pb, 100, {}, pc));
+  // pa's older signal does not satisfy a receive from pc, which ends at its
+  // limit.
+  auto beside = limitsBeside();
+  std::vector<double> tookMs;
   ruvoScSigAnswerRec answer;
-  ASSERT_TRUE(ruvoTest__await(*b, SC_RECEIVE_TMO, answer));
-  EXPECT_EQ(0x20000u, answer.sig.flags);
+  for (int run = 0; run < testtime__runs; ++run) {
+    const double startMs = testtime__nowMs();
+    ASSERT_TRUE(b->receiveRequest(pb, 100, {}, pc));
+    ASSERT_TRUE(ruvoTest__await(*b, SC_RECEIVE_TMO, answer));
+    tookMs.push_back(testtime__nowMs() - startMs);
+    EXPECT_EQ(0x20000u, answer.sig.flags);
+  }
+  EXPECT_EQ("", beside->judge(tookMs, 100));
   ASSERT_TRUE(ruvoTest__receive(*b, pb, got));
   EXPECT_EQ(0x1u, got.sigNo);
   EXPECT_EQ(pa, got.from);

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "support/ruvoServerProcess.h"
 #include "support/ruvoTestModule.h"
+#include "testtime.h"
 
 namespace ruvotimeout_test {
 
@@ -48,24 +50,29 @@ TEST_F(RuvoTimeoutTest, TimersExpireInTimeOrderAndEqualTimesInRequestOrder) {
 }
 
 TEST_F(RuvoTimeoutTest, CancelGivesTheSignalBackWhetherRunningOrExpired) {
-  auto requested = std::chrono::steady_clock::now();
-  uint32_t running = request(pb, 200, 7);
-  uint32_t expired = request(pb, 10, 8);
-  uint32_t middle = request(pb, 300, 9);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  for (auto [tmoId, sigNo] : {std::pair{running, 7u}, std::pair{expired, 8u}}) {
-    ruvoScSigAnswerRec rec = cancel(pb, tmoId);
-    EXPECT_EQ(0u, rec.result);
-    EXPECT_EQ(sigNo, rec.sig.sigNo);
-    EXPECT_EQ(sigNo, rec.sig.bufferId);
-    EXPECT_EQ(0x1000u + sigNo, rec.sig.userAddr);
-    EXPECT_EQ(841u, cancel(pb, tmoId).result);
+  auto beside = limitsBeside();
+  std::vector<double> tookMs;
+  for (int run = 0; run < testtime__runs; ++run) {
+    uint32_t running = request(pb, 200, 7);
+    uint32_t expired = request(pb, 10, 8);
+    const double requestedMs = testtime__nowMs();
+    uint32_t middle = request(pb, 300, 9);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto [tmoId, sigNo] : {std::pair{running, 7u}, std::pair{expired, 8u}}) {
+      ruvoScSigAnswerRec rec = cancel(pb, tmoId);
+      EXPECT_EQ(0u, rec.result);
+      EXPECT_EQ(sigNo, rec.sig.sigNo);
+      EXPECT_EQ(sigNo, rec.sig.bufferId);
+      EXPECT_EQ(0x1000u + sigNo, rec.sig.userAddr);
+      EXPECT_EQ(841u, cancel(pb, tmoId).result);
+    }
+    // Only the third fires, at its own time.
+    EXPECT_EQ(9u, next());
+    tookMs.push_back(testtime__nowMs() - requestedMs);
+    EXPECT_EQ(0x20000u, timedOut(*b, pb, 200));
+    EXPECT_EQ(841u, cancel(pb, middle).result);
   }
-  // Only the third fires, at its own time.
-  EXPECT_EQ(9u, next());
-  EXPECT_GE(std::chrono::steady_clock::now() - requested, std::chrono::milliseconds(300));
-  EXPECT_EQ(0x20000u, timedOut(*b, pb, 200));
-  EXPECT_EQ(841u, cancel(pb, middle).result);
+  EXPECT_EQ("", beside->judge(tookMs, 300));
 }
 
 TEST_F(RuvoTimeoutTest, ModifyRestartsARunningOrExpiredTimerFromNow) {
@@ -75,13 +82,18 @@ TEST_F(RuvoTimeoutTest, ModifyRestartsARunningOrExpiredTimerFromNow) {
   EXPECT_EQ(5u, next());
   EXPECT_EQ(951u, modify(pb, slow, 50).result);
 
-  uint32_t expired = request(pb, 10, 6);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  auto modified = std::chrono::steady_clock::now();
-  EXPECT_EQ(0u, modify(pb, expired, 300).result);
-  EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
-  EXPECT_EQ(6u, next());
-  EXPECT_GE(std::chrono::steady_clock::now() - modified, std::chrono::milliseconds(300));
+  auto beside = limitsBeside();
+  std::vector<double> tookMs;
+  for (int run = 0; run < testtime__runs; ++run) {
+    uint32_t expired = request(pb, 10, 6);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double modifiedMs = testtime__nowMs();
+    EXPECT_EQ(0u, modify(pb, expired, 300).result);
+    EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
+    EXPECT_EQ(6u, next());
+    tookMs.push_back(testtime__nowMs() - modifiedMs);
+  }
+  EXPECT_EQ("", beside->judge(tookMs, 300));
 }
 
 TEST_F(RuvoTimeoutTest, OnlyTheOwnerCancelsOrModifiesItsTimer) {
@@ -96,12 +108,19 @@ TEST_F(RuvoTimeoutTest, OnlyTheOwnerCancelsOrModifiesItsTimer) {
 }
 
 TEST_F(RuvoTimeoutTest, AWaitingFilteredReceiveTakesTheTimeoutSignalAtExpiry) {
-  request(pb, 100, 0x77);
-  RuvoTestSignalS got;
-  ASSERT_TRUE(ruvoTest__receive(*b, pb, got, -1, {0x77}));
-  EXPECT_EQ(0x77u, got.sigNo);
-  EXPECT_EQ(0x10000u | 0x80, got.rec.sig.flags);
-  EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
+  auto beside = limitsBeside();
+  std::vector<double> tookMs;
+  for (int run = 0; run < testtime__runs; ++run) {
+    const double requestedMs = testtime__nowMs();
+    request(pb, 100, 0x77);
+    RuvoTestSignalS got;
+    ASSERT_TRUE(ruvoTest__receive(*b, pb, got, -1, {0x77}));
+    tookMs.push_back(testtime__nowMs() - requestedMs);
+    EXPECT_EQ(0x77u, got.sigNo);
+    EXPECT_EQ(0x10000u | 0x80, got.rec.sig.flags);
+    EXPECT_EQ(0x40000u, timedOut(*b, pb, 0));
+  }
+  EXPECT_EQ("", beside->judge(tookMs, 100));
 }
 
 }  // namespace

@@ -5,20 +5,18 @@
 
 #include "testpeersprocess.h"
 #include "testpeersserver.h"
+#include "testpeerstimeout.h"
+#include "testtime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace ruvolibreceive_test {
-
-using Clock = std::chrono::steady_clock;
-
-long msSince(Clock::time_point start) {
-  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 class RuvolibReceive : public ::testing::Test {
  protected:
@@ -62,19 +60,22 @@ TEST_F(RuvolibReceive, FilterLetsLaterSignalsOvertakeTheOthersKeepTheirOrder) {
 }
 
 TEST_F(RuvolibReceive, TimeLimitEndsAnEmptyReceive) {
-  const struct {
-    uint32_t limitMs;
-    long atLeast;
-    long atMost;
-  } cases[] = {{0, 0, 1000}, {150, 150, 2000}};
-  for (const auto& c : cases) {
-    void* signal = reinterpret_cast<void*>(1);
-    const auto start = Clock::now();
-    EXPECT_EQ(ruvo__receive_w_tmo(me_, &signal, c.limitMs, nullptr), 0);
+  void* signal = reinterpret_cast<void*>(1);
+  const double pollMs = testtime__nowMs();
+  EXPECT_EQ(ruvo__receive_w_tmo(me_, &signal, 0, nullptr), 0);
+  EXPECT_EQ(signal, nullptr);
+  EXPECT_LE(testtime__nowMs() - pollMs, 1000) << "a limit of 0 is a poll, answered at once";
+
+  auto beside = testpeers__kernelWaitsBeside();
+  std::vector<double> tookMs;
+  for (int run = 0; run < testtime__runs; ++run) {
+    signal = reinterpret_cast<void*>(1);
+    const double startMs = testtime__nowMs();
+    EXPECT_EQ(ruvo__receive_w_tmo(me_, &signal, 150, nullptr), 0);
+    tookMs.push_back(testtime__nowMs() - startMs);
     EXPECT_EQ(signal, nullptr);
-    EXPECT_GE(msSince(start), c.atLeast) << c.limitMs;
-    EXPECT_LE(msSince(start), c.atMost) << c.limitMs;
   }
+  EXPECT_EQ("", beside->judge(tookMs, 150));
   errno = 0;
   EXPECT_EQ(ruvo__receive_w_tmo(me_, nullptr, 0, nullptr), -1);
   EXPECT_EQ(errno, EFAULT);
@@ -86,33 +87,49 @@ TEST_F(RuvolibReceive, TimeLimitEndsAnEmptyReceive) {
 // An idle server waits up to a second in one pass: a limit asked for late in
 // that wait still runs its whole length from the request.
 TEST_F(RuvolibReceive, ATimeLimitAskedForAfterTheServerWaitedIdleRunsItsWholeLength) {
-  for (int idleMs : {300, 600}) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
+  std::vector<double> tookMs;
+  double referenceLateMs = 0;
+  for (int run = 0; run < testtime__runs; ++run) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(run % 2 ? 600 : 300));
+    // Only now: its waits would end the server's idle time.
+    auto beside = testpeers__kernelWaitsBeside();
     void* signal = reinterpret_cast<void*>(1);
-    const auto start = Clock::now();
+    const double startMs = testtime__nowMs();
     EXPECT_EQ(ruvo__receive_w_tmo(me_, &signal, 150, nullptr), 0);
+    tookMs.push_back(testtime__nowMs() - startMs);
     EXPECT_EQ(signal, nullptr);
-    EXPECT_GE(msSince(start), 150) << "after " << idleMs << " ms idle";
+    referenceLateMs = std::max(referenceLateMs, beside->stop().mostMs);
   }
+  EXPECT_EQ("", testtime__eachRun(tookMs, 150, referenceLateMs));
 }
 
 TEST_F(RuvolibReceive, TimeoutsComeBackInOrderOfExpiry) {
   const uint32_t timeoutsOnly[] = {3, 0x101, 0x102, 0x103};
-  const struct {
+  struct {
     uint32_t number;
     uint32_t ms;
-  } requests[] = {{0x101, 600}, {0x102, 100}, {0x103, 600}};
-  // Apart by far more than a request takes on a busy machine.
-  const auto start = Clock::now();
-  for (const auto& r : requests) {
-    void* signal = ruvo__allocFL(__FILE__, __LINE__, me_, 4, r.number);
-    ASSERT_NE(ruvo__request_tmo(me_, r.ms, &signal), 0u);
-    EXPECT_EQ(signal, nullptr);
+    double requestedMs;
+    std::vector<double> tookMs;
+  } requests[] = {{0x101, 600, 0, {}}, {0x102, 100, 0, {}}, {0x103, 600, 0, {}}};
+  auto beside = testpeers__kernelWaitsBeside();
+  for (int run = 0; run < testtime__runs; ++run) {
+    // Apart by far more than a request takes on a busy machine.
+    for (auto& r : requests) {
+      void* signal = ruvo__allocFL(__FILE__, __LINE__, me_, 4, r.number);
+      r.requestedMs = testtime__nowMs();
+      ASSERT_NE(ruvo__request_tmo(me_, r.ms, &signal), 0u);
+      EXPECT_EQ(signal, nullptr);
+    }
+    for (int expiring : {1, 0, 2}) {
+      auto& r = requests[expiring];
+      EXPECT_EQ(next(testwait__patienceMs, timeoutsOnly), r.number);
+      r.tookMs.push_back(testtime__nowMs() - r.requestedMs);
+    }
   }
-  EXPECT_EQ(next(2000, timeoutsOnly), 0x102u);
-  EXPECT_EQ(next(2000, timeoutsOnly), 0x101u);
-  EXPECT_EQ(next(2000, timeoutsOnly), 0x103u);
-  EXPECT_GE(msSince(start), 600);
+  const double referenceLateMs = beside->stop().mostMs;
+  for (const auto& r : requests) {
+    EXPECT_EQ("", testtime__eachRun(r.tookMs, r.ms, referenceLateMs)) << std::hex << r.number;
+  }
 }
 
 TEST_F(RuvolibReceive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
@@ -120,15 +137,19 @@ TEST_F(RuvolibReceive, CancelledTimeoutNeverComesModifiedOneComesAtItsNewTime) {
   ASSERT_NE(cancelled, 0u);
   EXPECT_EQ(ruvo__cancel_tmo(me_, &cancelled), 0);
   EXPECT_EQ(cancelled, 0u);
-  uint32_t modified = ruvo__request_tmo(me_, 5000, nullptr);
-  ASSERT_NE(modified, 0u);
-  const auto start = Clock::now();
-  EXPECT_EQ(ruvo__modify_tmo(me_, &modified, 100), 0);
-  EXPECT_NE(modified, 0u) << "the id stays";
   const uint32_t defaultTimeout[] = {1, 249};
-  EXPECT_EQ(next(2000, defaultTimeout), 249u);
-  EXPECT_GE(msSince(start), 100);
-  EXPECT_LE(msSince(start), 2000);
+  auto beside = testpeers__kernelWaitsBeside();
+  std::vector<double> tookMs;
+  for (int run = 0; run < testtime__runs; ++run) {
+    uint32_t modified = ruvo__request_tmo(me_, 5000, nullptr);
+    ASSERT_NE(modified, 0u);
+    const double startMs = testtime__nowMs();
+    EXPECT_EQ(ruvo__modify_tmo(me_, &modified, 100), 0);
+    EXPECT_NE(modified, 0u) << "the id stays";
+    EXPECT_EQ(next(testwait__patienceMs, defaultTimeout), 249u);
+    tookMs.push_back(testtime__nowMs() - startMs);
+  }
+  EXPECT_EQ("", beside->judge(tookMs, 100));
   EXPECT_EQ(next(300, defaultTimeout), 0u) << "the cancelled one stays away";
 }
 

@@ -1,5 +1,7 @@
 #include "ruvoTestModule.h"
 
+#include "testtime.h"
+
 std::unique_ptr<RuvoRawClientC> ruvoTest__module(const RuvoServerProcessC& server, const char* name) {
   std::unique_ptr<RuvoRawClientC> client = server.connect();
   if (!client || client->handshake(name) == 0) return nullptr;
@@ -47,4 +49,23 @@ uint32_t RuvoTwoModulesTest::timedOut(RuvoRawClientC& client, uint32_t spid, int
   auto rec = answer<ruvoScSigAnswerRec>(client, SC_RECEIVE_TMO, waitMs);
   EXPECT_EQ(spid, rec.spid);
   return rec.sig.flags;
+}
+
+std::unique_ptr<TestWaitsBesideC> RuvoTwoModulesTest::limitsBeside() {
+  // Short enough to end around any moment, long enough to leave the server
+  // idle between them as the timed event does.
+  constexpr int32_t stepMs = 10;
+  return std::make_unique<TestWaitsBesideC>([this](const TestWaitsBesideC::NoteF& note) {
+    std::unique_ptr<RuvoRawClientC> client = ruvoTest__module(server, "modRef");
+    const uint32_t spid = client ? client->openProcess("pRef") : 0;
+    if (spid == 0) return;
+    RuvoRawMessageS answer;
+    double startMs = 0;
+    do {
+      startMs = testtime__nowMs();
+      if (!client->receiveRequest(spid, stepMs) ||
+          client->waitFor(SC_RECEIVE_TMO, answer, testwait__patienceMs) != RuvoRawResultE::ok)
+        return;
+    } while (note(testtime__nowMs() - startMs - stepMs));
+  });
 }

@@ -8,6 +8,7 @@
 #include "ruvoServerProcess.h"
 #include "ruvorawclient.h"
 #include "testwait.h"
+#include "testwaitsbeside.h"
 
 // Connects and runs CS_INIT / SC_ENV; null on failure.
 std::unique_ptr<RuvoRawClientC> ruvoTest__module(const RuvoServerProcessC& server, const char* name);
@@ -57,6 +58,9 @@ class RuvoTwoModulesTest : public ::testing::Test {
   }
   // A receive that must end in SC_RECEIVE_TMO; its flags.
   uint32_t timedOut(RuvoRawClientC& client, uint32_t spid, int32_t limitMs, int waitMs = testwait__patienceMs);
+  // Short receive limits of a module of its own, one after the other, seen as
+  // the tests see answers: the reference for a time the server keeps.
+  std::unique_ptr<TestWaitsBesideC> limitsBeside();
 
   RuvoServerProcessC server;
   std::unique_ptr<RuvoRawClientC> a, b;
