@@ -152,6 +152,8 @@ TEST_F(BrolDtmf, AKilledJobStopsAndReportsNothing)
   broltest__putNet32(kill, 16, channelB);
   send(swi_, kill);
   barrier();
+  // A sign started before the kill may reach the DSP side after it.
+  ASSERT_TRUE(dsps_->awaitQuiet()) << "the manager's commands come to rest";
   const size_t played = signsSince(start).size();
   EXPECT_TRUE(silent(dtmfDoneSig, 800)) << "a killed job has no report";
   EXPECT_EQ(signsSince(start).size(), played) << "nothing sounds after the kill";
