@@ -68,6 +68,11 @@ void RequesterPeerC::send(const RequesterBytes& request) {
   outbox_.push_back(request);
 }
 
+RequesterClock::time_point RequesterPeerC::lastSentAt() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastSentAt_;
+}
+
 std::vector<RequesterSignalS> RequesterPeerC::received(uint32_t sigNo) const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<RequesterSignalS> out;
@@ -101,9 +106,13 @@ void RequesterPeerC::run() {
       if (stopping_ || state_ != 1) break;
       out.swap(outbox_);
     }
-    for (const RequesterBytes& request : out)
+    for (const RequesterBytes& request : out) {
+      const RequesterClock::time_point leaving = RequesterClock::now();
       testpeers__send(me, switching, RequesterSignalS{request, {}}.sigNo(), static_cast<uint32_t>(request.size()),
                       {request.begin() + 4, request.end()});
+      std::lock_guard<std::mutex> lock(mutex_);
+      lastSentAt_ = leaving;
+    }
     void* got = nullptr;
     const int size = ruvo__receive_w_tmo(me, &got, pollMs, nullptr);
     if (got != nullptr) {

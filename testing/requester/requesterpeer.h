@@ -37,7 +37,11 @@ class RequesterPeerC {
   void stop();
 
   // Sends a request (its bytes, the number first) to the switching process.
+  // The process's thread sends it once its wait for signals ends.
   void send(const RequesterBytes& request);
+  // When the last request given to send left, the time from which what it
+  // starts is counted (the epoch until one left).
+  RequesterClock::time_point lastSentAt() const;
   // The signals of that number received so far.
   std::vector<RequesterSignalS> received(uint32_t sigNo) const;
   // Waits until count signals of that number came; false after limitMs.
@@ -53,6 +57,7 @@ class RequesterPeerC {
   mutable std::condition_variable changed_;
   std::vector<RequesterBytes> outbox_;
   std::vector<RequesterSignalS> received_;
+  RequesterClock::time_point lastSentAt_{};
   bool stopping_ = false;
   int state_ = 0;  // 0 starting, 1 open, -1 failed
 };

@@ -181,6 +181,9 @@ TEST_F(BrolAnalog, ADigitAboveFifteenIsSentAsFifteen)
   for (const auto& c : cases) {
     const size_t before = dsps_->commands().size();
     ASSERT_TRUE(step(requester::analog(0x6C22, subscriberPort, 4, true, 0, c.digit)));
+    // The DSP manager answers once a command is queued: the set-up may reach
+    // the DSP side after the step.
+    ASSERT_TRUE(dsps_->awaitQuiet()) << "the manager's commands come to rest";
     std::vector<uint16_t> tones;
     const std::vector<DspPeerCommandS> commands = dsps_->commands();
     for (size_t i = before; i < commands.size(); ++i)

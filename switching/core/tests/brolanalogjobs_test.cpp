@@ -8,6 +8,7 @@
 #include "support/brolAnalog.h"
 #include "support/brolCadence.h"
 #include "testpeerstimeout.h"
+#include "testpeerstimers.h"
 #include "testtime.h"
 
 #include <string>
@@ -97,21 +98,20 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
     SCOPED_TRACE(c.what);
     // Five packets, so that each step is judged by the median of its
     // periods: the wait, the alert and the pause, each timed from the
-    // request as the switch monitor saw the alert start and stop and the DSP
-    // side the message arrive.
+    // request as it left, as the switch monitor saw the alert start and stop
+    // and the DSP side the message arrive. Beside them, steps of a timer and
+    // two exchanges, as each of the job's steps is, for how late the machine
+    // ends such a step now.
     std::vector<std::vector<double>> runs;
     std::vector<double> exchangesMs;
-    std::vector<double> referencesLateMs;
+    TestPeerTimersC steps(100, 2);
     for (int packetNo = 0; packetNo < 5; ++packetNo) {
       const size_t starts = aceRecords(toneStartRecord).size();
       const size_t stops = aceRecords(toneStopRecord).size();
       const size_t messages = fskMessages().size();
-      const auto sent = RequesterClock::now();
-      // How late the kernel ends a wait of the first step's length now.
-      TestPeerTimeoutC reference(200);
       requester_.send(requester::packetStart(subscriberPort, 0, false, c.onHook, packet));
       ASSERT_TRUE(requester_.waitFor(packetCompleteSig, ++completed));
-      referencesLateMs.push_back(reference.lateMs());
+      const auto sent = requester_.lastSentAt();
       expectComplete(requester_.received(packetCompleteSig).back(), subscriberPort, false, true);
       const auto start = aceRecords(toneStartRecord);
       const auto stop = aceRecords(toneStopRecord);
@@ -130,9 +130,9 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
     }
     // Between a timer and what is seen the endpoint does up to two
     // exchanges with the DSP manager or the port's hardware, and the
-    // machine may end each timer as late as the kernel's.
+    // machine may end each step as late as the steps beside it.
     EXPECT_EQ("", broltest__cadence(runs, {200, double(c.alertMs), double(c.pauseMs)},
-                                    2 * testtime__median(exchangesMs) + testtime__median(referencesLateMs)));
+                                    2 * testtime__median(exchangesMs) + steps.lateMs()));
   }
 }
 
@@ -220,19 +220,19 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // Five jobs, so that the alert is judged by the median of its times,
-    // each from its request to the release of its tone generator; late also
-    // by the time until the generator's set-up reached the DSP side, after
-    // which its timer runs, and by how late the kernel ends such a wait now.
+    // each from its request as it left to the release of its tone
+    // generator; late also by the time until the generator's set-up reached
+    // the DSP side, after which its timer runs, and by how late the machine
+    // ends a step of a timer and two exchanges, as the generator's stop
+    // follows its timer, beside them.
     std::vector<std::vector<double>> runs;
     std::vector<double> setUpsMs;
-    std::vector<double> kernelLateMs;
+    TestPeerTimersC steps(c.ms, 2);
     for (int job = 0; job < 5; ++job) {
       const uint32_t reference = 0x4100 + c.hookState;
-      const auto sent = RequesterClock::now();
-      TestPeerTimeoutC kernelWait(c.ms);
       requester_.send(requester::alert(subscriberPort, 0, c.hookState, reference));
       ASSERT_TRUE(requester_.waitFor(alertCompletedSig, ++n));
-      kernelLateMs.push_back(kernelWait.lateMs());
+      const auto sent = requester_.lastSentAt();
       const RequesterSignalS done = requester_.received(alertCompletedSig).back();
       EXPECT_EQ(done.bytes.size(), 24u);
       EXPECT_EQ(done.net16(8), subscriberPort);
@@ -245,8 +245,7 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
       runs.push_back({0, msSince(sent, tone[1].at)});
       setUpsMs.push_back(msSince(sent, tone[0].at));
     }
-    EXPECT_EQ("", broltest__cadence(runs, {double(c.ms)},
-                                    testtime__median(setUpsMs) + testtime__median(kernelLateMs)));
+    EXPECT_EQ("", broltest__cadence(runs, {double(c.ms)}, testtime__median(setUpsMs) + steps.lateMs()));
   }
 }
 

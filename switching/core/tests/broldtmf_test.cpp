@@ -5,6 +5,7 @@
 
 #include "support/brolCadence.h"
 #include "support/brolCalls.h"
+#include "testpeerstimers.h"
 #include "testtime.h"
 
 #include <arpa/inet.h>
@@ -88,11 +89,14 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
   };
   uint16_t tag = 0x100;
   // Each job's signs and its report, timed from its request: a sign and its
-  // pause take two steps of 100 ms. Late also by the time the first sign
-  // took to reach the DSP side, which each later one takes again after its
-  // pause.
+  // pause take two steps of 100 ms, each a timer and two exchanges with the
+  // DSP manager (the sign's start: its generator taken and connected; its
+  // stop: disconnected and given back). Late by as much as the machine
+  // makes two such steps late beside them, and by the time the first sign
+  // took to reach the DSP side, which each later one takes again.
   std::vector<std::vector<double>> runs;
   std::vector<double> firstSignsMs;
+  TestPeerTimersC steps(100, 2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.digits);
     const Clock::time_point start = Clock::now();
@@ -120,7 +124,7 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
       firstSignsMs.push_back(signs[0].ms);
     }
   }
-  EXPECT_EQ("", broltest__cadence(runs, {200}, testtime__median(firstSignsMs)));
+  EXPECT_EQ("", broltest__cadence(runs, {200}, 2 * steps.lateMs() + testtime__median(firstSignsMs)));
 }
 
 TEST_F(BrolDtmf, ARequestDuringAJobAppendsItsDigitsAndGetsNoReportOfItsOwn)
@@ -148,6 +152,8 @@ TEST_F(BrolDtmf, AKilledJobStopsAndReportsNothing)
   broltest__putNet32(kill, 16, channelB);
   send(swi_, kill);
   barrier();
+  // A sign started before the kill may reach the DSP side after it.
+  ASSERT_TRUE(dsps_->awaitQuiet()) << "the manager's commands come to rest";
   const size_t played = signsSince(start).size();
   EXPECT_TRUE(silent(dtmfDoneSig, 800)) << "a killed job has no report";
   EXPECT_EQ(signsSince(start).size(), played) << "nothing sounds after the kill";
