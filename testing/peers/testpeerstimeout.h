@@ -32,3 +32,11 @@ class TestPeerTimeoutC {
 // time the kernel itself keeps for a program: a reference of the same length
 // would share the kernel's scale, these share only the machine's stalls.
 std::unique_ptr<TestWaitsBesideC> testpeers__kernelWaitsBeside();
+
+// Steps of a program's timed job, one after the other beside the program's
+// own, from now until stopped: each a kernel timeout of ms awaited as its
+// signal, then exchangesPerStep requests answered by another process. Every
+// part passes the same kernel server and wakes threads as the program's do,
+// so a loaded machine makes these steps late as it makes the program's; the
+// lateness noted is each step's end after ms.
+std::unique_ptr<TestWaitsBesideC> testpeers__timerStepsBeside(uint32_t ms, int exchangesPerStep);

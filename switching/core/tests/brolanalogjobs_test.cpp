@@ -8,7 +8,7 @@
 #include "support/brolAnalog.h"
 #include "support/brolCadence.h"
 #include "testpeerstimeout.h"
-#include "testpeerstimers.h"
+#include "testpeerstimeout.h"
 #include "testtime.h"
 
 #include <string>
@@ -104,7 +104,7 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
     // ends such a step now.
     std::vector<std::vector<double>> runs;
     std::vector<double> exchangesMs;
-    TestPeerTimersC steps(100, 2);
+    const auto steps = testpeers__timerStepsBeside(100, 2);
     for (int packetNo = 0; packetNo < 5; ++packetNo) {
       const size_t starts = aceRecords(toneStartRecord).size();
       const size_t stops = aceRecords(toneStopRecord).size();
@@ -132,7 +132,7 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
     // exchanges with the DSP manager or the port's hardware, and the
     // machine may end each step as late as the steps beside it.
     EXPECT_EQ("", broltest__cadence(runs, {200, double(c.alertMs), double(c.pauseMs)},
-                                    2 * testtime__median(exchangesMs) + steps.lateMs()));
+                                    2 * testtime__median(exchangesMs) + steps->stop().medianMs));
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
     // follows its timer, beside them.
     std::vector<std::vector<double>> runs;
     std::vector<double> setUpsMs;
-    TestPeerTimersC steps(c.ms, 2);
+    const auto steps = testpeers__timerStepsBeside(c.ms, 2);
     for (int job = 0; job < 5; ++job) {
       const uint32_t reference = 0x4100 + c.hookState;
       requester_.send(requester::alert(subscriberPort, 0, c.hookState, reference));
@@ -245,7 +245,7 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
       runs.push_back({0, msSince(sent, tone[1].at)});
       setUpsMs.push_back(msSince(sent, tone[0].at));
     }
-    EXPECT_EQ("", broltest__cadence(runs, {double(c.ms)}, testtime__median(setUpsMs) + steps.lateMs()));
+    EXPECT_EQ("", broltest__cadence(runs, {double(c.ms)}, testtime__median(setUpsMs) + steps->stop().medianMs));
   }
 }
 

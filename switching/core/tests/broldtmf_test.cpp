@@ -5,7 +5,7 @@
 
 #include "support/brolCadence.h"
 #include "support/brolCalls.h"
-#include "testpeerstimers.h"
+#include "testpeerstimeout.h"
 #include "testtime.h"
 
 #include <arpa/inet.h>
@@ -96,7 +96,7 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
   // took to reach the DSP side, which each later one takes again.
   std::vector<std::vector<double>> runs;
   std::vector<double> firstSignsMs;
-  TestPeerTimersC steps(100, 2);
+  const auto steps = testpeers__timerStepsBeside(100, 2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.digits);
     const Clock::time_point start = Clock::now();
@@ -124,7 +124,7 @@ TEST_F(BrolDtmf, AJobPlaysEachDigitForATenthAndPausesATenth)
       firstSignsMs.push_back(signs[0].ms);
     }
   }
-  EXPECT_EQ("", broltest__cadence(runs, {200}, 2 * steps.lateMs() + testtime__median(firstSignsMs)));
+  EXPECT_EQ("", broltest__cadence(runs, {200}, 2 * steps->stop().medianMs + testtime__median(firstSignsMs)));
 }
 
 TEST_F(BrolDtmf, ARequestDuringAJobAppendsItsDigitsAndGetsNoReportOfItsOwn)
