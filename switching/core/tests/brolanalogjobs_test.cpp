@@ -8,9 +8,9 @@
 #include "support/brolAnalog.h"
 #include "support/brolCadence.h"
 #include "testpeerstimeout.h"
-#include "testpeerstimeout.h"
 #include "testtime.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,14 +219,15 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
   size_t n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // Five jobs, so that the alert is judged by the median of its times,
-    // each from its request as it left to the release of its tone
-    // generator; late also by the time until the generator's set-up reached
-    // the DSP side, after which its timer runs, and by how late the machine
-    // ends a step of a timer and two exchanges, as the generator's stop
-    // follows its timer, beside them.
-    std::vector<std::vector<double>> runs;
-    std::vector<double> setUpsMs;
+    // Five jobs: none may release its tone generator before its time from
+    // its request as it left. Late: the median of the times from the
+    // generator's set-up reaching the DSP side to its release, by how late
+    // the machine ends a step of a timer and two exchanges (the set-up's
+    // answer and the release around the timer) beside them. The DSP manager
+    // answers a set-up once queued, so the timer may start a little before
+    // the DSP side sees it.
+    std::vector<double> fromRequestMs;
+    std::vector<double> fromSetUpMs;
     const auto steps = testpeers__timerStepsBeside(c.ms, 2);
     for (int job = 0; job < 5; ++job) {
       const uint32_t reference = 0x4100 + c.hookState;
@@ -242,10 +243,11 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
       ASSERT_TRUE(dsps_->waitFor([&] { return toneGenerator(sent).size() == 2; }))
           << "the alert's tone generator set up and released";
       const std::vector<DspPeerCommandS> tone = toneGenerator(sent);
-      runs.push_back({0, msSince(sent, tone[1].at)});
-      setUpsMs.push_back(msSince(sent, tone[0].at));
+      fromRequestMs.push_back(msSince(sent, tone[1].at));
+      fromSetUpMs.push_back(msSince(tone[0].at, tone[1].at));
     }
-    EXPECT_EQ("", broltest__cadence(runs, {double(c.ms)}, testtime__median(setUpsMs) + steps->stop().medianMs));
+    EXPECT_GE(*std::min_element(fromRequestMs.begin(), fromRequestMs.end()), c.ms) << "released before its time";
+    EXPECT_EQ("", testtime__eachRun(fromSetUpMs, c.ms, steps->stop().medianMs, c.ms));
   }
 }
 
