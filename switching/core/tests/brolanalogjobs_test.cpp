@@ -93,19 +93,21 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
   dsps_->setFskSentAnswer(0);
   allocate(subscriberPort, 0, 1);
   const std::vector<PacketCaseS> cases = {{"on hook", true, 17, 100, 480}, {"off hook", false, 28, 80, 50}};
+  // Five packets of each hook state, taken in turns so that the machine's
+  // load falls on both alike, and each step judged by the median of its
+  // periods: the wait, the alert and the pause, each timed from the request
+  // as it left, as the switch monitor saw the alert start and stop and the
+  // DSP side the message arrive. Beside them, steps of a timer and two
+  // exchanges, as each of the job's steps is, for how late the machine ends
+  // such a step now.
+  std::vector<std::vector<std::vector<double>>> runs(cases.size());
+  std::vector<double> exchangesMs;
+  const auto steps = testpeers__timerStepsBeside(100, 2);
   size_t completed = 0;
-  for (const PacketCaseS& c : cases) {
-    SCOPED_TRACE(c.what);
-    // Five packets, so that each step is judged by the median of its
-    // periods: the wait, the alert and the pause, each timed from the
-    // request as it left, as the switch monitor saw the alert start and stop
-    // and the DSP side the message arrive. Beside them, steps of a timer and
-    // two exchanges, as each of the job's steps is, for how late the machine
-    // ends such a step now.
-    std::vector<std::vector<double>> runs;
-    std::vector<double> exchangesMs;
-    const auto steps = testpeers__timerStepsBeside(100, 2);
-    for (int packetNo = 0; packetNo < 5; ++packetNo) {
+  for (int packetNo = 0; packetNo < 5; ++packetNo)
+    for (size_t caseNo = 0; caseNo < cases.size(); ++caseNo) {
+      const PacketCaseS& c = cases[caseNo];
+      SCOPED_TRACE(c.what);
       const size_t starts = aceRecords(toneStartRecord).size();
       const size_t stops = aceRecords(toneStopRecord).size();
       const size_t messages = fskMessages().size();
@@ -122,18 +124,29 @@ TEST_F(BrolAnalogJobs, AnFskPacketPlaysTheAlertPausesAndSendsThePacket)
       EXPECT_EQ(start.back().value, c.tone);
       EXPECT_EQ(fskBytes(fsk.back()), packet) << "the packet as given, checksum included";
       EXPECT_LE(start.back().at, stop.back().at) << "the alert stops after it started";
-      runs.push_back({0, msSince(sent, start.back().at), msSince(sent, stop.back().at), msSince(sent, fsk.back().at)});
+      runs[caseNo].push_back(
+          {0, msSince(sent, start.back().at), msSince(sent, stop.back().at), msSince(sent, fsk.back().at)});
       // One exchange with the DSP manager: the sender's set-up after its
       // message, which went to the DSP side straight.
       ASSERT_TRUE(dsps_->waitFor([&] { return setUpAfter(fsk.back().at) >= 0; })) << "the sender's set-up";
       exchangesMs.push_back(setUpAfter(fsk.back().at));
     }
-    // Between a timer and what is seen the endpoint does up to two
-    // exchanges with the DSP manager or the port's hardware, and the
-    // machine may end each step as late as the steps beside it.
-    EXPECT_EQ("", broltest__cadence(runs, {200, double(c.alertMs), double(c.pauseMs)},
-                                    2 * testtime__median(exchangesMs) + steps->stop().medianMs));
-  }
+  // Between a timer and what is seen the endpoint does up to two exchanges
+  // with the DSP manager or the port's hardware, and the machine may end
+  // each step as late as the steps beside it.
+  const double referenceLateMs = 2 * testtime__median(exchangesMs) + steps->stop().medianMs;
+  const PacketCaseS& onHook = cases[0];
+  EXPECT_EQ("", broltest__cadence(runs[0], {200, double(onHook.alertMs), double(onHook.pauseMs)}, referenceLateMs))
+      << onHook.what;
+  // The off-hook pause takes the on-hook pause's path with a tenth of its
+  // timer, whose share leaves no room for the path: the off-hook steps may
+  // be as late as the on-hook pause came in the same turns.
+  std::vector<double> onHookPausesMs;
+  for (const std::vector<double>& run : runs[0]) onHookPausesMs.push_back(run[3] - run[2]);
+  const PacketCaseS& offHook = cases[1];
+  EXPECT_EQ("", broltest__cadence(runs[1], {200, double(offHook.alertMs), double(offHook.pauseMs)},
+                                  std::max(referenceLateMs, testtime__lateness(onHookPausesMs, onHook.pauseMs))))
+      << offHook.what;
 }
 
 TEST_F(BrolAnalogJobs, AnUnconfirmedAutonomousPacketEndsAfterTwoSecondsAndReleasesItsEndpoint)
