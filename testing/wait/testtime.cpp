@@ -84,17 +84,6 @@ std::string early(const char* what, double measuredMs, double fixedMs, double ea
     return "";
 }
 
-}
-
-std::string testtime__once(double measuredMs, double fixedMs, double referenceLateMs, double earlyMs,
-                           double share)
-{
-    const std::string tooEarly = early("came after", measuredMs, fixedMs, earlyMs);
-    return tooEarly.empty() ? late("came after", measuredMs, fixedMs, referenceLateMs, share) : tooEarly;
-}
-
-namespace {
-
 // Each of the measured times of what (a run, a period) not early, their
 // median not late.
 std::string medianOf(const std::string& what, const std::vector<double>& measuredMs, double fixedMs,
@@ -108,6 +97,13 @@ std::string medianOf(const std::string& what, const std::vector<double>& measure
     return late(("the median " + what + " of").c_str(), testtime__median(measuredMs), fixedMs, referenceLateMs, share);
 }
 
+}
+
+std::string testtime__once(double measuredMs, double fixedMs, double referenceLateMs, double earlyMs,
+                           double share)
+{
+    const std::string tooEarly = early("came after", measuredMs, fixedMs, earlyMs);
+    return tooEarly.empty() ? late("came after", measuredMs, fixedMs, referenceLateMs, share) : tooEarly;
 }
 
 std::string testtime__eachRun(const std::vector<double>& runsMs, double fixedMs, double referenceLateMs,
