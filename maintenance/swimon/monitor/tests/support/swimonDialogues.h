@@ -23,7 +23,8 @@ class SwiMonDialogues : public SwiMonBrolTest {
  protected:
   // How far text starts with whole trace lines ("[Ace   ] ..." and the like,
   // and the switch manager's time-stamped start and end of a command) and
-  // the line ends around them.
+  // line ends: those of the trace lines, and the one that ends a line of
+  // the step before, read only up to its text.
   static size_t lateTraceLines(const std::string& text)
   {
     size_t at = 0;
@@ -31,11 +32,11 @@ class SwiMonDialogues : public SwiMonBrolTest {
       const size_t start = text.find_first_not_of("\r\n", at);
       if (start == std::string::npos) return at;
       const size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) return at == 0 ? 0 : start;
+      if (end == std::string::npos) return start;
       const std::string line = text.substr(start, end - start);
       const bool stamped = isdigit(static_cast<unsigned char>(line[0])) &&
                            (line.find(" Start NodeId ") != std::string::npos || line.find(" End   NodeId ") != std::string::npos);
-      if (line[0] != '[' && !stamped) return at == 0 ? 0 : start;
+      if (line[0] != '[' && !stamped) return start;
       at = end + 2;
     }
   }
