@@ -50,13 +50,17 @@ TestLatenessS testtime__latenessOf(const std::vector<double>& lateMs)
     return {std::max(0.0, testtime__median(lateMs)), std::max(0.0, *std::max_element(lateMs.begin(), lateMs.end()))};
 }
 
-std::string testtime__callTakes(double fixedMs, const std::function<void()>& call)
+std::string testtime__callTakes(double fixedMs, const std::function<void()>& call, int runs)
 {
-    auto late = std::async(std::launch::async, [fixedMs] { return testtime__wakeLateness(10, fixedMs); });
-    const double startMs = testtime__nowMs();
-    call();
-    const double tookMs = testtime__nowMs() - startMs;
-    return testtime__once(tookMs, fixedMs, late.get().loopMs(1));
+    const double forMs = runs * fixedMs;
+    auto late = std::async(std::launch::async, [forMs] { return testtime__wakeLateness(10, forMs); });
+    std::vector<double> tookMs;
+    for (int run = 0; run < runs; ++run) {
+        const double startMs = testtime__nowMs();
+        call();
+        tookMs.push_back(testtime__nowMs() - startMs);
+    }
+    return testtime__eachRun(tookMs, fixedMs, late.get().loopMs(1));
 }
 
 namespace {

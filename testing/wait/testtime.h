@@ -48,7 +48,9 @@ TestLatenessS testtime__latenessOf(const std::vector<double>& lateMs);
 
 // Times call, which must take fixedMs as one wait of the product (a limit it
 // waits out), against waits of the test taken beside it: "" when it holds.
-std::string testtime__callTakes(double fixedMs, const std::function<void()>& call);
+// With several runs, each must take fixedMs and their median is judged, for
+// a limit short enough that one stall of the machine would decide.
+std::string testtime__callTakes(double fixedMs, const std::function<void()>& call, int runs = 1);
 
 // A one-shot time measured from the event that starts it: not below
 // fixedMs - earlyMs, not above fixedMs + referenceLateMs + share * fixedMs.

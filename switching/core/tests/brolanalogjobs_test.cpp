@@ -236,11 +236,14 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
     // its request as it left. Late: the median of the times from the
     // generator's set-up reaching the DSP side to its release, by how late
     // the machine ends a step of a timer and two exchanges (the set-up's
-    // answer and the release around the timer) beside them. The DSP manager
-    // answers a set-up once queued, so the timer may start a little before
-    // the DSP side sees it.
+    // answer and the release around the timer) beside them, and by the way
+    // the release takes to the DSP side after the timer, as the request took
+    // it to the set-up in the same jobs. The DSP manager answers a set-up
+    // once queued, so the timer may start a little before the DSP side sees
+    // it.
     std::vector<double> fromRequestMs;
     std::vector<double> fromSetUpMs;
+    std::vector<double> toSetUpMs;
     const auto steps = testpeers__timerStepsBeside(c.ms, 2);
     for (int job = 0; job < 5; ++job) {
       const uint32_t reference = 0x4100 + c.hookState;
@@ -258,9 +261,10 @@ TEST_F(BrolAnalogJobs, TheAlertJobEndsWithItsReport)
       const std::vector<DspPeerCommandS> tone = toneGenerator(sent);
       fromRequestMs.push_back(msSince(sent, tone[1].at));
       fromSetUpMs.push_back(msSince(tone[0].at, tone[1].at));
+      toSetUpMs.push_back(msSince(sent, tone[0].at));
     }
     EXPECT_GE(*std::min_element(fromRequestMs.begin(), fromRequestMs.end()), c.ms) << "released before its time";
-    EXPECT_EQ("", testtime__eachRun(fromSetUpMs, c.ms, steps->stop().medianMs, c.ms));
+    EXPECT_EQ("", testtime__eachRun(fromSetUpMs, c.ms, steps->stop().medianMs + testtime__median(toSetUpMs), c.ms));
   }
 }
 

@@ -305,7 +305,7 @@ TEST_F(HdFacade, WithoutTheDriverNothingIsSentAndTheDefaultsAnswer) {
   unsigned char highway = 1;
   unsigned char slot = 1;
   // Each call hunts the driver for a second first.
-  EXPECT_EQ("", testtime__callTakes(1000, [&] { P::getHighwayTimeslot(port, 3, highway, slot); }));
+  EXPECT_EQ("", testtime__callTakes(1000, [&] { P::getHighwayTimeslot(port, 3, highway, slot); }, testtime__runs));
   EXPECT_EQ(highway, 255);
   EXPECT_EQ(slot, 255);
   unsigned short first = 17;

@@ -49,7 +49,8 @@ TEST_F(SmFacadeSilent, OtherRequestWaitsFiveSecondsForItsDefault) {
 
 TEST_F(SmFacadeSilent, DatabaseEntryWaitsOneSecondForItsDefault) {
   CrConfToneC tone(4);
-  EXPECT_EQ("", testtime__callTakes(1000, [&tone] { EXPECT_FALSE(SmSysDbAccessAsynchFacadeC::sendAndWaitGetWarnTone(tone)); }));
+  EXPECT_EQ("", testtime__callTakes(1000, [&tone] { EXPECT_FALSE(SmSysDbAccessAsynchFacadeC::sendAndWaitGetWarnTone(tone)); },
+                                    testtime__runs));
   EXPECT_EQ(tone, 4);
 }
 
